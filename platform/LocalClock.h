@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+namespace engine {
+
+// Wall-clock time as the player's device sees it: the local calendar ("now"
+// with the device's time zone) and UTC. Separate from frame time so a test can
+// set the date and move it by hours or days without running frames.
+class LocalClock {
+ public:
+  using Milliseconds = std::chrono::milliseconds;
+  using LocalTime = std::chrono::local_time<Milliseconds>;
+  using UtcTime = std::chrono::sys_time<Milliseconds>;
+
+  virtual ~LocalClock() = default;
+  virtual UtcTime UtcNow() const = 0;
+  // Offset of local time from UTC at the current instant.
+  virtual std::chrono::seconds UtcOffset() const = 0;
+  LocalTime Now() const { return LocalTime{UtcNow().time_since_epoch() + UtcOffset()}; }
+
+  // The clock the game reads. Defaults to the system clock.
+  static LocalClock& Current();
+  // Installs a clock (nullptr restores the system clock). The caller keeps ownership.
+  static void SetCurrent(LocalClock* clock);
+};
+
+// The device's real clock and time zone.
+class SystemLocalClock final : public LocalClock {
+ public:
+  UtcTime UtcNow() const override;
+  std::chrono::seconds UtcOffset() const override;
+};
+
+// A clock that only moves when told to: tests and the headless script driver.
+class TestLocalClock final : public LocalClock {
+ public:
+  // Starts at the given local date-time in a zone `offset` ahead of UTC.
+  explicit TestLocalClock(LocalTime start, std::chrono::seconds offset = std::chrono::seconds{0});
+
+  UtcTime UtcNow() const override { return utc_; }
+  std::chrono::seconds UtcOffset() const override { return offset_; }
+
+  void SetLocal(LocalTime local);
+  void SetOffset(std::chrono::seconds offset) { offset_ = offset; }
+  void Advance(Milliseconds by) { utc_ += by; }
+
+ private:
+  UtcTime utc_;
+  std::chrono::seconds offset_;
+};
+
+}  // namespace engine
