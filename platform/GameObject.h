@@ -1,0 +1,149 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+// A node of a scene: a name, an active flag, a transform, components and
+// ordered children. Parents own their children; scenes own their roots.
+class GameObject final : public Object {
+ public:
+  // Creates an object under `parent`, or as a root of the scene being built
+  // (or the active scene when none is being built).
+  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Scene* scene() const { return scene_; }
+
+  GameObject* parent() const { return parent_; }
+  // Moves this object under `parent` (null: to the root of its scene), last among the siblings.
+  void SetParent(GameObject* parent, bool worldPositionStays = false);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  GameObject* Child(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // A descendant by "a/b/c" path, active or not.
+  GameObject* FindChild(std::string_view path) const;
+  // An active object anywhere in the loaded scenes by "Root/child/…" path, or by plain name.
+  static GameObject* Find(std::string_view path);
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Application;
+  friend class SceneManager;
+  friend class Scene;
+
+  explicit GameObject(std::string name);
+  Component* Attach(std::unique_ptr<Component> component);
+  void Detach(GameObject* child, std::unique_ptr<GameObject>* out);
+
+  std::string name_;
+  bool activeSelf_ = true;
+  Transform transform_{this};
+  Scene* scene_ = nullptr;
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : components_) {
+    if (c->IsDestroyRequested()) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> found;
+  for (const auto& c : components_) {
+    if (c->IsDestroyRequested()) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+  }
+  return found;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (const auto& child : children_) {
+    if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> found;
+  if (!includeInactive && !activeInHierarchy()) return found;
+  for (T* t : GetComponents<T>()) found.push_back(t);
+  for (const auto& child : children_) {
+    for (T* t : child->GetComponentsInChildren<T>(includeInactive)) found.push_back(t);
+  }
+  return found;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* go = this; go; go = go->parent_) {
+    if (T* t = go->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
+
+}  // namespace engine

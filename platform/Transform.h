@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation (degrees, counter-clockwise) and scale of a scene object
+// relative to its parent; world values follow the parent chain.
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+
+  Vec2 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+  float localRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  Vec2 localScale() const { return localScale_; }
+  void SetLocalScale(Vec2 s) { localScale_ = s; }
+
+  Vec2 position() const;
+  void SetPosition(Vec2 world);
+  float rotation() const;
+  void SetRotation(float worldDegrees);
+  Vec2 lossyScale() const;
+
+  // Maps a point between this object's local space and world space.
+  Vec2 TransformPoint(Vec2 local) const;
+  Vec2 InverseTransformPoint(Vec2 world) const;
+
+  GameObject* gameObject() const { return owner_; }
+
+ private:
+  GameObject* owner_;
+  Vec2 localPosition_{};
+  float localRotation_ = 0.f;
+  Vec2 localScale_{1.f, 1.f};
+};
+
+}  // namespace engine
