@@ -1,0 +1,24 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Replaces the file at `path` with `bytes` so that a reader, or a start after a
+// crash or power cut, finds either the whole old content or the whole new one.
+// Writes a temporary file in the same folder, syncs it, renames it over `path`
+// and syncs the folder. The file gets exactly `mode` (the umask does not apply).
+// The folder must exist. False, with a logged reason, when anything fails; the
+// old file is then untouched.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
+
+// The whole content of a file; nullopt when it is missing or unreadable (the
+// latter is logged).
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+}  // namespace engine
