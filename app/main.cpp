@@ -1,6 +1,7 @@
 // marigold-kitchen: wires the engine layer, the SDK and the game together.
 
 #include <csignal>
+#include <iostream>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/boot/GameBoot.h"
+#include "core/devtools/ContentChecker.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
 #include "platform/ContentFolder.h"
@@ -69,6 +71,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Settings::SetCurrent(settings.get());
+
+  if (cl.checkTables) {
+    const int problems = mk::CheckContent(engine::ContentFolder::Path(), std::cout);
+    std::printf("%d problem%s in the tables\n", problems, problems == 1 ? "" : "s");
+    return problems == 0 ? 0 : 1;
+  }
 
   if (cl.seed) engine::Random::InitState(*cl.seed);
 
