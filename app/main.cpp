@@ -1,47 +1,31 @@
 // marigold-kitchen: wires the engine layer, the SDK and the game together.
 
 #include <csignal>
-#include <iostream>
 #include <cstdio>
-#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
 #include "core/boot/GameBoot.h"
 #include "core/devtools/ContentChecker.h"
-#include "platform/Application.h"
 #include "platform/CommandLine.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
-#include "platform/LoadStages.h"
 #include "platform/LocalClock.h"
 #include "platform/Log.h"
-#include "platform/PreferenceStore.h"
 #include "platform/Random.h"
-#include "platform/Scene.h"
 #include "platform/Settings.h"
 
 namespace {
 
-volatile std::sig_atomic_t gStopSignal = 0;
+void OnStopSignal(int) { mk::app::gStopRequested = 1; }
 
-void OnStopSignal(int) { gStopSignal = 1; }
-
-constexpr float kHeadlessFrame = 1.f / 60.f;
-
-int RunHeadless(engine::Application& app, engine::TestLocalClock& clock, const engine::CommandLine& cl) {
-  // The local calendar moves with the frames, as it would on a device.
-  app.AddFrameCallback(engine::FramePhase::Input, [&clock] {
-    clock.Advance(std::chrono::milliseconds{static_cast<long long>(kHeadlessFrame * 1000.0f + 0.5f)});
-  });
-  std::int64_t frame = 0;
-  while (!app.QuitRequested() && !gStopSignal) {
-    if (cl.frames && frame >= *cl.frames) break;
-    app.RunFrame(kHeadlessFrame);
-    ++frame;
-  }
-  return 0;
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "marigold-kitchen: %s\n", message.c_str());
+  return 2;
 }
 
 }  // namespace
@@ -51,15 +35,21 @@ int main(int argc, char** argv) {
   try {
     cl = engine::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const engine::CommandLineError& e) {
-    std::fprintf(stderr, "marigold-kitchen: %s\n", e.what());
-    return 2;
+    return Fail(e.what());
   }
   if (cl.help) {
     std::fputs(engine::CommandLine::HelpText().c_str(), stdout);
     return 0;
   }
+  if (cl.script && !cl.headless) return Fail("--script needs --headless");
 
   if (cl.contentDir) engine::ContentFolder::SetPath(*cl.contentDir);
+  if (cl.checkTables) {
+    const int problems = mk::CheckContent(engine::ContentFolder::Path(), std::cout);
+    std::printf("%d problem%s in the tables\n", problems, problems == 1 ? "" : "s");
+    return problems == 0 ? 0 : 1;
+  }
+
   if (cl.dataDir) engine::DataFolder::SetPath(*cl.dataDir);
   if (!engine::DataFolder::Ensure()) return 2;
 
@@ -67,54 +57,33 @@ int main(int argc, char** argv) {
   try {
     settings = std::make_unique<engine::Settings>(engine::Settings::Load(cl.settings));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "marigold-kitchen: %s\n", e.what());
-    return 2;
+    return Fail(e.what());
   }
   engine::Settings::SetCurrent(settings.get());
-
-  if (cl.checkTables) {
-    const int problems = mk::CheckContent(engine::ContentFolder::Path(), std::cout);
-    std::printf("%d problem%s in the tables\n", problems, problems == 1 ? "" : "s");
-    return problems == 0 ? 0 : 1;
-  }
-
   if (cl.seed) engine::Random::InitState(*cl.seed);
-
-  engine::PreferenceStore prefs(engine::DataFolder::File(engine::PreferenceStore::kFileName));
-  engine::PreferenceStore::SetCurrent(&prefs);
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  auto start = cl.clock ? *cl.clock : engine::LocalClock::Current().Now();
+  const auto start = cl.clock ? *cl.clock : engine::LocalClock::Current().Now();
   engine::TestLocalClock testClock(start, engine::LocalClock::Current().UtcOffset());
-  if (cl.headless) engine::LocalClock::SetCurrent(&testClock);
 
+  mk::RegisterGame();
   int exitCode = 0;
   {
-    engine::Application app;
-    mk::RegisterGame();
-    engine::LoadStages::Raise(engine::LoadStage::BeforeSplashScreen);
-    engine::LoadStages::Raise(engine::LoadStage::BeforeSceneLoad);
-    const std::string first = cl.scene ? *cl.scene : mk::FirstSceneName();
-    if (!engine::SceneManager::HasBuiltIn(first)) {
-      engine::Log::Error("no built-in scene named '{}'", first);
-      return 2;
-    }
-    auto firstLoad = engine::SceneManager::LoadScene(first);
-    firstLoad->OnCompleted([](engine::AsyncOperation&) { engine::LoadStages::Raise(engine::LoadStage::AfterSceneLoad); });
-
+    mk::app::GameSession session(cl.scene ? *cl.scene : mk::FirstSceneName());
     if (cl.headless) {
-      exitCode = RunHeadless(app, testClock, cl);
+      engine::LocalClock::SetCurrent(&testClock);
+      if (!session.Start()) return 2;
+      mk::app::HeadlessRunner runner(session, testClock);
+      exitCode = cl.script ? runner.RunScript(*cl.script) : runner.RunFrames(cl.frames);
     } else {
       engine::Log::Error("the window backend is not available in this build; run with --headless");
       exitCode = 2;
     }
-    app.Quit();
-    prefs.Save();
+    session.Stop();
   }
   engine::LocalClock::SetCurrent(nullptr);
-  engine::PreferenceStore::SetCurrent(nullptr);
   engine::Settings::SetCurrent(nullptr);
   return exitCode;
 }
