@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/CommandLine.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+nlohmann::json Parse(const std::string& line) { return nlohmann::json::parse(line); }
+
+TEST(Executable, HeadlessRunForAFixedNumberOfFramesExitsCleanly) {
+  TempFolder dir;
+  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--frames", "30"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite3"));
+}
+
+TEST(Executable, HelpListsEveryOption) {
+  GameRun run = RunGame({"--help"});
+  ASSERT_EQ(run.exitCode, 0);
+  for (const char* option : {"--headless", "--frames", "--script", "--data-dir", "--content-dir", "--seed", "--clock",
+                             "--set", "--scene", "--check-tables", "--help"}) {
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(Executable, BadArgumentsAndSettingsAreClearErrors) {
+  TempFolder dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--frames", "ten"}, "--frames expects a whole number"},
+      {{"--clock", "2026-13-01 00:00:00"}, "--clock expects"},
+      {{"--unknown"}, "unknown option '--unknown'"},
+      {{"--headless", "--data-dir", dir.Path().string(), "--set", "no.such.key=1"}, "no.such.key"},
+      {{"--headless", "--data-dir", dir.Path().string(), "--set", "window.width=wide"}, "window.width"},
+      {{"--script", "x.txt"}, "--script needs --headless"},
+  };
+  for (const auto& c : cases) {
+    GameRun run = RunGame(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(ScriptDriver, ReportsOneJsonObjectPerCommandAndFailsTheRunOnAnError) {
+  TempFolder dir;
+  const std::string script =
+      "# a comment line\n"
+      "frames 2\n"
+      "run 0.5   # half a second\n"
+      "scenes\n"
+      "find Boot\n"
+      "find Missing/*/Thing\n"
+      "tap Missing\n"
+      "clock +3600\n"
+      "clock set \"2027-01-01 08:00:00\"\n"
+      "prefs\n"
+      "no_such_command\n"
+      "quit\n"
+      "scenes\n";  // after quit: not run
+  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--script", "-"}, script);
+  EXPECT_EQ(run.exitCode, 1);
+  auto lines = run.Lines();
+  ASSERT_EQ(lines.size(), 6u) << run.out;
+  EXPECT_EQ(Parse(lines[0])["active"], "Boot");
+  EXPECT_EQ(Parse(lines[1]), (nlohmann::json{{"found", true}, {"active", true}, {"path", "Boot"}}));
+  EXPECT_EQ(Parse(lines[2])["found"], false);
+  EXPECT_EQ(Parse(lines[3])["error"], "no object at 'Missing'");
+  EXPECT_TRUE(Parse(lines[4])["prefs"].is_object());
+  EXPECT_EQ(Parse(lines[5])["error"], "unknown command 'no_such_command'");
+}
+
+TEST(ScriptDriver, RestartKeepsTheDataFolder) {
+  TempFolder dir;
+  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--script", "-"},
+                        "frames 1\nrestart\nframes 1\nscenes\nquit\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.Lines().size(), 1u);
+  EXPECT_EQ(Parse(run.Lines()[0])["scenes"], nlohmann::json::array({"Boot"}));
+}
+
+TEST(CommandLine, ParsesTheLocalClock) {
+  auto t = engine::ParseLocalDateTime("2026-12-27 23:59:59");
+  ASSERT_TRUE(t);
+  using namespace std::chrono;
+  auto days = floor<std::chrono::days>(*t);
+  EXPECT_EQ(year_month_day{days}, year{2026} / December / 27);
+  EXPECT_EQ(duration_cast<seconds>(*t - days).count(), 86399);
+  for (const char* bad : {"2026-02-30 00:00:00", "2026-12-27", "2026-12-27 24:00:00", "2026-12-27 10:00:00x"}) {
+    EXPECT_FALSE(engine::ParseLocalDateTime(bad)) << bad;
+  }
+}
+
+}  // namespace
