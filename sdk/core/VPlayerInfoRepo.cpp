@@ -1,0 +1,384 @@
+#include "sdk/core/VPlayerInfoRepo.h"
+
+#include <mutex>
+
+#include "platform/LocalClock.h"
+#include "sdk/core/VDataPool.h"
+#include "sdk/core/VDeviceInfoRepo.h"
+#include "sdk/core/VTime.h"
+
+namespace vantor {
+namespace {
+
+// The cached copies. Getters may call each other, hence the recursive mutex;
+// it is always taken before any key lock of the store, never inside one.
+struct PlayerCache {
+  std::recursive_mutex mutex;
+  std::optional<std::int64_t> firstLogInMillis;
+  std::optional<std::string> accountId;
+  std::optional<std::int32_t> maxPassedLevel;
+  std::optional<std::int32_t> sessionId;
+  std::optional<std::string> installVersion;
+  std::optional<std::int32_t> activeDays;
+  std::optional<std::map<std::string, InAppData>> inAppData;
+  std::optional<std::int32_t> inAppCount;
+  std::optional<std::optional<std::int32_t>> firstInAppLv;
+  std::optional<std::optional<UtcDateTime>> firstInAppDate;
+  std::optional<std::optional<double>> adLtv;
+  std::function<std::string()> abVariable;
+  std::function<std::string()> abValue;
+};
+
+PlayerCache& Cache() {
+  static PlayerCache cache;
+  return cache;
+}
+
+VDataPool& Pool() { return VDataPool::Instance(); }
+
+UtcDateTime UtcNowSeconds() {
+  return std::chrono::floor<std::chrono::seconds>(engine::LocalClock::Current().UtcNow());
+}
+
+}  // namespace
+
+void InAppData::Update(double amount) {
+  total += amount;
+  max = std::max(max, amount);
+  count += 1;
+}
+
+void to_json(Json& json, const InAppData& data) {
+  json = Json{{"count", data.count},
+              {"isoCurrencyCode", data.isoCurrencyCode},
+              {"max", data.max},
+              {"total", data.total}};
+}
+
+void from_json(const Json& json, InAppData& data) {
+  data.count = json.at("count").get<std::int32_t>();
+  data.isoCurrencyCode = json.at("isoCurrencyCode").get<std::string>();
+  data.max = json.at("max").get<double>();
+  data.total = json.at("total").get<double>();
+}
+
+std::int64_t VPlayerInfoRepo::FirstLogInMillis() {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  if (!c.firstLogInMillis)
+    c.firstLogInMillis = Pool().GetOrSet<std::int64_t>(kCreateDate, VTime::CurrentTimeMillis());
+  return *c.firstLogInMillis;
+}
+
+void VPlayerInfoRepo::SetFirstLogInMillis(std::int64_t millis) {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  c.firstLogInMillis = millis;
+  Pool().Save(kCreateDate, millis);
+}
+
+std::chrono::local_time<std::chrono::milliseconds> VPlayerInfoRepo::FirstLogInDateTime() {
+  const std::chrono::milliseconds sinceEpoch(FirstLogInMillis());
+  return std::chrono::local_time<std::chrono::milliseconds>(sinceEpoch +
+                                                            engine::LocalClock::Current().UtcOffset());
+}
+
+std::chrono::year_month_day VPlayerInfoRepo::FirstLoginDate() {
+  const auto local = FirstLogInDateTime();
+  return std::chrono::year_month_day{std::chrono::sys_days{} +
+                                     std::chrono::floor<std::chrono::days>(local.time_since_epoch())};
+}
+
+std::string VPlayerInfoRepo::AccountID() {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  if (!c.accountId) {
+    auto stored = Pool().GetOrDefault<std::optional<std::string>>(kAccountId, std::nullopt);
+    c.accountId = stored ? *stored : VDeviceInfoRepo::DeviceId();
+  }
+  return *c.accountId;
+}
+
+void VPlayerInfoRepo::SetAccountID(const std::string& id) {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  c.accountId = id;
+  Pool().Save(kAccountId, id);
+}
+
+std::int32_t VPlayerInfoRepo::MaxPassedLevel() {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  if (!c.maxPassedLevel) c.maxPassedLevel = Pool().GetOrSet<std::int32_t>(kMaxLevel, 0);
+  return *c.maxPassedLevel;
+}
+
+void VPlayerInfoRepo::SetMaxPassedLevel(std::int32_t level) {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  if (MaxPassedLevel() >= level) return;
+  c.maxPassedLevel = level;
+  Pool().Save(kMaxLevel, level);
+}
+
+std::int32_t VPlayerInfoRepo::SessionId() {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  if (!c.sessionId) {
+    const std::int32_t id = Pool().GetOrSet<std::int32_t>(kSessionCount, 0) + 1;
+    c.sessionId = id;
+    Pool().Save(kSessionCount, id);
+  }
+  return *c.sessionId;
+}
+
+void VPlayerInfoRepo::SetSessionId(std::int32_t id) {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  c.sessionId = id;
+  Pool().Save(kSessionCount, id);
+}
+
+std::string VPlayerInfoRepo::InstallVersion() {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  if (!c.installVersion)
+    c.installVersion = Pool().GetOrSet<std::string>(kInstallVersion, VDeviceInfoRepo::AppVersion());
+  return *c.installVersion;
+}
+
+void VPlayerInfoRepo::SetInstallVersion(const std::string& version) {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  c.installVersion = version;
+  Pool().Save(kInstallVersion, version);
+}
+
+std::int32_t VPlayerInfoRepo::ActiveDays() {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  if (!c.activeDays) {
+    auto stored = Pool().GetOrDefault<std::optional<std::int32_t>>(kActiveDays, std::nullopt);
+    if (!stored) {
+      const auto today = std::chrono::sys_days(VTime::LocalToday());
+      const auto first = std::chrono::sys_days(FirstLoginDate());
+      stored = today > first ? static_cast<std::int32_t>((today - first).count()) : 0;
+      Pool().Save(kActiveDays, *stored);
+    }
+    c.activeDays = *stored;
+  }
+  return *c.activeDays;
+}
+
+void VPlayerInfoRepo::SetActiveDays(std::int32_t days) {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  c.activeDays = days;
+  Pool().Save(kActiveDays, days);
+}
+
+std::string VPlayerInfoRepo::AbTestingVariable() {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  return c.abVariable ? c.abVariable() : std::string();
+}
+
+std::string VPlayerInfoRepo::AbTestingValue() {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  return c.abValue ? c.abValue() : std::string();
+}
+
+void VPlayerInfoRepo::SetAbTestingSource(std::function<std::string()> variable,
+                                         std::function<std::string()> value) {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  c.abVariable = std::move(variable);
+  c.abValue = std::move(value);
+}
+
+std::map<std::string, InAppData> VPlayerInfoRepo::InApp::InAppDataMap() {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  if (!c.inAppData) c.inAppData = Pool().GetOrSet<std::map<std::string, InAppData>>(kLtv, {});
+  return *c.inAppData;
+}
+
+InAppData VPlayerInfoRepo::InApp::InAppLtv() {
+  const auto map = InAppDataMap();
+  const InAppData* best = nullptr;
+  for (const auto& [code, data] : map) {
+    if (data.count > 0 && (!best || data.count > best->count)) best = &data;
+  }
+  if (best) return *best;
+  return InAppData{0, "unknown", 0, 0};
+}
+
+void VPlayerInfoRepo::InApp::Update(double amount, const std::string& isoCurrencyCode) {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  auto map = InAppDataMap();
+  auto [it, added] = map.try_emplace(isoCurrencyCode, InAppData{0, isoCurrencyCode, 0, 0});
+  it->second.Update(amount);
+  c.inAppData = map;
+  Pool().Save(kLtv, map);
+}
+
+std::int32_t VPlayerInfoRepo::InApp::InAppCount() {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  if (!c.inAppCount) c.inAppCount = Pool().GetOrSet<std::int32_t>(kCount, 0);
+  return *c.inAppCount;
+}
+
+void VPlayerInfoRepo::InApp::SetInAppCount(std::int32_t count) {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  c.inAppCount = count;
+  Pool().Save(kCount, count);
+}
+
+std::optional<std::int32_t> VPlayerInfoRepo::InApp::FirstInAppLv() {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  if (!c.firstInAppLv) {
+    if (!Pool().HasKey(kFirstLevel)) return std::nullopt;
+    c.firstInAppLv = Pool().GetOrSet<std::optional<std::int32_t>>(kFirstLevel, MaxPassedLevel());
+  }
+  return *c.firstInAppLv;
+}
+
+void VPlayerInfoRepo::InApp::SetFirstInAppLv(std::optional<std::int32_t> level) {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  c.firstInAppLv = level;
+  Pool().Save(kFirstLevel, level);
+}
+
+std::optional<UtcDateTime> VPlayerInfoRepo::InApp::FirstInAppDate() {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  if (!c.firstInAppDate) {
+    if (!Pool().HasKey(kFirstDay)) return std::nullopt;
+    c.firstInAppDate = Pool().GetOrSet<std::optional<UtcDateTime>>(kFirstDay, UtcNowSeconds());
+  }
+  return *c.firstInAppDate;
+}
+
+void VPlayerInfoRepo::InApp::SetFirstInAppDate(std::optional<UtcDateTime> date) {
+  auto& c = Cache();
+  std::lock_guard guard(c.mutex);
+  c.firstInAppDate = date;
+  Pool().Save(kFirstDay, date);
+}
+
+std::optional<std::string> VPlayerInfoRepo::InApp::FirstInAppDateStr() {
+  auto date = FirstInAppDate();
+  if (!date) return std::nullopt;
+  return VTime::DateToString(std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(*date)});
+}
+
+std::string VPlayerInfoRepo::Ad::CountKey(AdType type) {
+  return "Analytic_SDK_Data_" + std::string(AdTypeName(type)) + "_Ad_Count";
+}
+
+VConcurrentDict<AdType, std::int32_t>& VPlayerInfoRepo::Ad::Cache() {
+  static VConcurrentDict<AdType, std::int32_t> cache;
+  return cache;
+}
+
+std::int32_t VPlayerInfoRepo::Ad::AdCountOf(AdType type) {
+  return Cache()
+      .ComputeIfAbsent(type, [&] { return Pool().GetOrSet<std::int32_t>(CountKey(type), 0); })
+      .second;
+}
+
+void VPlayerInfoRepo::Ad::SetAdCountOf(AdType type, std::int32_t value) {
+  Cache().Compute(type, [&](bool, std::int32_t) {
+    Pool().Save(CountKey(type), value);
+    return value;
+  });
+}
+
+std::int32_t VPlayerInfoRepo::Ad::IncrementAdCount(AdType type) {
+  return Cache().Compute(type, [&](bool, std::int32_t) {
+    return Pool().Compute<std::int32_t>(CountKey(type),
+                                        [](bool exists, std::int32_t old) { return exists ? old + 1 : 1; });
+  });
+}
+
+std::optional<double> VPlayerInfoRepo::Ad::AdLtv() {
+  auto& c = vantor::Cache();
+  std::lock_guard guard(c.mutex);
+  if (!c.adLtv) c.adLtv = Pool().GetOrSet<std::optional<double>>(kAdLtv, std::nullopt);
+  return *c.adLtv;
+}
+
+void VPlayerInfoRepo::Ad::SetAdLtv(std::optional<double> value) {
+  auto& c = vantor::Cache();
+  std::lock_guard guard(c.mutex);
+  c.adLtv = value;
+  Pool().Save(kAdLtv, value);
+}
+
+Json VPlayerInfoRepo::SelfDefine::Properties() {
+  Json stored = Pool().GetOrDefault<Json>(kProperties, Json::object());
+  return stored.is_object() ? stored : Json::object();
+}
+
+void VPlayerInfoRepo::SelfDefine::SetProperties(const Json& properties) {
+  Pool().Save(kProperties, properties);
+}
+
+void VPlayerInfoRepo::SelfDefine::AddProperty(const std::string& name, const Json& value) {
+  std::lock_guard guard(vantor::Cache().mutex);
+  Json properties = Properties();
+  properties[name] = value;
+  SetProperties(properties);
+}
+
+void VPlayerInfoRepo::SelfDefine::AddProperties(const Json& added) {
+  std::lock_guard guard(vantor::Cache().mutex);
+  Json properties = Properties();
+  if (added.is_object()) {
+    for (const auto& [name, value] : added.items()) properties[name] = value;
+  }
+  SetProperties(properties);
+}
+
+void VPlayerInfoRepo::SelfDefine::RemoveProperty(const std::string& name) {
+  std::lock_guard guard(vantor::Cache().mutex);
+  Json properties = Properties();
+  properties.erase(name);
+  SetProperties(properties);
+}
+
+void VPlayerInfoRepo::SelfDefine::RemoveProperties(const std::vector<std::string>& names) {
+  std::lock_guard guard(vantor::Cache().mutex);
+  Json properties = Properties();
+  for (const auto& name : names) properties.erase(name);
+  SetProperties(properties);
+}
+
+void VPlayerInfoRepo::SelfDefine::Clear() { Pool().Delete(kProperties); }
+
+void VPlayerInfoRepo::ResetCacheForTesting() {
+  auto& c = vantor::Cache();
+  std::lock_guard guard(c.mutex);
+  c.firstLogInMillis.reset();
+  c.accountId.reset();
+  c.maxPassedLevel.reset();
+  c.sessionId.reset();
+  c.installVersion.reset();
+  c.activeDays.reset();
+  c.inAppData.reset();
+  c.inAppCount.reset();
+  c.firstInAppLv.reset();
+  c.firstInAppDate.reset();
+  c.adLtv.reset();
+  c.abVariable = nullptr;
+  c.abValue = nullptr;
+  Ad::Cache().Clear();
+}
+
+}  // namespace vantor
