@@ -1,0 +1,58 @@
+#include "core/analytics/AnalyticsService.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/DataFolder.h"
+#include "platform/Log.h"
+
+namespace mk {
+
+JsonLinesAnalyticsService::JsonLinesAnalyticsService() = default;
+
+void JsonLinesAnalyticsService::LogEvent(std::string_view name,
+                                         const std::vector<AnalyticsParameter>& parameters) {
+  nlohmann::ordered_json line;
+  line["event"] = std::string(name);
+  auto& params = line["params"] = nlohmann::ordered_json::object();
+  for (const auto& parameter : parameters) {
+    std::visit([&](const auto& value) { params[parameter.name] = value; }, parameter.value);
+  }
+  Emit(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void JsonLinesAnalyticsService::SetUserProperty(std::string_view name, std::string_view value) {
+  nlohmann::ordered_json line;
+  line["user_property"] = std::string(name);
+  line["value"] = std::string(value);
+  Emit(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+int JsonLinesAnalyticsService::AddWatcher(Watcher watcher) {
+  watchers_.emplace_back(nextWatcherId_, std::move(watcher));
+  return nextWatcherId_++;
+}
+
+void JsonLinesAnalyticsService::RemoveWatcher(int id) {
+  std::erase_if(watchers_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void JsonLinesAnalyticsService::Emit(const std::string& line) {
+  engine::Log::Debug("analytics {}", line);
+  if (!fileOpened_) {
+    fileOpened_ = true;
+    if (engine::DataFolder::Ensure()) {
+      file_.open(engine::DataFolder::File(kFileName), std::ios::app | std::ios::binary);
+    }
+    if (!file_)
+      engine::Log::Warning("analytics: cannot open {}", engine::DataFolder::File(kFileName).string());
+  }
+  if (file_) {
+    file_ << line << '\n';
+    file_.flush();
+  }
+  // A watcher may remove itself while being called.
+  auto watchers = watchers_;
+  for (const auto& [id, watcher] : watchers) watcher(line);
+}
+
+}  // namespace mk

@@ -1,0 +1,354 @@
+#include "core/config/FirebaseServiceController.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/analytics/AnalyticsNames.h"
+#include "core/analytics/VantorAnalyticController.h"
+#include "core/config/HttpRemoteConfig.h"
+#include "core/data/ConfigRecords.h"
+#include "platform/ContentFolder.h"
+#include "platform/Log.h"
+#include "platform/MainThreadJobQueue.h"
+
+namespace mk {
+namespace {
+
+// How a key's text is chosen.
+enum class Rule {
+  TestMode,  // the remote value unless test mode is on or it is empty
+  Remote,    // the remote value unless it is empty
+  BuiltIn,   // never read remotely
+  TestIds,   // the remote value when longer than 9 characters
+};
+
+struct KeyRule {
+  std::string_view key;
+  Rule rule;
+};
+
+constexpr KeyRule kRules[] = {
+    {"Item_Data", Rule::Remote},
+    {"Info_Max_Level", Rule::TestMode},
+    {"Level_Data", Rule::TestMode},
+    {"task_data", Rule::TestMode},
+    {"Double_Bubble_Config", Rule::TestMode},
+    {"Milestones_Data", Rule::TestMode},
+    {"DiscoveryList", Rule::TestMode},
+    {"MiniDiscoveryList", Rule::TestMode},
+    {"DiscoveryRewards", Rule::TestMode},
+    {"MiniDiscoveryRewards", Rule::TestMode},
+    {"MiniDropItems", Rule::TestMode},
+    {"Shop_Item_Config", Rule::TestMode},
+    {"new_update", Rule::Remote},
+    {"show_pack_for_ios", Rule::Remote},
+    {"version_data", Rule::Remote},
+    {"remote_CMP", Rule::Remote},
+    {"First_Board_Data", Rule::TestMode},
+    {"First_Drops_Data", Rule::TestMode},
+    {"DailyTask", Rule::TestMode},
+    {"Player_Classify_Data", Rule::Remote},
+    {"test_ids", Rule::TestIds},
+    {"event_pass_data", Rule::BuiltIn},
+    {"item_event_pass_data", Rule::TestMode},
+    {"event_pass2_data", Rule::TestMode},
+    {"item_event_pass2_data", Rule::TestMode},
+    {"event_endless_data", Rule::TestMode},
+    {"item_event_endless_data", Rule::TestMode},
+    {"item_key_endless_data", Rule::TestMode},
+    {"event_rank_data", Rule::BuiltIn},
+    {"item_event_rank_data", Rule::TestMode},
+    {"event_rank2_data", Rule::TestMode},
+    {"item_event_rank2_data", Rule::TestMode},
+    {"event_spin_data", Rule::TestMode},
+    {"item_event_spin_data", Rule::TestMode},
+    {"event_merge_data", Rule::TestMode},
+    {"event_daily_reward_data", Rule::TestMode},
+    {"item_daily_reward_data", Rule::TestMode},
+};
+
+Rule RuleOf(std::string_view key) {
+  for (const auto& entry : kRules) {
+    if (entry.key == key) return entry.rule;
+  }
+  return Rule::BuiltIn;
+}
+
+struct Services {
+  FirebaseServiceController::Hooks hooks;
+  std::shared_ptr<IRemoteConfigService> remoteConfig;
+  std::shared_ptr<IAnalyticsService> analytics;
+};
+
+Services& Shared() {
+  static Services services;
+  return services;
+}
+
+IRemoteConfigService& RemoteConfig() {
+  auto& services = Shared();
+  if (!services.remoteConfig) {
+    services.remoteConfig = std::make_shared<HttpRemoteConfig>(HttpRemoteConfig::OptionsFromSettings());
+  }
+  return *services.remoteConfig;
+}
+
+std::string HookText(const std::function<std::string()>& hook) { return hook ? hook() : std::string(); }
+
+using Params = std::vector<AnalyticsParameter>;
+
+AnalyticsParameter Text(std::string_view name, std::string_view value) {
+  return {std::string(name), std::string(value)};
+}
+AnalyticsParameter Integer(std::string_view name, std::int64_t value) { return {std::string(name), value}; }
+
+}  // namespace
+
+void FirebaseServiceController::SetHooks(Hooks hooks) { Shared().hooks = std::move(hooks); }
+
+void FirebaseServiceController::SetRemoteConfigService(std::shared_ptr<IRemoteConfigService> service) {
+  Shared().remoteConfig = std::move(service);
+}
+
+void FirebaseServiceController::SetAnalyticsService(std::shared_ptr<IAnalyticsService> service) {
+  Shared().analytics = std::move(service);
+}
+
+IAnalyticsService& FirebaseServiceController::Analytics() {
+  auto& services = Shared();
+  if (!services.analytics) services.analytics = std::make_shared<JsonLinesAnalyticsService>();
+  return *services.analytics;
+}
+
+int FirebaseServiceController::PlayerLevel() {
+  const auto& hook = Shared().hooks.playerLevel;
+  return hook ? hook() : 0;
+}
+
+// --- start-up ----------------------------------------------------------------
+
+void FirebaseServiceController::OnRegistration() {
+  engine::SceneManager::DontDestroyOnLoad(gameObject());
+  engine::Ref<FirebaseServiceController> self(this);
+  RemoteConfig().CheckDependencies([self](IRemoteConfigService::DependencyStatus status) {
+    engine::MainThreadJobQueue::Instance().Enqueue([self, status] {
+      if (auto* controller = self.Get()) controller->OnDependencies(status);
+    });
+  });
+}
+
+void FirebaseServiceController::OnDependencies(IRemoteConfigService::DependencyStatus status) {
+  if (status != IRemoteConfigService::DependencyStatus::Available) {
+    engine::Log::Error("Could not resolve all remote config dependencies: {}", ToString(status));
+    CallLoadData();
+    return;
+  }
+  initialized_ = true;
+  engine::Ref<FirebaseServiceController> self(this);
+  RemoteConfig().Fetch(std::chrono::seconds{0}, [self](IRemoteConfigService::FetchResult result) {
+    engine::MainThreadJobQueue::Instance().Enqueue([self, result = std::move(result)] {
+      if (auto* controller = self.Get()) controller->OnFetchCompleted(result);
+    });
+  });
+}
+
+void FirebaseServiceController::OnFetchCompleted(const IRemoteConfigService::FetchResult& result) {
+  if (!result.succeeded) {
+    engine::Log::Error("cant fetch remote config {}", result.error);
+  } else {
+    RemoteConfig().Activate();
+  }
+  CallLoadData();
+}
+
+void FirebaseServiceController::CallLoadData() {
+  const auto& loadData = Shared().hooks.loadData;
+  if (!loadData) {
+    engine::Log::Warning("remote config: no data store to load");
+    return;
+  }
+  loadData(true);
+}
+
+// --- tables --------------------------------------------------------------------
+
+std::optional<std::string> FirebaseServiceController::RemoteValue(std::string_view key) const {
+  auto& services = Shared();
+  if (!services.remoteConfig) return std::nullopt;
+  return services.remoteConfig->GetValue(key);
+}
+
+FirebaseServiceController::Source FirebaseServiceController::ChooseSource(std::string_view key) {
+  const auto remote = RemoteValue(key);
+  const std::string remoteText = remote.value_or("");
+  if (key == "new_update" && !remoteText.empty()) engine::Log::Debug("UpdateData{}", remoteText);
+  if (key == "First_Board_Data") engine::Log::Debug(" remote: {}", remoteText);
+
+  bool useRemote = false;
+  switch (RuleOf(key)) {
+    case Rule::TestMode:
+      useRemote = !isTestMode && !remoteText.empty();
+      break;
+    case Rule::Remote:
+      useRemote = !remoteText.empty();
+      break;
+    case Rule::BuiltIn:
+      useRemote = false;
+      break;
+    case Rule::TestIds:
+      useRemote = remoteText.size() > 9;
+      break;
+  }
+  if (useRemote) {
+    if (nlohmann::json::accept(remoteText)) return {remoteText, true};
+    ReportBrokenRemote(key, "not a JSON text");
+  }
+  return {GetBuiltInText(key), false};
+}
+
+std::string FirebaseServiceController::GetText(std::string_view key) { return ChooseSource(key).text; }
+
+std::string FirebaseServiceController::GetBuiltInText(std::string_view key) {
+  if (auto it = builtInTexts_.find(key); it != builtInTexts_.end()) return it->second;
+  const auto path = engine::ContentFolder::File(std::string(key) + ".json");
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    engine::Log::Error("built-in table {} is missing ({})", key, path.string());
+    return {};
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return builtInTexts_.emplace(std::string(key), text.str()).first->second;
+}
+
+void FirebaseServiceController::ReportBrokenRemote(std::string_view key, const std::string& error) {
+  if (!reportedBroken_.emplace(key).second) return;
+  engine::Log::Error("remote table {} cannot be read ({}); using the built-in text", key, error);
+  Analytics().LogEvent(
+      AnalyticsEvent::ErrorParseRemoteConfig,
+      {Text(AnalyticsParam::item_name, key), Text(AnalyticsParam::value, error.substr(0, 100))});
+}
+
+bool FirebaseServiceController::GetEnableGiftCodeIOS() {
+  return RemoteValue("EnableGiftCodeIOS").value_or("") == "1";
+}
+
+bool FirebaseServiceController::IsTestDevice() {
+  const std::string device = HookText(Shared().hooks.deviceUniqueId);
+  if (device.empty()) return false;
+  try {
+    for (const auto& id : ReadRecord<TestIdCollection>("test_ids").ids) {
+      if (id == device) return true;
+    }
+  } catch (const engine::JsonError& e) {
+    engine::Log::Error("test_ids cannot be read: {}", e.what());
+  }
+  return false;
+}
+
+// --- analytics -------------------------------------------------------------------
+
+void FirebaseServiceController::LogEvent(std::string_view EventName) { Analytics().LogEvent(EventName, {}); }
+
+void FirebaseServiceController::LogErrorBoard() { LogEvent(AnalyticsEvent::NoItemOnBoard); }
+
+void FirebaseServiceController::LogErrorDeserializeData(std::string_view data, std::string_view err) {
+  Analytics().LogEvent(AnalyticsEvent::ErrorDeserializeData,
+                       {Text(AnalyticsParam::item_name, err),
+                        Integer(AnalyticsParam::value, static_cast<std::int64_t>(data.size()))});
+}
+
+void FirebaseServiceController::LogUsingBackUpData(std::string_view data) {
+  Analytics().LogEvent(AnalyticsEvent::UsingBackUpData,
+                       {Integer(AnalyticsParam::value, static_cast<std::int64_t>(data.size()))});
+}
+
+void FirebaseServiceController::LogEventTaskStart(std::string_view taskID) {
+  Analytics().LogEvent(AnalyticsEvent::level_start,
+                       {Text(AnalyticsParam::TaskID, taskID), Integer(AnalyticsParam::Level, PlayerLevel())});
+}
+
+void FirebaseServiceController::LogEventTaskEnd(std::string_view taskID) {
+  engine::Log::Debug("LogEventTaskEnd");
+  Analytics().LogEvent(AnalyticsEvent::level_end,
+                       {Text(AnalyticsParam::TaskID, taskID), Integer(AnalyticsParam::Level, PlayerLevel())});
+}
+
+void FirebaseServiceController::LogUserGuideByStep(std::string_view txtKey) {
+  if (IsTestDevice()) return;
+  Analytics().LogEvent(AnalyticsEvent::UserGuideByStep, {Text(AnalyticsParam::source_user_guide, txtKey)});
+}
+
+void FirebaseServiceController::LogAdsShow(std::string_view adsName) {
+  if (IsTestDevice()) return;
+  Analytics().LogEvent(AnalyticsEvent::ads_show, {Text(AnalyticsParam::source_ads_show, adsName)});
+}
+
+void FirebaseServiceController::LogAdsView(std::string_view adsName) {
+  if (IsTestDevice()) return;
+  Analytics().LogEvent(AnalyticsEvent::ads_viewed, {Text(AnalyticsParam::source_ads_viewed, adsName),
+                                                    Integer(AnalyticsParam::level_name, PlayerLevel())});
+}
+
+void FirebaseServiceController::LogStartDailyMission() { LogEvent(AnalyticsEvent::StartDailyMission); }
+
+void FirebaseServiceController::LogFinishDailyMission() { LogEvent(AnalyticsEvent::FinishDailyMission); }
+
+void FirebaseServiceController::LogSkipStory(std::string_view KeyText) {
+  Analytics().LogEvent(AnalyticsEvent::SkipStory,
+                       {Text(AnalyticsParam::item_name, HookText(Shared().hooks.currentLanguageName)),
+                        Text(AnalyticsParam::value, KeyText)});
+}
+
+void FirebaseServiceController::LogEventRankClickButton(int amount) {
+  Analytics().LogEvent(AnalyticsEvent::event_rank_click_button, {Integer(AnalyticsParam::amount, amount)});
+}
+
+void FirebaseServiceController::LogEventRankClaimReward(int amount) {
+  Analytics().LogEvent(AnalyticsEvent::event_rank_claim_reward, {Integer(AnalyticsParam::amount, amount)});
+}
+
+void FirebaseServiceController::LogEventIAPOnTask(std::string_view packID) {
+  // Without a current task the property keeps its value and the event names no task.
+  const std::string taskId = HookText(Shared().hooks.lastCurrentTaskId);
+  if (!taskId.empty()) SetUserProperty(UserProperty::task_played, taskId);
+  Analytics().LogEvent(AnalyticsEvent::iap_on_task, {Text(AnalyticsParam::source_iap_on_task, packID),
+                                                     Text(AnalyticsParam::level_name, taskId)});
+}
+
+void FirebaseServiceController::LogEventBoosterUsed(std::string_view /*boosterID*/) {}
+
+void FirebaseServiceController::LogEarn(std::string_view name, int amount, std::string_view source) {
+  Analytics().LogEvent(AnalyticsEvent::earn_virtual_currency,
+                       {Text(AnalyticsParam::virtual_currency_name, name),
+                        Integer(AnalyticsParam::value, amount), Text(AnalyticsParam::item_name, source)});
+  VantorAnalyticController::ResourceLog(PlayerLevel(), FlowType::Source, std::string(source),
+                                        std::string(source), std::string(name), amount);
+}
+
+void FirebaseServiceController::LogSpend(std::string_view name, int amount, std::string_view source) {
+  Analytics().LogEvent(AnalyticsEvent::spend_virtual_currency,
+                       {Text(AnalyticsParam::virtual_currency_name, name),
+                        Integer(AnalyticsParam::value, amount), Text(AnalyticsParam::item_name, source)});
+  VantorAnalyticController::ResourceLog(PlayerLevel(), FlowType::Sink, std::string(source),
+                                        std::string(source), std::string(name), amount);
+}
+
+void FirebaseServiceController::SetUserProperty(std::string_view name, std::string_view value) {
+  Analytics().SetUserProperty(name, value);
+}
+
+void FirebaseImpressionTracking::LogImpression(std::string_view ad_platform, std::string_view ad_source,
+                                               std::string_view ad_unit_name, std::string_view ad_format,
+                                               double revenue, std::string_view currencyCode) {
+  FirebaseServiceController::Analytics().LogEvent(AnalyticsEvent::ad_impression,
+                                                  {Text(AnalyticsParam::ad_platform, ad_platform),
+                                                   Text(AnalyticsParam::ad_source, ad_source),
+                                                   Text(AnalyticsParam::ad_unit_name, ad_unit_name),
+                                                   Text(AnalyticsParam::ad_format, ad_format),
+                                                   Text(AnalyticsParam::currency, currencyCode),
+                                                   {std::string(AnalyticsParam::value), revenue}});
+}
+
+}  // namespace mk

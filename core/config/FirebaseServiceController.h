@@ -1,0 +1,172 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "core/analytics/AnalyticsService.h"
+#include "core/config/RemoteConfigService.h"
+#include "platform/JsonMapping.h"
+#include "platform/JsonRecord.h"
+#include "platform/Singleton.h"
+
+namespace mk {
+
+// The one reader of game tables and the game's analytics front. At
+// registration it checks the remote-configuration service, fetches with a
+// cache age of zero and then, on every path, asks the data store to load once.
+// Each table getter returns the remote text of its key or the built-in text
+// of the same name (a file "<key>.json" in the content folder), by the key's
+// rule. A remote text that is not JSON, or does not fit its record when read
+// through ReadMapped/ReadRecord, is replaced by the built-in text; that is
+// logged and reported to analytics once per key.
+class FirebaseServiceController final : public engine::Singleton<FirebaseServiceController> {
+ public:
+  // What the controller needs from the rest of the game; set before the
+  // "Splash" scene wakes it. Missing hooks read as "no data" (level 0, empty texts).
+  struct Hooks {
+    std::function<void(bool loadSceneDeco)> loadData;  // DataController.LoadData
+    std::function<int()> playerLevel;                  // DataController.Level
+    std::function<std::string()> lastCurrentTaskId;    // TaskID of the last current task, "" when none
+    std::function<std::string()> deviceUniqueId;
+    std::function<std::string()> currentLanguageName;
+  };
+  static void SetHooks(Hooks hooks);
+  // The remote-configuration service (default: HttpRemoteConfig from the settings).
+  static void SetRemoteConfigService(std::shared_ptr<IRemoteConfigService> service);
+  // The analytics service (default: JsonLinesAnalyticsService).
+  static void SetAnalyticsService(std::shared_ptr<IAnalyticsService> service);
+  static IAnalyticsService& Analytics();
+  static int PlayerLevel();
+
+  // Off unless the scene sets it: most tables then ignore the remote values.
+  bool isTestMode = false;
+  bool IsInitialized() const { return initialized_; }
+
+  // --- tables -------------------------------------------------------------
+  std::string GetItemData() { return GetText("Item_Data"); }
+  std::string GetInfoMaxLevel() { return GetText("Info_Max_Level"); }
+  std::string GetLevelData() { return GetText("Level_Data"); }
+  std::string GetTaskData() { return GetText("task_data"); }
+  std::string GetDoubleBubbleConfig() { return GetText("Double_Bubble_Config"); }
+  std::string GetMilestonesData() { return GetText("Milestones_Data"); }
+  std::string GetDiscoveryList() { return GetText("DiscoveryList"); }
+  std::string GetMiniDiscoveryList() { return GetText("MiniDiscoveryList"); }
+  std::string GetDiscoveryRewards() { return GetText("DiscoveryRewards"); }
+  std::string GetMiniDiscoveryRewards() { return GetText("MiniDiscoveryRewards"); }
+  std::string GetMiniDropItems() { return GetText("MiniDropItems"); }
+  std::string GetShopItemConfig() { return GetText("Shop_Item_Config"); }
+  std::string GetNewUpdateData() { return GetText("new_update"); }
+  std::string GetShowPackForIOSReview() { return GetText("show_pack_for_ios"); }
+  std::string GetVersionApp() { return GetText("version_data"); }
+  std::string GetRemoteCMP() { return GetText("remote_CMP"); }
+  std::string GetFirstBoardData() { return GetText("First_Board_Data"); }
+  std::string GetFirstDropsData() { return GetText("First_Drops_Data"); }
+  std::string GetDailygameTask() { return GetText("DailyTask"); }
+  std::string GetPlayerClassifyData() { return GetText("Player_Classify_Data"); }
+  std::string GetPlayTestIds() { return GetText("test_ids"); }
+  std::string GetEventPassData() { return GetText("event_pass_data"); }
+  std::string GetItemEventPassData() { return GetText("item_event_pass_data"); }
+  std::string GetEventPass2Data() { return GetText("event_pass2_data"); }
+  std::string GetItemEventPass2Data() { return GetText("item_event_pass2_data"); }
+  std::string GetEventEndlessData() { return GetText("event_endless_data"); }
+  std::string GetItemEventEndlessData() { return GetText("item_event_endless_data"); }
+  std::string GetKeyEventEndlessData() { return GetText("item_key_endless_data"); }
+  std::string GetEventRankData() { return GetText("event_rank_data"); }
+  std::string GetItemEventRankData() { return GetText("item_event_rank_data"); }
+  std::string GetEventRank2Data() { return GetText("event_rank2_data"); }
+  std::string GetItemEventRank2Data() { return GetText("item_event_rank2_data"); }
+  std::string GetEventSpinData() { return GetText("event_spin_data"); }
+  std::string GetItemEventSpinData() { return GetText("item_event_spin_data"); }
+  std::string LoadMergeEventConfig() { return GetText("event_merge_data"); }
+  std::string GetEventDailyRewardData() { return GetText("event_daily_reward_data"); }
+  std::string GetItemEventDailyRewardData() { return GetText("item_daily_reward_data"); }
+  // Remote only: true exactly when the remote value is "1".
+  bool GetEnableGiftCodeIOS();
+
+  // The text of any key by its rule; keys without a remote key are built-in only.
+  std::string GetText(std::string_view key);
+  // The built-in text of `key` ("" when there is none, which is logged).
+  std::string GetBuiltInText(std::string_view key);
+
+  // The table of `key` read with the mapping library / the plain-record reader.
+  template <class T>
+  T ReadMapped(std::string_view key) {
+    return ReadTable<T>(key, [](std::string_view text) { return engine::JsonMapping::Deserialize<T>(text); });
+  }
+  template <class T>
+  T ReadRecord(std::string_view key) {
+    return ReadTable<T>(key, [](std::string_view text) { return engine::JsonRecord::FromJson<T>(text); });
+  }
+
+  // True when this device's identifier is listed in "test_ids"; read anew on each call.
+  bool IsTestDevice();
+
+  // --- analytics ----------------------------------------------------------
+  void LogEvent(std::string_view EventName);
+  void LogErrorBoard();
+  // The save text itself is not sent: its length stands in for it.
+  void LogErrorDeserializeData(std::string_view data, std::string_view err);
+  void LogUsingBackUpData(std::string_view data);
+  void LogEventTaskStart(std::string_view taskID);
+  void LogEventTaskEnd(std::string_view taskID);
+  void LogUserGuideByStep(std::string_view txtKey);
+  void LogAdsShow(std::string_view adsName);
+  void LogAdsView(std::string_view adsName);
+  void LogStartDailyMission();
+  void LogFinishDailyMission();
+  void LogSkipStory(std::string_view KeyText);
+  void LogEventRankClickButton(int amount);
+  void LogEventRankClaimReward(int amount);
+  void LogEventIAPOnTask(std::string_view packID);
+  void LogEventBoosterUsed(std::string_view boosterID);
+  void LogEarn(std::string_view name, int amount, std::string_view source);
+  void LogSpend(std::string_view name, int amount, std::string_view source);
+  void SetUserProperty(std::string_view name, std::string_view value);
+
+ protected:
+  void OnRegistration() override;
+
+ private:
+  struct Source {
+    std::string text;
+    bool remote = false;
+  };
+  Source ChooseSource(std::string_view key);
+  std::optional<std::string> RemoteValue(std::string_view key) const;
+  void ReportBrokenRemote(std::string_view key, const std::string& error);
+  void OnDependencies(IRemoteConfigService::DependencyStatus status);
+  void OnFetchCompleted(const IRemoteConfigService::FetchResult& result);
+  void CallLoadData();
+
+  template <class T, class Reader>
+  T ReadTable(std::string_view key, Reader reader) {
+    Source source = ChooseSource(key);
+    if (source.remote) {
+      try {
+        return reader(source.text);
+      } catch (const engine::JsonError& e) {
+        ReportBrokenRemote(key, e.what());
+      }
+      source.text = GetBuiltInText(key);
+    }
+    return reader(source.text);
+  }
+
+  bool initialized_ = false;
+  std::map<std::string, std::string, std::less<>> builtInTexts_;
+  std::set<std::string, std::less<>> reportedBroken_;
+};
+
+// The analytics service's ad-impression event.
+class FirebaseImpressionTracking {
+ public:
+  static void LogImpression(std::string_view ad_platform, std::string_view ad_source,
+                            std::string_view ad_unit_name, std::string_view ad_format, double revenue,
+                            std::string_view currencyCode);
+};
+
+}  // namespace mk

@@ -1,0 +1,133 @@
+#include "core/util/Utils.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/Crypto.h"
+
+namespace mk {
+namespace {
+
+int TruncateToInt(float value) {
+  // Out-of-range and non-finite values give the smallest integer, as the x86 conversion does.
+  if (!std::isfinite(value) || value >= 2147483648.0f || value < -2147483648.0f)
+    return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+DateTime Utils::ConvertFromUnixTime(double timeStamp) {
+  using namespace std::chrono;
+  const double ms = std::round(timeStamp * 1000.0);
+  const double lowest = static_cast<double>((ToolHelper::MinDate() - ToolHelper::Epoch()).count());
+  const double highest = static_cast<double>(
+      (DateTime{local_days{year{9999} / December / 31} + days{1} - milliseconds{1}} - ToolHelper::Epoch())
+          .count());
+  if (!(ms >= lowest && ms <= highest)) return ToolHelper::Epoch();
+  return ToolHelper::Epoch() + milliseconds{static_cast<std::int64_t>(ms)};
+}
+
+int Utils::GetDays(float totalSeconds) { return TruncateToInt(totalSeconds / 86400.0f); }
+int Utils::GetHours(float totalSeconds) { return TruncateToInt(totalSeconds / 3600.0f); }
+int Utils::GetMinutes(float totalSeconds) { return TruncateToInt(std::fmod(totalSeconds / 60.0f, 60.0f)); }
+int Utils::GetSeconds(float totalSeconds) { return TruncateToInt(std::fmod(totalSeconds, 60.0f)); }
+
+std::u16string Utils::XOROperator(std::u16string_view input, std::u16string_view key) {
+  if (key.empty()) throw std::invalid_argument("the scrambler key must not be empty");
+  std::u16string output(input);
+  for (std::size_t i = 0; i < output.size(); ++i)
+    output[i] = static_cast<char16_t>(output[i] ^ key[i % key.size()]);
+  return output;
+}
+
+std::string Utils::XOROperator(std::string_view input, std::string_view key) {
+  return Utf16ToUtf8(XOROperator(Utf8ToUtf16(input), Utf8ToUtf16(key)));
+}
+
+std::u16string Utils::Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const auto continuation = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char lead = byte(i);
+    char32_t code = 0xFFFD;
+    std::size_t length = 1;
+    if (lead < 0x80) {
+      code = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF && continuation(i + 1)) {
+      code = (char32_t(lead & 0x1F) << 6) | (byte(i + 1) & 0x3F);
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+      code = (char32_t(lead & 0x0F) << 12) | (char32_t(byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F);
+      length = 3;
+      if (code < 0x800) code = 0xFFFD;  // overlong form
+    } else if (lead >= 0xF0 && lead <= 0xF4 && continuation(i + 1) && continuation(i + 2) &&
+               continuation(i + 3)) {
+      code = (char32_t(lead & 0x07) << 18) | (char32_t(byte(i + 1) & 0x3F) << 12) |
+             (char32_t(byte(i + 2) & 0x3F) << 6) | (byte(i + 3) & 0x3F);
+      length = 4;
+      if (code < 0x10000 || code > 0x10FFFF) code = 0xFFFD;
+    }
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(code));
+    }
+    i += length;
+  }
+  return out;
+}
+
+std::string Utils::Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t code = text[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (code < 0x80) {
+      out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::string Utils::GenerateRandomString(int length) {
+  if (length <= 0) throw std::invalid_argument("Expected nonce to have positive length");
+  std::string result;
+  result.reserve(static_cast<std::size_t>(length));
+  while (static_cast<int>(result.size()) < length) {
+    for (std::uint8_t random : engine::Crypto::RandomBytes(16)) {
+      if (static_cast<int>(result.size()) == length) break;
+      if (random < kNonceCharset.size()) result.push_back(kNonceCharset[random]);
+    }
+  }
+  return result;
+}
+
+std::string Utils::GenerateSHA256NonceFromRawNonce(std::string_view rawNonce) {
+  return engine::Crypto::Sha256Hex(rawNonce);
+}
+
+}  // namespace mk

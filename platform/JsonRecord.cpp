@@ -1,0 +1,41 @@
+#include "platform/JsonRecord.h"
+
+#include <array>
+
+namespace engine {
+
+JsonError::JsonError(std::string path, const std::string& message)
+    : std::runtime_error(path + ": " + message), path_(std::move(path)) {}
+
+namespace json_detail {
+
+void Fail(const std::string& path, const std::string& expected, const In& found) {
+  throw JsonError(path, "expected " + expected + ", found " + std::string(found.type_name()));
+}
+
+In Parse(std::string_view text) {
+  try {
+    return In::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw JsonError("$", e.what());
+  }
+}
+
+std::string Dump(const Out& document, bool pretty) {
+  // Invalid UTF-8 in a text is replaced rather than losing the whole document.
+  return document.dump(pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+double FloatForWriting(float value) {
+  if (!std::isfinite(value)) return 0.0;
+  std::array<char, 32> buffer{};
+  auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  double widened = value;
+  std::from_chars(buffer.data(), written.ptr, widened);
+  return widened;
+}
+
+double DoubleForWriting(double value) { return std::isfinite(value) ? value : 0.0; }
+
+}  // namespace json_detail
+}  // namespace engine
