@@ -1,0 +1,287 @@
+#include "platform/art/DrawnArt.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/ContentFolder.h"
+#include "platform/art/ItemIcons.h"
+#include "platform/art/Shapes.h"
+#include "platform/render/Sprite.h"
+
+namespace engine::art {
+namespace {
+
+using render::PixelImage;
+using render::SpriteBorder;
+
+const Color kInk{0.27f, 0.17f, 0.12f, 1.f};
+
+PixelImage Button(float hue, float sat, float value) {
+  PixelImage img(96, 96);
+  const Color base = Hsv(hue, sat, value);
+  Draw(img, RoundedBox({48, 50}, {45, 43}, 22), Shade(base, 0.55f));  // the drop shadow edge
+  Draw(img, RoundedBox({48, 46}, {45, 43}, 22),
+       Fill{Shade(base, 1.25f), Shade(base, 0.85f), Shade(base, 0.5f), 3.f});
+  Draw(img, RoundedBox({48, 26}, {34, 10}, 10), Color{1, 1, 1, 0.3f});
+  return img;
+}
+
+PixelImage Panel(Color fill, Color edge) {
+  PixelImage img(96, 96);
+  Draw(img, RoundedBox({48, 48}, {46, 46}, 24), Fill{Shade(fill, 1.05f), Shade(fill, 0.95f), edge, 5.f});
+  return img;
+}
+
+PixelImage Bar(Color fill, Color edge) {
+  PixelImage img(64, 32);
+  Draw(img, RoundedBox({32, 16}, {30, 14}, 14), Fill{Shade(fill, 1.2f), Shade(fill, 0.85f), edge, 2.5f});
+  return img;
+}
+
+PixelImage Cell(Color fill) {
+  PixelImage img(96, 96);
+  Draw(img, RoundedBox({48, 48}, {44, 44}, 14),
+       Fill{Shade(fill, 1.04f), Shade(fill, 0.96f), Shade(fill, 0.85f), 2.f});
+  return img;
+}
+
+PixelImage SelectionFrame() {
+  PixelImage img(96, 96);
+  const Color c = Hsv(0.12f, 0.9f, 1.f);
+  Draw(img, Subtract(RoundedBox({48, 48}, {46, 46}, 16), RoundedBox({48, 48}, {38, 38}, 10)),
+       Fill{Shade(c, 1.2f), c, kInk, 1.5f});
+  return img;
+}
+
+PixelImage Bubble() {
+  PixelImage img(128, 128);
+  Draw(img, Circle({64, 64}, 60),
+       Fill{Color{0.75f, 0.92f, 1.f, 0.35f}, Color{0.55f, 0.8f, 1.f, 0.45f}, Color{0.4f, 0.7f, 0.95f, 0.9f},
+            3.f});
+  Draw(img, Ellipse({42, 36}, {16, 9}), Color{1, 1, 1, 0.8f});
+  Draw(img, Circle({92, 92}, 5), Color{1, 1, 1, 0.6f});
+  return img;
+}
+
+PixelImage Cobweb() {
+  PixelImage img(128, 128);
+  const Color silk{0.93f, 0.93f, 0.97f, 0.9f};
+  const Vec2 c{64, 64};
+  for (int i = 0; i < 8; ++i) {
+    const float a = i * kPi / 4.f + 0.2f;
+    Draw(img, Segment(c, {c.x + std::cos(a) * 62, c.y + std::sin(a) * 62}, 1.4f), silk);
+  }
+  for (float r : {16.f, 30.f, 44.f, 58.f}) {
+    for (int i = 0; i < 8; ++i) {
+      const float a0 = i * kPi / 4.f + 0.2f, a1 = (i + 1) * kPi / 4.f + 0.2f;
+      Draw(img,
+           Segment({c.x + std::cos(a0) * r, c.y + std::sin(a0) * r},
+                   {c.x + std::cos(a1) * r, c.y + std::sin(a1) * r}, 1.2f),
+           silk, Box::Around(c, r + 2));
+    }
+  }
+  return img;
+}
+
+PixelImage Carton() {
+  PixelImage img(128, 128);
+  const Color board = Hsv(0.08f, 0.5f, 0.72f);
+  Draw(img, RoundedBox({64, 68}, {56, 50}, 8), Fill{Shade(board, 1.15f), Shade(board, 0.85f), kInk, 3.f});
+  Draw(img, Polygon({{8, 30}, {120, 30}, {108, 14}, {20, 14}}),
+       Fill{Shade(board, 1.3f), Shade(board, 1.1f), kInk, 3.f});
+  Draw(img, RoundedBox({64, 66}, {10, 50}, 2), Hsv(0.1f, 0.3f, 0.92f));
+  return img;
+}
+
+PixelImage Chest() {
+  PixelImage img(128, 128);
+  const Color wood = Hsv(0.07f, 0.6f, 0.6f);
+  const Color gold = Hsv(0.13f, 0.8f, 0.95f);
+  Draw(img, RoundedBox({64, 80}, {54, 34}, 8), Fill{Shade(wood, 1.15f), Shade(wood, 0.8f), kInk, 3.5f});
+  Draw(img, RoundedBox({64, 40}, {54, 22}, 18), Fill{Shade(wood, 1.35f), wood, kInk, 3.5f});
+  Draw(img, RoundedBox({64, 62}, {10, 14}, 3), Fill{gold, Shade(gold, 0.8f), kInk, 2.5f});
+  return img;
+}
+
+PixelImage Toggle(bool on) {
+  PixelImage img(96, 56);
+  const Color c = on ? Hsv(0.33f, 0.6f, 0.8f) : Color{0.7f, 0.7f, 0.72f, 1.f};
+  Draw(img, RoundedBox({48, 28}, {44, 24}, 24), Fill{Shade(c, 1.1f), Shade(c, 0.9f), Shade(c, 0.6f), 2.f});
+  Draw(img, Circle({on ? 68.f : 28.f, 28}, 19),
+       Fill{Color::White(), Color{0.9f, 0.9f, 0.9f, 1}, Color{0.5f, 0.5f, 0.5f, 1}, 1.5f});
+  return img;
+}
+
+PixelImage Checkmark() {
+  PixelImage img(64, 64);
+  const Color c = Hsv(0.33f, 0.7f, 0.7f);
+  Draw(img, Union(Segment({12, 34}, {26, 50}, 6), Segment({26, 50}, {54, 14}, 6)), c);
+  return img;
+}
+
+PixelImage Handle() {
+  PixelImage img(64, 64);
+  Draw(img, Circle({32, 32}, 28), Fill{Color::White(), Color{0.88f, 0.88f, 0.9f, 1}, kInk, 2.5f});
+  return img;
+}
+
+PixelImage Hand() {
+  PixelImage img(96, 128);
+  const Color skin{1.f, 0.86f, 0.72f, 1.f};
+  const Fill f{Shade(skin, 1.05f), Shade(skin, 0.9f), kInk, 3.f};
+  Draw(img, Union(RoundedBox({48, 88}, {30, 32}, 16), RoundedBox({34, 40}, {10, 36}, 10)), f);
+  return img;
+}
+
+PixelImage Arrow() {
+  PixelImage img(64, 64);
+  const Color c = Hsv(0.02f, 0.75f, 0.95f);
+  Draw(img, Polygon({{32, 60}, {4, 28}, {20, 28}, {20, 4}, {44, 4}, {44, 28}, {60, 28}}),
+       Fill{Shade(c, 1.2f), c, kInk, 2.5f});
+  return img;
+}
+
+PixelImage Spark() {
+  PixelImage img(32, 32);
+  Draw(img, Circle({16, 16}, 14), Fill{Color{1, 1, 0.85f, 0.5f}, Color{1, 0.95f, 0.7f, 0.5f}});
+  Draw(img, Star({16, 16}, 14, 4, 4), Color::White());
+  return img;
+}
+
+PixelImage TopBar() {
+  PixelImage img(96, 96);
+  const Color c = Hsv(0.08f, 0.35f, 0.98f);
+  Draw(img, RoundedBox({48, 40}, {46, 38}, 20),
+       Fill{Shade(c, 1.05f), Shade(c, 0.9f), Hsv(0.07f, 0.5f, 0.6f), 3.f});
+  return img;
+}
+
+// Furniture by rule: the id's middle number picks the piece, the skin the colour.
+PixelImage Furniture(std::string_view id) {
+  int house = 0, piece = 0, skin = 0;
+  std::sscanf(std::string(id).c_str(), "%d_%d_%d", &house, &piece, &skin);
+  PixelImage img(192, 192);
+  const Color c = Hsv(std::fmod(0.07f + skin * 0.27f + house * 0.11f, 1.f), 0.45f, 0.78f);
+  const Fill f{Shade(c, 1.2f), Shade(c, 0.8f), kInk, 3.5f};
+  switch (piece % 4) {
+    case 0:  // a table
+      Draw(img, RoundedBox({96, 80}, {84, 14}, 6), f);
+      Draw(img, RoundedBox({36, 134}, {9, 44}, 3), f);
+      Draw(img, RoundedBox({156, 134}, {9, 44}, 3), f);
+      break;
+    case 1:  // a chair
+      Draw(img, RoundedBox({96, 60}, {46, 44}, 10), f);
+      Draw(img, RoundedBox({96, 112}, {56, 12}, 5), f);
+      Draw(img, RoundedBox({54, 152}, {8, 30}, 3), f);
+      Draw(img, RoundedBox({138, 152}, {8, 30}, 3), f);
+      break;
+    case 2:  // a plant
+      Draw(img, Polygon({{60, 120}, {132, 120}, {120, 182}, {72, 182}}), f);
+      Draw(img,
+           Union(Ellipse({96, 64}, {34, 52}),
+                 Union(Ellipse({60, 84}, {30, 20}), Ellipse({132, 84}, {30, 20}))),
+           Fill{Hsv(0.32f, 0.6f, 0.8f), Hsv(0.32f, 0.7f, 0.55f), kInk, 3.5f});
+      break;
+    default:  // a counter
+      Draw(img, RoundedBox({96, 112}, {88, 66}, 10), f);
+      Draw(img, RoundedBox({96, 52}, {92, 12}, 6), Fill{Shade(c, 1.4f), Shade(c, 1.1f), kInk, 3.f});
+      break;
+  }
+  return img;
+}
+
+// A figure: the name's characters pick the colours.
+PixelImage Character(std::string_view name) {
+  unsigned hash = 2166136261u;
+  for (char ch : name) hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
+  PixelImage img(128, 192);
+  const Color shirt = Hsv((hash % 360) / 360.f, 0.55f, 0.85f);
+  const Color hair = Hsv(((hash / 360) % 40) / 360.f + 0.03f, 0.6f, 0.35f + ((hash >> 12) % 3) * 0.15f);
+  const Color skin{1.f, 0.85f, 0.7f, 1.f};
+  Draw(img, RoundedBox({64, 140}, {44, 50}, 30), Fill{Shade(shirt, 1.2f), Shade(shirt, 0.8f), kInk, 3.f});
+  Draw(img, Circle({64, 62}, 40), Fill{skin, Shade(skin, 0.92f), kInk, 3.f});
+  Draw(img, Subtract(Circle({64, 56}, 43), Circle({64, 74}, 38)), Fill{Shade(hair, 1.2f), hair, kInk, 2.f});
+  Draw(img, Circle({50, 66}, 5), kInk);
+  Draw(img, Circle({78, 66}, 5), kInk);
+  Draw(img, Subtract(Circle({64, 78}, 12), Circle({64, 72}, 12)), Hsv(0.98f, 0.6f, 0.75f));
+  return img;
+}
+
+void AddInterfaceSprites(render::SpriteAtlas& ui) {
+  const SpriteBorder button{30, 30, 30, 30};
+  ui.Add("btn_green", Button(0.3f, 0.6f, 0.8f), button);
+  ui.Add("btn_blue", Button(0.57f, 0.65f, 0.9f), button);
+  ui.Add("btn_red", Button(0.0f, 0.65f, 0.9f), button);
+  ui.Add("btn_yellow", Button(0.12f, 0.75f, 1.f), button);
+  ui.Add("btn_gray", Button(0.6f, 0.05f, 0.75f), button);
+  ui.Add("panel", Panel(Hsv(0.1f, 0.12f, 1.f), Hsv(0.07f, 0.5f, 0.6f)), {32, 32, 32, 32});
+  ui.Add("panel_dark", Panel(Hsv(0.07f, 0.35f, 0.55f), Hsv(0.07f, 0.5f, 0.35f)), {32, 32, 32, 32});
+  ui.Add("top_bar", TopBar(), {30, 30, 30, 30});
+  ui.Add("bar_bg", Bar(Color{0.35f, 0.27f, 0.22f, 1}, Color{0.2f, 0.14f, 0.1f, 1}), {16, 14, 16, 14});
+  ui.Add("bar_fill", Bar(Hsv(0.3f, 0.7f, 0.85f), Hsv(0.3f, 0.8f, 0.5f)), {16, 14, 16, 14});
+  ui.Add("cell", Cell(Hsv(0.1f, 0.15f, 0.98f)), {20, 20, 20, 20});
+  ui.Add("cell_alt", Cell(Hsv(0.1f, 0.22f, 0.92f)), {20, 20, 20, 20});
+  ui.Add("frame_select", SelectionFrame(), {24, 24, 24, 24});
+  ui.Add("bubble", Bubble());
+  ui.Add("cobweb", Cobweb());
+  ui.Add("carton", Carton());
+  ui.Add("chest", Chest());
+  ui.Add("toggle_on", Toggle(true));
+  ui.Add("toggle_off", Toggle(false));
+  ui.Add("checkmark", Checkmark());
+  ui.Add("slider_handle", Handle());
+  ui.Add("hand", Hand());
+  ui.Add("arrow", Arrow());
+  ui.Add("spark", Spark());
+}
+
+}  // namespace
+
+std::vector<std::string> InterfaceSpriteNames() {
+  return {"btn_green",    "btn_blue",  "btn_red",       "btn_yellow", "btn_gray", "panel",
+          "panel_dark",   "top_bar",   "bar_bg",        "bar_fill",   "cell",     "cell_alt",
+          "frame_select", "bubble",    "cobweb",        "carton",     "chest",    "toggle_on",
+          "toggle_off",   "checkmark", "slider_handle", "hand",       "arrow",    "spark"};
+}
+
+std::vector<std::string> KnownItemIds() {
+  std::vector<std::string> ids;
+  std::ifstream in(ContentFolder::File("Item_Data.json"));
+  if (!in) return ids;
+  const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+  if (!table.is_array()) return ids;
+  for (const auto& row : table) {
+    if (row.is_object() && row.contains("ID") && row["ID"].is_string())
+      ids.push_back(row["ID"].get<std::string>());
+  }
+  return ids;
+}
+
+void EnsureDrawnArt() {
+  if (render::Sprites::Atlas(kItemAtlas)) return;
+  render::SpriteAtlas& items = render::Sprites::CreateAtlas(kItemAtlas);
+  for (const char* currency : {"gold", "Gem", "Energy", "Exp"}) {
+    items.Add(std::string("icon_") + currency, *DrawCurrencyIcon(currency));
+  }
+  for (const std::string& id : KnownItemIds()) {
+    if (auto key = ParseItemId(id)) items.Add("icon_" + id, DrawItemIcon(*key));
+  }
+  items.SetGenerator([](std::string_view name, SpriteBorder&) -> std::optional<PixelImage> {
+    if (name.rfind("icon_", 0) != 0) return std::nullopt;
+    if (auto key = ParseItemId(name.substr(5))) return DrawItemIcon(*key);
+    return std::nullopt;
+  });
+
+  AddInterfaceSprites(render::Sprites::CreateAtlas(kInterfaceAtlas));
+
+  render::SpriteAtlas& deco = render::Sprites::CreateAtlas(kDecorationAtlas);
+  deco.SetGenerator([](std::string_view name, SpriteBorder&) -> std::optional<PixelImage> {
+    if (name.rfind("furniture_", 0) == 0) return Furniture(name.substr(10));
+    if (name.rfind("character_", 0) == 0) return Character(name.substr(10));
+    return std::nullopt;
+  });
+}
+
+}  // namespace engine::art

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine::art {
+
+// Atlas names the game and the gallery use.
+inline constexpr const char* kItemAtlas = "Icon_Item.spriteatlas";
+inline constexpr const char* kInterfaceAtlas = "UI.spriteatlas";
+inline constexpr const char* kDecorationAtlas = "Decoration.spriteatlas";
+
+// Generates every drawn atlas once per run (later calls do nothing):
+// - "Icon_Item.spriteatlas": "icon_" + item id for the ids of the item table
+//   (and, on first use, for any other id of the same form), plus the currency
+//   icons "icon_gold", "icon_Gem", "icon_Energy", "icon_Exp";
+// - "UI.spriteatlas": buttons, panels, bars, the board cell, the selection
+//   frame, bubble, cobweb, carton, chest, toggle, slider and hand sprites
+//   (names in InterfaceSpriteNames);
+// - "Decoration.spriteatlas": "furniture_<id>" and "character_<name>" drawn
+//   on first use by rule.
+void EnsureDrawnArt();
+
+std::vector<std::string> InterfaceSpriteNames();
+// Item ids found in the item table, in table order (empty when it is missing).
+std::vector<std::string> KnownItemIds();
+
+}  // namespace engine::art

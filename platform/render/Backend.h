@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/render/PixelImage.h"
+
+namespace engine::render {
+
+struct WindowOptions {
+  int width = 540;  // the 1080 x 1920 reference at half size
+  int height = 960;
+  std::string title = "Marigold Kitchen";
+  bool vsync = true;
+  int targetFrameRate = 60;  // paces Present when there is no vsync
+};
+
+// What the main loop drives. Create the application first; the backend
+// hooks the interface toolkit into it (and owns that hook):
+//
+//   while (backend->PumpEvents()) { app.RunFrame(dt); backend->Present(); }
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Turns device events into input and lifecycle calls (quit, pause, focus,
+  // resize). False once the window has closed or the application asked to quit.
+  virtual bool PumpEvents() = 0;
+  // Shows the frame (window) or does nothing (headless).
+  virtual void Present() = 0;
+  // Draws the current frame into `out` (headless: with the software renderer).
+  virtual bool Capture(PixelImage& out) = 0;
+  // Writes a PNG of the current frame; false with a reason in `error`.
+  bool Screenshot(const std::string& path, std::string* error = nullptr);
+  virtual Vec2 ScreenSize() const = 0;
+  // Changes the screen size (and with it the canvas scaling).
+  virtual void Resize(int width, int height) = 0;
+  virtual bool IsHeadless() const = 0;
+};
+
+// A resizable window drawn with SDL's renderer. Null (with the reason) when no
+// display can be opened.
+std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions& options = {}, std::string* error = nullptr);
+// No window; frames are drawn with SDL's software renderer only for screenshots.
+std::unique_ptr<Backend> MakeHeadlessBackend(int width = 540, int height = 960);
+
+}  // namespace engine::render

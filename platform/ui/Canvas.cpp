@@ -1,0 +1,116 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+
+namespace engine::ui {
+namespace {
+
+std::vector<Canvas*>& EnabledList() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+std::uint64_t gEnableCounter = 0;
+
+Canvas* ParentCanvas(const GameObject* go) {
+  GameObject* p = go->parent();
+  return p ? p->GetComponentInParent<Canvas>() : nullptr;
+}
+
+}  // namespace
+
+float CanvasScaler::ComputeScale(Vec2 screen) const {
+  if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.f ? scaleFactor : 1.f;
+  if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f)
+    return 1.f;
+  const float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+  const float logW = std::log2(screen.x / referenceResolution.x);
+  const float logH = std::log2(screen.y / referenceResolution.y);
+  return std::exp2(logW + (logH - logW) * m);
+}
+
+bool Canvas::isRootCanvas() const { return ParentCanvas(gameObject()) == nullptr; }
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* c = this;
+  while (Canvas* p = ParentCanvas(c->gameObject())) c = p;
+  return c;
+}
+
+int Canvas::EffectiveSortingOrder() const {
+  const Canvas* c = this;
+  while (!c->overrideSorting) {
+    const Canvas* p = ParentCanvas(c->gameObject());
+    if (!p) break;
+    c = p;
+  }
+  return c->sortingOrder;
+}
+
+float Canvas::scaleFactor() {
+  Canvas* root = rootCanvas();
+  auto* scaler = root->GetComponent<CanvasScaler>();
+  return scaler ? scaler->ComputeScale(Screen::size()) : 1.f;
+}
+
+void Canvas::Awake() {
+  if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+  enableSequence_ = ++gEnableCounter;
+  EnabledList().push_back(this);
+  if (isRootCanvas()) PlaceOnScreen();
+}
+
+void Canvas::OnDisable() {
+  auto& list = EnabledList();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Canvas::OnDestroy() { OnDisable(); }
+
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
+
+void Canvas::PlaceOnScreen() {
+  auto* rt = GetComponent<RectTransform>();
+  if (!rt) rt = gameObject()->AddComponent<RectTransform>();
+  const float scale = scaleFactor();
+  const Vec2 screen = Screen::size();
+  rt->drivenByCanvas_ = true;
+  rt->anchorMin_ = rt->anchorMax_ = {0.f, 0.f};
+  rt->pivot_ = {0.5f, 0.5f};
+  rt->sizeDelta_ = screen / scale;
+  Transform& t = gameObject()->transform();
+  t.SetLocalRotation(0.f);
+  t.SetLocalScale({scale, scale});
+  t.SetPosition(screen * 0.5f);
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInOrder() {
+  std::vector<Canvas*> roots;
+  for (Canvas* c : EnabledList()) {
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->enableSequence_ < b->enableSequence_;
+  });
+  return roots;
+}
+
+void Canvas::UpdateRootCanvases() {
+  for (Canvas* c : EnabledList()) {
+    // A canvas moved under another one is laid out like any rectangle again.
+    if (!c->isRootCanvas()) {
+      if (auto* rt = c->GetComponent<RectTransform>()) rt->drivenByCanvas_ = false;
+    }
+  }
+  for (Canvas* c : RootCanvasesInOrder()) c->PlaceOnScreen();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace engine::ui {
+
+class RectTransform;
+
+// A surface of interface objects drawn together. Root canvases cover the
+// screen; they draw in rising sorting order (ties in the order they were
+// enabled). A canvas below another one draws with its parent unless it
+// overrides the sorting, which lifts it and its children to its own order.
+class Canvas : public Component {
+ public:
+  int sortingOrder = 0;
+  bool overrideSorting = false;
+  std::string sortingLayerName = "Default";
+
+  bool isRootCanvas() const;
+  Canvas* rootCanvas();
+  // The order the canvas draws and takes input at.
+  int EffectiveSortingOrder() const;
+  // Screen pixels per reference unit (of the root canvas).
+  float scaleFactor();
+
+  // Places every root canvas on the screen (size, position, scale).
+  static void UpdateRootCanvases();
+  static std::vector<Canvas*> RootCanvasesInOrder();
+  static const std::vector<Canvas*>& Enabled();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void PlaceOnScreen();
+  std::uint64_t enableSequence_ = 0;
+};
+
+// Scales a root canvas to the screen. With ScaleWithScreenSize the scale
+// blends, in log space, between matching the reference width (0) and the
+// reference height (1).
+class CanvasScaler : public Component {
+ public:
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  Vec2 referenceResolution{1080.f, 1920.f};
+  float matchWidthOrHeight = 0.f;
+  float scaleFactor = 1.f;  // for ConstantPixelSize
+
+  float ComputeScale(Vec2 screenSize) const;
+};
+
+// Fades a subtree and decides whether it takes input.
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1.f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+};
+
+// Marks a canvas that answers pointer rays. Every canvas answers them; the
+// component exists so objects can add and remove it as scenes do.
+class GraphicRaycaster : public Component {
+ public:
+  bool ignoreReversedGraphics = true;
+};
+
+// Clips the drawing and the pointer rays of its children to its rectangle.
+class RectMask2D : public Component {};
+
+}  // namespace engine::ui

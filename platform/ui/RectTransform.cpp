@@ -1,0 +1,170 @@
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+
+namespace engine::ui {
+namespace {
+
+RectTransform* ParentRect(const GameObject* go) {
+  GameObject* p = go->parent();
+  return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+}  // namespace
+
+RectTransform* RectTransform::Create(std::string name, GameObject* parent) {
+  GameObject* go = GameObject::Create(std::move(name), parent);
+  return go->AddComponent<RectTransform>();
+}
+
+Vec2 RectTransform::ParentSize() const {
+  const RectTransform* p = ParentRect(gameObject());
+  return p ? p->size() : Vec2{};
+}
+
+Vec2 RectTransform::ParentPivotOffset() const {
+  const RectTransform* p = ParentRect(gameObject());
+  return p ? p->rect().min() : Vec2{};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+  const Vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_).Scaled(pivot_);
+  return ParentPivotOffset() + ParentSize().Scaled(anchor);
+}
+
+void RectTransform::SyncFromTransform() const {
+  if (drivenByCanvas_) return;
+  const Vec2 local = gameObject()->transform().localPosition();
+  if (!hasWritten_) {
+    // Until the rectangle is first placed, the transform says where it is.
+    referenceAtWrite_ = AnchorReference();
+    anchoredPosition_ = local - referenceAtWrite_;
+    written_ = local;
+    hasWritten_ = true;
+  } else if (local != written_) {
+    // Moved directly (a tween, a drag, a new parent): place it where it now is.
+    referenceAtWrite_ = AnchorReference();
+    anchoredPosition_ = local - referenceAtWrite_;
+    written_ = local;
+  }
+}
+
+void RectTransform::Write() const {
+  referenceAtWrite_ = AnchorReference();
+  written_ = referenceAtWrite_ + anchoredPosition_;
+  hasWritten_ = true;
+  gameObject()->transform().SetLocalPosition(written_);
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+  SyncFromTransform();
+  return anchoredPosition_;
+}
+
+void RectTransform::Apply() const {
+  if (drivenByCanvas_) return;
+  SyncFromTransform();
+  Write();
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+  if (drivenByCanvas_) return;
+  anchoredPosition_ = v;
+  Write();
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+  SyncFromTransform();
+  anchorMin_ = v;
+  Apply();
+}
+
+void RectTransform::SetAnchorMax(Vec2 v) {
+  SyncFromTransform();
+  anchorMax_ = v;
+  Apply();
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  SyncFromTransform();
+  anchorMin_ = min;
+  anchorMax_ = max;
+  Apply();
+}
+
+void RectTransform::SetPivot(Vec2 v) {
+  SyncFromTransform();
+  pivot_ = v;
+  Apply();
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+  SyncFromTransform();
+  sizeDelta_ = v;
+  Apply();
+}
+
+void RectTransform::Place(Vec2 anchorAndPivot, Vec2 anchoredPosition, Vec2 size) {
+  SyncFromTransform();
+  anchorMin_ = anchorMax_ = pivot_ = anchorAndPivot;
+  sizeDelta_ = size;
+  SetAnchoredPosition(anchoredPosition);
+}
+
+void RectTransform::Stretch(float left, float bottom, float right, float top) {
+  SyncFromTransform();
+  anchorMin_ = {0.f, 0.f};
+  anchorMax_ = {1.f, 1.f};
+  pivot_ = {0.5f, 0.5f};
+  sizeDelta_ = {-(left + right), -(bottom + top)};
+  SetAnchoredPosition({(left - right) * 0.5f, (bottom - top) * 0.5f});
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  const Vec2 parent = ParentSize();
+  if (axis == Axis::Horizontal) {
+    SetSizeDelta({size - parent.x * (anchorMax_.x - anchorMin_.x), sizeDelta_.y});
+  } else {
+    SetSizeDelta({sizeDelta_.x, size - parent.y * (anchorMax_.y - anchorMin_.y)});
+  }
+}
+
+Rect RectTransform::rect() const {
+  Vec2 size = sizeDelta_;
+  if (!drivenByCanvas_) size += ParentSize().Scaled(anchorMax_ - anchorMin_);
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void RectTransform::GetWorldCorners(Vec2 out[4]) const {
+  const Rect r = rect();
+  const Transform& t = gameObject()->transform();
+  out[0] = t.TransformPoint({r.x, r.y});
+  out[1] = t.TransformPoint({r.x + r.width, r.y});
+  out[2] = t.TransformPoint({r.x + r.width, r.y + r.height});
+  out[3] = t.TransformPoint({r.x, r.y + r.height});
+}
+
+Vec2 RectTransform::WorldCenter() const { return gameObject()->transform().TransformPoint(rect().center()); }
+
+render::ScreenRect RectTransform::ScreenBounds() const {
+  Vec2 c[4];
+  GetWorldCorners(c);
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vec2& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Vec2 RectTransform::ScreenToLocal(Vec2 screen) const {
+  return gameObject()->transform().InverseTransformPoint(screen);
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const { return rect().Contains(ScreenToLocal(screen)); }
+
+}  // namespace engine::ui

@@ -1,0 +1,176 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "platform/Application.h"
+#include "platform/Scene.h"
+#include "platform/render/Backend.h"
+#include "platform/render/PixelImage.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Gallery.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Set in the child process that draws the gallery in a window under Xvfb.
+constexpr const char* kWindowOutEnv = "MK_UI_GALLERY_WINDOW_OUT";
+
+fs::path TempDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("mk-ui-" + name + "-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Screen rectangles of every object of the loaded scenes, by path.
+nlohmann::json LayoutOf(GameObject* go, const std::string& prefix, nlohmann::json& out) {
+  const std::string path = prefix.empty() ? go->name() : prefix + "/" + go->name();
+  if (auto* rt = go->GetComponent<ui::RectTransform>()) {
+    const render::ScreenRect r = rt->ScreenBounds();
+    out[path] = {r.x, r.y, r.width, r.height};
+  }
+  for (int i = 0; i < go->ChildCount(); ++i) LayoutOf(go->Child(i), path, out);
+  return out;
+}
+
+// Runs the gallery on the backend, writes the screenshot and returns the layout.
+nlohmann::json RunGallery(render::Backend& backend, Application& app, const fs::path& png) {
+  ui::RegisterGalleryScene();
+  SceneManager::LoadScene(ui::kGallerySceneName);
+  for (int i = 0; i < 5 && backend.PumpEvents(); ++i) {
+    app.RunFrame(1.f / 60.f);
+    backend.Present();
+  }
+  // A scripted step: tap the toggle by its path, as the script driver does.
+  GameObject* toggle = GameObject::Find("GalleryCanvas/SafeArea/WidgetsPanel/Toggle");
+  EXPECT_NE(toggle, nullptr);
+  if (auto centre = ui::EventSystem::ScreenCentre(toggle)) ui::Input::Tap(*centre);
+  for (int i = 0; i < 2 && backend.PumpEvents(); ++i) {
+    app.RunFrame(1.f / 60.f);
+    backend.Present();
+  }
+  if (toggle) {
+    EXPECT_FALSE(toggle->GetComponent<ui::Toggle>()->isOn()) << "the tap reached the toggle";
+  }
+  std::string error;
+  EXPECT_TRUE(backend.Screenshot(png.string(), &error)) << error;
+  nlohmann::json layout = nlohmann::json::object();
+  for (Scene* scene : SceneManager::AllScenes()) {
+    for (GameObject* root : scene->GetRootGameObjects()) LayoutOf(root, "", layout);
+  }
+  return layout;
+}
+
+// Keeps the pictures for looking at when MK_UI_KEEP_SCREENSHOTS is set.
+void CleanUp(const fs::path& dir) {
+  if (std::getenv("MK_UI_KEEP_SCREENSHOTS")) {
+    std::printf("screenshots kept in %s\n", dir.c_str());
+    return;
+  }
+  fs::remove_all(dir);
+}
+
+struct ImageStats {
+  int distinctColours = 0;
+  double dominantShare = 0.0;  // share of the most common colour
+};
+
+ImageStats Stats(const render::PixelImage& img) {
+  std::map<std::uint32_t, int> counts;
+  for (std::uint32_t p : img.pixels()) ++counts[p & 0xf0f0f0u];  // ignore tiny differences
+  int most = 0;
+  for (auto& [_, n] : counts) most = std::max(most, n);
+  return {static_cast<int>(counts.size()), static_cast<double>(most) / img.pixels().size()};
+}
+
+TEST(GalleryScreenshot, HeadlessPngHasTheScreenSizeAndShowsTheScene) {
+  const fs::path dir = TempDir("headless");
+  nlohmann::json layout;
+  {
+    Application app;
+    auto backend = render::MakeHeadlessBackend(540, 960);
+    layout = RunGallery(*backend, app, dir / "gallery.png");
+  }
+  render::PixelImage img;
+  ASSERT_TRUE(render::PixelImage::LoadPng((dir / "gallery.png").string(), img));
+  EXPECT_EQ(img.width(), 540);
+  EXPECT_EQ(img.height(), 960);
+  const ImageStats s = Stats(img);
+  EXPECT_GT(s.distinctColours, 200) << "icons, panels and text make a varied picture";
+  EXPECT_LT(s.dominantShare, 0.6) << "no single colour covers most of the frame";
+  // Half-size screen: reference units map to half pixels, the top bar spans the top.
+  ASSERT_TRUE(layout.contains("GalleryCanvas/SafeArea/TopBar"));
+  const auto bar = layout["GalleryCanvas/SafeArea/TopBar"];
+  EXPECT_NEAR(bar[2].get<float>(), 530.f, 0.5f);
+  EXPECT_NEAR(bar[1].get<float>() + bar[3].get<float>(), 955.f, 0.5f);
+  CleanUp(dir);
+}
+
+// The same gallery in the window backend; the test below runs it in a child
+// process under Xvfb.
+TEST(GalleryScreenshot, DISABLED_WindowChild) {
+  const char* out = std::getenv(kWindowOutEnv);
+  if (!out) GTEST_SKIP() << "runs only under the window comparison";
+  Application app;
+  std::string error;
+  auto backend = render::MakeWindowBackend({}, &error);
+  ASSERT_TRUE(backend) << error;
+  const nlohmann::json layout = RunGallery(*backend, app, fs::path(out) / "window.png");
+  std::ofstream(fs::path(out) / "window.json") << layout.dump();
+}
+
+TEST(GalleryScreenshot, WindowUnderXvfbGivesTheSameLayoutAsHeadless) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = TempDir("window");
+  nlohmann::json headless;
+  {
+    Application app;
+    auto backend = render::MakeHeadlessBackend(540, 960);
+    headless = RunGallery(*backend, app, dir / "headless.png");
+  }
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  // Under the leak checker, the display libraries' own allocations are not ours.
+  std::ofstream(dir / "lsan.supp")
+      << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
+  const std::string command = fmt::format(
+      "{}={} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 1280x1024x24' "
+      "{} --gtest_also_run_disabled_tests --gtest_filter=GalleryScreenshot.DISABLED_WindowChild > {} 2>&1",
+      kWindowOutEnv, dir.string(), (dir / "lsan.supp").string(), self.string(), (dir / "child.log").string());
+  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "child.log");
+  nlohmann::json window;
+  std::ifstream(dir / "window.json") >> window;
+  ASSERT_EQ(window.size(), headless.size());
+  for (auto& [path, rect] : headless.items()) {
+    ASSERT_TRUE(window.contains(path)) << path;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_NEAR(window[path][i].get<float>(), rect[i].get<float>(), 0.01f) << path;
+  }
+  render::PixelImage a, b;
+  ASSERT_TRUE(render::PixelImage::LoadPng((dir / "headless.png").string(), a));
+  ASSERT_TRUE(render::PixelImage::LoadPng((dir / "window.png").string(), b));
+  EXPECT_EQ(a.width(), b.width());
+  EXPECT_EQ(a.height(), b.height());
+  // Both frames are drawn from the same list; count pixels that differ clearly.
+  int differing = 0;
+  for (size_t i = 0; i < a.pixels().size() && i < b.pixels().size(); ++i) {
+    const engine::Color x = render::PixelImage::Unpack(a.pixels()[i]);
+    const engine::Color y = render::PixelImage::Unpack(b.pixels()[i]);
+    if (std::abs(x.r - y.r) + std::abs(x.g - y.g) + std::abs(x.b - y.b) > 0.3f) ++differing;
+  }
+  EXPECT_LT(differing, static_cast<int>(a.pixels().size() / 50)) << "the two backends draw the same picture";
+  CleanUp(dir);
+}
+
+}  // namespace
