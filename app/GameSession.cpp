@@ -1,8 +1,8 @@
 #include "app/GameSession.h"
 
-#include "core/boot/GameBoot.h"
 #include "platform/DataFolder.h"
 #include "platform/LoadStages.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 
@@ -10,15 +10,21 @@ namespace mk::app {
 
 bool GameSession::Start() {
   Stop();
-  prefs_ = std::make_unique<engine::PreferenceStore>(engine::DataFolder::File(engine::PreferenceStore::kFileName));
-  engine::PreferenceStore::SetCurrent(prefs_.get());
-  app_ = std::make_unique<engine::Application>();
   if (!engine::SceneManager::HasBuiltIn(firstScene_)) {
     engine::Log::Error("no built-in scene named '{}'", firstScene_);
+    return false;
+  }
+  prefs_ = std::make_unique<engine::PreferenceStore>(engine::DataFolder::File(engine::PreferenceStore::kFileName));
+  engine::PreferenceStore::SetCurrent(prefs_.get());
+  engine::Localization::Current().Start(prefs_.get(), engine::Localization::SystemLocale());
+
+  engine::LoadStages::Raise(engine::LoadStage::BeforeSplashScreen);
+  app_ = std::make_unique<engine::Application>();
+  backend_ = makeBackend_();
+  if (!backend_) {
     Stop();
     return false;
   }
-  engine::LoadStages::Raise(engine::LoadStage::BeforeSplashScreen);
   engine::LoadStages::Raise(engine::LoadStage::BeforeSceneLoad);
   engine::SceneManager::LoadScene(firstScene_)->OnCompleted(
       [](engine::AsyncOperation&) { engine::LoadStages::Raise(engine::LoadStage::AfterSceneLoad); });
@@ -28,8 +34,10 @@ bool GameSession::Start() {
 void GameSession::Stop() {
   if (app_) {
     app_->Quit();
+    backend_.reset();
     app_.reset();
   }
+  backend_.reset();
   if (prefs_) {
     prefs_->Save();
     engine::PreferenceStore::SetCurrent(nullptr);

@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "platform/Log.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Input.h"
 #include "platform/script/ScriptDriver.h"
 
 namespace mk::app {
@@ -29,11 +31,22 @@ class Environment final : public engine::ScriptEnvironment {
     clock_.SetLocal(*local);
     return true;
   }
-  void Pointer(int, engine::Vec2) override {}
-  std::optional<engine::Vec2> ScreenCentre(engine::GameObject*) override { return std::nullopt; }
-  bool Screenshot(const std::string&, std::string& error) override {
-    error = "no renderer in this build";
-    return false;
+  void Pointer(int phase, engine::Vec2 position) override {
+    switch (phase) {
+      case 0: engine::ui::Input::PointerDown(0, position); break;
+      case 1: engine::ui::Input::PointerMove(0, position); break;
+      default: engine::ui::Input::PointerUp(0, position); break;
+    }
+  }
+  std::optional<engine::Vec2> ScreenCentre(engine::GameObject* object) override {
+    return engine::ui::EventSystem::ScreenCentre(object);
+  }
+  bool Screenshot(const std::string& path, std::string& error) override {
+    if (!session_.Running()) {
+      error = "the game is not running";
+      return false;
+    }
+    return session_.Backend().Screenshot(path, &error);
   }
   void Pause(bool paused) override { session_.App().SetPaused(paused); }
   void Focus(bool focused) override { session_.App().SetFocused(focused); }

@@ -9,6 +9,7 @@
 
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 #include "core/boot/GameBoot.h"
 #include "core/devtools/ContentChecker.h"
 #include "platform/CommandLine.h"
@@ -18,6 +19,13 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SdlMixerAudioDevice.h"
+#include "platform/render/Backend.h"
+#include "platform/script/ScriptDriver.h"
+#include "platform/ui/Gallery.h"
+#include "platform/ui/WidgetDescription.h"
+#include "sdk/core/VantorRuntime.h"
 
 namespace {
 
@@ -68,20 +76,42 @@ int main(int argc, char** argv) {
   const auto start = cl.clock ? *cl.clock : engine::LocalClock::Current().Now();
   engine::TestLocalClock testClock(start, engine::LocalClock::Current().UtcOffset());
 
+  // The SDK starts itself from the engine's load stages.
+  vantor::InstallRuntime();
   mk::RegisterGame();
+  engine::ui::RegisterGalleryScene();
+  engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);
+
+  const std::string firstScene = cl.scene ? *cl.scene : mk::FirstSceneName();
   int exitCode = 0;
-  {
-    mk::app::GameSession session(cl.scene ? *cl.scene : mk::FirstSceneName());
-    if (cl.headless) {
-      engine::LocalClock::SetCurrent(&testClock);
-      if (!session.Start()) return 2;
-      mk::app::HeadlessRunner runner(session, testClock);
-      exitCode = cl.script ? runner.RunScript(*cl.script) : runner.RunFrames(cl.frames);
+  if (cl.headless) {
+    engine::LocalClock::SetCurrent(&testClock);
+    const int width = static_cast<int>(settings->GetInt("window.width"));
+    const int height = static_cast<int>(settings->GetInt("window.height"));
+    mk::app::GameSession session(firstScene, [=] { return engine::render::MakeHeadlessBackend(width, height); });
+    if (!session.Start()) return 2;
+    mk::app::HeadlessRunner runner(session, testClock);
+    exitCode = cl.script ? runner.RunScript(*cl.script) : runner.RunFrames(cl.frames);
+    session.Stop();
+  } else {
+    engine::render::WindowOptions options;
+    options.width = static_cast<int>(settings->GetInt("window.width"));
+    options.height = static_cast<int>(settings->GetInt("window.height"));
+    std::string windowError;
+    mk::app::GameSession session(firstScene, [&] {
+      auto backend = engine::render::MakeWindowBackend(options, &windowError);
+      if (!backend) engine::Log::Error("cannot open the game window: {} (run with --headless)", windowError);
+      return backend;
+    });
+    auto audio = engine::audio::SdlMixerAudioDevice::Open();
+    engine::audio::AudioDevice::SetCurrent(audio.get());
+    if (session.Start()) {
+      exitCode = mk::app::RunWindowed(session);
     } else {
-      engine::Log::Error("the window backend is not available in this build; run with --headless");
       exitCode = 2;
     }
     session.Stop();
+    engine::audio::AudioDevice::SetCurrent(nullptr);
   }
   engine::LocalClock::SetCurrent(nullptr);
   engine::Settings::SetCurrent(nullptr);
