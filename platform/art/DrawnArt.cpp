@@ -265,9 +265,7 @@ void EnsureDrawnArt() {
   for (const char* currency : {"gold", "Gem", "Energy", "Exp"}) {
     items.Add(std::string("icon_") + currency, *DrawCurrencyIcon(currency));
   }
-  for (const std::string& id : KnownItemIds()) {
-    if (auto key = ParseItemId(id)) items.Add("icon_" + id, DrawItemIcon(*key));
-  }
+  // Item icons are drawn on first use: a run needs only the few on screen.
   items.SetGenerator([](std::string_view name, SpriteBorder&) -> std::optional<PixelImage> {
     if (name.rfind("icon_", 0) != 0) return std::nullopt;
     if (auto key = ParseItemId(name.substr(5))) return DrawItemIcon(*key);
