@@ -12,6 +12,7 @@
 #include "app/WindowRunner.h"
 #include "core/boot/GameBoot.h"
 #include "core/devtools/ContentChecker.h"
+#include "core/devtools/TableChecks.h"
 #include "platform/CommandLine.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
@@ -53,7 +54,9 @@ int main(int argc, char** argv) {
 
   if (cl.contentDir) engine::ContentFolder::SetPath(*cl.contentDir);
   if (cl.checkTables) {
-    const int problems = mk::CheckContent(engine::ContentFolder::Path(), std::cout);
+    // The developer tools' own checks, then the designer's cross-table checks.
+    int problems = mk::RunTableChecks(engine::ContentFolder::Path(), std::cout);
+    problems += mk::CheckContent(engine::ContentFolder::Path(), std::cout);
     std::printf("%d problem%s in the tables\n", problems, problems == 1 ? "" : "s");
     return problems == 0 ? 0 : 1;
   }
