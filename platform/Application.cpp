@@ -292,16 +292,7 @@ void Application::TearDownComponents(GameObject* object) {
   std::vector<Ref<Component>> comps;
   for (const auto& c : object->components_) comps.emplace_back(c.get());
   for (auto& ref : comps) {
-    Component* c = ref.Get();
-    if (!c) continue;
-    c->destroyRequested_ = true;
-    CallDisable(c);
-    routines_.StopAllOwnedBy(c);
-    if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
-    if (c->registryIndex_ >= 0 && static_cast<std::size_t>(c->registryIndex_) < components_.size() &&
-        components_[static_cast<std::size_t>(c->registryIndex_)] == c) {
-      components_[static_cast<std::size_t>(c->registryIndex_)] = nullptr;
-    }
+    if (Component* c = ref.Get()) Retire(c);
   }
   std::vector<Ref<GameObject>> children;
   for (const auto& child : object->children_) children.emplace_back(child.get());
@@ -314,29 +305,22 @@ void Application::DestroyNow(GameObject* object) {
   Ref<GameObject> ref(object);
   TearDownComponents(object);
   if (!ref) return;  // freed by a callback
-  std::unique_ptr<GameObject> owned;
-  if (object->parent_) {
-    object->parent_->Detach(object, &owned);
-  } else if (object->scene_) {
-    auto& roots = object->scene_->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& r) { return r.get() == object; });
-    if (it != roots.end()) {
-      owned = std::move(*it);
-      roots.erase(it);
-    }
-  }
-  // `owned` frees the object, its children and components here.
+  // Dropping the owner's pointer frees the object, its children and components.
+  object->DetachFromOwner();
 }
 
-void Application::DestroyNow(Component* c) {
+// Delivers a component's last callbacks and takes it out of the frame loop.
+void Application::Retire(Component* c) {
   c->destroyRequested_ = true;
   CallDisable(c);
   routines_.StopAllOwnedBy(c);
   if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
-  if (c->registryIndex_ >= 0 && static_cast<std::size_t>(c->registryIndex_) < components_.size() &&
-      components_[static_cast<std::size_t>(c->registryIndex_)] == c) {
-    components_[static_cast<std::size_t>(c->registryIndex_)] = nullptr;
-  }
+  const auto index = static_cast<std::size_t>(c->registryIndex_);
+  if (c->registryIndex_ >= 0 && index < components_.size() && components_[index] == c) components_[index] = nullptr;
+}
+
+void Application::DestroyNow(Component* c) {
+  Retire(c);
   auto& list = c->gameObject_->components_;
   std::erase_if(list, [&](const auto& p) { return p.get() == c; });
 }

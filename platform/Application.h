@@ -93,6 +93,7 @@ class Application {
   void ProcessDestroys();
   void DestroyNow(GameObject* object);
   void DestroyNow(Component* component);
+  void Retire(Component* component);
   void TearDownComponents(GameObject* object);
   void RunCallbacks(FramePhase phase);
   template <class F>

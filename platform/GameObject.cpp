@@ -82,11 +82,13 @@ GameObject* GameObject::Child(int index) const {
   return children_[static_cast<std::size_t>(index)].get();
 }
 
-void GameObject::Detach(GameObject* child, std::unique_ptr<GameObject>* out) {
-  auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
-  if (it == children_.end()) return;
-  *out = std::move(*it);
-  children_.erase(it);
+std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+  auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == this; });
+  if (it == list.end()) return nullptr;
+  std::unique_ptr<GameObject> self = std::move(*it);
+  list.erase(it);
+  return self;
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -98,17 +100,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   const float worldRotation = transform_.rotation();
   const bool was = activeInHierarchy();
 
-  std::unique_ptr<GameObject> self;
-  if (parent_) {
-    parent_->Detach(this, &self);
-  } else if (scene_) {
-    auto& roots = scene_->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& r) { return r.get() == this; });
-    if (it != roots.end()) {
-      self = std::move(*it);
-      roots.erase(it);
-    }
-  }
+  std::unique_ptr<GameObject> self = DetachFromOwner();
   if (!self) return;
 
   parent_ = parent;

@@ -68,7 +68,8 @@ class GameObject final : public Object {
 
   explicit GameObject(std::string name);
   Component* Attach(std::unique_ptr<Component> component);
-  void Detach(GameObject* child, std::unique_ptr<GameObject>* out);
+  // Takes this object out of its parent's children or its scene's roots.
+  std::unique_ptr<GameObject> DetachFromOwner();
 
   std::string name_;
   bool activeSelf_ = true;

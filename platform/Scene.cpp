@@ -115,11 +115,9 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
   Scene* from = object->scene();
   Scene* to = PersistentScene();
   if (from == to || !from) return;
-  auto& roots = from->roots_;
-  auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& r) { return r.get() == object; });
-  if (it == roots.end()) return;
-  to->roots_.push_back(std::move(*it));
-  roots.erase(it);
+  std::unique_ptr<GameObject> owned = object->DetachFromOwner();
+  if (!owned) return;
+  to->roots_.push_back(std::move(owned));
   std::vector<GameObject*> stack{object};
   while (!stack.empty()) {
     GameObject* go = stack.back();
