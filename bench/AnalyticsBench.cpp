@@ -1,0 +1,79 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Settings.h"
+#include "sdk/analytics/LogWrapper.h"
+#include "sdk/analytics/VantorLogs.h"
+#include "sdk/core/VDataPool.h"
+#include "sdk/core/VFile.h"
+
+namespace {
+
+constexpr int kRecords = 10'000;
+
+// 10,000 records of the four kinds the game sends, built once in a scratch store.
+const std::vector<std::shared_ptr<vantor::BaseVantorLog>>& Records() {
+  static const auto records = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mk-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) vantor::VFile::SetPersistentDataPath(pattern);
+    static const auto settings =
+        engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
+                                   std::filesystem::path(pattern) / "none.json", {});
+    engine::Settings::SetCurrent(&settings);
+    std::vector<std::shared_ptr<vantor::BaseVantorLog>> made;
+    made.reserve(kRecords);
+    for (int i = 0; i < kRecords; ++i) {
+      switch (i % 4) {
+        case 0:
+          made.push_back(std::make_shared<vantor::VLevelLog>(i, "normal", vantor::LevelStatus::Pass,
+                                                             vantor::LogDuration(0), 0));
+          break;
+        case 1:
+          made.push_back(std::make_shared<vantor::VResourceLog>(vantor::FlowType::Source, "currency", "Coin",
+                                                                "order_reward", 250, 7));
+          break;
+        case 2:
+          made.push_back(std::make_shared<vantor::VAdLog>(vantor::AdType::Reward, "Ad_EnergyItem", "exact",
+                                                          "de", 0.00231, "net", "med", 7, std::nullopt));
+          break;
+        default:
+          made.push_back(std::make_shared<vantor::VEventLog>("tap", vantor::Json{{"k", i}}, 7));
+          break;
+      }
+    }
+    return made;
+  }();
+  return records;
+}
+
+// The record's JSON text, as the upload worker makes it.
+void BM_SerialiseRecord(benchmark::State& state) {
+  const auto& records = Records();
+  for (auto _ : state) {
+    for (const auto& record : records) {
+      benchmark::DoNotOptimize(vantor::ToJsonText(record->ToDictionary()));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_SerialiseRecord)->Unit(benchmark::kMillisecond);
+
+// Record text, envelope and batch body: the whole upload form.
+void BM_WrapBatch(benchmark::State& state) {
+  const auto& records = Records();
+  for (auto _ : state) {
+    std::vector<vantor::DataWrapper> wrappers;
+    wrappers.reserve(records.size());
+    for (const auto& record : records) wrappers.emplace_back(*record);
+    benchmark::DoNotOptimize(vantor::BatchWrapper(wrappers).data);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_WrapBatch)->Unit(benchmark::kMillisecond);
+
+}  // namespace

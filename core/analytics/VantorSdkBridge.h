@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/analytics/VantorRecords.h"
+
+namespace mk {
+
+// Hands the game's analytics records to the publisher SDK's upload service.
+class VantorSdkBridge {
+ public:
+  // Registers the hand-over for the after-first-scene load stage, when the
+  // SDK's store and services are up; records sent before then wait in
+  // VantorRecordQueue. Call once at start, after vantor::InstallAnalytics.
+  static void Install();
+  // Connects the queue to the SDK now (the stage hook's work).
+  static void Connect();
+  // Builds the SDK record of one game record and sends it.
+  static void Forward(const VantorRecord& record);
+};
+
+}  // namespace mk

@@ -1,0 +1,186 @@
+#include "sdk/core/VantorConfig.h"
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+#include "platform/Settings.h"
+#include "sdk/core/HttpRequest.h"
+#include "sdk/core/VAction.h"
+#include "sdk/core/VDeviceInfoRepo.h"
+#include "sdk/core/VPlayerInfoRepo.h"
+#include "sdk/core/VTime.h"
+#include "sdk/core/VantorMain.h"
+
+namespace vantor {
+namespace {
+
+using OrderedJson = nlohmann::ordered_json;
+
+std::mutex gLocker;  // fetch state, reply save with cache clearing, the A/B text
+ExecState gUpdateFromNet = ExecState::NotStarted;
+std::optional<std::string> gAbTestString;
+
+void SetState(ExecState state) {
+  std::lock_guard guard(gLocker);
+  gUpdateFromNet = state;
+}
+
+OrderedJson ToOrdered(const Json& json) { return OrderedJson::parse(json.dump()); }
+
+// The request body: the stored reply's assignment and the install's facts.
+std::string BuildRequestBody() {
+  const auto device = VDeviceInfoRepo::Get();
+  const auto response = VConfigRepo::Response();
+  const std::int64_t firstLogin = VPlayerInfoRepo::FirstLogInMillis();
+  const InAppData ltv = VPlayerInfoRepo::InApp::InAppLtv();
+
+  OrderedJson testing = OrderedJson::object();
+  for (const auto& [key, value] : response->TestingConfigs()) testing[key] = ToOrdered(value);
+
+  OrderedJson properties = OrderedJson::object();
+  properties["platform"] = device.Platform;
+  properties["appversion"] = device.AppVersion;
+  properties["deviceId"] = device.DeviceId;
+  properties["deviceName"] = device.DeviceName;
+  properties["deviceOs"] = device.DeviceOs;
+  properties["firstLogin"] = firstLogin;
+  properties["installVersion"] = VPlayerInfoRepo::InstallVersion();
+  properties["accountId"] = VPlayerInfoRepo::AccountID();
+  properties["level"] = VPlayerInfoRepo::MaxPassedLevel();
+  const auto adLtv = VPlayerInfoRepo::Ad::AdLtv();
+  properties["adLtv"] = nullptr;
+  if (adLtv) properties["adLtv"] = *adLtv;
+  properties["interAdCount"] = VPlayerInfoRepo::Ad::AdCountOf(AdType::Interstitial);
+  properties["rewardAdCount"] = VPlayerInfoRepo::Ad::AdCountOf(AdType::Reward);
+  properties["inAppCount"] = VPlayerInfoRepo::InApp::InAppCount();
+  properties["inAppMax"] = ltv.max;
+  properties["inAppTotal"] = ltv.total;
+  properties["inAppCurrency"] = ltv.isoCurrencyCode;
+  properties["retentionDay"] =
+      VTime::DateSinceEpoch(VTime::CurrentTimeMillis()) - VTime::DateSinceEpoch(firstLogin);
+  const Json selfDefined = VPlayerInfoRepo::SelfDefine::Properties();
+  for (const auto& [key, value] : selfDefined.items()) {
+    properties[key] = ToOrdered(value);
+  }
+
+  OrderedJson body = OrderedJson::object();
+  body["runningAbTesting"] = nullptr;
+  if (response->runningAbTesting) body["runningAbTesting"] = *response->runningAbTesting;
+  body["packageName"] = device.PackageName;
+  body["abTestingConfigs"] = testing;
+  body["campaignMeta"] = ToOrdered(response->CampaignMeta());
+  body["properties"] = properties;
+  return body.dump();
+}
+
+bool IsBlankReply(const std::optional<std::string>& reply) {
+  if (!reply) return true;
+  return reply->find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+}  // namespace
+
+VConcurrentDict<std::type_index, std::shared_ptr<const void>>& VantorConfig::Cache() {
+  static VConcurrentDict<std::type_index, std::shared_ptr<const void>> cache;
+  return cache;
+}
+
+std::string VantorConfig::AbTestingString() {
+  std::lock_guard guard(gLocker);
+  if (gAbTestString) return *gAbTestString;
+  std::string text;
+  for (const auto& [key, value] : VConfigRepo::TestingConfigs()) {
+    text += key + ":" + (value.is_string() ? value.get<std::string>() : value.dump()) + "_";
+  }
+  if (!text.empty()) text.pop_back();
+  gAbTestString = text;
+  return text;
+}
+
+ExecState VantorConfig::UpdateFromNet() {
+  std::lock_guard guard(gLocker);
+  return gUpdateFromNet;
+}
+
+VEvent& VantorConfig::OnUpdateFromNet() {
+  static VEvent event;
+  return event;
+}
+
+std::string VantorConfig::RequestUrl() {
+  std::string base;
+  try {
+    base = engine::Settings::Current().GetString("sdk.ab_base_url");
+  } catch (const std::exception&) {
+    return {};
+  }
+  if (base.empty()) return {};
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + kRequestPath;
+}
+
+void VantorConfig::UpdateFromWeb() {
+  try {
+    const std::string body = BuildRequestBody();
+    SetState(ExecState::Processing);
+    const std::string url = RequestUrl();
+    if (url.empty()) throw std::runtime_error("no A/B service address (offline)");
+
+    HttpRequest request;
+    request.RequestType = HttpRequest::Method::Post;
+    request.URL = url;
+    request.JsonBody = body;
+    request.Timeout = std::chrono::seconds(100);
+    request.Invoke();
+    if (auto error = request.Exception()) std::rethrow_exception(error);
+    const auto reply = request.Result();
+    // An empty or null reply would wipe the stored assignment; it counts as a failure.
+    if (IsBlankReply(reply)) throw std::runtime_error("empty A/B reply");
+    const auto json = JsonUtil::Parse(*reply);
+    if (!json || json->is_null()) throw std::runtime_error("the A/B reply is not JSON");
+    const ConfigResponse response = ConfigResponse::FromJson(*json);
+
+    {
+      std::lock_guard guard(gLocker);
+      gUpdateFromNet = ExecState::Succeed;
+      VConfigRepo::Save(response);
+      Cache().Clear();
+    }
+    std::make_shared<MainThreadAction>([] { OnUpdateFromNet().Raise(); })->Invoke();
+  } catch (const std::exception& e) {
+    CoreLogger::Warning(e);
+    SetState(ExecState::Failed);
+  } catch (...) {
+    SetState(ExecState::Failed);
+  }
+}
+
+void VantorConfig::Install() {
+  VantorMain::RegisterInitStep("VConfigInit", VantorMain::kConfigStepOrder,
+                               [] { return std::make_unique<VConfigInit>(); });
+  VPlayerInfoRepo::SetAbTestingSource([] { return RunningAbTesting().value_or(""); },
+                                      [] { return AbTestingString(); });
+}
+
+void VantorConfig::ResetForTesting() {
+  {
+    std::lock_guard guard(gLocker);
+    gUpdateFromNet = ExecState::NotStarted;
+    gAbTestString.reset();
+  }
+  Cache().Clear();
+  OnUpdateFromNet().Clear();
+  VConfigRepo::ResetForTesting();
+}
+
+VRoutine VConfigInit::Init() {
+  // One fetch per launch: a second run of the step reuses the first outcome.
+  if (VantorConfig::UpdateFromNet() != ExecState::NotStarted) co_return;
+  SetState(ExecState::Processing);
+  auto action = std::make_shared<UnitAction>([] { VantorConfig::UpdateFromWeb(); });
+  action->Schedule();
+  // Done stays false when the action threw; its exception ends the wait too.
+  while (!action->Done() && !action->Exception()) co_yield VRoutine::NextFrame{};
+}
+
+}  // namespace vantor
