@@ -10,6 +10,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
+#include "core/analytics/VantorSdkBridge.h"
 #include "core/boot/GameBoot.h"
 #include "core/devtools/ContentChecker.h"
 #include "core/devtools/TableChecks.h"
@@ -20,12 +21,15 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "platform/ThreadPool.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SdlMixerAudioDevice.h"
 #include "platform/render/Backend.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/ui/Gallery.h"
 #include "platform/ui/WidgetDescription.h"
+#include "sdk/analytics/PlayTimeCheckService.h"
+#include "sdk/analytics/VantorAnalytics.h"
 #include "sdk/core/VantorRuntime.h"
 
 namespace {
@@ -81,6 +85,8 @@ int main(int argc, char** argv) {
 
   // The SDK starts itself from the engine's load stages.
   vantor::InstallRuntime();
+  vantor::InstallAnalytics();
+  mk::VantorSdkBridge::Install();
   mk::RegisterGame();
   engine::ui::RegisterGalleryScene();
   engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);
@@ -116,6 +122,9 @@ int main(int argc, char** argv) {
     session.Stop();
     engine::audio::AudioDevice::SetCurrent(nullptr);
   }
+  // Let the SDK's last uploads finish while the settings and clock still exist.
+  vantor::PlayTimeCheckService::WaitForSends();
+  engine::ThreadPool::Shared().Shutdown();
   engine::LocalClock::SetCurrent(nullptr);
   engine::Settings::SetCurrent(nullptr);
   return exitCode;

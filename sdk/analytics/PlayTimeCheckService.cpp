@@ -30,6 +30,13 @@ struct PlayTimeState {
   std::uint64_t stopSubscription = 0;
   std::uint64_t continueSubscription = 0;
   std::vector<std::thread> sends;
+
+  // A session record still in flight at exit is waited for, never abandoned.
+  ~PlayTimeState() {
+    for (auto& t : sends) {
+      if (t.joinable()) t.join();
+    }
+  }
 };
 
 PlayTimeState& State() {
