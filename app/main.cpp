@@ -12,6 +12,7 @@
 #include "app/WindowRunner.h"
 #include "core/analytics/VantorSdkBridge.h"
 #include "core/boot/GameBoot.h"
+#include "core/boot/ScriptWatches.h"
 #include "core/devtools/ContentChecker.h"
 #include "core/devtools/TableChecks.h"
 #include "platform/CommandLine.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   mk::RegisterGame();
   engine::ui::RegisterGalleryScene();
   engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);
+  mk::RegisterScriptWatches();
 
   const std::string firstScene = cl.scene ? *cl.scene : mk::FirstSceneName();
   int exitCode = 0;

@@ -22,7 +22,14 @@ void MessageManager::RemoveSubcriber(WexelMessageType type, IMessageHandle* hand
   if (found != list.end()) list.erase(found);
 }
 
+namespace {
+MessageManager::Observer gObserver;
+}  // namespace
+
+void MessageManager::SetObserver(Observer observer) { gObserver = std::move(observer); }
+
 void MessageManager::SendMessage(const Message& message) {
+  if (gObserver) gObserver(message);
   auto it = subcribers_.find(message.type);
   if (it == subcribers_.end()) return;
   DropDead(message.type);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <map>
 #include <vector>
 
@@ -25,6 +27,9 @@ class MessageManager final : public engine::PersistentSingleton<MessageManager> 
   // next message; one unsubscribed during it (by itself or another) is not
   // called afterwards; destroyed subscribers are dropped. Handlers may send.
   void SendMessage(const Message& message);
+  // Sees every message sent, before its subscribers (the script driver's watch).
+  using Observer = std::function<void(const Message&)>;
+  static void SetObserver(Observer observer);
   // Sends after `delay` seconds of scaled game time.
   void SendMessageWithDelay(Message message, float delay);
 

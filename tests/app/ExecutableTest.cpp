@@ -96,3 +96,39 @@ TEST(CommandLine, ParsesTheLocalClock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptDriver, PointerCommandsTreeAndScreenshotDriveTheInterface) {
+  TempFolder dir;
+  const std::string panel = "GalleryCanvas/SafeArea/WidgetsPanel";
+  const std::string png = (dir / "shot.png").string();
+  const std::string script = "frames 2\n"
+                             "tree " + panel + "/Toggle\n"
+                             "tap " + panel + "/Toggle\n"
+                             "tree " + panel + "/Toggle\n"
+                             "press " + panel + "/Toggle 1\n"           // no long-press handler there: it clicks
+                             "tree " + panel + "/Toggle\n"
+                             "drag " + panel + "/Slider/Handle " + panel + "/Slider/Fill\n"
+                             "tree " + panel + "/Slider\n"
+                             "tap " + panel + "/DisabledButton\n"       // reaches it, nothing happens
+                             "pause\nresume\nfocus off\nfocus on\n"
+                             "watch messages on\nwatch messages off\n"
+                             "watch nothing on\n"
+                             "shot " + png + "\n"
+                             "quit\n";
+  GameRun run = RunGame({"--headless", "--scene", "gallery", "--data-dir", dir.Path().string(), "--script", "-"},
+                        script);
+  auto lines = run.Lines();
+  ASSERT_EQ(lines.size(), 5u) << run.out << run.err;
+  EXPECT_EQ(Parse(lines[0])["isOn"], true);
+  EXPECT_EQ(Parse(lines[1])["isOn"], false);
+  EXPECT_EQ(Parse(lines[2])["isOn"], true);
+  EXPECT_LT(Parse(lines[3])["value"].get<double>(), 0.6);
+  EXPECT_EQ(Parse(lines[4])["error"], "nothing to watch called 'nothing'");
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_TRUE(std::filesystem::exists(png));
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+}
+
+}  // namespace
