@@ -8,6 +8,7 @@
 
 #include "platform/ContentFolder.h"
 #include "platform/Log.h"
+#include "platform/render/Fonts.h"
 #include "platform/PreferenceStore.h"
 
 namespace engine {
@@ -104,6 +105,12 @@ bool Localization::SetLanguage(std::string_view name) {
   if (store_) {
     store_->SetString(kLanguagePreference, language->name);
     store_->Save();
+  }
+  if (language->needsFallbackFont && !render::Fonts::HasCjkFont()) {
+    // Without a font for its script the language would show as empty boxes.
+    Log::Warning("Localization: no font for {} is installed (Debian: fonts-wqy-microhei); showing English",
+                 language->name);
+    language = FindLanguage("English");
   }
   if (current_ == language->name) return true;
   current_ = std::string(language->name);
