@@ -6,11 +6,14 @@ namespace engine {
 namespace {
 
 SystemLocalClock gSystemClock;
-LocalClock* gCurrent = nullptr;
+std::atomic<LocalClock*> gCurrent{nullptr};
 
 }  // namespace
 
-LocalClock& LocalClock::Current() { return gCurrent ? *gCurrent : gSystemClock; }
+LocalClock& LocalClock::Current() {
+  LocalClock* clock = gCurrent.load();
+  return clock ? *clock : gSystemClock;
+}
 
 void LocalClock::SetCurrent(LocalClock* clock) { gCurrent = clock; }
 
@@ -26,8 +29,10 @@ std::chrono::seconds SystemLocalClock::UtcOffset() const {
 }
 
 TestLocalClock::TestLocalClock(LocalTime start, std::chrono::seconds offset)
-    : utc_(UtcTime{start.time_since_epoch() - offset}), offset_(offset) {}
+    : utcMillis_((start.time_since_epoch() - offset).count()), offsetSeconds_(offset.count()) {}
 
-void TestLocalClock::SetLocal(LocalTime local) { utc_ = UtcTime{local.time_since_epoch() - offset_}; }
+void TestLocalClock::SetLocal(LocalTime local) {
+  utcMillis_.store((local.time_since_epoch() - UtcOffset()).count());
+}
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -34,21 +36,22 @@ class SystemLocalClock final : public LocalClock {
 };
 
 // A clock that only moves when told to: tests and the headless script driver.
+// The main thread moves it while the SDK's workers read it, so it is atomic.
 class TestLocalClock final : public LocalClock {
  public:
   // Starts at the given local date-time in a zone `offset` ahead of UTC.
   explicit TestLocalClock(LocalTime start, std::chrono::seconds offset = std::chrono::seconds{0});
 
-  UtcTime UtcNow() const override { return utc_; }
-  std::chrono::seconds UtcOffset() const override { return offset_; }
+  UtcTime UtcNow() const override { return UtcTime{Milliseconds{utcMillis_.load()}}; }
+  std::chrono::seconds UtcOffset() const override { return std::chrono::seconds{offsetSeconds_.load()}; }
 
   void SetLocal(LocalTime local);
-  void SetOffset(std::chrono::seconds offset) { offset_ = offset; }
-  void Advance(Milliseconds by) { utc_ += by; }
+  void SetOffset(std::chrono::seconds offset) { offsetSeconds_.store(offset.count()); }
+  void Advance(Milliseconds by) { utcMillis_.fetch_add(by.count()); }
 
  private:
-  UtcTime utc_;
-  std::chrono::seconds offset_;
+  std::atomic<std::int64_t> utcMillis_;
+  std::atomic<std::int64_t> offsetSeconds_;
 };
 
 }  // namespace engine

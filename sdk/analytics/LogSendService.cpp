@@ -73,6 +73,8 @@ void LogSendService::Enqueue(std::shared_ptr<const PlainLog> log) {
   queue_->Enqueue(std::move(log));
 }
 
+std::int64_t LogSendService::NextFlushDueMillis() const { return flushing_ ? flushing_->invokableTime() : 0; }
+
 bool LogSendService::ShouldFlush() const {
   return !testing_ || AnalyticConfigs::Instance()->vCoreAnalyticTesting;
 }

@@ -45,6 +45,8 @@ class LogSendService {
   std::vector<std::shared_ptr<const PlainLog>> Queued() const { return queue_->Snapshot(); }
   // Runs of FlushQueue that have ended (tests wait on it).
   std::uint64_t FlushCount() const { return flushCount_.load(); }
+  // When the next flush is due (ms); it moves 15 s past the end of each run.
+  std::int64_t NextFlushDueMillis() const;
 
   // Stops the service's schedule and drops it; the next Instance() starts
   // afresh and reads the store again (tests).

@@ -21,6 +21,7 @@
 #include "platform/Settings.h"
 #include "sdk/analytics/AnalyticConfig.h"
 #include "sdk/analytics/LogSendService.h"
+#include "sdk/core/VTime.h"
 #include "sdk/analytics/PlayTimeCheckService.h"
 #include "sdk/core/VAction.h"
 #include "sdk/core/VDataPool.h"
@@ -200,7 +201,7 @@ class AnalyticsFixture : public ::testing::Test {
   }
 
   // Runs frames until `done` holds (bounded); the scheduler and pool threads work meanwhile.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 20000) {
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
       app_->RunFrame(1.f / 60);
@@ -211,7 +212,12 @@ class AnalyticsFixture : public ::testing::Test {
   // Runs frames until the main service has finished `runs` more flushes.
   bool RunFlushes(std::uint64_t runs = 1) {
     const auto target = LogSendService::Instance().FlushCount() + runs;
-    return RunUntil([&] { return LogSendService::Instance().FlushCount() >= target; });
+    // A run counts itself as it ends, just before the uploader sets its next due
+    // time; wait for both, or a clock moved in between would be lost.
+    return RunUntil([&] {
+      const auto& service = LogSendService::Instance();
+      return service.FlushCount() >= target && service.NextFlushDueMillis() > VTime::CurrentTimeMillis();
+    });
   }
 
   // Every record text of every batch the server received, in order.
