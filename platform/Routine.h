@@ -14,6 +14,10 @@ class RoutineScheduler;
 struct RoutineEntry;
 
 // What a routine can wait for with co_await.
+//
+// gcc 12 destroys a temporary in a co_await expression twice. A wait whose
+// condition captures heap state by value (a shared_ptr, a string) must be named
+// first:  WaitUntil ready{[data] { return data->done; }};  co_await std::move(ready);
 struct WaitForSeconds {
   float seconds;
 };  // scaled time: frozen while the time scale is 0

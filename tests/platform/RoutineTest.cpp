@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,20 @@ TEST_F(Routines, AwaitAChildRoutineAndConditions) {
   EXPECT_EQ(log, (std::vector<std::string>{"parent.begin", "child.begin", "child.end", "parent.after-child"}));
   host->StopAllCoroutines();
   EXPECT_EQ(app.Routines().Count(), 0u);
+}
+
+TEST_F(Routines, NamedConditionsMayOwnHeapState) {
+  bool finished = false;
+  NewHost()->StartCoroutine([](bool& out) -> Routine {
+    auto text = std::make_shared<std::string>("long enough to live on the heap, not in a small buffer");
+    WaitUntil ready{[text] { return !text->empty(); }};
+    co_await std::move(ready);
+    WaitWhile later{[text, frame = Time::frameCount()] { return Time::frameCount() < frame + 2; }};
+    co_await std::move(later);
+    out = true;
+  }(finished));
+  app.RunFrames(3);
+  EXPECT_TRUE(finished);
 }
 
 TEST_F(Routines, AwaitASceneLoad) {
