@@ -1,15 +1,36 @@
 #include "core/boot/GameBoot.h"
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "core/boot/GameScriptCommands.h"
+#include "core/config/FirebaseServiceController.h"
+#include "core/startup/StartupScenes.h"
+#include "core/store/DataController.h"
+#include "platform/Localization.h"
 
 namespace mk {
 
 void RegisterGame() {
-  // The start-up road replaces this placeholder with the splash scene.
-  engine::SceneManager::RegisterBuiltIn("Boot", [](engine::Scene&) { engine::GameObject::Create("Boot"); });
+  StartupScenes::Register();
+
+  DataController::Hooks dataHooks;
+  dataHooks.currentLanguageName = [] { return engine::Localization::Current().CurrentLanguage(); };
+  DataController::SetHooks(std::move(dataHooks));
+
+  FirebaseServiceController::Hooks configHooks;
+  configHooks.loadData = [](bool loadSceneDeco) { DataController::Instance()->LoadData(loadSceneDeco); };
+  configHooks.playerLevel = [] {
+    auto* data = DataController::Existing();
+    return data && data->gameData ? data->gameData->Level : 0;
+  };
+  configHooks.lastCurrentTaskId = [] {
+    auto* data = DataController::Existing();
+    return data && !data->ListGameCurrentTasks.empty() ? data->ListGameCurrentTasks.back().TaskID : std::string();
+  };
+  configHooks.currentLanguageName = [] { return engine::Localization::Current().CurrentLanguage(); };
+  FirebaseServiceController::SetHooks(std::move(configHooks));
+
+  RegisterGameScriptCommands();
 }
 
-std::string FirstSceneName() { return "Boot"; }
+std::string FirstSceneName() { return StartupScenes::kFirstScene; }
 
 }  // namespace mk

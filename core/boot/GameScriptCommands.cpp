@@ -1,0 +1,84 @@
+#include "core/boot/GameScriptCommands.h"
+
+#include <stdexcept>
+
+#include "core/startup/ConsentPopup.h"
+#include "core/startup/SceneController.h"
+#include "core/store/DataController.h"
+#include "monetization/AdsController.h"
+#include "platform/JsonRecord.h"
+#include "platform/Time.h"
+#include "platform/script/ScriptDriver.h"
+
+namespace mk {
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+nlohmann::json State(const Args&) {
+  nlohmann::json out;
+  auto* data = DataController::Existing();
+  out["loaded"] = data && data->gameData != nullptr;
+  if (data && data->gameData) {
+    out["data"] = nlohmann::json::parse(engine::JsonRecord::ToJson(*data->gameData));
+    out["energyCap"] = data->EnergyCap();
+  }
+  auto* switcher = SceneController::Existing();
+  out["scene"] = switcher ? switcher->currentScene : "";
+  out["isLoading"] = switcher && switcher->isLoading;
+  out["transitions"] = switcher ? switcher->CompletedTransitions() : 0;
+  out["timeScale"] = engine::Time::timeScale();
+  out["consentPopup"] = ConsentPopup::Showing() != nullptr;
+  out["adsConsent"] = IronSourceAdsController::IsInitialized() ? nlohmann::json(IronSourceAdsController::ConsentGiven())
+                                                                : nlohmann::json(nullptr);
+  return out;
+}
+
+nlohmann::json Consent(const Args& args) {
+  if (args.size() != 1 || (args[0] != "accept" && args[0] != "decline")) {
+    throw std::runtime_error("usage: consent accept|decline");
+  }
+  auto* popup = ConsentPopup::Showing();
+  if (!popup) throw std::runtime_error("no consent popup is showing");
+  args[0] == "accept" ? popup->OnClickAccept() : popup->OnClickDecline();
+  return {{"consent", args[0]}};
+}
+
+nlohmann::json Save(const Args& args) {
+  auto* data = DataController::Existing();
+  if (!data || !data->gameData) throw std::runtime_error("no save record loaded");
+  const int coins = args.empty() ? 0 : std::stoi(args[0]);
+  data->SetGold(data->Gold() + coins);
+  data->SaveData(false);
+  return {{"saved", data->LastSaveSucceeded()}, {"coins", data->Gold()}};
+}
+
+nlohmann::json Goto(const Args& args) {
+  if (args.size() != 1) throw std::runtime_error("usage: goto SCENE");
+  auto* switcher = SceneController::Existing();
+  if (!switcher) throw std::runtime_error("no scene switcher");
+  const bool accepted = !switcher->isLoading;
+  switcher->LoadScene(args[0], true, true);
+  return {{"requested", args[0]}, {"accepted", accepted}};
+}
+
+nlohmann::json Reset(const Args&) {
+  auto* switcher = SceneController::Existing();
+  if (!switcher) throw std::runtime_error("no scene switcher");
+  const bool accepted = !switcher->isLoading;
+  switcher->LoadScene("Reset", true, false);
+  return {{"requested", "Reset"}, {"accepted", accepted}};
+}
+
+}  // namespace
+
+void RegisterGameScriptCommands() {
+  engine::ScriptDriver::RegisterCommand("state", State);
+  engine::ScriptDriver::RegisterCommand("consent", Consent);
+  engine::ScriptDriver::RegisterCommand("save", Save);
+  engine::ScriptDriver::RegisterCommand("goto", Goto);
+  engine::ScriptDriver::RegisterCommand("reset", Reset);
+}
+
+}  // namespace mk

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace mk {
+
+// The script driver's game commands:
+//   state                  the save record in memory and the switcher's state
+//   consent accept|decline answers the consent popup
+//   save [COINS]           adds COINS (default 0) to the coins and saves
+//   goto SCENE             asks the switcher for a game scene from a game scene
+//   reset                  goes to the "Reset" scene behind the curtain
+void RegisterGameScriptCommands();
+
+}  // namespace mk

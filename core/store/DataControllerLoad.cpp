@@ -1,0 +1,261 @@
+// The data store's start-up load, the save file side and the new game.
+
+#include <filesystem>
+
+#include "core/analytics/AnalyticsNames.h"
+#include "core/analytics/VantorAnalyticController.h"
+#include "core/config/FirebaseServiceController.h"
+#include "core/startup/UMPManager.h"
+#include "core/store/DataController.h"
+#include "core/store/SaveFile.h"
+#include "core/util/ToolHelper.h"
+#include "events/daily_reward/DailyRewardEventServices.h"
+#include "events/endless/EndlessEventServices.h"
+#include "events/merge/MergeEventServices.h"
+#include "events/pass/PassEventServices.h"
+#include "events/rank/RankEventServices.h"
+#include "events/spin/SpinEventServices.h"
+#include "monetization/AdsController.h"
+#include "platform/Application.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+
+namespace mk {
+
+namespace {
+
+engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
+double Now() { return ToolHelper::ConvertToUnixTimeNow(); }
+FirebaseServiceController& Config() { return *FirebaseServiceController::Instance(); }
+
+template <class F>
+void Call(const F& hook) {
+  if (hook) hook();
+}
+
+// A table whose built-in text does not fit its record keeps the old value;
+// the content checker reports such a text before it ships.
+template <class T, class Read>
+void ReadInto(T& target, std::string_view key, Read read) {
+  try {
+    target = read(key);
+  } catch (const engine::JsonError& e) {
+    engine::Log::Error("table {} cannot be read: {}", key, e.what());
+  }
+}
+
+template <class T>
+void Mapped(T& target, std::string_view key) {
+  ReadInto(target, key, [](std::string_view k) { return Config().ReadMapped<T>(k); });
+}
+
+template <class T>
+void Record(T& target, std::string_view key) {
+  ReadInto(target, key, [](std::string_view k) { return Config().ReadRecord<T>(k); });
+}
+
+template <class T>
+void AppendMapped(std::vector<T>& target, std::string_view key) {
+  std::vector<T> rows;
+  Mapped(rows, key);
+  target.insert(target.end(), rows.begin(), rows.end());
+}
+
+}  // namespace
+
+void DataController::LoadData(bool) {
+  EnsurePaths();
+  engine::Application::Current().screenNeverSleeps = true;
+  PrepareGameData();
+  LoadLocalData();
+  LoadVersiondata();
+  GetRemoteCMP();
+  if (Prefs().GetInt("FirstLaunch", 0) == 0) {
+    VantorAnalyticController::LevelLog(1);
+    AppsFlyerController::LogLevelStart(1);
+    Prefs().SetInt("FirstLaunch", 1);
+  }
+  if (auto* processor = engine::SceneManager::FindObjectOfType<IAPSilentProcesser>()) processor->canProcessIAP = true;
+  Call(GetHooks().decorationLoadData);
+  Call(GetHooks().playerClassifyLoadData);
+  AdsController::Instance()->LoadAdsData();
+  if (GetHooks().showConsent) {
+    GetHooks().showConsent();
+  } else if (auto* consent = UMPManager::Instance()) {
+    consent->ShowUMP();
+  } else {
+    engine::Log::Warning("no consent manager; the first game scene is not requested");
+  }
+}
+
+void DataController::PrepareGameData() {
+  AppendMapped(ListGameTasks, "task_data");
+  Mapped(DoubleBubbleConfig, "Double_Bubble_Config");
+  AppendMapped(MilestonesDatas, "Milestones_Data");
+  DiscoveryList.clear();
+  Mapped(DiscoveryList, "DiscoveryList");
+  MiniDiscoveryList.clear();
+  Mapped(MiniDiscoveryList, "MiniDiscoveryList");
+  Mapped(DiscoveryRewards, "DiscoveryRewards");
+  Mapped(MiniDiscoveryRewards, "MiniDiscoveryRewards");
+  Mapped(MiniDropItems, "MiniDropItems");
+  Record(newUpdateData, "new_update");
+  Record(showPackForIOSReview, "show_pack_for_ios");
+  Mapped(itemsConfig, "Shop_Item_Config");
+  Call(GetHooks().dailyTasksPrepareGameData);
+
+  ConfigWrapperPassEvent::LoadConfig();
+  ConfigWrapperItemEventEndless::LoadConfig();
+  ConfigWrapperKeyEventEndless::LoadConfig();
+  ConfigWrapperEventEndless::LoadConfig();
+  ConfigWrapperItemEventPassController::LoadConfig();
+  EventPassDataController::LoadDefaultEventPassData();
+  ItemEventPassDataController::LoadDefaultItemEventPassData();
+  EventRankDataController::LoadDefaultEventRankData();
+  ItemEventRankDataController::LoadDefaultItemEventRanksData();
+  ConfigWrapperRankEvent::LoadConfig();
+  ConfigWrapperItemEventRank::LoadDefaultItemEventRanksData();
+  ItemEventSpinDataController::LoadDefaultItemEventSpinsData();
+  EventSpinDataController::LoadDefaultEventSpinData();
+  ConfigWrapperMergeEvent::LoadConfig();
+  ItemEventDailyRewardDataController::LoadDefaultItemEventDailyRewardsData();
+  EventDailyRewardDataController::LoadDefaultEventDailyRewardData();
+}
+
+void DataController::LoadLocalData() {
+  EnsurePaths();
+  if (!std::filesystem::exists(dataPath)) {
+    // A restored backup still gets its current orders and its day, so no order
+    // goes missing for this session; a new game sets both up itself.
+    if (RestoreFromBackUp()) {
+      ReSetListGameCurrentTasks();
+      ReCheckGameTask();
+      RunDailySetUp();
+    }
+    return;
+  }
+  const auto raw = engine::ReadFile(dataPath);
+  try {
+    if (!raw) throw std::runtime_error("data.dat cannot be read");
+    gameData = std::make_unique<GameData>(SaveFile::Decode(*raw, KEY));
+  } catch (const std::exception& e) {
+    engine::Log::Error("{}", e.what());
+    Config().LogErrorDeserializeData(raw.value_or(""), e.what());
+    ResetGameDataFromBackUp();
+  }
+  CreditEnergyWhileClosed();
+  CheckDataValid();
+  ReSetListGameCurrentTasks();
+  ReCheckGameTask();
+  if (Prefs().GetInt("CURRENT_PLAYER_LEVEL", 1) < gameData->Level) {
+    Prefs().SetInt("CURRENT_PLAYER_LEVEL", gameData->Level);
+    Prefs().Save();
+  }
+  RunDailySetUp();
+}
+
+// Whole regeneration periods that passed while the game was closed. The stamp
+// moves on by the periods credited, so the top bar does not credit them again.
+void DataController::CreditEnergyWhileClosed() {
+  auto& energy = GetCollectibleById(ENERGY_ID);
+  if (energy.amount >= ENERGY_MAX) return;
+  const long periods = static_cast<long>((Now() - gameData->EnergyTimeStamp) / ENERGY_COOLDOWN);
+  long amount = std::min<long>(energy.amount + periods, ENERGY_MAX);
+  energy.amount = static_cast<int>(std::max<long>(amount, 0));
+  gameData->EnergyTimeStamp += static_cast<double>(periods) * ENERGY_COOLDOWN;
+}
+
+void DataController::RunDailySetUp() {
+  const auto& hooks = GetHooks();
+  Call(hooks.dailyTasksSetUpListItemTaskRequiredType);
+  if (ToolHelper::IsPassNextDay(gameData->SaveTime)) {
+    Call(hooks.dailyTasksResetNewDayData);
+    return;
+  }
+  if (!gameData->ListCurrentDailyTasks.empty()) {
+    Call(hooks.dailyTasksCheckDailyTaskTimeOut);
+  } else {
+    Call(hooks.dailyTasksResetDailyTask);
+  }
+  if (gameData->ListDailyMission.empty()) Call(hooks.dailyMissionsReSetDailyMissions);
+}
+
+void DataController::CheckDataValid() {
+  bool valid = !gameData->IIDOnBoard.empty();
+  if (!valid) {
+    Config().LogErrorBoard();
+    engine::Log::Info("NoItemOnBoard");
+  }
+  if (gameData->Level == 0) {
+    Config().LogEvent(AnalyticsEvent::LevelEqual0);
+    valid = false;
+  }
+  if (Prefs().HasKey("CURRENT_PLAYER_LEVEL")) valid = valid && gameData->Level >= Prefs().GetInt("CURRENT_PLAYER_LEVEL", 1);
+  if (!valid) {
+    engine::Log::Info("data is invalid");
+    ResetGameDataFromBackUp();
+    return;
+  }
+  engine::Log::Info("data is Valid");
+  const double kept = gameData->SaveTime;
+  gameData->SaveTime = Now();
+  SaveFile::Write(dataPathBackUp, *gameData, KEY);
+  gameData->SaveTime = kept;
+}
+
+void DataController::ResetGameDataFromBackUp() { RestoreFromBackUp(); }
+
+bool DataController::RestoreFromBackUp() {
+  EnsurePaths();
+  if (!std::filesystem::exists(dataPathBackUp)) {
+    ResetData();
+    return false;
+  }
+  try {
+    const auto raw = engine::ReadFile(dataPathBackUp);
+    if (!raw) throw std::runtime_error("dataBackUp.dat cannot be read");
+    gameData = std::make_unique<GameData>(SaveFile::Decode(*raw, KEY));
+    Config().LogUsingBackUpData(*raw);
+    Prefs().SetInt("CURRENT_PLAYER_LEVEL", gameData->Level);
+    Prefs().Save();
+    SaveData(false);
+    return true;
+  } catch (const std::exception& e) {
+    engine::Log::Error("backup cannot be restored: {}", e.what());
+    ResetData();
+    return false;
+  }
+}
+
+void DataController::ResetData() {
+  EnsurePaths();
+  Collectibles start;
+  Record(start, "collectible_data");
+  gameData = std::make_unique<GameData>(start.collectibles);
+  AppendMapped(gameData->IIDOnBoard, "First_Board_Data");
+  gameData->IIDOnBoard_Mini = {};
+  gameData->CurrentTasks = {};
+  gameData->SaveTime = Now();
+  if (const auto* first = GetPlayerLevelData(1)) {
+    for (const auto& id : first->TaskRequire) gameData->CurrentTasks.push_back(id);
+  }
+  AppendMapped(gameData->ListInitItemIDs, "First_Drops_Data");
+  gameData->ListInitItemIDs_Mini = {};
+  ReSetListGameCurrentTasks();
+  SetGem(Gem() + 10);
+  SetGold(Gold() + 10);
+  Call(GetHooks().dailyTasksResetDailyTask);
+  Call(GetHooks().dailyMissionsReSetDailyMissions);
+  SaveData(false);
+}
+
+void DataController::SaveData(bool postData) {
+  EnsurePaths();
+  EnsureGameData();
+  shouldPostData = postData;
+  gameData->SaveTime = Now();
+  lastSaveOk_ = SaveFile::Write(dataPath, *gameData, KEY);
+}
+
+}  // namespace mk

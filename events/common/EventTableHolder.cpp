@@ -1,0 +1,57 @@
+#include "events/common/EventTableHolder.h"
+
+#include "core/config/FirebaseServiceController.h"
+#include "platform/Log.h"
+
+namespace mk {
+
+namespace {
+
+bool TryParse(const std::string& text, nlohmann::json& out) {
+  out = nlohmann::json::parse(text, nullptr, false);
+  return !out.is_discarded() && (out.is_object() || out.is_array());
+}
+
+}  // namespace
+
+void EventTableHolder::Load() {
+  auto* config = FirebaseServiceController::Instance();
+  nlohmann::json parsed;
+  if (!TryParse(config->GetText(key_), parsed)) {
+    engine::Log::Warning("[{}] table does not parse; using the built-in text", key_);
+    if (!TryParse(config->GetBuiltInText(key_), parsed)) {
+      engine::Log::Error("[{}] built-in table does not parse", key_);
+      parsed = nlohmann::json::object();
+    }
+  }
+  table_ = std::move(parsed);
+  loaded_ = true;
+}
+
+int EventTableHolder::Int(std::string_view field, int fallback) const {
+  if (!table_.is_object()) return fallback;
+  auto it = table_.find(field);
+  return it != table_.end() && it->is_number() ? it->get<int>() : fallback;
+}
+
+double EventTableHolder::Number(std::string_view field, double fallback) const {
+  if (!table_.is_object()) return fallback;
+  auto it = table_.find(field);
+  return it != table_.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+bool EventTableHolder::Flag(std::string_view field) const {
+  if (!table_.is_object()) return false;
+  auto it = table_.find(field);
+  return it != table_.end() && it->is_boolean() && it->get<bool>();
+}
+
+const nlohmann::json& EventTableHolder::List(std::string_view field) const {
+  static const nlohmann::json kEmpty = nlohmann::json::array();
+  if (table_.is_array()) return table_;
+  if (!table_.is_object()) return kEmpty;
+  auto it = table_.find(field);
+  return it != table_.end() && it->is_array() ? *it : kEmpty;
+}
+
+}  // namespace mk

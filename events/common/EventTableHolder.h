@@ -1,0 +1,34 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace mk {
+
+// One live-event table as its configuration holder keeps it: the JSON of the
+// table's key, read through the configuration service. A remote text that does
+// not parse falls back to the built-in text of the same key; a built-in text
+// that does not parse leaves the table empty (the content checker reports it).
+class EventTableHolder {
+ public:
+  explicit EventTableHolder(std::string key) : key_(std::move(key)) {}
+
+  void Load();
+  bool IsLoaded() const { return loaded_; }
+  const std::string& Key() const { return key_; }
+  const nlohmann::json& Table() const { return table_; }
+
+  int Int(std::string_view field, int fallback = 0) const;
+  double Number(std::string_view field, double fallback = 0) const;
+  bool Flag(std::string_view field) const;
+  // The list under `field` of an object table, or the table itself when it is a list.
+  const nlohmann::json& List(std::string_view field) const;
+
+ private:
+  std::string key_;
+  nlohmann::json table_;
+  bool loaded_ = false;
+};
+
+}  // namespace mk

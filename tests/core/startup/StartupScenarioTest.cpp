@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/data/GameData.h"
+#include "core/store/SaveFile.h"
+#include "core/util/ToolHelper.h"
+#include "platform/AtomicFile.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Settings.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+
+namespace mk {
+namespace {
+
+constexpr const char* kClock = "2027-03-01 10:00:00";
+const std::filesystem::path kScenarios = std::filesystem::path(MK_TEST_DATA_DIR).parent_path() / "scenarios";
+
+std::string SaveKey() {
+  return engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
+      .GetString("save.key");
+}
+
+double ClockBase() {
+  using namespace std::chrono;
+  return ToolHelper::ConvertToUnixTime(DateTime{sys_days{2027y / March / 1}.time_since_epoch() + hours{10}});
+}
+
+struct Outcome {
+  int exitCode = -1;
+  std::vector<nlohmann::json> lines;
+  std::string err;
+  // The last reply that has `field`.
+  nlohmann::json Last(const std::string& field) const {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+      if (it->contains(field)) return *it;
+    }
+    return nullptr;
+  }
+};
+
+class StartupScenarioTest : public ::testing::Test {
+ public:
+  Outcome Run(const std::string& script, int seed = 1) {
+    GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--clock", kClock, "--seed",
+                           std::to_string(seed), "--script", (kScenarios / script).string()});
+    Outcome outcome{run.exitCode, {}, run.err};
+    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
+    return outcome;
+  }
+
+  // A first start (consent accepted) and a second one, leaving a save and a backup.
+  void TwoStarts() {
+    ASSERT_EQ(Run("first_start_accept_consent.txt").exitCode, 0);
+    ASSERT_EQ(Run("later_start.txt").exitCode, 0);
+    ASSERT_TRUE(std::filesystem::exists(Data()));
+    ASSERT_TRUE(std::filesystem::exists(BackUp()));
+  }
+
+  std::filesystem::path Data() const { return dir_ / "data.dat"; }
+  std::filesystem::path BackUp() const { return dir_ / "dataBackUp.dat"; }
+
+  GameData Read(const std::filesystem::path& path) { return SaveFile::Decode(engine::ReadFile(path).value(), key_); }
+  void Write(const std::filesystem::path& path, const GameData& data) {
+    ASSERT_TRUE(SaveFile::Write(path, data, key_));
+  }
+  static int& Amount(GameData& data, int id) {
+    for (auto& c : data.collectibles) {
+      if (c.id == id) return c.amount;
+    }
+    return data.collectibles.emplace_back(id, 0).amount;
+  }
+  static int Amount(const nlohmann::json& state, int id) {
+    for (const auto& c : state["data"]["collectibles"]) {
+      if (c["id"] == id) return c["amount"];
+    }
+    return -1;
+  }
+
+  int AnalyticsCount(const std::string& event) {
+    std::ifstream in(dir_ / "analytics.jsonl");
+    int count = 0;
+    for (std::string line; std::getline(in, line);) {
+      auto json = nlohmann::json::parse(line, nullptr, false);
+      if (!json.is_discarded() && json.value("event", "") == event) ++count;
+    }
+    return count;
+  }
+
+  TempFolder dir_;
+  std::string key_ = SaveKey();
+};
+
+TEST_F(StartupScenarioTest, FirstStartWritesANewGameAndTheSecondStartItsBackup) {
+  Outcome first = Run("first_start_accept_consent.txt");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const auto& atConsent = first.lines.at(0);
+  EXPECT_TRUE(atConsent["consentPopup"]);
+  EXPECT_EQ(atConsent["timeScale"], 0.0);
+  EXPECT_EQ(atConsent["scene"], "");
+  const auto state = first.Last("data");
+  EXPECT_EQ(Amount(state, 1000000), 40 + 10);
+  EXPECT_EQ(Amount(state, 2000000), 10 + 10);
+  EXPECT_EQ(state["scene"], "Decoration");
+  EXPECT_EQ(state["transitions"], 1);
+  EXPECT_EQ(state["adsConsent"], true);
+  EXPECT_EQ(first.Last("scenes")["scenes"], nlohmann::json::array({"Decoration"}));
+  EXPECT_TRUE(std::filesystem::exists(Data()));
+  EXPECT_FALSE(std::filesystem::exists(BackUp()));
+
+  Outcome second = Run("later_start.txt");
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_TRUE(std::filesystem::exists(BackUp()));
+  EXPECT_EQ(Amount(second.Last("data"), 1000000), 50);
+  EXPECT_EQ(Read(BackUp()).Level, 1);
+}
+
+TEST_F(StartupScenarioTest, ABrokenOrInvalidSaveIsRestoredFromTheBackup) {
+  struct Case {
+    const char* name;
+    std::function<void(StartupScenarioTest&)> spoil;
+    const char* event;
+  } cases[] = {
+      {"cut short",
+       [](StartupScenarioTest& t) {
+         auto bytes = engine::ReadFile(t.Data()).value();
+         engine::WriteFileAtomically(t.Data(), bytes.substr(0, bytes.size() - 40));
+       },
+       "ErrorDeserializeData"},
+      {"garbage", [](StartupScenarioTest& t) { engine::WriteFileAtomically(t.Data(), "garbage\x00\x01"); },
+       "ErrorDeserializeData"},
+      {"empty board",
+       [](StartupScenarioTest& t) {
+         GameData d = t.Read(t.Data());
+         d.IIDOnBoard.clear();
+         t.Write(t.Data(), d);
+       },
+       "NoItemOnBoard"},
+      {"level below CURRENT_PLAYER_LEVEL",
+       [](StartupScenarioTest& t) {
+         engine::PreferenceStore prefs(t.dir_ / "prefs.sqlite3");
+         prefs.SetInt("CURRENT_PLAYER_LEVEL", 2);
+         prefs.Save();
+       },
+       nullptr},
+      {"only a backup", [](StartupScenarioTest& t) { std::filesystem::remove(t.Data()); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) std::filesystem::remove_all(entry);
+    TwoStarts();
+    GameData backup = Read(BackUp());
+    Amount(backup, 1000000) = 777;
+    Write(BackUp(), backup);
+    c.spoil(*this);
+
+    Outcome run = Run("later_start.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto state = run.Last("data");
+    EXPECT_EQ(Amount(state, 1000000), 777);
+    EXPECT_EQ(state["scene"], "Decoration");
+    GameData written = Read(Data());
+    EXPECT_EQ(Amount(written, 1000000), 777);
+    EXPECT_EQ(AnalyticsCount("UsingBackUpData"), 1);
+    if (c.event) {
+      EXPECT_EQ(AnalyticsCount(c.event), 1);
+    }
+  }
+}
+
+TEST_F(StartupScenarioTest, EnergyRegainedWhileClosedMovesTheStampSoNothingIsCreditedTwice) {
+  TwoStarts();
+  GameData data = Read(Data());
+  Amount(data, 3000000) = 95;
+  data.EnergyTimeStamp = ClockBase() - 600;
+  Write(Data(), data);
+  Outcome run = Run("later_start.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto state = run.Last("data");
+  EXPECT_EQ(Amount(state, 3000000), 100);
+  EXPECT_DOUBLE_EQ(state["data"]["EnergyTimeStamp"].get<double>(), ClockBase());
+}
+
+TEST_F(StartupScenarioTest, TheFirstGameSceneDependsOnTheLevelAndACoinFlip) {
+  TwoStarts();
+  for (int level : {3, 5}) {
+    GameData data = Read(Data());
+    data.Level = level;
+    Write(Data(), data);
+    std::set<std::string> scenes;
+    for (int seed = 1; seed <= 8; ++seed) {
+      Outcome run = Run("later_start.txt", seed);
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      scenes.insert(run.Last("data")["scene"].get<std::string>());
+    }
+    if (level <= 3) {
+      EXPECT_EQ(scenes, (std::set<std::string>{"Decoration"}));
+    } else {
+      EXPECT_EQ(scenes, (std::set<std::string>{"Decoration", "Merge"}));
+    }
+  }
+}
+
+TEST_F(StartupScenarioTest, GameScenesChangeBehindTheCurtainAndResetCarriesOn) {
+  TwoStarts();
+  Outcome run = Run("scene_round_trip.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<nlohmann::json> scenes;
+  for (const auto& line : run.lines) {
+    if (line.contains("scenes")) scenes.push_back(line["scenes"]);
+  }
+  ASSERT_EQ(scenes.size(), 3u);
+  EXPECT_EQ(scenes[0], nlohmann::json::array({"Merge"}));
+  EXPECT_EQ(scenes[1], nlohmann::json::array({"Decoration"}));
+  EXPECT_EQ(scenes[2], nlohmann::json::array({"Decoration"}));
+  EXPECT_EQ(run.Last("transitions")["transitions"], 5);
+}
+
+}  // namespace
+}  // namespace mk
