@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     return Fail(e.what());
   }
   engine::Settings::SetCurrent(settings.get());
+  if (settings->GetString("save.key").empty()) return Fail("the setting save.key must not be empty");
   if (cl.seed) engine::Random::InitState(*cl.seed);
 
   std::signal(SIGINT, OnStopSignal);

@@ -100,10 +100,8 @@ void DataController::EnsurePaths() {
   dataPath = engine::DataFolder::File("data.dat").string();
   dataPathBackUp = engine::DataFolder::File("dataBackUp.dat").string();
   KEY = engine::Settings::Current().GetString("save.key");
-  if (KEY.empty()) {
-    engine::Log::Error("the setting save.key is empty; using the built-in default");
-    KEY = "MKitchen9";
-  }
+  // The application refuses an empty key at start; a test that forgets one gets no save.
+  if (KEY.empty()) engine::Log::Error("the setting save.key is empty: the save cannot be scrambled");
 }
 
 void DataController::EnsureGameData() {

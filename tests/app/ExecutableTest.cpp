@@ -38,6 +38,7 @@ TEST(Executable, BadArgumentsAndSettingsAreClearErrors) {
       {{"--headless", "--data-dir", dir.Path().string(), "--set", "no.such.key=1"}, "no.such.key"},
       {{"--headless", "--data-dir", dir.Path().string(), "--set", "window.width=wide"}, "window.width"},
       {{"--script", "x.txt"}, "--script needs --headless"},
+      {{"--headless", "--data-dir", dir.Path().string(), "--set", "save.key="}, "save.key must not be empty"},
   };
   for (const auto& c : cases) {
     GameRun run = RunGame(c.args);
