@@ -9,8 +9,9 @@
 namespace vantor {
 
 VQueue<std::shared_ptr<VAction>>& VAction::ActionQueue() {
-  static VQueue<std::shared_ptr<VAction>> queue;
-  return queue;
+  // Never destroyed: services held in other statics cancel their actions at exit.
+  static auto* queue = new VQueue<std::shared_ptr<VAction>>();
+  return *queue;
 }
 
 void VAction::Schedule() { ActionQueue().Enqueue(shared_from_this()); }

@@ -63,18 +63,21 @@ VGameObj* VGameObj::Instance() {
 }
 
 VEvent& VGameObj::OnUpdate() {
-  static VEvent event;
-  return event;
+  // Never destroyed: handlers held in other statics remove themselves at exit.
+  static auto* event = new VEvent();
+  return *event;
 }
 
 VEvent& VGameObj::OnGameStop() {
-  static VEvent event;
-  return event;
+  // Never destroyed: handlers held in other statics remove themselves at exit.
+  static auto* event = new VEvent();
+  return *event;
 }
 
 VEvent& VGameObj::OnGameContinue() {
-  static VEvent event;
-  return event;
+  // Never destroyed: handlers held in other statics remove themselves at exit.
+  static auto* event = new VEvent();
+  return *event;
 }
 
 void VGameObj::RegisterPioneerService(const std::string& name, std::function<void()> onPreContinue) {

@@ -103,8 +103,9 @@ ExecState VantorConfig::UpdateFromNet() {
 }
 
 VEvent& VantorConfig::OnUpdateFromNet() {
-  static VEvent event;
-  return event;
+  // Never destroyed: handlers held in other statics remove themselves at exit.
+  static auto* event = new VEvent();
+  return *event;
 }
 
 std::string VantorConfig::RequestUrl() {

@@ -50,8 +50,9 @@ void VantorMain::RegisterInitStep(const std::string& typeName, int order, StepFa
 }
 
 VEvent& VantorMain::OnInitComplete() {
-  static VEvent event;
-  return event;
+  // Never destroyed: handlers held in other statics remove themselves at exit.
+  static auto* event = new VEvent();
+  return *event;
 }
 
 VRoutine VantorMain::InitRoutine() {
