@@ -8,24 +8,9 @@
 #include "sdk/core/ForceUpdateConfig.h"
 #include "sdk/core/VDeviceInfoRepo.h"
 #include "sdk/core/VantorConfig.h"
+#include "sdk/core/VantorRuntime.h"
 
 namespace vantor {
-namespace {
-
-template <class F>
-engine::LoadStages::Hook Guarded(F f) {
-  return [f] {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      CoreLogger::Warning(e);
-    } catch (...) {
-    }
-  };
-}
-
-}  // namespace
-
 void InstallAnalytics() {
   static std::atomic<bool> installed{false};
   if (installed.exchange(true)) return;
@@ -40,10 +25,10 @@ void InstallAnalytics() {
 
   using engine::LoadStage;
   using engine::LoadStages;
-  LoadStages::Register(LoadStage::AfterSceneLoad, Guarded(&AnalyticConfigs::AssignEvent));
-  LoadStages::Register(LoadStage::AfterSceneLoad, Guarded(&PlayTimeCheckService::Init));
-  LoadStages::Register(LoadStage::AfterSceneLoad, Guarded(&RetentionCheckService::Init));
-  LoadStages::Register(LoadStage::AfterSceneLoad, Guarded(&CorePopupForceUpdate::Init));
+  LoadStages::Register(LoadStage::AfterSceneLoad, GuardedHook(&AnalyticConfigs::AssignEvent));
+  LoadStages::Register(LoadStage::AfterSceneLoad, GuardedHook(&PlayTimeCheckService::Init));
+  LoadStages::Register(LoadStage::AfterSceneLoad, GuardedHook(&RetentionCheckService::Init));
+  LoadStages::Register(LoadStage::AfterSceneLoad, GuardedHook(&CorePopupForceUpdate::Init));
 }
 
 }  // namespace vantor

@@ -14,34 +14,17 @@
 #include "sdk/core/VantorMain.h"
 
 namespace vantor {
-namespace {
-
-// A hook's exception never reaches the engine.
-template <class F>
-engine::LoadStages::Hook Guarded(F f) {
-  return [f] {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      CoreLogger::Warning(e);
-    } catch (...) {
-    }
-  };
-}
-
-}  // namespace
-
 void InstallRuntime() {
   static std::atomic<bool> installed{false};
   if (installed.exchange(true)) return;
 
   using engine::LoadStage;
   using engine::LoadStages;
-  LoadStages::Register(LoadStage::BeforeSplashScreen, Guarded(&VFile::OnStart));
-  LoadStages::Register(LoadStage::BeforeSplashScreen, Guarded(&VDeviceInfoRepo::Init));
-  LoadStages::Register(LoadStage::BeforeSceneLoad, Guarded(&VantorMain::Init));
-  LoadStages::Register(LoadStage::AfterSceneLoad, Guarded(&VThreadService::Init));
-  LoadStages::Register(LoadStage::AfterSceneLoad, Guarded(&VAction::InitVAction));
+  LoadStages::Register(LoadStage::BeforeSplashScreen, GuardedHook(&VFile::OnStart));
+  LoadStages::Register(LoadStage::BeforeSplashScreen, GuardedHook(&VDeviceInfoRepo::Init));
+  LoadStages::Register(LoadStage::BeforeSceneLoad, GuardedHook(&VantorMain::Init));
+  LoadStages::Register(LoadStage::AfterSceneLoad, GuardedHook(&VThreadService::Init));
+  LoadStages::Register(LoadStage::AfterSceneLoad, GuardedHook(&VAction::InitVAction));
 
   VantorMain::RegisterInitStep("VantorAdvertisingId", VantorMain::kAdvertisingIdStepOrder,
                                [] { return std::make_unique<VantorAdvertisingId>(); });

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <exception>
+
+#include "platform/LoadStages.h"
+#include "sdk/core/VantorLog.h"
+
 namespace vantor {
 
 // Hooks the SDK core into the engine's three load stages, registers its
@@ -7,5 +12,18 @@ namespace vantor {
 // terminal service (the store's file write). The application calls it once
 // before raising the first stage; later calls do nothing.
 void InstallRuntime();
+
+// Wraps a start hook so that its exception never reaches the engine.
+template <class F>
+engine::LoadStages::Hook GuardedHook(F f) {
+  return [f] {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      CoreLogger::Warning(e);
+    } catch (...) {
+    }
+  };
+}
 
 }  // namespace vantor
