@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
+
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -23,16 +24,10 @@ std::string Describe(const std::vector<mk::ContentProblem>& problems) {
 // A private copy of the shipped tables that a test may break.
 class ContentCopy {
 public:
-    explicit ContentCopy(const std::string& name)
-        : dir_(fs::temp_directory_path() / ("mk_content_" + name + "_" + std::to_string(::getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::copy(MK_SOURCE_DATA_DIR, dir_, fs::copy_options::recursive);
-    }
-    ~ContentCopy() { fs::remove_all(dir_); }
+    ContentCopy() { fs::copy(MK_SOURCE_DATA_DIR, Dir(), fs::copy_options::recursive); }
 
-    const fs::path& Dir() const { return dir_; }
-    fs::path File(const std::string& key) const { return dir_ / (key + ".json"); }
+    const fs::path& Dir() const { return dir_.Path(); }
+    fs::path File(const std::string& key) const { return Dir() / (key + ".json"); }
 
     json Read(const std::string& key) const {
         std::ifstream in(File(key));
@@ -50,7 +45,7 @@ public:
     }
 
 private:
-    fs::path dir_;
+    TempFolder dir_;
 };
 
 json& ItemRow(json& items, const std::string& id) {
@@ -106,7 +101,7 @@ class ContentCheckerBreakTest : public testing::TestWithParam<BrokenTable> {};
 
 TEST_P(ContentCheckerBreakTest, ReportsTheBrokenTable) {
     const BrokenTable& c = GetParam();
-    ContentCopy copy(c.name);
+    ContentCopy copy;
     c.breakIt(copy);
     auto problems = mk::FindContentProblems(copy.Dir());
     std::string path = c.path(copy);
@@ -297,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, ContentCheckerBreakTest, testing::ValuesIn(kBro
                          [](const testing::TestParamInfo<BrokenTable>& info) { return std::string(info.param.name); });
 
 TEST(ContentCheckerTest, PrintsEachProblemWithKeyAndPathAndCountsThem) {
-    ContentCopy copy("print");
+    ContentCopy copy;
     copy.Edit("task_data", [](json& t) {
         TaskRow(t, "0_1_1")["CompleteCondition"][0]["Key"] = "2_1_99";
         TaskRow(t, "0_1_2")["Rewards"][0]["Value"] = "0";
