@@ -273,13 +273,17 @@ VFunnelLog::VFunnelLog(const std::string& funnelNameIn, Text actionIn, std::int3
   currentLevel = currentLevelIn;
 }
 
-void VFunnelLog::VisitOwnFields(LogFieldVisitor& v) {
-  v.Visit({"funnelName", "funnelName$"}, funnelName);
-  v.Visit({"funnelDay", "funnelDay$"}, funnelDay);
-  v.Visit({"priority", "priority$"}, priority);
-  v.Visit({"action"}, action);
-  v.Visit({"currentLevel", nullptr, false, true}, currentLevel);
+// Both funnel records send these fields, in this order.
+template <class Funnel>
+void VisitFunnelFields(LogFieldVisitor& v, Funnel& f) {
+  v.Visit({"funnelName", "funnelName$"}, f.funnelName);
+  v.Visit({"funnelDay", "funnelDay$"}, f.funnelDay);
+  v.Visit({"priority", "priority$"}, f.priority);
+  v.Visit({"action"}, f.action);
+  v.Visit({"currentLevel", nullptr, false, true}, f.currentLevel);
 }
+
+void VFunnelLog::VisitOwnFields(LogFieldVisitor& v) { VisitFunnelFields(v, *this); }
 
 // ---- VFilteredFunnelLog
 
@@ -319,11 +323,7 @@ void VFilteredFunnelLog::Send() const {
 }
 
 void VFilteredFunnelLog::VisitOwnFields(LogFieldVisitor& v) {
-  v.Visit({"funnelName", "funnelName$"}, funnelName);
-  v.Visit({"funnelDay", "funnelDay$"}, funnelDay);
-  v.Visit({"priority", "priority$"}, priority);
-  v.Visit({"action"}, action);
-  v.Visit({"currentLevel", nullptr, false, true}, currentLevel);
+  VisitFunnelFields(v, *this);
   v.Visit({"logValid", nullptr, true}, logValid);
 }
 
