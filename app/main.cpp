@@ -95,11 +95,12 @@ int main(int argc, char** argv) {
   mk::RegisterScriptWatches();
 
   const std::string firstScene = cl.scene ? *cl.scene : mk::FirstSceneName();
+  // The headless screen has the window's size, so both lay out the same.
+  const int width = static_cast<int>(settings->GetInt("window.width"));
+  const int height = static_cast<int>(settings->GetInt("window.height"));
   int exitCode = 0;
   if (cl.headless) {
     engine::LocalClock::SetCurrent(&testClock);
-    const int width = static_cast<int>(settings->GetInt("window.width"));
-    const int height = static_cast<int>(settings->GetInt("window.height"));
     mk::app::GameSession session(firstScene, [=] { return engine::render::MakeHeadlessBackend(width, height); });
     if (!session.Start()) return 2;
     mk::app::HeadlessRunner runner(session, testClock);
@@ -107,8 +108,8 @@ int main(int argc, char** argv) {
     session.Stop();
   } else {
     engine::render::WindowOptions options;
-    options.width = static_cast<int>(settings->GetInt("window.width"));
-    options.height = static_cast<int>(settings->GetInt("window.height"));
+    options.width = width;
+    options.height = height;
     std::string windowError;
     mk::app::GameSession session(firstScene, [&] {
       auto backend = engine::render::MakeWindowBackend(options, &windowError);
