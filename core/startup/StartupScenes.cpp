@@ -6,6 +6,7 @@
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/startup/AutoLoadScene.h"
+#include "core/startup/GameSceneParts.h"
 #include "core/startup/LoadingSceneController.h"
 #include "core/startup/PlaceholderScreen.h"
 #include "core/startup/SceneController.h"
@@ -93,10 +94,12 @@ void StartupScenes::Register() {
     auto* curtain = GameObject::Create("Curtain", root);
     root->AddComponent<LoadingSceneController>()->loadingAnimation = curtain;
   });
-  SceneManager::RegisterAddressable("Decoration",
-                                    [](engine::Scene&) { BuildPlaceholder("Decoration", "Restaurant", "Play", "Merge", true); });
-  SceneManager::RegisterAddressable("Merge",
-                                    [](engine::Scene&) { BuildPlaceholder("Merge", "Board", "Back", "Decoration", false); });
+  SceneManager::RegisterAddressable("Decoration", [](engine::Scene&) {
+    if (!GameSceneParts::BuildScene("Decoration")) BuildPlaceholder("Decoration", "Restaurant", "Play", "Merge", true);
+  });
+  SceneManager::RegisterAddressable("Merge", [](engine::Scene&) {
+    if (!GameSceneParts::BuildScene("Merge")) BuildPlaceholder("Merge", "Board", "Back", "Decoration", false);
+  });
 }
 
 }  // namespace mk
