@@ -12,6 +12,7 @@
 #include "app/WindowRunner.h"
 #include "core/analytics/VantorSdkBridge.h"
 #include "core/boot/GameBoot.h"
+#include "monetization/MonetizationBoot.h"
 #include "core/boot/ScriptWatches.h"
 #include "core/devtools/ContentChecker.h"
 #include "core/devtools/TableChecks.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   vantor::InstallAnalytics();
   mk::VantorSdkBridge::Install();
   mk::RegisterGame();
+  mk::RegisterMonetization();
   engine::ui::RegisterGalleryScene();
   engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);
   mk::RegisterScriptWatches();

@@ -67,11 +67,4 @@ class AppsFlyerController {
   static void LogInterDisplayed();
 };
 
-// The silent purchase processor of a scene: grants purchases left from
-// earlier runs once the data load allows it.
-class IAPSilentProcesser final : public engine::Component {
- public:
-  bool canProcessIAP = false;
-};
-
 }  // namespace mk

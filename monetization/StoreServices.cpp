@@ -9,17 +9,6 @@
 
 namespace mk {
 
-std::optional<Pack> IAPPackHelper::GetPack(const std::string& packId) {
-  try {
-    for (auto& pack : FirebaseServiceController::Instance()->ReadRecord<PackCollection>("IAP_Config").packs) {
-      if (pack.PackID == packId) return pack;
-    }
-  } catch (const engine::JsonError& e) {
-    engine::Log::Error("IAP_Config cannot be read: {}", e.what());
-  }
-  return std::nullopt;
-}
-
 bool DailyOfferElement::IsOfferActive(const std::string& name) {
   using namespace std::chrono;
   const auto today = floor<days>(engine::LocalClock::Current().Now());

@@ -50,6 +50,9 @@ struct GameData {
   float user_iap_value = 0;
   int BuyEnergyByGem = 0;
   int DailyMissionMilstone = 0;
+  // Store transactions granted but not yet confirmed to the store, so a
+  // purchase the store delivers again after a stop is never granted twice.
+  std::vector<std::string> StoreTransactions;
 
   // EnergyTimeStamp starts at now (the game's time base).
   GameData();
@@ -67,7 +70,7 @@ struct GameData {
                      ListMiniDiscoveryID, ListCurrentDailyTasks, ListDailyMission, EnergyTimeStamp,
                      unlimitedEnergyTimeStamp, unlimitedEnergyTime, Level, AmountIAP, Day, InventorySlot,
                      SaveTime, userID, CurrentUnlockChest, PlayerTier, AdsSpeedUpTimeStamp, user_iap_value,
-                     BuyEnergyByGem, DailyMissionMilstone)
+                     BuyEnergyByGem, DailyMissionMilstone, StoreTransactions)
 };
 
 }  // namespace mk

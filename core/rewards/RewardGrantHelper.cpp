@@ -175,7 +175,7 @@ class Grant {
       }
       case 210:
         data_.AddUnlimitedEnergy(ResourceHelper::ValueAt(registry_.UnlimitedEnergyTime, kind.level));
-        data_.SaveData(false);
+        if (options_.SaveAfterUnlimitedEnergy) data_.SaveData(false);
         break;
       default:
         break;

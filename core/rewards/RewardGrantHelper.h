@@ -51,6 +51,9 @@ struct RewardGrantOptions {
   std::map<std::string, std::string> EarnLog;
   std::map<std::string, std::string> ValueItemEarnLog;
   SaveMode Save = SaveMode::Save;
+  // Unlimited-energy items save at once; a caller that saves the whole grant
+  // in one step (the store) turns this off so no half-granted list is saved.
+  bool SaveAfterUnlimitedEnergy = true;
   Announce AnnounceData = Announce::None;
 };
 

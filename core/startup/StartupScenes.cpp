@@ -84,7 +84,10 @@ void StartupScenes::BuildServices() {
 void StartupScenes::Register() {
   using engine::SceneManager;
   SceneManager::RegisterBuiltIn(kFirstScene, [](engine::Scene&) { AddOn<SplashController>(kFirstScene); });
-  SceneManager::RegisterBuiltIn("Splash", [](engine::Scene&) { BuildServices(); });
+  SceneManager::RegisterBuiltIn("Splash", [](engine::Scene&) {
+    BuildServices();
+    GameSceneParts::BuildScene("Splash");
+  });
   SceneManager::RegisterBuiltIn("Reset", [](engine::Scene&) {
     auto* autoLoad = AddOn<AutoLoadScene>("AutoLoadScene");
     autoLoad->sceneName = kAfterReset;

@@ -33,7 +33,8 @@ std::vector<std::string> KeysOf(const std::string& json) {
   return keys;
 }
 
-TEST(GameDataTest, NewRecordWritesAll33FieldsInSaveOrder) {
+// The designed fields in their order, then the store transactions whose grant the save holds.
+TEST(GameDataTest, NewRecordWritesAll34FieldsInSaveOrder) {
   FixedClock clock;
   const std::vector<std::string> expected = {"IIDOnBoard",
                                              "IIDOnBoard_Mini",
@@ -67,7 +68,8 @@ TEST(GameDataTest, NewRecordWritesAll33FieldsInSaveOrder) {
                                              "AdsSpeedUpTimeStamp",
                                              "user_iap_value",
                                              "BuyEnergyByGem",
-                                             "DailyMissionMilstone"};
+                                             "DailyMissionMilstone",
+                                             "StoreTransactions"};
   const auto json = engine::JsonRecord::ToJson(GameData{});
   EXPECT_EQ(KeysOf(json), expected);
   EXPECT_EQ(json.find("null"), std::string::npos);

@@ -1,0 +1,45 @@
+#include "monetization/store/IAPSilentProcesser.h"
+
+#include "core/config/FirebaseServiceController.h"
+#include "monetization/store/StoreController.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace mk {
+
+void IAPSilentProcesser::OnCompletePurchase(const PurchasedProduct& product) { iapPacks.push_back(product); }
+
+void IAPSilentProcesser::Update() {
+  waited_ += engine::Time::deltaTime();
+  if (waited_ < kFirstWaitSeconds || !canProcessIAP) return;
+  if (!pruned_) {
+    pruned_ = true;
+    if (auto* store = StoreController::Instance(); store && store->Store()) {
+      std::vector<std::string> pending;
+      for (const auto& t : store->Store()->PendingTransactions()) pending.push_back(t.transactionId);
+      PurchaseGrant::KeepOnly(pending);
+    }
+  }
+  if (iapPacks.empty()) return;
+  const auto purchases = std::exchange(iapPacks, {});
+  for (const auto& product : purchases) {
+    ProcessPurchase(product);
+    if (auto* store = StoreController::Instance()) store->ConfirmIfSettled(product.transactionId);
+  }
+}
+
+bool IAPSilentProcesser::ProcessPurchase(const PurchasedProduct& product) {
+  const auto pack = IAPPackHelper::GetPack(product.productId);
+  if (!pack) {
+    engine::Log::Error("purchase {} ({}) refused: no pack in the catalogue", product.productId,
+                       product.transactionId);
+    return false;
+  }
+  const auto outcome = PurchaseGrant::Grant(product, *pack, PurchaseGrant::Form::Reduced);
+  if (outcome == PurchaseGrant::Outcome::Granted) {
+    FirebaseServiceController::Instance()->LogEventIAPOnTask(product.productId);
+  }
+  return outcome != PurchaseGrant::Outcome::Refused;
+}
+
+}  // namespace mk

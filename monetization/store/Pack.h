@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data/KeyValue.h"
+#include "platform/JsonRecord.h"
+
+namespace mk {
+
+// A reward bundle: the content of a store product and of every reward panel.
+struct Pack {
+  std::string PackID;
+  float Price = 0;
+  std::string PackTier;
+  std::string PackName;
+  std::vector<KeyValue> Items;
+  int packLifeTime = 86400;
+  ENGINE_JSON_FIELDS(PackID, Price, PackTier, PackName, Items, packLifeTime)
+};
+
+// The root of a pack table ("IAP_Config", "relax_corner").
+struct Packs {
+  std::vector<Pack> packs;
+  ENGINE_JSON_FIELDS(packs)
+
+  const Pack* GetPackById(const std::string& packId) const;
+  const Pack* GetPackByName(const std::string& name) const;
+  float GetPackPrice(const std::string& packId) const;
+  std::string GetPackTier(const std::string& packId) const;
+};
+
+// Searches of the built-in catalogue "IAP_Config". The table is read afresh on
+// every call, so each returned pack is the caller's own copy.
+class IAPPackHelper {
+ public:
+  static constexpr const char* kTableKey = "IAP_Config";
+
+  static Packs Catalogue();
+  static std::optional<Pack> GetPack(const std::string& packId);
+  static std::optional<Pack> GetPackByName(const std::string& name);
+  static float GetPackPrice(const std::string& packId);
+  static std::string GetPackTier(const std::string& packId);
+  // "<packId>_timestamp": the float preference of when the pack's offer started.
+  static std::string GetTimeStampKey(const std::string& packId) { return packId + "_timestamp"; }
+};
+
+}  // namespace mk

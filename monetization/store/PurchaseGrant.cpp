@@ -1,0 +1,162 @@
+#include "monetization/store/PurchaseGrant.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/rewards/RewardGrantHelper.h"
+#include "core/store/DataController.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+
+namespace mk {
+
+namespace {
+
+bool IsNamedKey(const std::string& key) {
+  static const auto keys = [] {
+    auto k = RewardGrantOptions::StoreKeys();
+    k.insert("UprgadeEnergy");
+    return k;
+  }();
+  return keys.contains(key);
+}
+
+bool ParsesAsInt(const std::string& text) {
+  int value = 0;
+  const auto* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+RewardGrantOptions OptionsFor(PurchaseGrant::Form form) {
+  RewardGrantOptions options;
+  options.NamedKeys = RewardGrantOptions::StoreKeys();
+  options.IgnoredKeys = {"UprgadeEnergy"};
+  options.EarnLog = {{"coin", "coin_earn_iap"},
+                     {"gem", "gem_earn_iap"},
+                     {"energy", "energy_earn_relax"},
+                     {"miniTicket", "miniTicket_earn_iap"},
+                     {"keyEndless", "keyEndless_earn_iap"},
+                     {"uprgadeEnergy", "uprgadeEnergy_earn_iap"}};
+  options.ValueItemEarnLog = {{"coin", "coin_earn_iap"}, {"gem", "gem_earn_iap"}, {"energy", "energy_earn_iap"}};
+  options.ValueEnergyAnnounces = true;
+  options.Save = RewardGrantOptions::SaveMode::None;
+  options.SaveAfterUnlimitedEnergy = false;
+  if (form == PurchaseGrant::Form::Full) {
+    options.KindFrom = RewardGrantOptions::Kind::Table;
+    options.ValueItems = RewardGrantOptions::Values::ConvertWithUnlimited;
+  } else {
+    options.KindFrom = RewardGrantOptions::Kind::IdText;
+    options.ValueItems = RewardGrantOptions::Values::Convert;
+  }
+  return options;
+}
+
+// Comma-joined ids (transaction ids hold no comma).
+std::vector<std::string> MarkedTransactions() {
+  const std::string text = engine::PreferenceStore::Current().GetString(PurchaseGrant::kMarkedKey);
+  std::vector<std::string> ids;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto comma = std::min(text.find(',', start), text.size());
+    if (comma > start) ids.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return ids;
+}
+
+std::string Joined(const std::vector<std::string>& ids) {
+  std::string text;
+  for (const auto& id : ids) {
+    if (!text.empty()) text += ',';
+    text += id;
+  }
+  return text;
+}
+
+
+bool Contains(const std::vector<std::string>& list, const std::string& id) {
+  return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+}  // namespace
+
+bool PurchaseGrant::EntriesValid(const Pack& pack, std::string* bad) {
+  auto* data = DataController::Instance();
+  for (const auto& entry : pack.Items) {
+    const bool known = IsNamedKey(entry.Key) || (data && data->GetItemDataBase(entry.Key) != nullptr);
+    if (!known || !ParsesAsInt(entry.Value)) {
+      if (bad) *bad = entry.Key + "=" + entry.Value;
+      return false;
+    }
+  }
+  return true;
+}
+
+PurchaseGrant::Outcome PurchaseGrant::Grant(const PurchasedProduct& product, const Pack& pack, Form form) {
+  auto* data = DataController::Instance();
+  if (!data || !data->gameData) {
+    engine::Log::Error("purchase {} ({}) cannot be granted before the save is loaded", product.productId,
+                       product.transactionId);
+    return Outcome::Refused;
+  }
+  if (product.transactionId.empty()) {
+    engine::Log::Error("purchase {} has no transaction id; refused", product.productId);
+    return Outcome::Refused;
+  }
+  std::string bad;
+  if (!EntriesValid(pack, &bad)) {
+    engine::Log::Error("purchase {} ({}) refused: pack entry '{}' is not a reward key or a known item with a whole amount",
+                       product.productId, product.transactionId, bad);
+    return Outcome::Refused;
+  }
+
+  auto& saved = data->gameData->StoreTransactions;
+  const bool alreadyGranted = Contains(saved, product.transactionId);
+  if (!alreadyGranted) {
+    if (form == Form::Full) data->SetAmountIAP(data->AmountIAP() + 1);
+    RewardGrantHelper::GrantRewards(RewardEntry::FromKeyValues(pack.Items), OptionsFor(form));
+    saved.push_back(product.transactionId);
+    data->SaveData(form == Form::Full);
+  }
+
+  auto marked = MarkedTransactions();
+  if (!Contains(marked, product.transactionId)) {
+    auto& prefs = engine::PreferenceStore::Current();
+    prefs.SetFloat(kTotalSpentKey, prefs.GetFloat(kTotalSpentKey, 0.f) + pack.Price);
+    prefs.SetInt(product.productId, 1);
+    marked.push_back(product.transactionId);
+    prefs.SetString(kMarkedKey, Joined(marked));
+    prefs.Save();
+  }
+  return alreadyGranted ? Outcome::AlreadyGranted : Outcome::Granted;
+}
+
+bool PurchaseGrant::IsSettled(const std::string& transactionId) {
+  auto* data = DataController::Instance();
+  if (!data || !data->gameData) return false;
+  return Contains(data->gameData->StoreTransactions, transactionId) && Contains(MarkedTransactions(), transactionId);
+}
+
+void PurchaseGrant::Forget(const std::string& transactionId) {
+  if (auto* data = DataController::Instance(); data && data->gameData) {
+    std::erase(data->gameData->StoreTransactions, transactionId);
+  }
+  auto marked = MarkedTransactions();
+  if (std::erase(marked, transactionId) > 0) engine::PreferenceStore::Current().SetString(kMarkedKey, Joined(marked));
+}
+
+void PurchaseGrant::KeepOnly(const std::vector<std::string>& pendingTransactionIds) {
+  std::vector<std::string> stale;
+  if (auto* data = DataController::Instance(); data && data->gameData) {
+    for (const auto& id : data->gameData->StoreTransactions) {
+      if (!Contains(pendingTransactionIds, id)) stale.push_back(id);
+    }
+  }
+  for (const auto& id : MarkedTransactions()) {
+    if (!Contains(pendingTransactionIds, id)) stale.push_back(id);
+  }
+  for (const auto& id : stale) Forget(id);
+}
+
+}  // namespace mk

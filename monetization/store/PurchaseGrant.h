@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "monetization/store/Pack.h"
+
+namespace mk {
+
+// A purchase the store completed, as the game sees it.
+struct PurchasedProduct {
+  std::string productId;
+  std::string transactionId;
+  std::string receipt;
+  std::string isoCurrencyCode;
+  double localizedPrice = 0;
+};
+
+// Grants bought packs exactly once. The grant and the transaction id go into
+// the save in one write; the purchase marks ("total_spended", the product's
+// preference) follow in one preference write; only then may the store forget
+// the purchase. A stop anywhere in between leaves a purchase that the store
+// delivers again and that is then completed without a second grant.
+class PurchaseGrant {
+ public:
+  enum class Outcome { Granted, AlreadyGranted, Refused };
+  // How an item entry is read: from the item table (a store button's
+  // purchase) or from the id text, converting only energy, coin and gem items
+  // (a purchase delivered with no button present).
+  enum class Form { Full, Reduced };
+
+  static constexpr const char* kTotalSpentKey = "total_spended";
+  static constexpr const char* kMarkedKey = "store_marked_transactions";
+
+  static Outcome Grant(const PurchasedProduct& product, const Pack& pack, Form form);
+  // The grant is saved and its marks are written: the store may forget it.
+  static bool IsSettled(const std::string& transactionId);
+  // The store forgot the purchase, so it can never come again: its id leaves
+  // the save (at the next save) and the marks.
+  static void Forget(const std::string& transactionId);
+  // Forgets every transaction the store no longer holds (a confirmation whose
+  // save did not happen before a stop).
+  static void KeepOnly(const std::vector<std::string>& pendingTransactionIds);
+  // Every entry is a granted key or a known item; otherwise `bad` names the first that is not.
+  static bool EntriesValid(const Pack& pack, std::string* bad = nullptr);
+};
+
+}  // namespace mk

@@ -1,0 +1,205 @@
+#include "platform/store/TestStore.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/AtomicFile.h"
+#include "platform/Crypto.h"
+#include "platform/Log.h"
+
+namespace engine::store {
+
+std::string Product::LocalizedPriceString() const {
+  return isoCurrencyCode == "USD" ? fmt::format("${:.2f}", price) : fmt::format("{:.2f} {}", price, isoCurrencyCode);
+}
+
+std::optional<Policy> ParsePolicy(std::string_view text) {
+  if (text == "ask") return Policy::Ask;
+  if (text == "approve") return Policy::Approve;
+  if (text == "cancel") return Policy::Cancel;
+  if (text == "fail") return Policy::Fail;
+  if (text == "pending") return Policy::Pending;
+  return std::nullopt;
+}
+
+namespace {
+
+std::string NewTransactionId() { return "TEST-" + Crypto::ToHex(Crypto::RandomBytes(8)); }
+
+std::string MakeReceipt(const std::string& transactionId, const std::string& productId) {
+  return nlohmann::json{{"Store", TestStore::kStoreName},
+                        {"TransactionID", transactionId},
+                        {"ProductID", productId},
+                        {"Payload", "test-receipt-no-charge"},
+                        {"Validated", true}}
+      .dump();
+}
+
+}  // namespace
+
+TestStore::TestStore(std::filesystem::path pendingFile, Policy policy, double delaySeconds)
+    : pendingFile_(std::move(pendingFile)), policy_(policy), delay_(delaySeconds < 0 ? 0 : delaySeconds) {}
+
+void TestStore::Initialize(std::vector<Product> catalogue, StoreEvents* events) {
+  catalogue_ = std::move(catalogue);
+  events_ = events;
+  initialized_ = true;
+  LoadPending();
+  // A deferred purchase was approved while the game was closed.
+  bool changed = false;
+  for (auto& record : pending_) {
+    if (record.deferred) {
+      record.deferred = false;
+      changed = true;
+    }
+    deliveries_.push_back(record.transaction);
+  }
+  if (changed) WritePending();
+}
+
+const Product* TestStore::GetProduct(std::string_view productId) const {
+  for (const auto& product : catalogue_) {
+    if (product.id == productId) return &product;
+  }
+  return nullptr;
+}
+
+void TestStore::InitiatePurchase(const std::string& productId) {
+  if (!initialized_) {
+    due_.push_back({now_, productId, Policy::Fail});
+    return;
+  }
+  if (!awaiting_.empty()) {
+    Log::Warning("test store: a purchase of {} is still waiting for an answer; {} refused", awaiting_, productId);
+    if (events_) events_->OnPurchaseFailed(productId, "ExistingPurchasePending");
+    return;
+  }
+  if (policy_ == Policy::Ask) {
+    awaiting_ = productId;
+    if (const auto* product = GetProduct(productId); product && onAskAnswer) {
+      onAskAnswer(*product);
+    } else if (onAskAnswer) {
+      onAskAnswer(Product{productId, productId, "", 0, "USD"});
+    }
+    return;
+  }
+  due_.push_back({now_ + delay_, productId, policy_});
+}
+
+void TestStore::Answer(Policy answer) {
+  if (awaiting_.empty()) return;
+  const std::string productId = std::exchange(awaiting_, std::string());
+  due_.push_back({now_, productId, answer});
+}
+
+void TestStore::Resolve(const std::string& productId, Policy answer) {
+  if (!events_) return;
+  if (!GetProduct(productId)) {
+    events_->OnPurchaseFailed(productId, "ProductUnavailable");
+    return;
+  }
+  switch (answer) {
+    case Policy::Cancel:
+      events_->OnPurchaseFailed(productId, "UserCancelled");
+      return;
+    case Policy::Fail:
+    case Policy::Ask:
+      events_->OnPurchaseFailed(productId, "PaymentDeclined");
+      return;
+    case Policy::Approve:
+    case Policy::Pending: {
+      Record record;
+      record.transaction.transactionId = NewTransactionId();
+      record.transaction.productId = productId;
+      record.transaction.receipt = MakeReceipt(record.transaction.transactionId, productId);
+      record.deferred = answer == Policy::Pending;
+      pending_.push_back(record);
+      // The store keeps the purchase before it tells anyone, so a stop right
+      // after the approval still delivers it at the next start.
+      if (!WritePending()) {
+        pending_.pop_back();
+        events_->OnPurchaseFailed(productId, "StoreUnavailable");
+        return;
+      }
+      if (record.deferred) {
+        Log::Info("test store: purchase of {} is pending; it completes at the next start", productId);
+        return;
+      }
+      events_->OnPurchaseCompleted(record.transaction);
+      return;
+    }
+  }
+}
+
+bool TestStore::ConfirmPendingPurchase(const std::string& transactionId) {
+  const auto kept = pending_;
+  std::erase_if(pending_, [&](const Record& r) { return r.transaction.transactionId == transactionId; });
+  if (pending_.size() == kept.size()) return true;
+  if (WritePending()) return true;
+  pending_ = kept;
+  return false;
+}
+
+std::vector<Transaction> TestStore::PendingTransactions() const {
+  std::vector<Transaction> out;
+  for (const auto& record : pending_) out.push_back(record.transaction);
+  return out;
+}
+
+void TestStore::Update(double unscaledDeltaSeconds) {
+  now_ += unscaledDeltaSeconds;
+  // Events may start new purchases; work on what is due now.
+  auto deliveries = std::exchange(deliveries_, {});
+  for (const auto& transaction : deliveries) {
+    if (events_) events_->OnPurchaseCompleted(transaction);
+  }
+  std::vector<Due> ready;
+  std::erase_if(due_, [&](const Due& d) {
+    if (d.at > now_) return false;
+    ready.push_back(d);
+    return true;
+  });
+  for (const auto& d : ready) Resolve(d.productId, d.answer);
+}
+
+bool TestStore::ValidateReceipt(const Transaction& transaction) {
+  const auto receipt = nlohmann::json::parse(transaction.receipt, nullptr, false);
+  if (!receipt.is_object()) return false;
+  return receipt.value("Store", "") == kStoreName && receipt.value("TransactionID", "") == transaction.transactionId &&
+         receipt.value("ProductID", "") == transaction.productId && receipt.value("Validated", false) == true;
+}
+
+void TestStore::LoadPending() {
+  pending_.clear();
+  const auto text = ReadFile(pendingFile_);
+  if (!text) return;
+  const auto json = nlohmann::json::parse(*text, nullptr, false, true);
+  if (!json.is_object() || !json.contains("transactions") || !json["transactions"].is_array()) {
+    Log::Error("test store: {} cannot be read; no pending purchase is delivered", pendingFile_.string());
+    return;
+  }
+  for (const auto& entry : json["transactions"]) {
+    if (!entry.is_object()) continue;
+    Record record;
+    record.transaction.transactionId = entry.value("transactionId", "");
+    record.transaction.productId = entry.value("productId", "");
+    record.transaction.receipt = entry.value("receipt", "");
+    record.deferred = entry.value("deferred", false);
+    if (record.transaction.transactionId.empty() || record.transaction.productId.empty()) continue;
+    pending_.push_back(std::move(record));
+  }
+}
+
+bool TestStore::WritePending() const {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& record : pending_) {
+    list.push_back({{"transactionId", record.transaction.transactionId},
+                    {"productId", record.transaction.productId},
+                    {"receipt", record.transaction.receipt},
+                    {"deferred", record.deferred}});
+  }
+  return WriteFileAtomically(pendingFile_, nlohmann::json{{"transactions", list}}.dump(1));
+}
+
+}  // namespace engine::store

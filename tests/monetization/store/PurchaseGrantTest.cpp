@@ -1,0 +1,112 @@
+#include "monetization/store/PurchaseGrant.h"
+
+#include "core/registry/ResourceHelper.h"
+#include "core/store/StoreFixture.h"
+#include "platform/GameObject.h"
+#include "platform/PreferenceStore.h"
+
+namespace mk {
+namespace {
+
+class PurchaseGrantTest : public testing::StoreFixture {
+ public:
+  DataController& data_ = Loaded();
+
+  static Pack PackOf(std::vector<KeyValue> items, float price = 4.99f) {
+    Pack pack;
+    pack.PackID = "com.marigold.kitchen.testpack";
+    pack.Price = price;
+    pack.Items = std::move(items);
+    return pack;
+  }
+  static PurchasedProduct Bought(const std::string& transactionId) {
+    return {"com.marigold.kitchen.testpack", transactionId, "", "USD", 4.99};
+  }
+  int EarnReports() const { return analytics_->Count("earn_virtual_currency"); }
+  float Spent() const { return engine::PreferenceStore::Current().GetFloat(PurchaseGrant::kTotalSpentKey, 0.f); }
+};
+
+TEST_F(PurchaseGrantTest, EntriesGrantByTheStoreRules) {
+  const int coinItem = ResourceHelper::ValueAt(ResourceHelper::Instance()->GoldItem, 3);
+  struct Case {
+    const char* name;
+    std::vector<KeyValue> items;
+    int coins, gems;
+    std::size_t queued;
+    int earnReports;
+  } cases[] = {
+      {"coins and a coin item twice", {{"Coin", "250"}, {"204_4_3", "2"}}, 250 + 2 * coinItem, 0, 0, 3},
+      {"a plain item three times goes to the queue", {{"2_1_3", "3"}}, 0, 0, 3, 0},
+      {"the energy perk grants nothing but is reported", {{"UprgadeEnergy", "1"}}, 0, 0, 0, 1},
+      {"gems", {{"Gem", "50"}}, 0, 50, 0, 1},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int coins = data_.Gold(), gems = data_.Gem(), reports = EarnReports();
+    const auto queued = data_.gameData->ListItemInQueue.size();
+    EXPECT_EQ(PurchaseGrant::Grant(Bought("T" + std::to_string(++n)), PackOf(c.items), PurchaseGrant::Form::Full),
+              PurchaseGrant::Outcome::Granted);
+    EXPECT_EQ(data_.Gold() - coins, c.coins);
+    EXPECT_EQ(data_.Gem() - gems, c.gems);
+    EXPECT_EQ(data_.gameData->ListItemInQueue.size() - queued, c.queued);
+    EXPECT_EQ(EarnReports() - reports, c.earnReports);
+  }
+  EXPECT_EQ(data_.AmountIAP(), 4);
+  EXPECT_EQ(engine::PreferenceStore::Current().GetInt("com.marigold.kitchen.testpack"), 1);
+  EXPECT_NEAR(Spent(), 4 * 4.99f, 1e-3);
+}
+
+TEST_F(PurchaseGrantTest, AnUnknownEntryRefusesTheWholePack) {
+  const int coins = data_.Gold();
+  const auto outcome = PurchaseGrant::Grant(Bought("T1"), PackOf({{"Coin", "100"}, {"999_9_9", "1"}}),
+                                            PurchaseGrant::Form::Full);
+  EXPECT_EQ(outcome, PurchaseGrant::Outcome::Refused);
+  EXPECT_EQ(data_.Gold(), coins);
+  EXPECT_EQ(Spent(), 0.f);
+  EXPECT_FALSE(PurchaseGrant::IsSettled("T1"));
+  EXPECT_EQ(PurchaseGrant::Grant(Bought("T2"), PackOf({{"Coin", "ten"}}), PurchaseGrant::Form::Full),
+            PurchaseGrant::Outcome::Refused);
+  EXPECT_EQ(PurchaseGrant::Grant(Bought(""), PackOf({{"Coin", "10"}}), PurchaseGrant::Form::Full),
+            PurchaseGrant::Outcome::Refused);
+}
+
+TEST_F(PurchaseGrantTest, ADeliveredAgainTransactionIsNeverGrantedTwice) {
+  const Pack pack = PackOf({{"Gem", "50"}});
+  const int gems = data_.Gem();
+  EXPECT_EQ(PurchaseGrant::Grant(Bought("T1"), pack, PurchaseGrant::Form::Full), PurchaseGrant::Outcome::Granted);
+  EXPECT_TRUE(PurchaseGrant::IsSettled("T1"));
+  EXPECT_EQ(PurchaseGrant::Grant(Bought("T1"), pack, PurchaseGrant::Form::Reduced),
+            PurchaseGrant::Outcome::AlreadyGranted);
+  EXPECT_EQ(data_.Gem(), gems + 50);
+  EXPECT_NEAR(Spent(), 4.99f, 1e-4);
+
+  // The save holds the grant but a stop came before the marks: a new run
+  // writes the marks once and grants nothing.
+  auto& reloaded = Loaded();
+  EXPECT_EQ(reloaded.Gem(), gems + 50);
+  engine::PreferenceStore::Current().DeleteKey(PurchaseGrant::kMarkedKey);
+  engine::PreferenceStore::Current().DeleteKey(PurchaseGrant::kTotalSpentKey);
+  EXPECT_FALSE(PurchaseGrant::IsSettled("T1"));
+  EXPECT_EQ(PurchaseGrant::Grant(Bought("T1"), pack, PurchaseGrant::Form::Full),
+            PurchaseGrant::Outcome::AlreadyGranted);
+  EXPECT_EQ(reloaded.Gem(), gems + 50);
+  EXPECT_NEAR(Spent(), 4.99f, 1e-4);
+  EXPECT_TRUE(PurchaseGrant::IsSettled("T1"));
+}
+
+TEST_F(PurchaseGrantTest, TheReducedGrantReadsItemsFromTheirIdsAndQueuesUnlimitedEnergy) {
+  const int coinItem = ResourceHelper::ValueAt(ResourceHelper::Instance()->GoldItem, 3);
+  const int coins = data_.Gold();
+  const auto queued = data_.gameData->ListItemInQueue.size();
+  const int amountIap = data_.AmountIAP();
+  EXPECT_EQ(PurchaseGrant::Grant(Bought("T1"), PackOf({{"204_4_3", "1"}, {"210_4_1", "2"}}),
+                                 PurchaseGrant::Form::Reduced),
+            PurchaseGrant::Outcome::Granted);
+  EXPECT_EQ(data_.Gold(), coins + coinItem);
+  EXPECT_EQ(data_.gameData->ListItemInQueue.size(), queued + 2);
+  EXPECT_EQ(data_.AmountIAP(), amountIap) << "only a button's purchase counts";
+}
+
+}  // namespace
+}  // namespace mk
