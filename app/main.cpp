@@ -15,6 +15,7 @@
 #include "core/boot/ScriptWatches.h"
 #include "core/devtools/ContentChecker.h"
 #include "core/devtools/TableChecks.h"
+#include "monetization/MonetizationBoot.h"
 #include "platform/CommandLine.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   vantor::InstallAnalytics();
   mk::VantorSdkBridge::Install();
   mk::RegisterGame();
+  mk::RegisterMonetization();
   engine::ui::RegisterGalleryScene();
   engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);
   mk::RegisterScriptWatches();

@@ -16,6 +16,7 @@
 #include "events/rank/RankEventServices.h"
 #include "events/spin/SpinEventServices.h"
 #include "monetization/AdsController.h"
+#include "monetization/AppsFlyerController.h"
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
