@@ -12,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
@@ -37,7 +38,7 @@ engine::GameObject* PanelFrame(const char* name, const char* title, const char* 
 }
 
 template <class T>
-void OnClick(engine::ui::Button* button, T* owner, void (T::*handler)()) {
+void Bind(engine::ui::Button* button, T* owner, void (T::*handler)()) {
   engine::Ref<T> self(owner);
   button->onClick.AddListener([self, handler] {
     if (auto* p = self.Get()) (p->*handler)();
@@ -63,9 +64,9 @@ RemoveAdsPopup* RemoveAdsPopup::Spawn() {
   auto* root = PanelFrame(kObjectName, "No more breaks?",
                           "Watch one video and play 30 minutes without ads between your orders.");
   auto* popup = root->AddComponent<RemoveAdsPopup>();
-  OnClick(ui::MakeButton(root, "Continue", "Continue", "btn_green", {0.5f, 0.5f}, {0.f, -180.f}, {460.f, 130.f}),
+  Bind(ui::MakeButton(root, "Continue", "Continue", "btn_green", {0.5f, 0.5f}, {0.f, -180.f}, {460.f, 130.f}),
           popup, &RemoveAdsPopup::OnClickContinue);
-  OnClick(ui::MakeButton(root, "Close", "Not now", "btn_gray", {0.5f, 0.5f}, {0.f, -340.f}, {360.f, 110.f}), popup,
+  Bind(ui::MakeButton(root, "Close", "Not now", "btn_gray", {0.5f, 0.5f}, {0.f, -340.f}, {360.f, 110.f}), popup,
           &RemoveAdsPopup::OnClickClose);
   if (auto* data = DataController::Existing()) data->showPopup = true;
   return popup;
@@ -91,6 +92,35 @@ bool RemoveAdsIcon::IsRemoveAdsActive() {
   return ads && ads->interstitialCount > 1 && spent == 0.f;
 }
 
+RemoveAdsIcon* RemoveAdsIcon::Spawn(engine::GameObject* parent, engine::Vec2 anchor, engine::Vec2 position) {
+  auto* rect = engine::ui::RectTransform::Create(kObjectName, parent);
+  rect->Stretch();
+  auto* holder = rect->gameObject();
+  auto* button = ui::MakeButton(holder, "Button", "No ads", "btn_yellow", anchor, position, {200.f, 110.f});
+  auto* icon = holder->AddComponent<RemoveAdsIcon>();
+  icon->icon = button->gameObject();
+  Bind(button, icon, &RemoveAdsIcon::OnClick);
+  icon->Refresh();
+  return icon;
+}
+
+void RemoveAdsIcon::Start() {
+  Refresh();
+  if (auto* bus = MessageManager::Instance()) bus->AddSubcriber(WexelMessageType::OnDataChange, this);
+}
+
+void RemoveAdsIcon::OnDestroy() {
+  if (auto* bus = MessageManager::Instance()) bus->RemoveSubcriber(WexelMessageType::OnDataChange, this);
+}
+
+void RemoveAdsIcon::Handle(const Message&) { Refresh(); }
+
+void RemoveAdsIcon::Refresh() {
+  if (icon) icon->SetActive(IsRemoveAdsActive());
+}
+
+void RemoveAdsIcon::OnClick() { RemoveAdsPanel::Spawn(); }
+
 // --- panel ----------------------------------------------------------------------------
 
 RemoveAdsPanel* RemoveAdsPanel::Spawn() {
@@ -101,8 +131,8 @@ RemoveAdsPanel* RemoveAdsPanel::Spawn() {
   auto* disabled =
       ui::MakeButton(root, "WatchAdsDisable", "No video yet", "btn_gray", {0.5f, 0.5f}, {0.f, -180.f}, {460.f, 130.f});
   disabled->interactable = false;
-  OnClick(watch, panel, &RemoveAdsPanel::OnClickWatchAds);
-  OnClick(ui::MakeButton(root, "Close", "Close", "btn_red", {0.5f, 0.5f}, {0.f, -340.f}, {360.f, 110.f}), panel,
+  Bind(watch, panel, &RemoveAdsPanel::OnClickWatchAds);
+  Bind(ui::MakeButton(root, "Close", "Close", "btn_red", {0.5f, 0.5f}, {0.f, -340.f}, {360.f, 110.f}), panel,
           &RemoveAdsPanel::OnClickClose);
   panel->watchAdsBtn = watch->gameObject();
   panel->watchAdsDisableBtn = disabled->gameObject();

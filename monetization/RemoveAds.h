@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/messaging/Message.h"
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace mk {
 
@@ -22,10 +24,26 @@ class RemoveAdsPopup final : public engine::Component {
   bool closing_ = false;
 };
 
-// A menu icon for players who saw more than one interstitial this run and never paid.
-class RemoveAdsIcon {
+// A menu icon for players who saw more than one interstitial this run and
+// never paid; it shows and hides itself on every OnDataChange.
+class RemoveAdsIcon final : public engine::Component, public IMessageHandle {
  public:
+  static constexpr const char* kObjectName = "RemoveAdsIcon";
   static bool IsRemoveAdsActive();
+  // The icon button under `parent` (a menu), placed at `position` from its anchor.
+  static RemoveAdsIcon* Spawn(engine::GameObject* parent, engine::Vec2 anchor, engine::Vec2 position);
+
+  void OnClick();
+  void Handle(const Message& message) override;
+
+  engine::GameObject* icon = nullptr;
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void Refresh();
 };
 
 // The panel with the watch button that grants the ad-free window.

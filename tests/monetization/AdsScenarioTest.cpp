@@ -50,6 +50,8 @@ TEST(AdsScenario, AnInterstitialMomentAlwaysPerformsThePlayersAction) {
     EXPECT_EQ(state["last"]["actions"], 1) << "the sixth order finishes in the ad's close callback, or at once";
     EXPECT_EQ(state["interstitialCount"], loaded ? 1 : 0);
     EXPECT_EQ(state["pacing"]["DoneTask"], loaded ? 0 : 6);
+    const bool closedNormally = std::string(policy) == "watch" || std::string(policy) == "skip";
+    EXPECT_EQ(run.With("found").back()["found"], closedNormally);
   }
 }
 
