@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "core/config/FirebaseServiceController.h"
 #include "monetization/PimAdsController.h"
+#include "platform/Random.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -187,6 +190,58 @@ void PimInterstitialAds::OnClickClose() {
   AdAction action = std::move(onIntersAdsClosed);
   if (action) action();
   engine::Time::SetTimeScale(1.f);
+}
+
+// --- icon --------------------------------------------------------------------------------
+
+PimAdsIcon* PimAdsIcon::Spawn(engine::GameObject* parent, engine::Vec2 anchor, engine::Vec2 position) {
+  auto* holder = engine::ui::RectTransform::Create(kObjectName, parent);
+  holder->Place(anchor, position, {180.f, 180.f});
+  auto* frame = ui::MakeImage(holder->gameObject(), "Frame", engine::art::kInterfaceAtlas, "frame_select",
+                              {0.5f, 0.5f}, {0.f, 0.f}, {180.f, 180.f});
+  auto* image = ui::MakeImage(frame->gameObject(), "AdsImage", "", "", {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
+  auto* icon = holder->gameObject()->AddComponent<PimAdsIcon>();
+  icon->frame = frame->gameObject();
+  icon->adsImage = image;
+  auto* tap = image->gameObject()->AddComponent<engine::ui::Button>();
+  tap->targetGraphic = image;
+  Bind(tap, static_cast<PimAdView*>(icon), &PimAdView::OnClickAds);
+  frame->gameObject()->SetActive(false);
+  return icon;
+}
+
+void PimAdsIcon::Start() {
+  auto* network = PimAdsController::instance();
+  const bool visible = network && network->IsReachable() && FirebaseServiceController::PlayerLevel() >= kMinLevel;
+  if (!visible) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  frame->SetActive(false);
+  startedAt_ = engine::Time::time();
+  waiting_ = true;
+}
+
+void PimAdsIcon::Update() {
+  if (!waiting_ || engine::Time::time() - startedAt_ < delay) return;
+  waiting_ = false;
+  Reveal();
+}
+
+void PimAdsIcon::Reveal() {
+  frame->SetActive(true);
+  auto* network = PimAdsController::instance();
+  const auto offered = network ? network->GetAdsElementWithType("1") : std::vector<AdsElement>{};
+  if (offered.empty()) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  adsData = offered[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(offered.size())))];
+  if (!ShowImage(adsImage, adsData)) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  network->UpdateAdsCampaign(adsData.id, 1, 1);
 }
 
 }  // namespace mk

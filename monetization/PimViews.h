@@ -3,6 +3,7 @@
 #include "monetization/AdsCampaign.h"
 #include "monetization/IAdsInterface.h"
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace engine {
 class GameObject;
@@ -79,6 +80,29 @@ class PimInterstitialAds final : public PimAdView {
  private:
   double tick_ = 0;
   bool closed_ = false;
+};
+
+// A small menu button advertising one of the publisher's games: for players
+// above level 6 while the campaign server is reachable, 10 seconds of game time
+// after the menu opens.
+class PimAdsIcon final : public PimAdView {
+ public:
+  static constexpr const char* kObjectName = "PimAdsIcon";
+  static constexpr int kMinLevel = 7;
+  static PimAdsIcon* Spawn(engine::GameObject* parent, engine::Vec2 anchor, engine::Vec2 position);
+
+  engine::ui::Image* adsImage = nullptr;
+  engine::GameObject* frame = nullptr;
+  int delay = 10;
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Reveal();
+  double startedAt_ = 0;
+  bool waiting_ = false;
 };
 
 }  // namespace mk

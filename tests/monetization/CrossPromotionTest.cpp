@@ -301,6 +301,34 @@ TEST_F(CrossPromotionTest, TheVideoPaysAfterTenSecondsAndTheImagePausesTheGameUn
   EXPECT_EQ(engine::Time::timeScale(), 1.f);
 }
 
+TEST_F(CrossPromotionTest, TheMenuIconShowsAboveLevelSixWhileTheServerIsReachable) {
+  std::string list = R"({"code":0,"result":[{"id":"c9","targetUrl":"https://example.com/c9","time":1,"arrImages":[)";
+  list += nlohmann::json{{"type", "1"}, {"url", server_.File("image.png")}, {"name", "icon.png"}}.dump() + "]}]}";
+  server_.SetList(list);
+  auto icon = [&](int level) {
+    SetLevel(level);
+    auto* menu = engine::GameObject::Create("Menu");
+    auto* view = PimAdsIcon::Spawn(menu, {0.5f, 0.5f}, {0.f, 0.f});
+    app_->RunFrames(1);
+    return view;
+  };
+  Settle();
+  EXPECT_FALSE(icon(6)->gameObject()->activeSelf());
+  auto* shown = icon(7);
+  EXPECT_TRUE(shown->gameObject()->activeSelf());
+  EXPECT_FALSE(shown->frame->activeSelf());
+  app_->RunFor(10.1);
+  EXPECT_TRUE(shown->frame->activeSelf());
+  EXPECT_EQ(shown->adsData.id, "c9");
+  WaitForReports(1);
+  ASSERT_EQ(server_.Reports().size(), 1u);
+  EXPECT_NE(server_.Reports()[0].find(R"("campId":"c9","os":2,"act":1,"type":1})"), std::string::npos);
+
+  Launch(false);
+  Settle();
+  EXPECT_FALSE(icon(7)->gameObject()->activeSelf()) << "no network, no icon";
+}
+
 TEST_F(CrossPromotionTest, OfflineOneCachedVideoPerRun) {
   SetCampaigns({Campaign("c1", 1)});
   Settle();
