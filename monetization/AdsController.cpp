@@ -46,7 +46,8 @@ void AdsController::OnRegistration() {
   BuildAdNetworks(gameObject());
   // Each child contributes its first ad network, in child order.
   for (int i = 0; i < gameObject()->ChildCount(); ++i) {
-    if (auto* network = gameObject()->Child(i)->GetComponent<IAdsInterface>()) adsController.push_back(network);
+    if (auto* network = gameObject()->Child(i)->GetComponent<IAdsInterface>())
+      adsController.push_back(network);
   }
 }
 
@@ -90,14 +91,16 @@ void AdsController::LoadAdsData() {
 
 void AdsController::SaveAdsData() {
   if (dataPath.empty()) dataPath = engine::DataFolder::File(kAdsDataFile).string();
-  if (!engine::WriteFileAtomically(dataPath, NrbfString::Wrap(engine::JsonRecord::ToJson(adsDataCollection)))) {
+  if (!engine::WriteFileAtomically(dataPath,
+                                   NrbfString::Wrap(engine::JsonRecord::ToJson(adsDataCollection)))) {
     engine::Log::Error("ads data could not be saved to {}", dataPath);
   }
 }
 
 void AdsController::ResetData() {
   adsDataCollection.adsCollection.clear();
-  for (const auto& setting : CurrentSettings()) adsDataCollection.adsCollection.push_back({setting.adsName, 0, 0});
+  for (const auto& setting : CurrentSettings())
+    adsDataCollection.adsCollection.push_back({setting.adsName, 0, 0});
   SaveAdsData();
 }
 
@@ -193,7 +196,8 @@ IAdsInterface* AdsController::FirstReady(bool video) {
 
 bool AdsController::IsRewardVideoAdsReady() { return FirstReady(true) != nullptr; }
 
-void AdsController::ShowVideoReward(AdAction onUserEarnedReward, AdAction onAdClosed, const std::string& where) {
+void AdsController::ShowVideoReward(AdAction onUserEarnedReward, AdAction onAdClosed,
+                                    const std::string& where) {
   IAdsInterface* network = FirstReady(true);
   if (!network) {
     engine::Log::Debug("no rewarded video ready for '{}'", where);
@@ -240,7 +244,8 @@ void AdsController::ShowInterstitial(AdAction onInterstitialClose, const std::st
 void AdsController::ShowBannerAds() {
   if (InRemoveAdsWindow()) return;
   const int level = FirebaseServiceController::PlayerLevel();
-  if (SeesInterstitialsAndBanner() && level >= PlayerClassifyController::Data().LevelBannerAds && activeBanner) {
+  if (SeesInterstitialsAndBanner() && level >= PlayerClassifyController::Data().LevelBannerAds &&
+      activeBanner) {
     if (!adsController.empty()) adsController.front()->ShowBanner();
     return;
   }

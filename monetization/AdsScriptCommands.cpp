@@ -5,11 +5,11 @@
 
 #include "core/segment/PlayerClassifyController.h"
 #include "core/store/DataController.h"
-#include "platform/PreferenceStore.h"
 #include "monetization/AdsController.h"
 #include "monetization/AppsFlyerController.h"
 #include "monetization/IronSourceAdsController.h"
 #include "monetization/TestAdNetwork.h"
+#include "platform/PreferenceStore.h"
 #include "platform/script/ScriptDriver.h"
 
 namespace mk {
@@ -44,7 +44,8 @@ nlohmann::json Describe() {
   nlohmann::json out;
   out["videoReady"] = ads->IsRewardVideoAdsReady();
   out["interstitialLoaded"] = false;
-  for (auto* network : ads->Networks()) out["interstitialLoaded"] = out["interstitialLoaded"] || network->IsInterstitialAdsReady();
+  for (auto* network : ads->Networks())
+    out["interstitialLoaded"] = out["interstitialLoaded"] || network->IsInterstitialAdsReady();
   out["bannerShown"] = ads->IsBannerShowwed();
   out["activeBanner"] = ads->activeBanner;
   out["segment"] = PlayerClassifyController::GetPlayerClassifyLevel();
@@ -112,7 +113,8 @@ nlohmann::json Interstitial(const std::string& placement) {
   } else if (placement == "ClickDecorationBtn") {
     ++ads->currentDecorCount;
   } else {
-    throw std::runtime_error("interstitial placements: ClickMenuBtn, ClickFinishTask, ClickLevelUp, ClickDecorationBtn");
+    throw std::runtime_error(
+        "interstitial placements: ClickMenuBtn, ClickFinishTask, ClickLevelUp, ClickDecorationBtn");
   }
   auto record = Begin("interstitial", placement);
   if (!ads->IsInterstitialReady()) {
@@ -149,7 +151,8 @@ nlohmann::json Ads(const Args& args) {
     if (!data || !data->gameData) throw std::runtime_error("no save record loaded");
     data->SetLevel(std::stoi(args[1]));
     if (args.size() == 3) {
-      engine::PreferenceStore::Current().SetFloat(PlayerClassifyController::TOTAL_IAP_SPENDED, std::stof(args[2]));
+      engine::PreferenceStore::Current().SetFloat(PlayerClassifyController::TOTAL_IAP_SPENDED,
+                                                  std::stof(args[2]));
     }
     return {{"level", data->Level()}, {"segment", PlayerClassifyController::GetPlayerClassifyLevel()}};
   }
@@ -160,7 +163,8 @@ nlohmann::json Ads(const Args& args) {
     return {{"activeBanner", ads->activeBanner}, {"bannerShown", ads->IsBannerShowwed()}};
   }
   throw std::runtime_error(
-      "usage: ads | ads player LEVEL [SPENT] | ads counter NAME | ads video NAME | ads interstitial NAME | ads close | ads banner on|off");
+      "usage: ads | ads player LEVEL [SPENT] | ads counter NAME | ads video NAME | ads interstitial NAME | "
+      "ads close | ads banner on|off");
 }
 
 }  // namespace

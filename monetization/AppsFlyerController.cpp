@@ -1,8 +1,8 @@
 #include "monetization/AppsFlyerController.h"
 
-#include <fstream>
-
 #include <fmt/format.h>
+
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "core/analytics/AnalyticsService.h"
@@ -27,7 +27,8 @@ void AttributionSink::Send(std::string_view event, const std::map<std::string, s
   if (engine::DataFolder::Ensure()) {
     std::ofstream file(engine::DataFolder::File(kFileName), std::ios::app | std::ios::binary);
     file << text << '\n';
-    if (!file) engine::Log::Warning("attribution: cannot write {}", engine::DataFolder::File(kFileName).string());
+    if (!file)
+      engine::Log::Warning("attribution: cannot write {}", engine::DataFolder::File(kFileName).string());
   }
   if (auto* analytics = dynamic_cast<JsonLinesAnalyticsService*>(&FirebaseServiceController::Analytics())) {
     analytics->Relay(text);
@@ -41,19 +42,24 @@ void AppsFlyerController::LogLevelStart(int level) { LogEvent(AF_LEVEL_START, le
 void AppsFlyerController::LogLevelAchived(int level) {
   AttributionSink::Send(AF_LEVEL_ACHIEVED, {{"af_level", std::to_string(level)}});
 }
-void AppsFlyerController::LogInterShow() { AttributionSink::Send(AF_INTERS_SHOW, {{"level", CurrentLevel()}}); }
+void AppsFlyerController::LogInterShow() {
+  AttributionSink::Send(AF_INTERS_SHOW, {{"level", CurrentLevel()}});
+}
 void AppsFlyerController::LogInterDisplayed() {
   AttributionSink::Send(AF_INTERS_DISPLAYED, {{"level", CurrentLevel()}});
 }
-void AppsFlyerController::LogRewardShow() { AttributionSink::Send(AF_REWARD_SHOW, {{"level", CurrentLevel()}}); }
+void AppsFlyerController::LogRewardShow() {
+  AttributionSink::Send(AF_REWARD_SHOW, {{"level", CurrentLevel()}});
+}
 void AppsFlyerController::LogRewardDisplayed() {
   AttributionSink::Send(AF_REWARD_DISPLAYED, {{"level", CurrentLevel()}});
 }
 void AppsFlyerController::LogPurchaseOrders(int num) {
   AttributionSink::Send(AF_PURCHASE_ORDERS, {{"count", std::to_string(num)}});
 }
-void AppsFlyerController::LogAdRevenue(std::string_view monetizationNetwork, double revenue, std::string_view adUnit,
-                                       std::string_view adType, std::string_view placement) {
+void AppsFlyerController::LogAdRevenue(std::string_view monetizationNetwork, double revenue,
+                                       std::string_view adUnit, std::string_view adType,
+                                       std::string_view placement) {
   AttributionSink::Send("ad_revenue", {{"monetization_network", std::string(monetizationNetwork)},
                                        {"mediation_network", "ironsource"},
                                        {"currency", "USD"},

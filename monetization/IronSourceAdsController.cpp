@@ -22,7 +22,8 @@ engine::Ref<IronSourceAdsController>& Live() {
 }
 
 void PostBannerState(bool shown) {
-  if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnBannerStateChange, {shown}));
+  if (auto* bus = MessageManager::Instance())
+    bus->SendMessage(Message(WexelMessageType::OnBannerStateChange, {shown}));
 }
 
 // Runs an action the network kept, after clearing it, so a re-entrant show gets its own.
@@ -190,7 +191,9 @@ void IronSourceAdsController::OnBannerLoadFailed(const std::string& error) {
   PostBannerState(false);
 }
 
-void IronSourceAdsController::OnBannerScreenPresented() { engine::Log::Debug("BannerAdScreenPresentedEvent"); }
+void IronSourceAdsController::OnBannerScreenPresented() {
+  engine::Log::Debug("BannerAdScreenPresentedEvent");
+}
 
 void IronSourceAdsController::OnImpressionData(const ImpressionData& data) {
   FirebaseImpressionTracking::LogImpression("ironSource", data.adNetwork, data.adUnit, data.instanceName,
@@ -208,8 +211,8 @@ void IronSourceAdsController::OnImpressionData(const ImpressionData& data) {
   } else {
     return;
   }
-  VantorImpressionTracking::LogImpression(type, AdsController::Instance()->adsName, data.precision, data.country,
-                                          *data.revenue, data.adNetwork, "IronSrc");
+  VantorImpressionTracking::LogImpression(type, AdsController::Instance()->adsName, data.precision,
+                                          data.country, *data.revenue, data.adNetwork, "IronSrc");
 }
 
 }  // namespace mk

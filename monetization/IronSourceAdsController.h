@@ -14,7 +14,9 @@ namespace mk {
 // the answer the player gave, and turns the service's events into the
 // facade's actions. A show that fails still runs the caller's closed action
 // (no reward), so a failed ad never swallows what the player did.
-class IronSourceAdsController final : public engine::Component, public IAdsInterface, public IMediationListener {
+class IronSourceAdsController final : public engine::Component,
+                                      public IAdsInterface,
+                                      public IMediationListener {
  public:
   // Seconds of game time between two checks that an interstitial is loaded.
   static constexpr double kReloadSeconds = 30;

@@ -10,7 +10,8 @@ constexpr std::uint8_t kHeaderRecord = 0x00;
 constexpr std::uint8_t kStringRecord = 0x06;
 constexpr std::uint8_t kEndRecord = 0x0B;
 // Root id 1, header id -1, version 1.0.
-constexpr std::array<std::uint8_t, 16> kHeaderFields{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
+constexpr std::array<std::uint8_t, 16> kHeaderFields{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                     1, 0, 0, 0, 0,    0,    0,    0};
 constexpr std::array<std::uint8_t, 4> kObjectId{1, 0, 0, 0};
 
 std::optional<std::string> Refuse(std::string* error, const char* why) {
@@ -42,7 +43,8 @@ std::string NrbfString::Wrap(std::string_view text) {
 std::optional<std::string> NrbfString::Unwrap(std::string_view bytes, std::string* error) {
   auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
   std::size_t pos = 0;
-  if (bytes.size() < 1 + kHeaderFields.size() + 1 + kObjectId.size() + 1) return Refuse(error, "stream too short");
+  if (bytes.size() < 1 + kHeaderFields.size() + 1 + kObjectId.size() + 1)
+    return Refuse(error, "stream too short");
   if (at(pos++) != kHeaderRecord) return Refuse(error, "no stream header");
   for (auto b : kHeaderFields) {
     if (at(pos++) != b) return Refuse(error, "unexpected stream header fields");

@@ -174,8 +174,9 @@ void PimAdsController::DownloadNext() {
         if (!pim) return;
         pim->downloading_ = false;
         if (!response.Ok()) {
-          engine::Log::Debug("creative download failed: {}",
-                             response.transportFailed ? response.error : "HTTP " + std::to_string(response.status));
+          engine::Log::Debug("creative download failed: {}", response.transportFailed
+                                                                 ? response.error
+                                                                 : "HTTP " + std::to_string(response.status));
         } else {
           std::error_code ec;
           std::filesystem::create_directories(CreativeFolder(), ec);
@@ -236,7 +237,9 @@ void PimAdsController::LoadRewardedVideo() {
   throw std::logic_error("the house network does not load on request");
 }
 
-void PimAdsController::LoadInterstitial() { throw std::logic_error("the house network does not load on request"); }
+void PimAdsController::LoadInterstitial() {
+  throw std::logic_error("the house network does not load on request");
+}
 
 bool PimAdsController::IsInterstitialAdsReady() {
   return !GetAdsElementWithType("5").empty() || !GetAdsElementWithType("4").empty();

@@ -4,9 +4,8 @@
 
 #include "core/config/FirebaseServiceController.h"
 #include "monetization/PimAdsController.h"
-#include "platform/Random.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/Application.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UrlOpener.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
@@ -28,7 +28,9 @@ constexpr int kSortingOrder = 900;
 constexpr int kMaxImageSide = 2048;
 constexpr const char* kAtlas = "CrossPromo";
 
-int TypeNumber(const std::string& type) { return type.size() == 1 && type[0] >= '0' && type[0] <= '9' ? type[0] - '0' : 0; }
+int TypeNumber(const std::string& type) {
+  return type.size() == 1 && type[0] >= '0' && type[0] <= '9' ? type[0] - '0' : 0;
+}
 
 bool Landscape(const AdsElement& element) { return element.type == "7" || element.type == "5"; }
 
@@ -67,7 +69,8 @@ void PimAdView::OnClickAds() {
 void PimAdView::OnApplicationPause(bool paused) {
   if (paused || !shouldUpdateAdsStatus) return;
   shouldUpdateAdsStatus = false;
-  if (auto* network = PimAdsController::instance()) network->UpdateAdsCampaign(adsData.id, 2, TypeNumber(adsData.type));
+  if (auto* network = PimAdsController::instance())
+    network->UpdateAdsCampaign(adsData.id, 2, TypeNumber(adsData.type));
 }
 
 bool PimAdView::ShowImage(engine::ui::Image* image, const AdsElement& element) {
@@ -96,9 +99,9 @@ bool PimAdView::ShowImage(engine::ui::Image* image, const AdsElement& element) {
 PimVideoAds* PimVideoAds::Spawn(const AdsElement& element, AdAction onCloseAndReward, AdAction onClose) {
   engine::ui::Image* creative = nullptr;
   auto* root = Frame(kObjectName, element, "House ad \u2014 video from the publisher's own games", &creative);
-  auto* label = ui::MakeText(creative->gameObject(), "Placeholder",
-                             "Video creative\n(no video player on this device)", 44.f, {0.5f, 0.5f}, {0.f, 0.f},
-                             {560.f, 300.f}, engine::Color{0.85f, 0.87f, 0.95f, 1.f});
+  auto* label =
+      ui::MakeText(creative->gameObject(), "Placeholder", "Video creative\n(no video player on this device)",
+                   44.f, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 300.f}, engine::Color{0.85f, 0.87f, 0.95f, 1.f});
   label->alignment = engine::ui::TextAnchor::MiddleCenter;
   auto* view = root->AddComponent<PimVideoAds>();
   view->adsData = element;
@@ -111,13 +114,14 @@ PimVideoAds* PimVideoAds::Spawn(const AdsElement& element, AdAction onCloseAndRe
                                         {0.5f, 0.f}, {0.f, 260.f}, {600.f, 40.f});
   view->countDownCircle->type = engine::ui::Image::Type::Filled;
   view->countDownCircle->fillMethod = engine::ui::Image::FillMethod::Horizontal;
-  view->countDownText = ui::MakeText(root, "CountDownText", "", 56.f, {0.5f, 0.f}, {0.f, 170.f}, {600.f, 100.f},
-                                     engine::Color::White());
+  view->countDownText = ui::MakeText(root, "CountDownText", "", 56.f, {0.5f, 0.f}, {0.f, 170.f},
+                                     {600.f, 100.f}, engine::Color::White());
   view->countDownText->alignment = engine::ui::TextAnchor::MiddleCenter;
-  auto* install = ui::MakeButton(root, "InstallBtn", "Install", "btn_green", {0.5f, 0.f}, {-230.f, 80.f},
-                                 {400.f, 120.f});
+  auto* install =
+      ui::MakeButton(root, "InstallBtn", "Install", "btn_green", {0.5f, 0.f}, {-230.f, 80.f}, {400.f, 120.f});
   Bind(install, static_cast<PimAdView*>(view), &PimAdView::OnClickAds);
-  auto* close = ui::MakeButton(root, "CloseBtn", "Close", "btn_red", {0.5f, 0.f}, {230.f, 80.f}, {400.f, 120.f});
+  auto* close =
+      ui::MakeButton(root, "CloseBtn", "Close", "btn_red", {0.5f, 0.f}, {230.f, 80.f}, {400.f, 120.f});
   Bind(close, view, &PimVideoAds::OnClickClose);
   view->installBtn = install->gameObject();
   view->closeBtn = close->gameObject();
@@ -166,7 +170,8 @@ PimInterstitialAds* PimInterstitialAds::Spawn(const AdsElement& element, AdActio
   auto* tap = creative->gameObject()->AddComponent<engine::ui::Button>();
   tap->targetGraphic = creative;
   Bind(tap, static_cast<PimAdView*>(view), &PimAdView::OnClickAds);
-  auto* close = ui::MakeButton(root, "CloseBtn", "Close", "btn_red", {0.5f, 0.f}, {0.f, 100.f}, {400.f, 120.f});
+  auto* close =
+      ui::MakeButton(root, "CloseBtn", "Close", "btn_red", {0.5f, 0.f}, {0.f, 100.f}, {400.f, 120.f});
   Bind(close, view, &PimInterstitialAds::OnClickClose);
   view->closeBtn = close->gameObject();
   view->closeBtn->SetActive(false);
@@ -199,7 +204,8 @@ PimAdsIcon* PimAdsIcon::Spawn(engine::GameObject* parent, engine::Vec2 anchor, e
   holder->Place(anchor, position, {180.f, 180.f});
   auto* frame = ui::MakeImage(holder->gameObject(), "Frame", engine::art::kInterfaceAtlas, "frame_select",
                               {0.5f, 0.5f}, {0.f, 0.f}, {180.f, 180.f});
-  auto* image = ui::MakeImage(frame->gameObject(), "AdsImage", "", "", {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
+  auto* image =
+      ui::MakeImage(frame->gameObject(), "AdsImage", "", "", {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
   auto* icon = holder->gameObject()->AddComponent<PimAdsIcon>();
   icon->frame = frame->gameObject();
   icon->adsImage = image;
@@ -212,7 +218,8 @@ PimAdsIcon* PimAdsIcon::Spawn(engine::GameObject* parent, engine::Vec2 anchor, e
 
 void PimAdsIcon::Start() {
   auto* network = PimAdsController::instance();
-  const bool visible = network && network->IsReachable() && FirebaseServiceController::PlayerLevel() >= kMinLevel;
+  const bool visible =
+      network && network->IsReachable() && FirebaseServiceController::PlayerLevel() >= kMinLevel;
   if (!visible) {
     gameObject()->SetActive(false);
     return;

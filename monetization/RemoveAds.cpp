@@ -7,9 +7,9 @@
 #include "monetization/AdsController.h"
 #include "platform/Application.h"
 #include "platform/MainThreadJobQueue.h"
-#include "platform/art/DrawnArt.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
+#include "platform/art/DrawnArt.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -65,9 +65,9 @@ RemoveAdsPopup* RemoveAdsPopup::Spawn() {
                           "Watch one video and play 30 minutes without ads between your orders.");
   auto* popup = root->AddComponent<RemoveAdsPopup>();
   Bind(ui::MakeButton(root, "Continue", "Continue", "btn_green", {0.5f, 0.5f}, {0.f, -180.f}, {460.f, 130.f}),
-          popup, &RemoveAdsPopup::OnClickContinue);
-  Bind(ui::MakeButton(root, "Close", "Not now", "btn_gray", {0.5f, 0.5f}, {0.f, -340.f}, {360.f, 110.f}), popup,
-          &RemoveAdsPopup::OnClickClose);
+       popup, &RemoveAdsPopup::OnClickContinue);
+  Bind(ui::MakeButton(root, "Close", "Not now", "btn_gray", {0.5f, 0.5f}, {0.f, -340.f}, {360.f, 110.f}),
+       popup, &RemoveAdsPopup::OnClickClose);
   if (auto* data = DataController::Existing()) data->showPopup = true;
   return popup;
 }
@@ -88,7 +88,8 @@ void RemoveAdsPopup::OnClickClose() {
 
 bool RemoveAdsIcon::IsRemoveAdsActive() {
   auto* ads = AdsController::Existing();
-  const float spent = engine::PreferenceStore::Current().GetFloat(PlayerClassifyController::TOTAL_IAP_SPENDED, 0.f);
+  const float spent =
+      engine::PreferenceStore::Current().GetFloat(PlayerClassifyController::TOTAL_IAP_SPENDED, 0.f);
   return ads && ads->interstitialCount > 1 && spent == 0.f;
 }
 
@@ -127,13 +128,14 @@ RemoveAdsPanel* RemoveAdsPanel::Spawn() {
   auto* root = PanelFrame(kObjectName, "30 minutes ad-free",
                           "No ads between your orders and no banner for 30 minutes, for one video.");
   auto* panel = root->AddComponent<RemoveAdsPanel>();
-  auto* watch = ui::MakeButton(root, "WatchAds", "Watch", "btn_green", {0.5f, 0.5f}, {0.f, -180.f}, {460.f, 130.f});
-  auto* disabled =
-      ui::MakeButton(root, "WatchAdsDisable", "No video yet", "btn_gray", {0.5f, 0.5f}, {0.f, -180.f}, {460.f, 130.f});
+  auto* watch =
+      ui::MakeButton(root, "WatchAds", "Watch", "btn_green", {0.5f, 0.5f}, {0.f, -180.f}, {460.f, 130.f});
+  auto* disabled = ui::MakeButton(root, "WatchAdsDisable", "No video yet", "btn_gray", {0.5f, 0.5f},
+                                  {0.f, -180.f}, {460.f, 130.f});
   disabled->interactable = false;
   Bind(watch, panel, &RemoveAdsPanel::OnClickWatchAds);
   Bind(ui::MakeButton(root, "Close", "Close", "btn_red", {0.5f, 0.5f}, {0.f, -340.f}, {360.f, 110.f}), panel,
-          &RemoveAdsPanel::OnClickClose);
+       &RemoveAdsPanel::OnClickClose);
   panel->watchAdsBtn = watch->gameObject();
   panel->watchAdsDisableBtn = disabled->gameObject();
   auto* ads = AdsController::Instance();

@@ -32,12 +32,15 @@ void TestAdNetwork::Awake() {
     if (auto parsed = ParsePolicy(text)) {
       policy = *parsed;
     } else {
-      engine::Log::Error("ads.test_policy '{}' is not player, watch, skip, fail or none; no test ads will load", text);
+      engine::Log::Error(
+          "ads.test_policy '{}' is not player, watch, skip, fail or none; no test ads will load", text);
       policy = Policy::None;
     }
   }
-  if (settings.Contains("ads.test_load_delay")) loadDelay = static_cast<float>(settings.GetDouble("ads.test_load_delay"));
-  if (settings.Contains("ads.test_show_delay")) showDelay = static_cast<float>(settings.GetDouble("ads.test_show_delay"));
+  if (settings.Contains("ads.test_load_delay"))
+    loadDelay = static_cast<float>(settings.GetDouble("ads.test_load_delay"));
+  if (settings.Contains("ads.test_show_delay"))
+    showDelay = static_cast<float>(settings.GetDouble("ads.test_show_delay"));
   banner_ = TestAdOverlay::SpawnBanner(kBannerTitle);
 }
 
@@ -50,7 +53,9 @@ void TestAdNetwork::After(double seconds, std::function<void()> run) {
   timers_.push_back({Clock() + std::max(0.0, seconds), std::move(run)});
 }
 
-void TestAdNetwork::Emit(std::function<void(IMediationListener&)> event) { events_.push_back(std::move(event)); }
+void TestAdNetwork::Emit(std::function<void(IMediationListener&)> event) {
+  events_.push_back(std::move(event));
+}
 
 void TestAdNetwork::Update() {
   const double now = Clock();
@@ -87,8 +92,8 @@ ImpressionData TestAdNetwork::Impression(const char* adUnit) const {
 void TestAdNetwork::Init(const std::string& appKey) {
   if (initialized_) return;
   initialized_ = true;
-  engine::Log::Info("test ad network started (key {}, consent {}, policy {})", appKey, consent_ ? "given" : "not given",
-                    static_cast<int>(policy));
+  engine::Log::Info("test ad network started (key {}, consent {}, policy {})", appKey,
+                    consent_ ? "given" : "not given", static_cast<int>(policy));
   LoadRewarded();
 }
 

@@ -1,7 +1,6 @@
-#include "monetization/AdsController.h"
-
 #include <gtest/gtest.h>
 
+#include "monetization/AdsController.h"
 #include "monetization/AdsFixture.h"
 #include "monetization/NrbfString.h"
 #include "platform/AtomicFile.h"
@@ -115,9 +114,8 @@ class AdsDataFileTest : public AdsFixture {
 
 TEST_F(AdsDataFileTest, AMissingFileGivesFreshCountersSavedInSettingsOrder) {
   ads_->LoadAdsData();
-  EXPECT_EQ(StoredText(),
-            R"({"adsCollection":[{"adsName":"Ad_Test","adsCount":0,"adsTimeStamp":0.0},)"
-            R"({"adsName":"Ad_Other","adsCount":0,"adsTimeStamp":0.0}]})");
+  EXPECT_EQ(StoredText(), R"({"adsCollection":[{"adsName":"Ad_Test","adsCount":0,"adsTimeStamp":0.0},)"
+                          R"({"adsName":"Ad_Other","adsCount":0,"adsTimeStamp":0.0}]})");
 }
 
 TEST_F(AdsDataFileTest, ACountedShowIsSavedWithItsFullTimeStamp) {
@@ -132,7 +130,7 @@ TEST_F(AdsDataFileTest, ACountedShowIsSavedWithItsFullTimeStamp) {
 
 TEST_F(AdsDataFileTest, UnreadableFilesAreResetAndSaved) {
   for (const std::string& bad : {std::string("{\"adsCollection\":[]}"), NrbfString::Wrap("not json"),
-                                NrbfString::Wrap(R"({"adsCollection":{}})"), std::string("\x00\x01", 2)}) {
+                                 NrbfString::Wrap(R"({"adsCollection":{}})"), std::string("\x00\x01", 2)}) {
     ASSERT_TRUE(engine::WriteFileAtomically(File(), bad));
     ads_->LoadAdsData();
     EXPECT_EQ(ads_->adsDataCollection.adsCollection.size(), 2u);
@@ -208,7 +206,8 @@ TEST_F(AdsShowTest, OnlySegmentsOneToThreeOutsideTheAdFreeWindowSeeInterstitials
     int level;
     float spent;
     bool ready;
-  } cases[] = {{1, 0, false}, {7, 0, true}, {15, 0, true}, {21, 0, true}, {21, 0.99f, false}, {21, 20.f, false}};
+  } cases[] = {{1, 0, false}, {7, 0, true},       {15, 0, true},
+               {21, 0, true}, {21, 0.99f, false}, {21, 20.f, false}};
   for (const auto& c : cases) {
     SetLevel(c.level);
     prefs_->SetFloat(PlayerClassifyController::TOTAL_IAP_SPENDED, c.spent);

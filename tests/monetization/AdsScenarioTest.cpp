@@ -28,8 +28,9 @@ struct Outcome {
 
 // The real game, headless, with one test-network policy.
 Outcome Play(const TempFolder& dir, const std::string& script, const std::string& policy) {
-  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--seed",
-                         "1", "--set", "ads.test_policy=" + policy, "--script", (kScenarios / script).string()});
+  GameRun run =
+      RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--seed",
+               "1", "--set", "ads.test_policy=" + policy, "--script", (kScenarios / script).string()});
   Outcome outcome{run.exitCode, {}, run.err};
   for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
   return outcome;
@@ -47,7 +48,8 @@ TEST(AdsScenario, AnInterstitialMomentAlwaysPerformsThePlayersAction) {
     const bool loaded = std::string(policy) != "none";
     EXPECT_EQ(moments[5]["shown"], loaded);
     const auto state = run.With("last").back();
-    EXPECT_EQ(state["last"]["actions"], 1) << "the sixth order finishes in the ad's close callback, or at once";
+    EXPECT_EQ(state["last"]["actions"], 1)
+        << "the sixth order finishes in the ad's close callback, or at once";
     EXPECT_EQ(state["interstitialCount"], loaded ? 1 : 0);
     EXPECT_EQ(state["pacing"]["DoneTask"], loaded ? 0 : 6);
     const bool closedNormally = std::string(policy) == "watch" || std::string(policy) == "skip";

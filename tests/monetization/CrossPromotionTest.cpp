@@ -207,9 +207,13 @@ TEST_F(CrossPromotionTest, ABadOrEmptyReplyKeepsTheCacheByteForByte) {
   SetCampaigns({Campaign("c1", 1)});
   Settle();
   const auto cached = Cache();
-  for (const auto& [body, status] : std::vector<std::pair<std::string, int>>{
-           {"oops", 500}, {"{not json", 200}, {R"({"code":1})", 200}, {R"({"result":null})", 200},
-           {R"({"result":{"id":1}})", 200}, {R"({"result":[{"time":"soon"}]})", 200}}) {
+  for (const auto& [body, status] :
+       std::vector<std::pair<std::string, int>>{{"oops", 500},
+                                                {"{not json", 200},
+                                                {R"({"code":1})", 200},
+                                                {R"({"result":null})", 200},
+                                                {R"({"result":{"id":1}})", 200},
+                                                {R"({"result":[{"time":"soon"}]})", 200}}) {
     SCOPED_TRACE(body);
     server_.SetList(body, status);
     Launch();
@@ -221,13 +225,15 @@ TEST_F(CrossPromotionTest, ABadOrEmptyReplyKeepsTheCacheByteForByte) {
 }
 
 TEST_F(CrossPromotionTest, UnsafeNamesAndLinksAreNeverFetchedOrOffered) {
-  std::string list = R"({"code":0,"result":[{"id":"bad","targetUrl":"https://example.com","time":1,"arrImages":[)";
+  std::string list =
+      R"({"code":0,"result":[{"id":"bad","targetUrl":"https://example.com","time":1,"arrImages":[)";
   const std::vector<std::pair<std::string, std::string>> elements = {
-      {"../x", server_.File("x")},       {"a/b", server_.File("x")},  {"..", server_.File("x")},
-      {"a\\b", server_.File("x")},       {"", server_.File("x")},     {".", server_.File("x")},
-      {"ok.png", "file:///etc/passwd"},  {"ok2.png", "ftp://127.0.0.1/x"}};
+      {"../x", server_.File("x")},      {"a/b", server_.File("x")},      {"..", server_.File("x")},
+      {"a\\b", server_.File("x")},      {"", server_.File("x")},         {".", server_.File("x")},
+      {"ok.png", "file:///etc/passwd"}, {"ok2.png", "ftp://127.0.0.1/x"}};
   for (std::size_t i = 0; i < elements.size(); ++i) {
-    list += (i ? "," : "") + nlohmann::json{{"type", "5"}, {"url", elements[i].second}, {"name", elements[i].first}}.dump();
+    list += (i ? "," : "") +
+            nlohmann::json{{"type", "5"}, {"url", elements[i].second}, {"name", elements[i].first}}.dump();
   }
   server_.SetFile("x", "x");
   server_.SetList(list + "]}]}");
@@ -302,8 +308,10 @@ TEST_F(CrossPromotionTest, TheVideoPaysAfterTenSecondsAndTheImagePausesTheGameUn
 }
 
 TEST_F(CrossPromotionTest, TheMenuIconShowsAboveLevelSixWhileTheServerIsReachable) {
-  std::string list = R"({"code":0,"result":[{"id":"c9","targetUrl":"https://example.com/c9","time":1,"arrImages":[)";
-  list += nlohmann::json{{"type", "1"}, {"url", server_.File("image.png")}, {"name", "icon.png"}}.dump() + "]}]}";
+  std::string list =
+      R"({"code":0,"result":[{"id":"c9","targetUrl":"https://example.com/c9","time":1,"arrImages":[)";
+  list +=
+      nlohmann::json{{"type", "1"}, {"url", server_.File("image.png")}, {"name", "icon.png"}}.dump() + "]}]}";
   server_.SetList(list);
   auto icon = [&](int level) {
     SetLevel(level);

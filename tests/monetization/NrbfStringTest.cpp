@@ -1,8 +1,8 @@
-#include "monetization/NrbfString.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "monetization/NrbfString.h"
 
 namespace mk {
 namespace {
@@ -13,7 +13,8 @@ std::string Bytes(std::initializer_list<int> values) {
   return out;
 }
 
-const std::string kHeader = Bytes({0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0x06, 1, 0, 0, 0});
+const std::string kHeader =
+    Bytes({0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0x06, 1, 0, 0, 0});
 
 TEST(NrbfStringTest, AnEmptyCollectionHasTheExactStreamBytes) {
   const std::string text = R"({"adsCollection":[]})";

@@ -1,9 +1,8 @@
-#include "monetization/RemoveAds.h"
-
 #include <gtest/gtest.h>
 
 #include "core/messaging/MessageManager.h"
 #include "monetization/AdsFixture.h"
+#include "monetization/RemoveAds.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFactory.h"
 

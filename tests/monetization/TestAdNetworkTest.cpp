@@ -1,5 +1,3 @@
-#include "monetization/TestAdNetwork.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +8,7 @@
 #include "monetization/AppsFlyerController.h"
 #include "monetization/IronSourceAdsController.h"
 #include "monetization/RemoveAds.h"
+#include "monetization/TestAdNetwork.h"
 #include "monetization/TestAdOverlay.h"
 #include "platform/Scene.h"
 
@@ -95,7 +94,7 @@ TEST_F(TestAdNetworkTest, AFailedInterstitialStillRunsThePlayersActionAndAClosed
   SetLevel(7);
   for (auto policy : {TestAdNetwork::Policy::Fail, TestAdNetwork::Policy::Watch}) {
     Start(policy);
-    ads_->interstitialCount = 0;  // each case as the run's first
+    ads_->interstitialCount = 0;             // each case as the run's first
     app_->RunFor(31 + network_->loadDelay);  // the reload check loads one
     ASSERT_TRUE(mediation_->IsInterstitialAdsReady());
     int actions = 0;
