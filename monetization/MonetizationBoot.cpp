@@ -1,6 +1,7 @@
 #include "monetization/MonetizationBoot.h"
 
 #include "core/startup/GameSceneParts.h"
+#include "monetization/AdsScriptCommands.h"
 #include "monetization/store/IAPSilentProcesser.h"
 #include "monetization/store/IAPTransactionStatus.h"
 #include "monetization/store/StoreController.h"
@@ -17,6 +18,7 @@ void RegisterMonetization() {
     IAPTransactionStatus::Build();
   });
   RegisterStoreScriptCommands();
+  RegisterAdsScriptCommands();
 }
 
 }  // namespace mk

@@ -2,7 +2,8 @@
 
 namespace mk {
 
-// Adds the store's services to the start-up scene.
+// Registers the ads and store layer's boot pieces: the store's services in the
+// start-up scene and the script commands. Called once from main.
 void RegisterMonetization();
 
 }  // namespace mk

@@ -36,6 +36,10 @@ void JsonLinesAnalyticsService::RemoveWatcher(int id) {
   std::erase_if(watchers_, [id](const auto& entry) { return entry.first == id; });
 }
 
+void JsonLinesAnalyticsService::Relay(const std::string& line) {
+  for (const auto& [id, watcher] : std::vector(watchers_)) watcher(line);
+}
+
 void JsonLinesAnalyticsService::Emit(const std::string& line) {
   engine::Log::Debug("analytics {}", line);
   if (!fileOpened_) {

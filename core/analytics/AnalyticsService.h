@@ -45,6 +45,9 @@ class JsonLinesAnalyticsService final : public IAnalyticsService {
   // Watchers see every line, in order; the returned id removes the watcher.
   int AddWatcher(Watcher watcher);
   void RemoveWatcher(int id);
+  // Hands a line of a neighbouring stand-in (attribution) to the watchers
+  // only; it is not written to this service's file.
+  void Relay(const std::string& line);
 
  private:
   void Emit(const std::string& line);

@@ -2,6 +2,7 @@
 
 #include "core/boot/GameScriptCommands.h"
 #include "core/config/FirebaseServiceController.h"
+#include "core/segment/PlayerClassifyController.h"
 #include "core/startup/StartupScenes.h"
 #include "core/store/DataController.h"
 #include "platform/Localization.h"
@@ -13,6 +14,7 @@ void RegisterGame() {
 
   DataController::Hooks dataHooks;
   dataHooks.currentLanguageName = [] { return engine::Localization::Current().CurrentLanguage(); };
+  dataHooks.playerClassifyLoadData = [] { PlayerClassifyController::LoadData(); };
   DataController::SetHooks(std::move(dataHooks));
 
   FirebaseServiceController::Hooks configHooks;

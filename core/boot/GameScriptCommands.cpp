@@ -5,7 +5,7 @@
 #include "core/startup/ConsentPopup.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
-#include "monetization/AdsController.h"
+#include "monetization/IronSourceAdsController.h"
 #include "platform/JsonRecord.h"
 #include "platform/Time.h"
 #include "platform/script/ScriptDriver.h"

@@ -7,11 +7,12 @@
 
 namespace mk {
 
-// One ad placement's daily quota and cooldown (seconds).
+// One ad placement's daily quota and cooldown (seconds). A key missing from
+// the table keeps these values.
 struct AdsSetting {
-  std::string adsName;
-  int adsQuota = 0;
-  int adsCooldown = 0;
+  std::string adsName = "default";
+  int adsQuota = 1;
+  int adsCooldown = 1800;
 
   ENGINE_JSON_FIELDS(adsName, adsQuota, adsCooldown)
 };
@@ -25,12 +26,12 @@ struct AdsSettings {
 
 // The interstitial pacing limits of one player segment.
 struct AdsFullCondition {
-  std::string Task_ID;
-  int ToMapCount = 0;
-  int DoneTaskCount = 0;
-  int DoneLevelCount = 0;
-  int DecorCount = 0;
-  int TimeCheck = 0;
+  std::string Task_ID = "0_1_1";
+  int ToMapCount = 1000;
+  int DoneTaskCount = 1000;
+  int DoneLevelCount = 1000;
+  int DecorCount = 1;
+  int TimeCheck = 300;  // seconds between two interstitials
 
   ENGINE_JSON_FIELDS(Task_ID, ToMapCount, DoneTaskCount, DoneLevelCount, DecorCount, TimeCheck)
 };

@@ -3,7 +3,7 @@
 #include "core/startup/ConsentService.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
-#include "monetization/AdsController.h"
+#include "monetization/IronSourceAdsController.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"

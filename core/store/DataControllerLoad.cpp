@@ -17,6 +17,7 @@
 #include "events/rank/RankEventServices.h"
 #include "events/spin/SpinEventServices.h"
 #include "monetization/AdsController.h"
+#include "monetization/AppsFlyerController.h"
 #include "monetization/store/IAPSilentProcesser.h"
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"

@@ -11,6 +11,7 @@
 #include "core/startup/UMPManager.h"
 #include "core/store/StoreFixture.h"
 #include "monetization/AdsController.h"
+#include "monetization/IronSourceAdsController.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "platform/AtomicFile.h"
+
 #include "core/store/StoreFixture.h"
 #include "core/timers/GlobalTimer.h"
 
@@ -31,7 +33,8 @@ TEST_F(AccountDataWipeTest, ACompletedDeletionStartsANewGameWithoutPreferencesOr
   EXPECT_EQ(live.Gold(), 50);
   EXPECT_FALSE(prefs_->HasKey("CURRENT_PLAYER_LEVEL"));
   EXPECT_EQ(prefs_->GetInt("LoginApple", -1), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "ads_data.dat"));
+  // Deleted with the other data files; the reload's ad data load writes fresh counters.
+  EXPECT_NE(engine::ReadFile(dir_ / "ads_data.dat").value_or("{}"), "{}");
   EXPECT_FALSE(std::filesystem::exists(BackUpFile()));
   EXPECT_TRUE(std::filesystem::exists(DataFile()));  // the new game of the reload
   EXPECT_TRUE(std::filesystem::exists(dir_ / "keep.txt"));

@@ -1,0 +1,77 @@
+#include "platform/UrlOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <mutex>
+#include <thread>
+
+#include "platform/Log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+std::mutex& OpenerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+UrlOpener::Opener& Replacement() {
+  static UrlOpener::Opener opener;
+  return opener;
+}
+
+bool SpawnBrowser(const std::string& url) {
+  std::string program = "xdg-open";
+  std::string argument = url;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    Log::Warning("cannot start xdg-open for a link");
+    return false;
+  }
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+}  // namespace
+
+bool UrlOpener::IsOpenable(const std::string& url) {
+  const bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  if (!scheme) return false;
+  const std::size_t hostStart = url.find("://") + 3;
+  if (hostStart >= url.size() || url[hostStart] == '/') return false;
+  for (unsigned char c : url) {
+    if (c <= 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+bool UrlOpener::Open(const std::string& url) {
+  if (!IsOpenable(url)) {
+    Log::Warning("refused to open a link that is not plain http or https");
+    return false;
+  }
+  Opener replacement;
+  {
+    std::lock_guard lock(OpenerMutex());
+    replacement = Replacement();
+  }
+  if (replacement) {
+    replacement(url);
+    return true;
+  }
+  return SpawnBrowser(url);
+}
+
+void UrlOpener::SetOpener(Opener opener) {
+  std::lock_guard lock(OpenerMutex());
+  Replacement() = std::move(opener);
+}
+
+}  // namespace engine

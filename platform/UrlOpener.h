@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// Opens a web link in the desktop's browser. Only http:// and https:// links
+// without spaces or control characters are opened; they are handed to
+// `xdg-open` as one argument of an argument vector (no shell), and the child
+// is reaped in the background.
+class UrlOpener {
+ public:
+  using Opener = std::function<void(const std::string& url)>;
+
+  static bool IsOpenable(const std::string& url);
+  // False when the link is refused or the browser could not be started.
+  static bool Open(const std::string& url);
+  // Replaces the browser (tests); nullptr restores xdg-open.
+  static void SetOpener(Opener opener);
+};
+
+}  // namespace engine

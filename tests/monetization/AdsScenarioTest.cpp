@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "monetization/NrbfString.h"
+#include "platform/AtomicFile.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+
+namespace mk {
+namespace {
+
+const std::filesystem::path kScenarios = std::filesystem::path(MK_TEST_DATA_DIR).parent_path() / "scenarios";
+
+struct Outcome {
+  int exitCode = -1;
+  std::vector<nlohmann::json> lines;
+  std::string err;
+  std::vector<nlohmann::json> With(const std::string& field) const {
+    std::vector<nlohmann::json> found;
+    for (const auto& line : lines) {
+      if (line.contains(field)) found.push_back(line);
+    }
+    return found;
+  }
+};
+
+// The real game, headless, with one test-network policy.
+Outcome Play(const TempFolder& dir, const std::string& script, const std::string& policy) {
+  GameRun run =
+      RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--seed",
+               "1", "--set", "ads.test_policy=" + policy, "--script", (kScenarios / script).string()});
+  Outcome outcome{run.exitCode, {}, run.err};
+  for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
+  return outcome;
+}
+
+TEST(AdsScenario, AnInterstitialMomentAlwaysPerformsThePlayersAction) {
+  for (const char* policy : {"watch", "skip", "fail", "none"}) {
+    SCOPED_TRACE(policy);
+    TempFolder dir;
+    const Outcome run = Play(dir, "ads_interstitial_moment.txt", policy);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto moments = run.With("actionRan");
+    ASSERT_EQ(moments.size(), 6u);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(moments[i]["actionRan"]) << "below the pacing limit: at once";
+    const bool loaded = std::string(policy) != "none";
+    EXPECT_EQ(moments[5]["shown"], loaded);
+    const auto state = run.With("last").back();
+    EXPECT_EQ(state["last"]["actions"], 1)
+        << "the sixth order finishes in the ad's close callback, or at once";
+    EXPECT_EQ(state["interstitialCount"], loaded ? 1 : 0);
+    EXPECT_EQ(state["pacing"]["DoneTask"], loaded ? 0 : 6);
+    const bool closedNormally = std::string(policy) == "watch" || std::string(policy) == "skip";
+    EXPECT_EQ(run.With("found").back()["found"], closedNormally);
+  }
+}
+
+TEST(AdsScenario, AnItemRechargeVideoIsCountedOnlyWhenWatched) {
+  struct Case {
+    const char* policy;
+    int rewards, count;
+  } cases[] = {{"watch", 1, 1}, {"skip", 0, 0}, {"fail", 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.policy);
+    TempFolder dir;
+    const Outcome run = Play(dir, "ads_item_recharge.txt", c.policy);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto state = run.With("last").back();
+    EXPECT_EQ(state["last"]["shown"], true);
+    EXPECT_EQ(state["last"]["rewards"], c.rewards);
+    EXPECT_EQ(state["last"]["closes"], 1) << "the closed action ends every show, a failed one too";
+    const auto counters = run.With("adsCount");
+    ASSERT_EQ(counters.size(), 2u);
+    EXPECT_EQ(counters[0]["adsCount"], c.count);
+    EXPECT_EQ(counters[0]["hasCooldown"], c.count > 0);
+    EXPECT_EQ(counters[1]["adsCount"], c.count) << "kept across the restart";
+
+    std::vector<std::string> attribution;
+    for (const auto& line : run.With("analytics")) {
+      if (line["analytics"].contains("attribution")) attribution.push_back(line["analytics"]["attribution"]);
+    }
+    std::vector<std::string> expected{"af_reward_show"};
+    if (c.rewards) expected.push_back("af_reward_displayed");
+    EXPECT_EQ(attribution, expected);
+    EXPECT_TRUE(NrbfString::Unwrap(engine::ReadFile(dir / "ads_data.dat").value_or("")).has_value());
+  }
+}
+
+}  // namespace
+}  // namespace mk

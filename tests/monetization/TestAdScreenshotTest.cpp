@@ -1,0 +1,80 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "monetization/AdsFixture.h"
+#include "monetization/IronSourceAdsController.h"
+#include "monetization/TestAdNetwork.h"
+#include "platform/render/Backend.h"
+#include "platform/render/PixelImage.h"
+
+namespace mk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Set in the child process that draws the test ads in a window under Xvfb.
+constexpr const char* kOutEnv = "MK_ADS_WINDOW_OUT";
+
+// The tests' output folder: the pictures stay there for looking at.
+fs::path OutputFolder() {
+  fs::path dir = fs::current_path() / "screenshots";
+  fs::create_directories(dir);
+  return dir;
+}
+
+class TestAdWindow : public testing::AdsFixture {};
+
+TEST_F(TestAdWindow, DISABLED_Child) {
+  const char* out = std::getenv(kOutEnv);
+  if (!out) GTEST_SKIP() << "runs only in a window under Xvfb";
+  std::string error;
+  auto backend = engine::render::MakeWindowBackend({}, &error);
+  ASSERT_TRUE(backend) << error;
+  auto* mediation = IronSourceAdsController::Current();
+  auto* network = mediation->gameObject()->GetComponent<TestAdNetwork>();
+  network->policy = TestAdNetwork::Policy::Player;
+  ads_->UseNetworks({mediation});
+  SetLevel(8);
+  ads_->activeBanner = true;
+  IronSourceAdsController::SetAdsTrackingAndInitIronsource();
+  auto frames = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && backend->PumpEvents(); ++i) {
+      app_->RunFrame(1.f / 60.f);
+      backend->Present();
+    }
+  };
+  frames(1.5);
+  ASSERT_TRUE(network->BannerVisible());
+  ASSERT_TRUE(backend->Screenshot((fs::path(out) / "test_banner.png").string(), &error)) << error;
+  ads_->ShowVideoReward([] {}, [] {}, "Ad_Test");
+  frames(2);
+  ASSERT_TRUE(network->AdOnScreen());
+  ASSERT_TRUE(backend->Screenshot((fs::path(out) / "test_rewarded_ad.png").string(), &error)) << error;
+}
+
+TEST(TestAdScreenshot, TheRewardedAdAndTheBannerInAWindowUnderXvfb) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = OutputFolder();
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  const fs::path supp = dir / "lsan.supp";
+  std::ofstream(supp) << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
+  const std::string command = fmt::format(
+      "{}={} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 1280x1024x24' "
+      "{} --gtest_also_run_disabled_tests --gtest_filter=TestAdWindow.DISABLED_Child > {} 2>&1",
+      kOutEnv, dir.string(), supp.string(), self.string(), (dir / "ads-child.log").string());
+  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "ads-child.log");
+  for (const char* name : {"test_banner.png", "test_rewarded_ad.png"}) {
+    engine::render::PixelImage image;
+    ASSERT_TRUE(engine::render::PixelImage::LoadPng((dir / name).string(), image)) << name;
+    EXPECT_EQ(image.width(), 540) << name;
+    EXPECT_EQ(image.height(), 960) << name;
+  }
+  std::printf("test ad screenshots in %s\n", dir.c_str());
+}
+
+}  // namespace
+}  // namespace mk
