@@ -152,8 +152,8 @@ void PlainLog::ReadStored(const Json& stored) {
 
 BaseVantorLog::BaseVantorLog(std::string event) : PlainLog(std::move(event)) {
   appVersion = VDeviceInfoRepo::AppVersion();
-  abTestingValue = EmptyAsNull(VPlayerInfoRepo::AbTestingValue());
-  abTestingVariable = EmptyAsNull(VPlayerInfoRepo::AbTestingVariable());
+  abTestingValue = VPlayerInfoRepo::AbTestingValue();
+  abTestingVariable = VPlayerInfoRepo::AbTestingVariable();
   retentionDay = RetentionCheckService::Retention();
   level = VPlayerInfoRepo::MaxPassedLevel();
   sessionId = VPlayerInfoRepo::SessionId();

@@ -25,8 +25,8 @@ struct PlayerCache {
   std::optional<std::optional<std::int32_t>> firstInAppLv;
   std::optional<std::optional<UtcDateTime>> firstInAppDate;
   std::optional<std::optional<double>> adLtv;
-  std::function<std::string()> abVariable;
-  std::function<std::string()> abValue;
+  std::function<std::optional<std::string>()> abVariable;
+  std::function<std::optional<std::string>()> abValue;
 };
 
 PlayerCache& Cache() {
@@ -177,20 +177,20 @@ void VPlayerInfoRepo::SetActiveDays(std::int32_t days) {
   Pool().Save(kActiveDays, days);
 }
 
-std::string VPlayerInfoRepo::AbTestingVariable() {
+std::optional<std::string> VPlayerInfoRepo::AbTestingVariable() {
   auto& c = Cache();
   std::lock_guard guard(c.mutex);
-  return c.abVariable ? c.abVariable() : std::string();
+  return c.abVariable ? c.abVariable() : std::nullopt;
 }
 
-std::string VPlayerInfoRepo::AbTestingValue() {
+std::optional<std::string> VPlayerInfoRepo::AbTestingValue() {
   auto& c = Cache();
   std::lock_guard guard(c.mutex);
-  return c.abValue ? c.abValue() : std::string();
+  return c.abValue ? c.abValue() : std::nullopt;
 }
 
-void VPlayerInfoRepo::SetAbTestingSource(std::function<std::string()> variable,
-                                         std::function<std::string()> value) {
+void VPlayerInfoRepo::SetAbTestingSource(std::function<std::optional<std::string>()> variable,
+                                         std::function<std::optional<std::string>()> value) {
   auto& c = Cache();
   std::lock_guard guard(c.mutex);
   c.abVariable = std::move(variable);

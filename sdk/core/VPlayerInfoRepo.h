@@ -65,10 +65,12 @@ class VPlayerInfoRepo {
   static std::int32_t ActiveDays();
   static void SetActiveDays(std::int32_t days);
 
-  // The A/B assignment texts, supplied by the configuration service.
-  static std::string AbTestingVariable();
-  static std::string AbTestingValue();
-  static void SetAbTestingSource(std::function<std::string()> variable, std::function<std::string()> value);
+  // The A/B assignment texts, supplied by the configuration service; nothing
+  // while unknown. An empty text is a known value (no test values), not an absent one.
+  static std::optional<std::string> AbTestingVariable();
+  static std::optional<std::string> AbTestingValue();
+  static void SetAbTestingSource(std::function<std::optional<std::string>()> variable,
+                                 std::function<std::optional<std::string>()> value);
 
   class InApp {
    public:

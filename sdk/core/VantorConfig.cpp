@@ -159,8 +159,8 @@ void VantorConfig::UpdateFromWeb() {
 void VantorConfig::Install() {
   VantorMain::RegisterInitStep("VConfigInit", VantorMain::kConfigStepOrder,
                                [] { return std::make_unique<VConfigInit>(); });
-  VPlayerInfoRepo::SetAbTestingSource([] { return RunningAbTesting().value_or(""); },
-                                      [] { return AbTestingString(); });
+  VPlayerInfoRepo::SetAbTestingSource([] { return RunningAbTesting(); },
+                                      []() -> std::optional<std::string> { return AbTestingString(); });
 }
 
 void VantorConfig::ResetForTesting() {

@@ -168,6 +168,32 @@ TEST_F(VantorConfigTest, RecordsCarryTheAssignmentAndKeepTheLaunchsFirstAbText) 
   EXPECT_EQ(second.abTestingValue, "a:0");
 }
 
+TEST_F(VantorConfigTest, AnEmptyAbTextIsSentAsItIsAndOnlyAnAbsentOneIsLeftOut) {
+  struct Case {
+    const char* reply;
+    std::optional<std::string> variable;
+    std::optional<std::string> value;
+  };
+  const std::vector<Case> cases = {
+      {R"({"runningAbTesting":"exp-2","configs":{"a":1}})", "exp-2", ""},
+      {R"({"runningAbTesting":"","abTestingFields":["a"],"configs":{"a":1}})", "", "a:1"},
+      {R"({"runningAbTesting":null,"configs":{}})", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    VantorConfig::ResetForTesting();
+    VConfigRepo::Save(ConfigResponse::FromJson(json::parse(c.reply)));
+    VantorConfig::Install();
+    const json record = json::parse(ToJsonText(VEventLog("e", std::nullopt, std::nullopt).ToDictionary()));
+    const auto member = [&record](const char* key) -> std::optional<std::string> {
+      if (!record.contains(key)) return std::nullopt;
+      return record[key].get<std::string>();
+    };
+    EXPECT_EQ(member("abTestingVariable$"), c.variable);
+    EXPECT_EQ(member("abTestingValue$"), c.value);
+  }
+}
+
 TEST_F(VantorConfigTest, TypedBlocksReadTheirKeysAndFallBackToDefaultsWhenOneDoesNotFit) {
   EXPECT_TRUE(VantorConfig::Instance<ForceUpdateConfig>()->v_core_popupUpdate_minVersion_android.empty());
   const auto defaults = VantorConfig::Instance<AnalyticConfig>();
