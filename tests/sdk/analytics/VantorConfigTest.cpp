@@ -76,6 +76,24 @@ TEST_F(VantorConfigTest, TheFirstRequestCarriesTheInstallsFactsInOrder) {
   EXPECT_EQ(requests[0].headers.at("Content-Type").rfind("application/json", 0), 0u);
 }
 
+TEST_F(VantorConfigTest, TheRequestWritesNumbersAsTheRecordsDo) {
+  VConfigRepo::Save(ConfigResponse::FromJson(
+      json::parse(R"({"abTestingFields":["rate","n"],"configs":{"rate":0.00001,"n":3}})")));
+  VPlayerInfoRepo::Ad::SetAdLtv(0.00002);
+  VPlayerInfoRepo::SelfDefine::AddProperty("share", 0.5);
+  VInAppLog("p", *Decimal::Parse("120.50"), "USD", "shop", "t", std::nullopt, 1, std::nullopt);
+  Relaunch();  // the lifetime value comes back from the store
+  ASSERT_TRUE(RunStartUp());
+  const std::string body = server_.Requests(kAbPath).at(0).body;
+  for (const char* member : {R"("abTestingConfigs":{"rate":1E-05,"n":3})", R"("adLtv":2E-05)",
+                             R"("inAppMax":120.50,"inAppTotal":120.50,"inAppCurrency":"USD")", R"("share":0.5)"}) {
+    EXPECT_NE(body.find(member), std::string::npos) << member << " in " << body;
+  }
+  const std::string record = ToJsonText(VEventLog("e", std::nullopt, std::nullopt).ToDictionary());
+  EXPECT_NE(record.find(R"("inAppLtv":120.50,"maxInApp":120.50)"), std::string::npos) << record;
+  EXPECT_NE(record.find(R"("adLtv":2E-05)"), std::string::npos) << record;
+}
+
 TEST_F(VantorConfigTest, OneRequestPerLaunchWhateverTheOutcomeAndStartUpNeverHangs) {
   struct Case {
     const char* name;
