@@ -54,7 +54,9 @@ namespace {
 // 120.5); stores of earlier versions, with plain numbers, read the same way.
 std::string InAppDataText(const std::map<std::string, InAppData>& map) {
   // A whole decimal as an integer, so that it reads back with no digits after the point.
-  const auto number = [](const Decimal& d) { return d.scale == 0 ? std::to_string(d.unscaled) : d.ToString(); };
+  const auto number = [](const Decimal& d) {
+    return d.scale == 0 ? std::to_string(d.unscaled) : d.ToString();
+  };
   std::string out = "{";
   for (const auto& [code, data] : map) {
     if (out.size() > 1) out += ',';

@@ -32,7 +32,9 @@ OrderedJson ToOrdered(const Json& json) { return OrderedJson::parse(json.dump())
 // The body's numbers are written as the records write theirs: doubles in their
 // shortest form with a point or an exponent (2E-05), decimals with their own digits.
 void WriteWire(std::string& out, const OrderedJson& json) {
-  const auto text = [](const OrderedJson& j) { return j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace); };
+  const auto text = [](const OrderedJson& j) {
+    return j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+  };
   if (json.is_number_float()) {
     out += FormatDouble(json.get<double>());
   } else if (json.is_object()) {
@@ -122,7 +124,8 @@ std::string BuildRequestBody() {
   for (const auto& [key, value] : selfDefined.items()) properties.Set(key, ToOrdered(value));
 
   std::string body = "{\"runningAbTesting\":";
-  WriteWire(body, response->runningAbTesting ? OrderedJson(*response->runningAbTesting) : OrderedJson(nullptr));
+  WriteWire(body,
+            response->runningAbTesting ? OrderedJson(*response->runningAbTesting) : OrderedJson(nullptr));
   body += ",\"packageName\":";
   WriteWire(body, OrderedJson(device.PackageName));
   body += ",\"abTestingConfigs\":";

@@ -20,10 +20,11 @@ constexpr const char* kAb = "/kapigateway/abtestingservice/sdk-request/get-confi
 class SdkProcessTest : public ::testing::Test {
  protected:
   GameRun Play(const std::string& script) {
-    return RunGame({"--headless", "--data-dir", dir_.Path().string(), "--clock", "2027-03-01 10:00:00", "--set",
-                    "sdk.ab_base_url=" + server_.Url(""), "--set", "sdk.single_url=" + server_.Url(kSingle), "--set",
-                    "sdk.batch_url=" + server_.Url(kBatch), "--script", "-"},
-                   script);
+    return RunGame(
+        {"--headless", "--data-dir", dir_.Path().string(), "--clock", "2027-03-01 10:00:00", "--set",
+         "sdk.ab_base_url=" + server_.Url(""), "--set", "sdk.single_url=" + server_.Url(kSingle), "--set",
+         "sdk.batch_url=" + server_.Url(kBatch), "--script", "-"},
+        script);
   }
   std::vector<json> SessionRecords() const {
     std::vector<json> records;

@@ -81,9 +81,14 @@ TEST(AtomicFileTest, StaleTemporaryFilesOfAFileAreRemovedAndNothingElse) {
   TempFolder folder;
   const auto file = folder / "data.dat";
   ASSERT_TRUE(engine::WriteFileAtomically(file, "current"));
-  const std::vector<std::string> stale = {"data.dat.tmp-a1B2c3", "data.dat.tmp-XXXXXX", "data.dat.tmp-000000"};
-  const std::vector<std::string> kept = {"data.dat",          "data.dat.tmp-short", "data.dat.tmp-1234567",
-                                         "dataBackUp.dat.tmp-a1B2c3", "xdata.dat.tmp-a1B2c3", "data.dat.bak"};
+  const std::vector<std::string> stale = {"data.dat.tmp-a1B2c3", "data.dat.tmp-XXXXXX",
+                                          "data.dat.tmp-000000"};
+  const std::vector<std::string> kept = {"data.dat",
+                                         "data.dat.tmp-short",
+                                         "data.dat.tmp-1234567",
+                                         "dataBackUp.dat.tmp-a1B2c3",
+                                         "xdata.dat.tmp-a1B2c3",
+                                         "data.dat.bak"};
   for (const auto& name : stale) ASSERT_TRUE(engine::WriteFileAtomically(folder / name, "old copy"));
   for (const auto& name : kept) {
     if (name == "data.dat") continue;

@@ -83,7 +83,8 @@ class HttpClientTest : public ::testing::Test {
     // Answers only after the test lets it (or after 10 s).
     s.Get("/held", [](const httplib::Request&, httplib::Response& res) {
       heldArrived_ = true;
-      for (int i = 0; i < 200 && !heldReleased_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      for (int i = 0; i < 200 && !heldReleased_; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
       res.set_content("late", "text/plain");
     });
   }

@@ -74,7 +74,8 @@ class IngestServer {
     Received r{req.path, req.body, {}, std::chrono::steady_clock::now()};
     for (const auto& [name, value] : req.headers) {
       // The library's records of the connection, not headers of the request.
-      if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+      if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT")
+        continue;
       r.headers[name] = value;
     }
     received_.push_back(std::move(r));
@@ -95,4 +96,3 @@ class IngestServer {
   std::map<std::string, Reply> replies_;
   std::vector<Received> received_;
 };
-

@@ -13,7 +13,8 @@ std::vector<std::string> TemporaryFiles(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (name.find(".tmp-") != std::string::npos) names.push_back(entry.path().lexically_relative(folder).string());
+    if (name.find(".tmp-") != std::string::npos)
+      names.push_back(entry.path().lexically_relative(folder).string());
   }
   return names;
 }
@@ -22,8 +23,8 @@ std::vector<std::string> TemporaryFiles(const std::filesystem::path& folder) {
 // the save (or of the SDK store, with its key) beside it; the next start removes them.
 TEST(StaleTemporaryFilesTest, AStartRemovesWhatKilledWritesOfTheSavesAndTheSdkStoreLeft) {
   TempFolder dir;
-  const std::vector<std::string> args = {"--headless", "--data-dir", dir.Path().string(), "--clock",
-                                         "2027-03-01 10:00:00", "--script", "-"};
+  const std::vector<std::string> args = {
+      "--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--script", "-"};
   GameRun first = RunGame(args, "run 4\nconsent accept\nrun 4\nsave 1000\nquit\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const auto store = dir / "data" / "Sdk" / "DataNew.txt";
@@ -33,7 +34,8 @@ TEST(StaleTemporaryFilesTest, AStartRemovesWhatKilledWritesOfTheSavesAndTheSdkSt
 
   for (const auto& [target, copies] : std::vector<std::pair<std::filesystem::path, int>>{
            {dir / "data.dat", 3}, {dir / "dataBackUp.dat", 1}, {store, 4}}) {
-    const auto content = engine::ReadFile(std::filesystem::exists(target) ? target : dir / "data.dat").value();
+    const auto content =
+        engine::ReadFile(std::filesystem::exists(target) ? target : dir / "data.dat").value();
     for (int i = 0; i < copies; ++i) {
       const auto name = target.string() + ".tmp-kill0" + std::to_string(i);
       ASSERT_TRUE(engine::WriteFileAtomically(name, content));

@@ -16,14 +16,12 @@
 #include <vector>
 
 #include "../SdkTestSupport.h"
-#include "support/IngestServer.h"
 #include "platform/Application.h"
 #include "platform/HttpClient.h"
 #include "platform/LoadStages.h"
 #include "platform/Settings.h"
 #include "sdk/analytics/AnalyticConfig.h"
 #include "sdk/analytics/LogSendService.h"
-#include "sdk/core/VTime.h"
 #include "sdk/analytics/PlayTimeCheckService.h"
 #include "sdk/core/VAction.h"
 #include "sdk/core/VDataPool.h"
@@ -31,9 +29,11 @@
 #include "sdk/core/VGameObj.h"
 #include "sdk/core/VPlayerInfoRepo.h"
 #include "sdk/core/VThreadService.h"
+#include "sdk/core/VTime.h"
 #include "sdk/core/VantorAdvertisingId.h"
 #include "sdk/core/VantorConfig.h"
 #include "sdk/core/VantorMain.h"
+#include "support/IngestServer.h"
 
 namespace vantor {
 

@@ -104,7 +104,8 @@ TEST_F(PlayTimeRetentionTest, SessionTimeIsEngineClockTimeSinceSetUpWhateverTheC
   PlayTimeCheckService::Init();
   Advance(seconds(10));
   clock_.clock().Advance(-hours(3));  // the calendar is set back...
-  clock_.clock().SetLocal(std::chrono::local_days(std::chrono::year(2027) / 1 / 5) + hours(8));  // ...and ahead
+  clock_.clock().SetLocal(std::chrono::local_days(std::chrono::year(2027) / 1 / 5) +
+                          hours(8));  // ...and ahead
   EXPECT_EQ(PlayTimeCheckService::CurrentSessionTime(), 10);
   Stop();
   ASSERT_EQ(SessionRecords().size(), 1u);

@@ -85,8 +85,9 @@ TEST_F(VantorConfigTest, TheRequestWritesNumbersAsTheRecordsDo) {
   Relaunch();  // the lifetime value comes back from the store
   ASSERT_TRUE(RunStartUp());
   const std::string body = server_.Requests(kAbPath).at(0).body;
-  for (const char* member : {R"("abTestingConfigs":{"rate":1E-05,"n":3})", R"("adLtv":2E-05)",
-                             R"("inAppMax":120.50,"inAppTotal":120.50,"inAppCurrency":"USD")", R"("share":0.5)"}) {
+  for (const char* member :
+       {R"("abTestingConfigs":{"rate":1E-05,"n":3})", R"("adLtv":2E-05)",
+        R"("inAppMax":120.50,"inAppTotal":120.50,"inAppCurrency":"USD")", R"("share":0.5)"}) {
     EXPECT_NE(body.find(member), std::string::npos) << member << " in " << body;
   }
   const std::string record = ToJsonText(VEventLog("e", std::nullopt, std::nullopt).ToDictionary());

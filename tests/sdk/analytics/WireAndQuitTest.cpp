@@ -48,7 +48,8 @@ TEST_F(WireAndQuitTest, AtQuitHeldRequestsOfEveryKindEndWithinSecondsAndTheRecor
   engine::HttpClient::AbandonTransfersAfter(std::chrono::milliseconds(100));
   PlayTimeCheckService::WaitForSends();
   ASSERT_TRUE(RunUntil([&] {
-    return VantorConfig::UpdateFromNet() == ExecState::Failed && LogSendService::Instance().FlushCount() > flushes;
+    return VantorConfig::UpdateFromNet() == ExecState::Failed &&
+           LogSendService::Instance().FlushCount() > flushes;
   }));
   EXPECT_LT(std::chrono::steady_clock::now() - quit, seconds(5));
   const auto stored = VDataPool::Instance().GetOrDefault<Json>(LogSendService::CachedRequestList, nullptr);
