@@ -1,5 +1,6 @@
 // marigold-kitchen: wires the engine layer, the SDK and the game together.
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -19,6 +20,7 @@
 #include "platform/CommandLine.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
+#include "platform/HttpClient.h"
 #include "platform/LocalClock.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -35,6 +37,8 @@
 #include "sdk/core/VantorRuntime.h"
 
 namespace {
+
+constexpr std::chrono::milliseconds kQuitGrace{2000};
 
 void OnStopSignal(int) { mk::app::gStopRequested = 1; }
 
@@ -128,7 +132,10 @@ int main(int argc, char** argv) {
     session.Stop();
     engine::audio::AudioDevice::SetCurrent(nullptr);
   }
-  // Let the SDK's last uploads finish while the settings and clock still exist.
+  // The stop above wrote everything. Uploads still out get a moment to finish
+  // while the settings and clock still exist; then they are abandoned, so a
+  // slow or silent server never holds up the exit.
+  engine::HttpClient::AbandonTransfersAfter(kQuitGrace);
   vantor::PlayTimeCheckService::WaitForSends();
   engine::ThreadPool::Shared().Shutdown();
   engine::LocalClock::SetCurrent(nullptr);

@@ -32,12 +32,15 @@ bool SyncFolder(const std::filesystem::path& folder) {
   return ok;
 }
 
+constexpr std::string_view kTemporarySuffix = ".tmp-";
+constexpr std::size_t kTemporaryRandomLength = 6;  // the XXXXXX of mkostemp
+
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
-  std::string temp = path.string() + ".tmp-XXXXXX";
+  std::string temp = path.string() + std::string(kTemporarySuffix) + std::string(kTemporaryRandomLength, 'X');
 
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
@@ -71,6 +74,29 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     Log::Warning("Wrote {} but could not sync its folder: {}", path.string(), std::strerror(errno));
   }
   return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string prefix = path.filename().string() + std::string(kTemporarySuffix);
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) return 0;  // no folder yet: nothing was ever written there
+  int removed = 0;
+  for (const auto& entry : it) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + kTemporaryRandomLength || !name.starts_with(prefix)) continue;
+    std::error_code kind;
+    if (!entry.is_regular_file(kind)) continue;
+    if (std::filesystem::remove(entry.path(), kind)) {
+      ++removed;
+    } else if (kind) {
+      Log::Warning("Cannot remove the stale temporary file {}: {}", entry.path().string(), kind.message());
+    }
+  }
+  if (removed > 0) Log::Info("Removed {} stale temporary file(s) of {}", removed, path.string());
+  return removed;
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {

@@ -17,6 +17,11 @@ namespace engine {
 // old file is then untouched.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
 
+// Deletes the temporary files that WriteFileAtomically left beside `path` when
+// the process died mid-write (each a full copy of some earlier content). Call
+// it at start, before anything writes `path`. Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& path);
+
 // The whole content of a file; nullopt when it is missing or unreadable (the
 // latter is logged).
 std::optional<std::string> ReadFile(const std::filesystem::path& path);

@@ -4,7 +4,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -13,6 +15,21 @@
 
 namespace engine {
 namespace {
+
+constexpr std::int64_t kNoDeadline = std::numeric_limits<std::int64_t>::max();
+// Steady-clock nanoseconds after which transfers are abandoned (quit).
+std::atomic<std::int64_t> gAbandonAt{kNoDeadline};
+
+std::int64_t SteadyNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool Abandoned() { return SteadyNanos() >= gAbandonAt.load(); }
+
+// curl calls it often while data moves and about once a second while it waits.
+int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return Abandoned() ? 1 : 0; }
 
 void GlobalInitOnce() {
   static std::once_flag once;
@@ -131,6 +148,7 @@ HttpClient::Response HttpClient::Send(const Request& request) {
     return Failure("refused: plain http is allowed only to loopback hosts, not \"" + host + "\"");
   }
 
+  if (Abandoned()) return Failure("abandoned: the application is quitting");
   CURL* curl = HandleForThisThread();
   if (!curl) return Failure("could not create an HTTP handle");
 
@@ -154,6 +172,8 @@ HttpClient::Response HttpClient::Send(const Request& request) {
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collector);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &collector);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 
   switch (request.method) {
     case Method::Get:
@@ -178,12 +198,16 @@ HttpClient::Response HttpClient::Send(const Request& request) {
 
   curl_slist* rawHeaders = nullptr;
   bool namedContentType = false;
+  bool namedAccept = false;
   for (const auto& [name, value] : request.headers) {
     rawHeaders = curl_slist_append(rawHeaders, (name + ": " + value).c_str());
     namedContentType = namedContentType || ToLower(name) == "content-type";
+    namedAccept = namedAccept || ToLower(name) == "accept";
   }
   // curl would otherwise label every POST as a form.
   if (!namedContentType) rawHeaders = curl_slist_append(rawHeaders, "Content-Type:");
+  // Only the headers the caller names go out, not curl's default "Accept: */*".
+  if (!namedAccept) rawHeaders = curl_slist_append(rawHeaders, "Accept:");
   // Without this curl waits for a 100 Continue before sending larger bodies.
   rawHeaders = curl_slist_append(rawHeaders, "Expect:");
   HeaderList headers(rawHeaders, &curl_slist_free_all);
@@ -194,6 +218,7 @@ HttpClient::Response HttpClient::Send(const Request& request) {
   curl_easy_setopt(curl, CURLOPT_CURLU, nullptr);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+  if (code == CURLE_ABORTED_BY_CALLBACK) return Failure("abandoned: the application is quitting");
   if (code != CURLE_OK) {
     std::string detail = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
     return Failure(detail);
@@ -201,6 +226,16 @@ HttpClient::Response HttpClient::Send(const Request& request) {
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   return response;
 }
+
+void HttpClient::AbandonTransfersAfter(std::chrono::milliseconds grace) {
+  const std::int64_t at = SteadyNanos() + std::chrono::duration_cast<std::chrono::nanoseconds>(grace).count();
+  // An earlier deadline stays.
+  std::int64_t current = gAbandonAt.load();
+  while (at < current && !gAbandonAt.compare_exchange_weak(current, at)) {
+  }
+}
+
+void HttpClient::ResetForTesting() { gAbandonAt = kNoDeadline; }
 
 void HttpClient::SendAsync(Request request, Callback callback, Delivery delivery) {
   auto deliver = [callback = std::move(callback), delivery](Response response) mutable {

@@ -60,6 +60,13 @@ class HttpClient {
 
   // True when plain http:// may be sent to this host name (as it appears in a URL).
   static bool IsLoopbackHost(const std::string& host);
+
+  // At quit: transfers still running `grace` from now are abandoned (they fail
+  // within about a second of it), and every call made after it fails at once,
+  // so no slow or silent server holds up the exit.
+  static void AbandonTransfersAfter(std::chrono::milliseconds grace);
+  // Lets calls run again after AbandonTransfersAfter (tests).
+  static void ResetForTesting();
 };
 
 }  // namespace engine

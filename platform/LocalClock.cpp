@@ -28,6 +28,10 @@ std::chrono::seconds SystemLocalClock::UtcOffset() const {
   return std::chrono::seconds{local.tm_gmtoff};
 }
 
+std::chrono::nanoseconds SystemLocalClock::Monotonic() const {
+  return std::chrono::steady_clock::now().time_since_epoch();
+}
+
 TestLocalClock::TestLocalClock(LocalTime start, std::chrono::seconds offset)
     : utcMillis_((start.time_since_epoch() - offset).count()), offsetSeconds_(offset.count()) {}
 

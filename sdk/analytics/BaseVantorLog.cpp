@@ -152,8 +152,8 @@ void PlainLog::ReadStored(const Json& stored) {
 
 BaseVantorLog::BaseVantorLog(std::string event) : PlainLog(std::move(event)) {
   appVersion = VDeviceInfoRepo::AppVersion();
-  abTestingValue = EmptyAsNull(VPlayerInfoRepo::AbTestingValue());
-  abTestingVariable = EmptyAsNull(VPlayerInfoRepo::AbTestingVariable());
+  abTestingValue = VPlayerInfoRepo::AbTestingValue();
+  abTestingVariable = VPlayerInfoRepo::AbTestingVariable();
   retentionDay = RetentionCheckService::Retention();
   level = VPlayerInfoRepo::MaxPassedLevel();
   sessionId = VPlayerInfoRepo::SessionId();
@@ -168,8 +168,8 @@ BaseVantorLog::BaseVantorLog(std::string event) : PlainLog(std::move(event)) {
   activeDays = VPlayerInfoRepo::ActiveDays();
   clientCreateDate = VTime::CurrentTimeMillis();
   const InAppData ltv = VPlayerInfoRepo::InApp::InAppLtv();
-  inAppLtv = Decimal::FromDouble(ltv.total);
-  maxInApp = Decimal::FromDouble(ltv.max);
+  inAppLtv = ltv.total;
+  maxInApp = ltv.max;
   ltvIsoCurrencyCode = ltv.isoCurrencyCode;
   apiId = VDataPool::Instance().Compute<std::int32_t>(
       Event() + "app_id", [](bool exists, std::int32_t old) { return exists ? old + 1 : 0; });

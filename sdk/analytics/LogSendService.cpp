@@ -18,14 +18,23 @@ namespace {
 std::mutex gInstancesMutex;
 std::shared_ptr<LogSendService> gMain;
 std::shared_ptr<LogSendService> gTesting;
+std::function<void(LogSendService::StartStep)> gStartHook;
+
+void StartStep(LogSendService::StartStep step) {
+  if (gStartHook) gStartHook(step);
+}
 
 LogSendService& Get(std::shared_ptr<LogSendService>& slot, const char* key, bool testing) {
   std::lock_guard guard(gInstancesMutex);
   if (!slot) {
+    StartStep(LogSendService::StartStep::BeforeLoad);
     slot = std::make_shared<LogSendService>(key, testing);
     slot->LoadRequests();
-    // Start comes after the load, so the first flush already sees the stored records.
+    // Start comes after the load, so the first flush already sees the stored records;
+    // a stop before the subscription finds them still in the store.
+    StartStep(LogSendService::StartStep::BeforeSubscribe);
     slot->Start(slot);
+    StartStep(LogSendService::StartStep::Started);
   }
   return *slot;
 }
@@ -114,49 +123,73 @@ void LogSendService::FlushQueue() {
     for (const auto& log : batch) ids.insert(log.get());
     return ids;
   }();
+  const auto wasSent = [&sent](const auto& log) { return sent.count(log.get()) > 0; };
   std::lock_guard guard(queueMutex_);
   auto remaining = queue_->Clear();
-  remaining.erase(std::remove_if(remaining.begin(), remaining.end(),
-                                 [&sent](const auto& log) { return sent.count(log.get()) > 0; }),
-                  remaining.end());
+  remaining.erase(std::remove_if(remaining.begin(), remaining.end(), wasSent), remaining.end());
   queue_->EnqueueAll(remaining);
+  // Accepted records leave the store too, so a kill now cannot send them again.
+  const auto kept = std::remove_if(fromStore_.begin(), fromStore_.end(), wasSent);
+  if (kept != fromStore_.end()) {
+    fromStore_.erase(kept, fromStore_.end());
+    StoreKeptRecords();
+  }
+}
+
+void LogSendService::StoreKeptRecords() {
+  if (fromStore_.empty()) {
+    VDataPool::Instance().Save(cacheKey_, Json(nullptr));
+    return;
+  }
+  Json list = Json::array();
+  for (const auto& log : fromStore_) list.push_back(log->ToStored());
+  VDataPool::Instance().Save(cacheKey_, list);
 }
 
 void LogSendService::SaveRequest() {
-  std::vector<std::shared_ptr<const PlainLog>> drained;
-  {
-    std::lock_guard guard(queueMutex_);
-    drained = queue_->Clear();
-  }
+  // Under the queue's lock from the drain to the store, so a load or an
+  // accepted flight never sees the records in neither place.
+  std::lock_guard guard(queueMutex_);
+  const auto drained = queue_->Clear();
   Json list = Json::array();
   for (const auto& log : drained) list.push_back(log->ToStored());
-  // Records still stored from an earlier stop stay in front of these ones.
-  VDataPool::Instance().Compute<Json>(cacheKey_, [&list](bool exists, const Json& old) {
-    Json merged = exists && old.is_array() ? old : Json::array();
+  // The stored records that were loaded are among the drained ones (or were
+  // accepted or pushed out since); any others, never loaded, stay in front.
+  const bool replace = storeLoaded_;
+  VDataPool::Instance().Compute<Json>(cacheKey_, [&list, replace](bool exists, const Json& old) {
+    Json merged = !replace && exists && old.is_array() ? old : Json::array();
     for (auto& entry : list) merged.push_back(std::move(entry));
     return merged;
   });
+  fromStore_.clear();
+  storeLoaded_ = false;
 }
 
 void LogSendService::LoadRequests() {
-  std::vector<std::shared_ptr<const PlainLog>> loaded;
-  VDataPool::Instance().ComputeIfPresent<Json>(cacheKey_, [&loaded](const Json& stored) {
-    if (stored.is_array()) {
-      for (const auto& entry : stored) {
-        if (!entry.is_object()) continue;
-        auto tag = entry.find("$type");
-        if (tag == entry.end() || !tag->is_string()) continue;
-        auto log = CreateStoredLog(tag->get<std::string>());
-        if (!log) continue;
-        log->ReadStored(entry);
-        loaded.push_back(std::move(log));
-      }
-    }
-    return Json(nullptr);
-  });
-  if (loaded.empty()) return;
   std::lock_guard guard(queueMutex_);
+  // Still in memory since the last load: a stop came before this service
+  // heard of stops, so nothing was saved in between.
+  if (storeLoaded_) return;
+  storeLoaded_ = true;
+  const Json stored = VDataPool::Instance().GetOrDefault<Json>(cacheKey_, Json(nullptr));
+  if (!stored.is_array()) return;
+  std::vector<std::shared_ptr<const PlainLog>> loaded;
+  for (const auto& entry : stored) {
+    if (!entry.is_object()) continue;
+    auto tag = entry.find("$type");
+    if (tag == entry.end() || !tag->is_string()) continue;
+    auto log = CreateStoredLog(tag->get<std::string>());
+    if (!log) continue;
+    log->ReadStored(entry);
+    loaded.push_back(std::move(log));
+  }
+  fromStore_ = loaded;
   queue_->EnqueueAll(loaded);
+}
+
+void LogSendService::SetStartHookForTesting(std::function<void(StartStep)> hook) {
+  std::lock_guard guard(gInstancesMutex);
+  gStartHook = std::move(hook);
 }
 
 void LogSendService::ResetForTesting() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,8 @@ class LogSendService {
   // Drains the queue into the store (game stop).
   void SaveRequest();
   // Appends the stored records behind the queued ones (start and continue).
+  // The store keeps them until the next save or until a batch holding them
+  // is accepted, so a stop at any moment of the first use cannot lose them.
   void LoadRequests();
 
   std::vector<std::shared_ptr<const PlainLog>> Queued() const { return queue_->Snapshot(); }
@@ -52,12 +55,23 @@ class LogSendService {
   // afresh and reads the store again (tests).
   static void ResetForTesting();
 
+  // The steps of a service's first use, on the thread of the first Send.
+  enum class StartStep { BeforeLoad, BeforeSubscribe, Started };
+  // Called at each step (tests force a stop in between).
+  static void SetStartHookForTesting(std::function<void(StartStep)> hook);
+
  private:
   bool ShouldFlush() const;
+  // Stores the loaded records still kept (after some were accepted); call under queueMutex_.
+  void StoreKeptRecords();
 
   std::string cacheKey_;
   bool testing_;
   std::unique_ptr<VLimitQueue<std::shared_ptr<const PlainLog>>> queue_;
+  // The stored records that are also queued: the store value is left as it
+  // is at a load and replaced at the next save. Guarded by queueMutex_.
+  std::vector<std::shared_ptr<const PlainLog>> fromStore_;
+  bool storeLoaded_ = false;
 
   // Enqueue, the drain at a stop and the removal after a flight take turns,
   // so a removal sees exactly the records the flight sent.

@@ -23,9 +23,9 @@ namespace {
 struct PlayTimeState {
   std::mutex mutex;
   std::string sessionUid = BaseVantorLog::NewGuid();
-  std::function<std::int64_t()> monotonic = [] { return VTime::CurrentTimeNano(); };
   std::int64_t sessionStartTime = VTime::CurrentTimeSec();
-  std::int64_t lastPauseNanos = VTime::CurrentTimeNano();
+  // The engine clock's reading at set-up or the last continue; none before set-up.
+  std::optional<std::int64_t> lastPauseNanos;
   std::optional<std::int64_t> sessionsSum;
   std::uint64_t stopSubscription = 0;
   std::uint64_t continueSubscription = 0;
@@ -44,17 +44,8 @@ PlayTimeState& State() {
   return state;
 }
 
-std::int64_t MonotonicNow() {
-  std::function<std::int64_t()> source;
-  {
-    std::lock_guard guard(State().mutex);
-    source = State().monotonic;
-  }
-  return source();
-}
-
 void RestartStretch() {
-  const std::int64_t now = MonotonicNow();
+  const std::int64_t now = VTime::CurrentTimeNano();
   std::lock_guard guard(State().mutex);
   State().lastPauseNanos = now;
   State().sessionsSum.reset();
@@ -79,9 +70,10 @@ std::int64_t PlayTimeCheckService::SessionStartTime() {
 }
 
 std::int64_t PlayTimeCheckService::CurrentSessionTime() {
-  const std::int64_t now = MonotonicNow();
+  const std::int64_t now = VTime::CurrentTimeNano();
   std::lock_guard guard(State().mutex);
-  const std::int64_t elapsed = now - State().lastPauseNanos;
+  if (!State().lastPauseNanos) return 0;  // no stretch runs before set-up
+  const std::int64_t elapsed = now - *State().lastPauseNanos;
   return elapsed > 0 ? elapsed / 1'000'000'000 : 0;
 }
 
@@ -100,7 +92,7 @@ std::int64_t PlayTimeCheckService::SessionsSum() {
 }
 
 void PlayTimeCheckService::Init() {
-  const std::int64_t now = MonotonicNow();
+  const std::int64_t now = VTime::CurrentTimeNano();
   {
     std::lock_guard guard(State().mutex);
     State().sessionStartTime = VTime::CurrentTimeSec();
@@ -130,11 +122,6 @@ void PlayTimeCheckService::SaveTotalTime() {
   State().sends.push_back(std::move(send));
 }
 
-void PlayTimeCheckService::SetMonotonicSource(std::function<std::int64_t()> nanos) {
-  std::lock_guard guard(State().mutex);
-  State().monotonic = nanos ? std::move(nanos) : [] { return VTime::CurrentTimeNano(); };
-}
-
 void PlayTimeCheckService::WaitForSends() {
   std::vector<std::thread> sends;
   {
@@ -146,12 +133,10 @@ void PlayTimeCheckService::WaitForSends() {
 
 void PlayTimeCheckService::ResetForTesting() {
   WaitForSends();
-  SetMonotonicSource(nullptr);
-  const std::int64_t now = MonotonicNow();
   std::lock_guard guard(State().mutex);
   State().sessionUid = BaseVantorLog::NewGuid();
   State().sessionStartTime = VTime::CurrentTimeSec();
-  State().lastPauseNanos = now;
+  State().lastPauseNanos.reset();
   State().sessionsSum.reset();
   State().stopSubscription = 0;
   State().continueSubscription = 0;

@@ -16,7 +16,8 @@ class PlayTimeCheckService {
   static std::string SessionUid();
   // Unix seconds at set-up.
   static std::int64_t SessionStartTime();
-  // Whole seconds since set-up or the last continue, on the monotonic clock; never negative.
+  // Whole seconds since set-up or the last continue on the engine clock's
+  // monotonic reading (the test clock headless); 0 before set-up, never negative.
   static std::int64_t CurrentSessionTime();
   // The stored total plus the running stretch.
   static std::int64_t SessionsSum();
@@ -26,8 +27,6 @@ class PlayTimeCheckService {
   // At each stop: adds the stretch to the stored total and sends its session record.
   static void SaveTotalTime();
 
-  // Monotonic nanoseconds (tests install a fake; the default is VTime::CurrentTimeNano).
-  static void SetMonotonicSource(std::function<std::int64_t()> nanos);
   // Waits for session sends still running on their threads (tests).
   static void WaitForSends();
   static void ResetForTesting();

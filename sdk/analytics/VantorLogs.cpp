@@ -124,10 +124,10 @@ VInAppLog::VInAppLog(Text productIdIn, Decimal localizedPriceIn, Text isoCurrenc
   currentLevel = currentLevelIn;
   purchaseMethod = std::move(purchaseMethodIn);
 
-  VPlayerInfoRepo::InApp::Update(localizedPriceIn.ToDouble(), *isoCurrencyCodeIn);
+  VPlayerInfoRepo::InApp::Update(localizedPriceIn, *isoCurrencyCodeIn);
   const InAppData ltv = VPlayerInfoRepo::InApp::InAppLtv();
-  inAppLtv = Decimal::FromDouble(ltv.total);
-  maxInApp = Decimal::FromDouble(ltv.max);
+  inAppLtv = ltv.total;
+  maxInApp = ltv.max;
   ltvIsoCurrencyCode = ltv.isoCurrencyCode;
   const std::int32_t before = VPlayerInfoRepo::InApp::InAppCount();
   VPlayerInfoRepo::InApp::SetInAppCount(before + 1);

@@ -82,7 +82,8 @@ engine::HttpClient::Request HttpRequest::BuildRequest() const {
   request.method = RequestType;
   request.url = URL;
   request.version = HttpVersion;
-  request.connectTimeout = Timeout;
+  // A server that takes long to answer may be busy; one that takes this long to accept is not there.
+  request.connectTimeout = std::min(Timeout, kConnectTimeout);
   request.totalTimeout = Timeout;
   request.headers["Connection"] = "keep-alive";
   if (JsonBody && !IsBlank(*JsonBody)) request.SetJsonBody(*JsonBody);

@@ -20,6 +20,8 @@ class HttpRequest : public StartAction {
  public:
   using Method = engine::HttpClient::Method;
   using Version = engine::HttpClient::Version;
+  // The wait for a connection, whatever the request's time-out.
+  static constexpr std::chrono::milliseconds kConnectTimeout{10'000};
 
   std::optional<std::map<std::string, std::string>> Headers;
   std::optional<std::string> JsonBody;

@@ -21,6 +21,73 @@ std::optional<Json> JsonUtil::Parse(std::string_view text) {
   return json;
 }
 
+namespace {
+
+// Builds the document like the library's own parser, except for fractional numbers.
+class DecimalKeepingBuilder final : public nlohmann::json_sax<Json> {
+ public:
+  Json root;
+
+  bool null() override { return Add(nullptr) != nullptr; }
+  bool boolean(bool value) override { return Add(value) != nullptr; }
+  bool number_integer(number_integer_t value) override { return Add(value) != nullptr; }
+  bool number_unsigned(number_unsigned_t value) override { return Add(value) != nullptr; }
+  bool number_float(number_float_t, const string_t& text) override { return Add(text) != nullptr; }
+  bool string(string_t& value) override { return Add(value) != nullptr; }
+  bool binary(binary_t&) override { return false; }
+  bool start_object(std::size_t) override { return Open(Json::object()); }
+  bool key(string_t& name) override {
+    key_ = name;
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(Json::array()); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  // Containers on the stack are only added to, never moved, while they are open.
+  Json* Add(Json value) {
+    if (open_.empty()) {
+      root = std::move(value);
+      return &root;
+    }
+    Json& parent = *open_.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(value));
+      return &parent.back();
+    }
+    Json& slot = parent[key_];
+    slot = std::move(value);
+    return &slot;
+  }
+  bool Open(Json container) {
+    open_.push_back(Add(std::move(container)));
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  std::vector<Json*> open_;
+  std::string key_;
+};
+
+}  // namespace
+
+std::optional<Json> JsonUtil::ParseKeepingDecimals(std::string_view text) {
+  DecimalKeepingBuilder builder;
+  try {
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return std::move(builder.root);
+}
+
 std::string JsonUtil::DateTimeToString(UtcDateTime time) {
   using namespace std::chrono;
   const auto day = floor<days>(time);

@@ -107,6 +107,9 @@ class JsonUtil {
   // Every character outside ASCII escaped as \uXXXX, so the text is 7-bit clean.
   static std::string DumpAscii(const Json& json);
   static std::optional<Json> Parse(std::string_view text);
+  // As Parse, but every number with a fraction or an exponent comes back as
+  // its own text ("120.50"), so a decimal keeps its digits.
+  static std::optional<Json> ParseKeepingDecimals(std::string_view text);
 
   // "2026-12-27 09:05:00+00:00".
   static std::string DateTimeToString(UtcDateTime time);

@@ -100,6 +100,14 @@ class VDataPool : public VSingleton<VDataPool>, public ITerminalService {
     return {computed, decoded ? std::move(*decoded) : T{}};
   }
 
+  // The stored JSON text itself, for values that write and read their own
+  // text (numbers that keep their digits).
+  std::optional<std::string> GetText(const std::string& key) const {
+    auto text = cache_.TryGet(key);
+    return text ? *text : std::nullopt;
+  }
+  void SaveText(const std::string& key, std::string jsonText) { cache_.Set(key, std::move(jsonText)); }
+
   bool HasKey(const std::string& key) const { return cache_.ContainsKey(key); }
   void Delete(const std::string& key) { cache_.Remove(key); }
   std::size_t Count() const { return cache_.Count(); }

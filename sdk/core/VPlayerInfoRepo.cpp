@@ -25,8 +25,8 @@ struct PlayerCache {
   std::optional<std::optional<std::int32_t>> firstInAppLv;
   std::optional<std::optional<UtcDateTime>> firstInAppDate;
   std::optional<std::optional<double>> adLtv;
-  std::function<std::string()> abVariable;
-  std::function<std::string()> abValue;
+  std::function<std::optional<std::string>()> abVariable;
+  std::function<std::optional<std::string>()> abValue;
 };
 
 PlayerCache& Cache() {
@@ -42,25 +42,55 @@ UtcDateTime UtcNowSeconds() {
 
 }  // namespace
 
-void InAppData::Update(double amount) {
-  total += amount;
-  max = std::max(max, amount);
+void InAppData::Update(Decimal amount) {
+  total = total + amount;
+  if (amount.Compare(max) > 0) max = amount;
   count += 1;
 }
 
-void to_json(Json& json, const InAppData& data) {
-  json = Json{{"count", data.count},
-              {"isoCurrencyCode", data.isoCurrencyCode},
-              {"max", data.max},
-              {"total", data.total}};
+namespace {
+
+// The stored map keeps each decimal's digits as a JSON number (120.50, not
+// 120.5); stores of earlier versions, with plain numbers, read the same way.
+std::string InAppDataText(const std::map<std::string, InAppData>& map) {
+  // A whole decimal as an integer, so that it reads back with no digits after the point.
+  const auto number = [](const Decimal& d) {
+    return d.scale == 0 ? std::to_string(d.unscaled) : d.ToString();
+  };
+  std::string out = "{";
+  for (const auto& [code, data] : map) {
+    if (out.size() > 1) out += ',';
+    out += JsonUtil::Dump(Json(code)) + ":{\"count\":" + std::to_string(data.count) +
+           ",\"isoCurrencyCode\":" + JsonUtil::Dump(Json(data.isoCurrencyCode)) +
+           ",\"max\":" + number(data.max) + ",\"total\":" + number(data.total) + "}";
+  }
+  return out + "}";
 }
 
-void from_json(const Json& json, InAppData& data) {
-  data.count = json.at("count").get<std::int32_t>();
-  data.isoCurrencyCode = json.at("isoCurrencyCode").get<std::string>();
-  data.max = json.at("max").get<double>();
-  data.total = json.at("total").get<double>();
+std::optional<Decimal> DecimalOf(const Json& json) {
+  if (json.is_string()) return Decimal::Parse(json.get<std::string>());  // a fraction, as written
+  if (json.is_number_integer()) return Decimal{json.get<std::int64_t>(), 0};
+  return std::nullopt;
 }
+
+std::optional<std::map<std::string, InAppData>> ParseInAppData(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  const auto json = JsonUtil::ParseKeepingDecimals(*text);
+  if (!json || !json->is_object()) return std::nullopt;
+  std::map<std::string, InAppData> map;
+  for (const auto& [code, entry] : json->items()) {
+    if (!entry.is_object()) return std::nullopt;
+    const auto count = JsonUtil::Decode<std::int32_t>(entry.value("count", Json()));
+    const auto currency = JsonUtil::Decode<std::string>(entry.value("isoCurrencyCode", Json()));
+    const auto max = DecimalOf(entry.value("max", Json()));
+    const auto total = DecimalOf(entry.value("total", Json()));
+    if (!count || !currency || !max || !total) return std::nullopt;
+    map[code] = InAppData{*count, *currency, *max, *total};
+  }
+  return map;
+}
+
+}  // namespace
 
 std::int64_t VPlayerInfoRepo::FirstLogInMillis() {
   auto& c = Cache();
@@ -177,20 +207,20 @@ void VPlayerInfoRepo::SetActiveDays(std::int32_t days) {
   Pool().Save(kActiveDays, days);
 }
 
-std::string VPlayerInfoRepo::AbTestingVariable() {
+std::optional<std::string> VPlayerInfoRepo::AbTestingVariable() {
   auto& c = Cache();
   std::lock_guard guard(c.mutex);
-  return c.abVariable ? c.abVariable() : std::string();
+  return c.abVariable ? c.abVariable() : std::nullopt;
 }
 
-std::string VPlayerInfoRepo::AbTestingValue() {
+std::optional<std::string> VPlayerInfoRepo::AbTestingValue() {
   auto& c = Cache();
   std::lock_guard guard(c.mutex);
-  return c.abValue ? c.abValue() : std::string();
+  return c.abValue ? c.abValue() : std::nullopt;
 }
 
-void VPlayerInfoRepo::SetAbTestingSource(std::function<std::string()> variable,
-                                         std::function<std::string()> value) {
+void VPlayerInfoRepo::SetAbTestingSource(std::function<std::optional<std::string>()> variable,
+                                         std::function<std::optional<std::string>()> value) {
   auto& c = Cache();
   std::lock_guard guard(c.mutex);
   c.abVariable = std::move(variable);
@@ -200,7 +230,13 @@ void VPlayerInfoRepo::SetAbTestingSource(std::function<std::string()> variable,
 std::map<std::string, InAppData> VPlayerInfoRepo::InApp::InAppDataMap() {
   auto& c = Cache();
   std::lock_guard guard(c.mutex);
-  if (!c.inAppData) c.inAppData = Pool().GetOrSet<std::map<std::string, InAppData>>(kLtv, {});
+  if (!c.inAppData) {
+    c.inAppData = ParseInAppData(Pool().GetText(kLtv));
+    if (!c.inAppData) {
+      c.inAppData.emplace();
+      Pool().SaveText(kLtv, InAppDataText(*c.inAppData));
+    }
+  }
   return *c.inAppData;
 }
 
@@ -211,17 +247,17 @@ InAppData VPlayerInfoRepo::InApp::InAppLtv() {
     if (data.count > 0 && (!best || data.count > best->count)) best = &data;
   }
   if (best) return *best;
-  return InAppData{0, "unknown", 0, 0};
+  return InAppData{0, "unknown", {}, {}};
 }
 
-void VPlayerInfoRepo::InApp::Update(double amount, const std::string& isoCurrencyCode) {
+void VPlayerInfoRepo::InApp::Update(Decimal amount, const std::string& isoCurrencyCode) {
   auto& c = Cache();
   std::lock_guard guard(c.mutex);
   auto map = InAppDataMap();
-  auto [it, added] = map.try_emplace(isoCurrencyCode, InAppData{0, isoCurrencyCode, 0, 0});
+  auto [it, added] = map.try_emplace(isoCurrencyCode, InAppData{0, isoCurrencyCode, {}, {}});
   it->second.Update(amount);
   c.inAppData = map;
-  Pool().Save(kLtv, map);
+  Pool().SaveText(kLtv, InAppDataText(map));
 }
 
 std::int32_t VPlayerInfoRepo::InApp::InAppCount() {

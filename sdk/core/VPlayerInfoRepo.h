@@ -9,23 +9,22 @@
 #include <vector>
 
 #include "sdk/core/AdType.h"
+#include "sdk/core/Decimal.h"
 #include "sdk/core/JsonUtil.h"
 #include "sdk/core/VConcurrentDict.h"
 
 namespace vantor {
 
-// One currency's purchase totals.
+// One currency's purchase totals, in decimals that keep the prices' digits.
 struct InAppData {
   std::int32_t count = 0;
   std::string isoCurrencyCode;
-  double max = 0;    // largest single purchase
-  double total = 0;  // sum of purchases
+  Decimal max;    // largest single purchase
+  Decimal total;  // sum of purchases
 
-  void Update(double amount);
+  void Update(Decimal amount);
   bool operator==(const InAppData&) const = default;
 };
-void to_json(Json& json, const InAppData& data);
-void from_json(const Json& json, InAppData& data);
 
 // The player's facts, read lazily from the store (VDataPool) and written
 // through at every change. The cached copies are guarded, so any thread may
@@ -65,10 +64,12 @@ class VPlayerInfoRepo {
   static std::int32_t ActiveDays();
   static void SetActiveDays(std::int32_t days);
 
-  // The A/B assignment texts, supplied by the configuration service.
-  static std::string AbTestingVariable();
-  static std::string AbTestingValue();
-  static void SetAbTestingSource(std::function<std::string()> variable, std::function<std::string()> value);
+  // The A/B assignment texts, supplied by the configuration service; nothing
+  // while unknown. An empty text is a known value (no test values), not an absent one.
+  static std::optional<std::string> AbTestingVariable();
+  static std::optional<std::string> AbTestingValue();
+  static void SetAbTestingSource(std::function<std::optional<std::string>()> variable,
+                                 std::function<std::optional<std::string>()> value);
 
   class InApp {
    public:
@@ -81,7 +82,7 @@ class VPlayerInfoRepo {
     // The currency with the most purchases (the first on equal counts), or
     // {0, "unknown", 0, 0} when none has any.
     static InAppData InAppLtv();
-    static void Update(double amount, const std::string& isoCurrencyCode);
+    static void Update(Decimal amount, const std::string& isoCurrencyCode);
     static std::int32_t InAppCount();
     static void SetInAppCount(std::int32_t count);
     static std::optional<std::int32_t> FirstInAppLv();

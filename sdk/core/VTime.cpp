@@ -15,8 +15,7 @@ std::int64_t VTime::CurrentTimeMillis() {
 std::int64_t VTime::CurrentTimeSec() { return CurrentTimeMillis() / 1000; }
 
 std::int64_t VTime::CurrentTimeNano() {
-  using namespace std::chrono;
-  const auto nanos = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+  const auto nanos = engine::LocalClock::Current().Monotonic().count();
   return nanos / 100 * 100;
 }
 

@@ -8,14 +8,14 @@
 
 namespace vantor {
 
-// Time functions of the SDK. Wall time comes from engine::LocalClock, so tests
-// can fix it.
+// Time functions of the SDK. Wall time and the monotonic reading come from
+// engine::LocalClock: the device's clocks in a window, the test clock headless.
 class VTime {
  public:
   // Unix time of the UTC clock.
   static std::int64_t CurrentTimeMillis();
   static std::int64_t CurrentTimeSec();
-  // A monotonic timestamp in nanoseconds, in steps of 100 ns.
+  // The engine clock's monotonic reading in nanoseconds, in steps of 100 ns.
   static std::int64_t CurrentTimeNano();
 
   // "yyyy-MM-dd".

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <nlohmann/json.hpp>
+#include <variant>
 
 #include "platform/Settings.h"
+#include "sdk/core/Decimal.h"
 #include "sdk/core/HttpRequest.h"
 #include "sdk/core/VAction.h"
 #include "sdk/core/VDeviceInfoRepo.h"
@@ -27,6 +29,67 @@ void SetState(ExecState state) {
 
 OrderedJson ToOrdered(const Json& json) { return OrderedJson::parse(json.dump()); }
 
+// The body's numbers are written as the records write theirs: doubles in their
+// shortest form with a point or an exponent (2E-05), decimals with their own digits.
+void WriteWire(std::string& out, const OrderedJson& json) {
+  const auto text = [](const OrderedJson& j) {
+    return j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+  };
+  if (json.is_number_float()) {
+    out += FormatDouble(json.get<double>());
+  } else if (json.is_object()) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : json.items()) {
+      if (!first) out += ',';
+      first = false;
+      out += text(OrderedJson(key)) + ':';
+      WriteWire(out, value);
+    }
+    out += '}';
+  } else if (json.is_array()) {
+    out += '[';
+    for (std::size_t i = 0; i < json.size(); ++i) {
+      if (i > 0) out += ',';
+      WriteWire(out, json[i]);
+    }
+    out += ']';
+  } else {
+    out += text(json);
+  }
+}
+
+// The request's "properties": members in order, a later one of the same name replacing the value.
+class Properties {
+ public:
+  void Set(const std::string& key, std::variant<OrderedJson, Decimal> value) {
+    for (auto& member : members_) {
+      if (member.first == key) {
+        member.second = std::move(value);
+        return;
+      }
+    }
+    members_.emplace_back(key, std::move(value));
+  }
+  void Write(std::string& out) const {
+    out += '{';
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+      if (i > 0) out += ',';
+      WriteWire(out, OrderedJson(members_[i].first));
+      out += ':';
+      if (const auto* decimal = std::get_if<Decimal>(&members_[i].second)) {
+        out += decimal->ToString();
+      } else {
+        WriteWire(out, std::get<OrderedJson>(members_[i].second));
+      }
+    }
+    out += '}';
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::variant<OrderedJson, Decimal>>> members_;
+};
+
 // The request body: the stored reply's assignment and the install's facts.
 std::string BuildRequestBody() {
   const auto device = VDeviceInfoRepo::Get();
@@ -37,40 +100,41 @@ std::string BuildRequestBody() {
   OrderedJson testing = OrderedJson::object();
   for (const auto& [key, value] : response->TestingConfigs()) testing[key] = ToOrdered(value);
 
-  OrderedJson properties = OrderedJson::object();
-  properties["platform"] = device.Platform;
-  properties["appversion"] = device.AppVersion;
-  properties["deviceId"] = device.DeviceId;
-  properties["deviceName"] = device.DeviceName;
-  properties["deviceOs"] = device.DeviceOs;
-  properties["firstLogin"] = firstLogin;
-  properties["installVersion"] = VPlayerInfoRepo::InstallVersion();
-  properties["accountId"] = VPlayerInfoRepo::AccountID();
-  properties["level"] = VPlayerInfoRepo::MaxPassedLevel();
+  Properties properties;
+  properties.Set("platform", device.Platform);
+  properties.Set("appversion", device.AppVersion);
+  properties.Set("deviceId", device.DeviceId);
+  properties.Set("deviceName", device.DeviceName);
+  properties.Set("deviceOs", device.DeviceOs);
+  properties.Set("firstLogin", firstLogin);
+  properties.Set("installVersion", VPlayerInfoRepo::InstallVersion());
+  properties.Set("accountId", VPlayerInfoRepo::AccountID());
+  properties.Set("level", VPlayerInfoRepo::MaxPassedLevel());
   const auto adLtv = VPlayerInfoRepo::Ad::AdLtv();
-  properties["adLtv"] = nullptr;
-  if (adLtv) properties["adLtv"] = *adLtv;
-  properties["interAdCount"] = VPlayerInfoRepo::Ad::AdCountOf(AdType::Interstitial);
-  properties["rewardAdCount"] = VPlayerInfoRepo::Ad::AdCountOf(AdType::Reward);
-  properties["inAppCount"] = VPlayerInfoRepo::InApp::InAppCount();
-  properties["inAppMax"] = ltv.max;
-  properties["inAppTotal"] = ltv.total;
-  properties["inAppCurrency"] = ltv.isoCurrencyCode;
-  properties["retentionDay"] =
-      VTime::DateSinceEpoch(VTime::CurrentTimeMillis()) - VTime::DateSinceEpoch(firstLogin);
+  properties.Set("adLtv", adLtv ? OrderedJson(*adLtv) : OrderedJson(nullptr));
+  properties.Set("interAdCount", VPlayerInfoRepo::Ad::AdCountOf(AdType::Interstitial));
+  properties.Set("rewardAdCount", VPlayerInfoRepo::Ad::AdCountOf(AdType::Reward));
+  properties.Set("inAppCount", VPlayerInfoRepo::InApp::InAppCount());
+  properties.Set("inAppMax", ltv.max);
+  properties.Set("inAppTotal", ltv.total);
+  properties.Set("inAppCurrency", ltv.isoCurrencyCode);
+  properties.Set("retentionDay",
+                 VTime::DateSinceEpoch(VTime::CurrentTimeMillis()) - VTime::DateSinceEpoch(firstLogin));
   const Json selfDefined = VPlayerInfoRepo::SelfDefine::Properties();
-  for (const auto& [key, value] : selfDefined.items()) {
-    properties[key] = ToOrdered(value);
-  }
+  for (const auto& [key, value] : selfDefined.items()) properties.Set(key, ToOrdered(value));
 
-  OrderedJson body = OrderedJson::object();
-  body["runningAbTesting"] = nullptr;
-  if (response->runningAbTesting) body["runningAbTesting"] = *response->runningAbTesting;
-  body["packageName"] = device.PackageName;
-  body["abTestingConfigs"] = testing;
-  body["campaignMeta"] = ToOrdered(response->CampaignMeta());
-  body["properties"] = properties;
-  return body.dump();
+  std::string body = "{\"runningAbTesting\":";
+  WriteWire(body,
+            response->runningAbTesting ? OrderedJson(*response->runningAbTesting) : OrderedJson(nullptr));
+  body += ",\"packageName\":";
+  WriteWire(body, OrderedJson(device.PackageName));
+  body += ",\"abTestingConfigs\":";
+  WriteWire(body, testing);
+  body += ",\"campaignMeta\":";
+  WriteWire(body, ToOrdered(response->CampaignMeta()));
+  body += ",\"properties\":";
+  properties.Write(body);
+  return body + "}";
 }
 
 bool IsBlankReply(const std::optional<std::string>& reply) {
@@ -159,8 +223,8 @@ void VantorConfig::UpdateFromWeb() {
 void VantorConfig::Install() {
   VantorMain::RegisterInitStep("VConfigInit", VantorMain::kConfigStepOrder,
                                [] { return std::make_unique<VConfigInit>(); });
-  VPlayerInfoRepo::SetAbTestingSource([] { return RunningAbTesting().value_or(""); },
-                                      [] { return AbTestingString(); });
+  VPlayerInfoRepo::SetAbTestingSource([] { return RunningAbTesting(); },
+                                      []() -> std::optional<std::string> { return AbTestingString(); });
 }
 
 void VantorConfig::ResetForTesting() {

@@ -73,3 +73,35 @@ TEST(AtomicFileTest, ReadingAMissingOrUnreadableFileGivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a write killed between its temporary file and the rename leaves behind.
+TEST(AtomicFileTest, StaleTemporaryFilesOfAFileAreRemovedAndNothingElse) {
+  TempFolder folder;
+  const auto file = folder / "data.dat";
+  ASSERT_TRUE(engine::WriteFileAtomically(file, "current"));
+  const std::vector<std::string> stale = {"data.dat.tmp-a1B2c3", "data.dat.tmp-XXXXXX",
+                                          "data.dat.tmp-000000"};
+  const std::vector<std::string> kept = {"data.dat",
+                                         "data.dat.tmp-short",
+                                         "data.dat.tmp-1234567",
+                                         "dataBackUp.dat.tmp-a1B2c3",
+                                         "xdata.dat.tmp-a1B2c3",
+                                         "data.dat.bak"};
+  for (const auto& name : stale) ASSERT_TRUE(engine::WriteFileAtomically(folder / name, "old copy"));
+  for (const auto& name : kept) {
+    if (name == "data.dat") continue;
+    ASSERT_TRUE(engine::WriteFileAtomically(folder / name, "other"));
+  }
+  std::filesystem::create_directory(folder / "data.dat.tmp-folder");
+
+  EXPECT_EQ(engine::RemoveStaleTemporaryFiles(file), 3);
+  for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "data.dat.tmp-folder"));
+  EXPECT_EQ(engine::ReadFile(file), "current");
+  EXPECT_EQ(engine::RemoveStaleTemporaryFiles(folder / "missing" / "data.dat"), 0);
+}
+
+}  // namespace

@@ -80,6 +80,13 @@ class HttpClientTest : public ::testing::Test {
       server_->WaitUntilReleased();
       res.set_content("late", "text/plain");
     });
+    // Answers only after the test lets it (or after 10 s).
+    s.Get("/held", [](const httplib::Request&, httplib::Response& res) {
+      heldArrived_ = true;
+      for (int i = 0; i < 200 && !heldReleased_; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      res.set_content("late", "text/plain");
+    });
   }
 
   static void TearDownTestSuite() {
@@ -94,6 +101,8 @@ class HttpClientTest : public ::testing::Test {
   }
 
   static LocalServer* server_;
+  static inline std::atomic<bool> heldArrived_{false};
+  static inline std::atomic<bool> heldReleased_{false};
 };
 
 LocalServer* HttpClientTest::server_ = nullptr;
@@ -140,6 +149,23 @@ TEST_F(HttpClientTest, SlowReplyHitsTheTimeOut) {
   EXPECT_TRUE(response.transportFailed);
   EXPECT_EQ(response.status, 0);
   EXPECT_FALSE(response.error.empty());
+}
+
+TEST_F(HttpClientTest, AtQuitTransfersStillRunningAreAbandonedAndLaterCallsFailAtOnce) {
+  auto pending = std::async(std::launch::async, [] { return HttpClient::Send(Get("/held")); });
+  while (!heldArrived_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto quit = std::chrono::steady_clock::now();
+  HttpClient::AbandonTransfersAfter(std::chrono::milliseconds(100));
+  const auto held = pending.get();
+  EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::seconds(3));
+  EXPECT_TRUE(held.transportFailed);
+  EXPECT_NE(held.error.find("abandoned"), std::string::npos) << held.error;
+
+  const auto later = HttpClient::Send(Get("/hello"));
+  EXPECT_TRUE(later.transportFailed);
+  HttpClient::ResetForTesting();
+  EXPECT_TRUE(HttpClient::Send(Get("/hello")).Ok());
+  heldReleased_ = true;
 }
 
 TEST_F(HttpClientTest, CallsOnOneThreadReuseTheConnection) {

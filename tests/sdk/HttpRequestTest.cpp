@@ -97,6 +97,15 @@ TEST_F(HttpRequestTest, TransportFailuresAndRefusedAddressesFail) {
   }
 }
 
+TEST(HttpRequestBuildTest, AConnectionIsWaitedForTenSecondsAtMostWhateverTheTimeOut) {
+  HttpRequest request;
+  request.Timeout = std::chrono::seconds(100);
+  EXPECT_EQ(request.BuildRequest().connectTimeout, std::chrono::seconds(10));
+  EXPECT_EQ(request.BuildRequest().totalTimeout, std::chrono::seconds(100));
+  request.Timeout = std::chrono::seconds(3);
+  EXPECT_EQ(request.BuildRequest().connectTimeout, std::chrono::seconds(3));
+}
+
 TEST(HttpRequestStatusTest, StatusNames) {
   const std::pair<long, const char*> cases[] = {{400, "BadRequest"},
                                                 {404, "NotFound"},

@@ -73,24 +73,40 @@ TEST_F(VPlayerInfoRepoTest, AccountAndInstallVersionDefaults) {
   EXPECT_EQ(VPlayerInfoRepo::AccountID(), "player-7");
 }
 
-TEST_F(VPlayerInfoRepoTest, InAppLifetimeValues) {
+TEST_F(VPlayerInfoRepoTest, InAppLifetimeValuesAreExactDecimalsThatKeepTheirDigitsAcrossRestarts) {
   using InApp = VPlayerInfoRepo::InApp;
-  EXPECT_EQ(InApp::InAppLtv(), (InAppData{0, "unknown", 0, 0}));
+  const auto price = [](const char* text) { return *Decimal::Parse(text); };
+  EXPECT_EQ(InApp::InAppLtv(), (InAppData{0, "unknown", {}, {}}));
   EXPECT_EQ(InApp::InAppCount(), 0);
   EXPECT_TRUE(VDataPool::Instance().HasKey(InApp::kLtv));
 
-  InApp::Update(4.99, "USD");
-  InApp::Update(100, "EUR");
-  InApp::Update(4.99, "USD");
+  InApp::Update(price("4.99"), "USD");
+  InApp::Update(price("100"), "EUR");
+  InApp::Update(price("120.50"), "USD");
   InAppData ltv = InApp::InAppLtv();
   EXPECT_EQ(ltv.isoCurrencyCode, "USD");
   EXPECT_EQ(ltv.count, 2);
-  EXPECT_DOUBLE_EQ(ltv.max, 4.99);
-  EXPECT_DOUBLE_EQ(ltv.total, 9.98);
+  EXPECT_EQ(ltv.max.ToString(), "120.50");
+  EXPECT_EQ(ltv.total.ToString(), "125.49");
   EXPECT_EQ(VDataPool::Instance().GetOrDefault<std::string>(InApp::kLtv, ""), "");  // not a text: an object
   Restart();
-  EXPECT_EQ(InApp::InAppLtv().count, 2);
-  EXPECT_EQ(InApp::InAppDataMap().at("EUR"), (InAppData{1, "EUR", 100, 100}));
+  ltv = InApp::InAppLtv();
+  EXPECT_EQ(ltv.count, 2);
+  EXPECT_EQ(ltv.max.ToString(), "120.50");
+  EXPECT_EQ(ltv.total.ToString(), "125.49");
+  EXPECT_EQ(InApp::InAppDataMap().at("EUR"), (InAppData{1, "EUR", price("100"), price("100")}));
+}
+
+TEST_F(VPlayerInfoRepoTest, InAppValuesStoredAsPlainNumbersReadTheSame) {
+  using InApp = VPlayerInfoRepo::InApp;
+  VDataPool::Instance().Save(
+      InApp::kLtv, Json::parse(R"({"USD":{"count":2,"isoCurrencyCode":"USD","max":4.99,"total":9.98},)"
+                               R"("EUR":{"count":1,"isoCurrencyCode":"EUR","max":100,"total":100}})"));
+  Restart();
+  const InAppData ltv = InApp::InAppLtv();
+  EXPECT_EQ(ltv.max.ToString(), "4.99");
+  EXPECT_EQ(ltv.total.ToString(), "9.98");
+  EXPECT_EQ(InApp::InAppDataMap().at("EUR").total.ToString(), "100.0");
 }
 
 TEST_F(VPlayerInfoRepoTest, FirstPurchaseLevelAndDate) {

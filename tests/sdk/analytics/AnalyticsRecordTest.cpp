@@ -214,10 +214,11 @@ TEST_F(AnalyticsRecordTest, PurchaseRecordsCountThePurchaseAndClampThePrice) {
   EXPECT_EQ(first.localizedPrice.ToString(), "0.0");
   EXPECT_EQ(first.inAppCount, 1);
   EXPECT_EQ(VPlayerInfoRepo::InApp::InAppCount(), 1);
-  EXPECT_EQ(VPlayerInfoRepo::InApp::InAppLtv().total, -1.0);  // the lifetime value takes the price as given
+  EXPECT_EQ(VPlayerInfoRepo::InApp::InAppLtv().total.ToString(),
+            "-1.0");  // the lifetime value takes the price as given
   VInAppLog second("p", *Decimal::Parse("2.50"), "USD", "shop", "t", std::nullopt, 1, std::nullopt);
   EXPECT_EQ(second.inAppCount, 2);
-  EXPECT_EQ(second.inAppLtv.ToString(), "1.5");
+  EXPECT_EQ(second.inAppLtv.ToString(), "1.50");  // exact, with the price's digits
 }
 
 TEST_F(AnalyticsRecordTest, AdRecordsCountTheAdAndClampTheRevenue) {

@@ -17,11 +17,11 @@
 
 #include "../SdkTestSupport.h"
 #include "platform/Application.h"
+#include "platform/HttpClient.h"
 #include "platform/LoadStages.h"
 #include "platform/Settings.h"
 #include "sdk/analytics/AnalyticConfig.h"
 #include "sdk/analytics/LogSendService.h"
-#include "sdk/core/VTime.h"
 #include "sdk/analytics/PlayTimeCheckService.h"
 #include "sdk/core/VAction.h"
 #include "sdk/core/VDataPool.h"
@@ -29,91 +29,13 @@
 #include "sdk/core/VGameObj.h"
 #include "sdk/core/VPlayerInfoRepo.h"
 #include "sdk/core/VThreadService.h"
+#include "sdk/core/VTime.h"
 #include "sdk/core/VantorAdvertisingId.h"
 #include "sdk/core/VantorConfig.h"
 #include "sdk/core/VantorMain.h"
+#include "support/IngestServer.h"
 
 namespace vantor {
-
-// A local ingest and A/B server on 127.0.0.1 that records every request and
-// answers each path as told (200 and the success text by default).
-class IngestServer {
- public:
-  struct Received {
-    std::string path;
-    std::string body;
-    std::map<std::string, std::string> headers;
-  };
-  struct Reply {
-    int status = 200;
-    std::string body;
-  };
-
-  IngestServer() {
-    server_.set_keep_alive_max_count(1);  // no idle connection holds up the server's stop
-    server_.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::yield();
-  }
-  ~IngestServer() {
-    Release();
-    server_.stop();
-    thread_.join();
-  }
-
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
-  void SetReply(const std::string& path, Reply reply) {
-    std::lock_guard guard(mutex_);
-    replies_[path] = std::move(reply);
-  }
-  // Requests to `path` wait until Release (a slow reply).
-  void Hold(const std::string& path) {
-    std::lock_guard guard(mutex_);
-    held_ = path;
-  }
-  void Release() {
-    std::lock_guard guard(mutex_);
-    held_.reset();
-    released_.notify_all();
-  }
-
-  std::vector<Received> Requests(const std::string& path) const {
-    std::lock_guard guard(mutex_);
-    std::vector<Received> found;
-    for (const auto& r : received_) {
-      if (r.path == path) found.push_back(r);
-    }
-    return found;
-  }
-  std::size_t Count(const std::string& path) const { return Requests(path).size(); }
-
- private:
-  void Handle(const httplib::Request& req, httplib::Response& res) {
-    std::unique_lock lock(mutex_);
-    Received r{req.path, req.body, {}};
-    for (const auto& [name, value] : req.headers) r.headers[name] = value;
-    received_.push_back(std::move(r));
-    released_.wait(lock, [&] { return held_ != req.path; });
-    Reply reply{200, req.path.find("batch") != std::string::npos ? R"({"successCount":1,"failCount":0})"
-                                                                 : "Request processed successfully."};
-    if (auto it = replies_.find(req.path); it != replies_.end()) reply = it->second;
-    res.status = reply.status;
-    res.set_content(reply.body, "application/json");
-  }
-
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::condition_variable released_;
-  std::optional<std::string> held_;
-  std::map<std::string, Reply> replies_;
-  std::vector<Received> received_;
-};
 
 inline constexpr const char* kSinglePath = "/event-log-v2";
 inline constexpr const char* kBatchPath = "/batch/event-log-v2";
@@ -141,7 +63,7 @@ inline DeviceFacts TestFacts() {
 }
 
 // One launch of the SDK in a headless application: its own store folder, a
-// fixed clock (2026-12-27 10:00 local, UTC+2), a fake monotonic clock, fixed
+// fixed clock (2026-12-27 10:00 local, UTC+2, also the monotonic reading), fixed
 // device facts and settings that point at a local server.
 class AnalyticsFixture : public ::testing::Test {
  protected:
@@ -178,7 +100,6 @@ class AnalyticsFixture : public ::testing::Test {
     VDeviceInfoRepo::SetFactsSource([] { return TestFacts(); });
     VDeviceInfoRepo::SetIdSources({[] { return std::optional<std::string>("android-id-1234"); }, {}, {}});
     VantorAdvertisingId::SetSource([] { return std::optional<std::string>(); });
-    PlayTimeCheckService::SetMonotonicSource([this] { return monotonicNanos_.load(); });
     app_ = std::make_unique<engine::Application>();
     VGameObj::Instance();
     VThreadService::Init();
@@ -194,11 +115,8 @@ class AnalyticsFixture : public ::testing::Test {
     ResetProcess();
   }
 
-  // Advances both clocks.
-  void Advance(std::chrono::milliseconds by) {
-    clock_.clock().Advance(by);
-    monotonicNanos_ += std::chrono::duration_cast<std::chrono::nanoseconds>(by).count();
-  }
+  // Advances the clock: the calendar and the monotonic reading.
+  void Advance(std::chrono::milliseconds by) { clock_.clock().Advance(by); }
 
   // Runs frames until `done` holds (bounded); the scheduler and pool threads work meanwhile.
   bool RunUntil(const std::function<bool()>& done, int maxFrames = 20000) {
@@ -238,6 +156,7 @@ class AnalyticsFixture : public ::testing::Test {
   }
 
   void ResetProcess() {
+    engine::HttpClient::ResetForTesting();
     VGameObj::ResetForTesting();
     LogSendService::ResetForTesting();
     app_.reset();
@@ -257,7 +176,6 @@ class AnalyticsFixture : public ::testing::Test {
   SdkDataFolder folder_;
   FixedClock clock_;
   std::vector<std::unique_ptr<engine::Settings>> settings_;
-  std::atomic<std::int64_t> monotonicNanos_{1'000'000'000'000};
   std::unique_ptr<engine::Application> app_;
 };
 

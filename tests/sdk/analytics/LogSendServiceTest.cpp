@@ -199,6 +199,79 @@ TEST_F(LogSendServiceTest, StoredRecordsArriveAfterAKillWithUnchangedIdsAndTimes
   EXPECT_EQ(VEventLog("next", std::nullopt, std::nullopt).apiId, 11);
 }
 
+// The service is built at the run's first Send, on that thread, while the
+// main thread may stop the game: the stop is forced at each step of the
+// service's start, many times over, and the process is killed after it.
+TEST_F(LogSendServiceTest, StoredRecordsSurviveAStopAtAnyStepOfTheFirstUse) {
+  server_.SetReply(kBatchPath, {503, "down"});
+  SendEvents(5, "stored");
+  ASSERT_TRUE(RunFlushes());
+  const auto ids = QueuedUuids();
+  Shutdown(/*stopFirst=*/true);
+  const auto storedIds = [] {
+    std::vector<std::string> found;
+    const auto stored = VDataPool::Instance().GetOrDefault<Json>(LogSendService::CachedRequestList, nullptr);
+    if (stored.is_array()) {
+      for (const auto& entry : stored) found.push_back(entry.value("uuid", ""));
+    }
+    return found;
+  };
+
+  using Step = LogSendService::StartStep;
+  for (Step step : {Step::BeforeLoad, Step::BeforeSubscribe, Step::Started}) {
+    for (int run = 0; run < 10; ++run) {
+      SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(step) << ", run " << run);
+      Launch();
+      std::mutex mutex;
+      std::condition_variable changed;
+      bool reached = false, resume = false;
+      LogSendService::SetStartHookForTesting([&](Step at) {
+        if (at != step) return;
+        std::unique_lock lock(mutex);
+        reached = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return resume; });
+      });
+      std::thread first([] { VEventLog("first of the run", std::nullopt, std::nullopt).Send(); });
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return reached; });
+      }
+      app_->SetPaused(true);  // the stop, then the store's file
+      ASSERT_TRUE(VDataPool::Instance().SaveData());
+      {
+        std::lock_guard lock(mutex);
+        resume = true;
+      }
+      changed.notify_all();
+      first.join();
+      LogSendService::SetStartHookForTesting(nullptr);
+      Shutdown();  // killed
+      Launch();
+      EXPECT_EQ(storedIds(), ids);
+      Shutdown();
+    }
+  }
+}
+
+TEST_F(LogSendServiceTest, AnAcceptedBatchTakesItsRecordsOutOfTheStoreAndAContinueNeverDoublesThem) {
+  server_.SetReply(kBatchPath, {503, "down"});
+  SendEvents(3, "stored");
+  ASSERT_TRUE(RunFlushes());
+  Shutdown(/*stopFirst=*/true);
+
+  Launch();
+  LogSendService::Instance();
+  app_->SetPaused(true);  // a stop and a continue before anything else: nothing doubles
+  app_->SetPaused(false);
+  EXPECT_EQ(QueuedUuids().size(), 3u);
+  server_.SetReply(kBatchPath, {200, "{}"});
+  ASSERT_TRUE(NextFlush());
+  EXPECT_TRUE(QueuedUuids().empty());
+  EXPECT_TRUE(VDataPool::Instance().GetOrDefault<Json>(LogSendService::CachedRequestList, nullptr).is_null());
+  EXPECT_EQ(json::parse(server_.Requests(kBatchPath).back().body).size(), 3u);
+}
+
 TEST_F(LogSendServiceTest, RecordsAddedOrDroppedDuringASlowReplyAreNeitherLostNorResent) {
   SendEvents(101, "old");
   server_.Hold(kBatchPath);

@@ -98,16 +98,18 @@ TEST_F(PlayTimeRetentionTest, AStopWhileOfflineLosesTheRecordButNotTheSeconds) {
   EXPECT_EQ(VDataPool::Instance().GetOrDefault<std::int64_t>(PlayTimeCheckService::kTotalKey, 0), 12);
 }
 
-TEST_F(PlayTimeRetentionTest, SessionTimeFollowsTheMonotonicClockAndIsNeverNegative) {
+TEST_F(PlayTimeRetentionTest, SessionTimeIsEngineClockTimeSinceSetUpWhateverTheCalendarDoes) {
+  Advance(seconds(40));
+  EXPECT_EQ(PlayTimeCheckService::CurrentSessionTime(), 0);  // no stretch before set-up
   PlayTimeCheckService::Init();
   Advance(seconds(10));
-  clock_.clock().Advance(-hours(3));  // the wall clock is set back
+  clock_.clock().Advance(-hours(3));  // the calendar is set back...
+  clock_.clock().SetLocal(std::chrono::local_days(std::chrono::year(2027) / 1 / 5) +
+                          hours(8));  // ...and ahead
   EXPECT_EQ(PlayTimeCheckService::CurrentSessionTime(), 10);
-  monotonicNanos_ -= 60'000'000'000;  // a source that goes back never gives a negative stretch
-  EXPECT_EQ(PlayTimeCheckService::CurrentSessionTime(), 0);
   Stop();
   ASSERT_EQ(SessionRecords().size(), 1u);
-  EXPECT_EQ(SessionRecords()[0]["sessionTime"], 0);
+  EXPECT_EQ(SessionRecords()[0]["sessionTime"], 10);
 }
 
 TEST_F(PlayTimeRetentionTest, OneRetentionRecordPerNewLocalDay) {

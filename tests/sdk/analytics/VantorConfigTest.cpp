@@ -76,6 +76,25 @@ TEST_F(VantorConfigTest, TheFirstRequestCarriesTheInstallsFactsInOrder) {
   EXPECT_EQ(requests[0].headers.at("Content-Type").rfind("application/json", 0), 0u);
 }
 
+TEST_F(VantorConfigTest, TheRequestWritesNumbersAsTheRecordsDo) {
+  VConfigRepo::Save(ConfigResponse::FromJson(
+      json::parse(R"({"abTestingFields":["rate","n"],"configs":{"rate":0.00001,"n":3}})")));
+  VPlayerInfoRepo::Ad::SetAdLtv(0.00002);
+  VPlayerInfoRepo::SelfDefine::AddProperty("share", 0.5);
+  VInAppLog("p", *Decimal::Parse("120.50"), "USD", "shop", "t", std::nullopt, 1, std::nullopt);
+  Relaunch();  // the lifetime value comes back from the store
+  ASSERT_TRUE(RunStartUp());
+  const std::string body = server_.Requests(kAbPath).at(0).body;
+  for (const char* member :
+       {R"("abTestingConfigs":{"rate":1E-05,"n":3})", R"("adLtv":2E-05)",
+        R"("inAppMax":120.50,"inAppTotal":120.50,"inAppCurrency":"USD")", R"("share":0.5)"}) {
+    EXPECT_NE(body.find(member), std::string::npos) << member << " in " << body;
+  }
+  const std::string record = ToJsonText(VEventLog("e", std::nullopt, std::nullopt).ToDictionary());
+  EXPECT_NE(record.find(R"("inAppLtv":120.50,"maxInApp":120.50)"), std::string::npos) << record;
+  EXPECT_NE(record.find(R"("adLtv":2E-05)"), std::string::npos) << record;
+}
+
 TEST_F(VantorConfigTest, OneRequestPerLaunchWhateverTheOutcomeAndStartUpNeverHangs) {
   struct Case {
     const char* name;
@@ -166,6 +185,32 @@ TEST_F(VantorConfigTest, RecordsCarryTheAssignmentAndKeepTheLaunchsFirstAbText) 
   VResourceLog second(FlowType::Source, "coin", "Coin", "x", 1, std::nullopt);
   EXPECT_EQ(second.abTestingVariable, "exp-7");
   EXPECT_EQ(second.abTestingValue, "a:0");
+}
+
+TEST_F(VantorConfigTest, AnEmptyAbTextIsSentAsItIsAndOnlyAnAbsentOneIsLeftOut) {
+  struct Case {
+    const char* reply;
+    std::optional<std::string> variable;
+    std::optional<std::string> value;
+  };
+  const std::vector<Case> cases = {
+      {R"({"runningAbTesting":"exp-2","configs":{"a":1}})", "exp-2", ""},
+      {R"({"runningAbTesting":"","abTestingFields":["a"],"configs":{"a":1}})", "", "a:1"},
+      {R"({"runningAbTesting":null,"configs":{}})", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    VantorConfig::ResetForTesting();
+    VConfigRepo::Save(ConfigResponse::FromJson(json::parse(c.reply)));
+    VantorConfig::Install();
+    const json record = json::parse(ToJsonText(VEventLog("e", std::nullopt, std::nullopt).ToDictionary()));
+    const auto member = [&record](const char* key) -> std::optional<std::string> {
+      if (!record.contains(key)) return std::nullopt;
+      return record[key].get<std::string>();
+    };
+    EXPECT_EQ(member("abTestingVariable$"), c.variable);
+    EXPECT_EQ(member("abTestingValue$"), c.value);
+  }
 }
 
 TEST_F(VantorConfigTest, TypedBlocksReadTheirKeysAndFallBackToDefaultsWhenOneDoesNotFit) {
