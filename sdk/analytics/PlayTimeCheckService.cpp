@@ -25,7 +25,9 @@ struct PlayTimeState {
   std::string sessionUid = BaseVantorLog::NewGuid();
   std::function<std::int64_t()> monotonic = [] { return VTime::CurrentTimeNano(); };
   std::int64_t sessionStartTime = VTime::CurrentTimeSec();
-  std::int64_t lastPauseNanos = VTime::CurrentTimeNano();
+  // Until Init there is no stretch: the monotonic clock's origin (the machine's boot) means nothing here.
+  bool started = false;
+  std::int64_t lastPauseNanos = 0;
   std::optional<std::int64_t> sessionsSum;
   std::uint64_t stopSubscription = 0;
   std::uint64_t continueSubscription = 0;
@@ -81,6 +83,7 @@ std::int64_t PlayTimeCheckService::SessionStartTime() {
 std::int64_t PlayTimeCheckService::CurrentSessionTime() {
   const std::int64_t now = MonotonicNow();
   std::lock_guard guard(State().mutex);
+  if (!State().started) return 0;
   const std::int64_t elapsed = now - State().lastPauseNanos;
   return elapsed > 0 ? elapsed / 1'000'000'000 : 0;
 }
@@ -104,6 +107,7 @@ void PlayTimeCheckService::Init() {
   {
     std::lock_guard guard(State().mutex);
     State().sessionStartTime = VTime::CurrentTimeSec();
+    State().started = true;
     State().lastPauseNanos = now;
     if (State().stopSubscription) VGameObj::OnGameStop().Remove(State().stopSubscription);
     if (State().continueSubscription) VGameObj::OnGameContinue().Remove(State().continueSubscription);
@@ -147,11 +151,11 @@ void PlayTimeCheckService::WaitForSends() {
 void PlayTimeCheckService::ResetForTesting() {
   WaitForSends();
   SetMonotonicSource(nullptr);
-  const std::int64_t now = MonotonicNow();
   std::lock_guard guard(State().mutex);
   State().sessionUid = BaseVantorLog::NewGuid();
   State().sessionStartTime = VTime::CurrentTimeSec();
-  State().lastPauseNanos = now;
+  State().started = false;
+  State().lastPauseNanos = 0;
   State().sessionsSum.reset();
   State().stopSubscription = 0;
   State().continueSubscription = 0;

@@ -16,7 +16,7 @@ class PlayTimeCheckService {
   static std::string SessionUid();
   // Unix seconds at set-up.
   static std::int64_t SessionStartTime();
-  // Whole seconds since set-up or the last continue, on the monotonic clock; never negative.
+  // Whole seconds since Init or the last continue, on the monotonic clock; never negative, 0 before Init.
   static std::int64_t CurrentSessionTime();
   // The stored total plus the running stretch.
   static std::int64_t SessionsSum();

@@ -98,6 +98,16 @@ TEST_F(PlayTimeRetentionTest, AStopWhileOfflineLosesTheRecordButNotTheSeconds) {
   EXPECT_EQ(VDataPool::Instance().GetOrDefault<std::int64_t>(PlayTimeCheckService::kTotalKey, 0), 12);
 }
 
+TEST_F(PlayTimeRetentionTest, BeforeTheServiceStartsTheCurrentSessionCountsZero) {
+  // A monotonic clock far from its origin, as on a machine up for a long time.
+  monotonicNanos_ = 4'000'000'000'000'000;
+  EXPECT_EQ(PlayTimeCheckService::CurrentSessionTime(), 0);
+  EXPECT_EQ(VEventLog("early", std::nullopt, std::nullopt).sessionsSum, 0);
+  PlayTimeCheckService::Init();
+  Advance(seconds(7));
+  EXPECT_EQ(PlayTimeCheckService::CurrentSessionTime(), 7);
+}
+
 TEST_F(PlayTimeRetentionTest, SessionTimeFollowsTheMonotonicClockAndIsNeverNegative) {
   PlayTimeCheckService::Init();
   Advance(seconds(10));
