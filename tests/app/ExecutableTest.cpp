@@ -133,3 +133,48 @@ TEST(ScriptDriver, PointerCommandsTreeAndScreenshotDriveTheInterface) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<nlohmann::json> Replies(const GameRun& run) {
+  std::vector<nlohmann::json> replies;
+  for (const auto& line : run.Lines()) replies.push_back(nlohmann::json::parse(line));
+  return replies;
+}
+
+TEST(ScriptDriver, FramesMoveTheCalendarByExactlyOneSixtiethOfASecond) {
+  TempFolder dir;
+  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-01-01 00:00:00",
+                         "--script", "-"},
+                        "frames 60\nclock\nrun 60\nclock\nframes 7\nclock set \"2027-01-01 12:00:00\"\nframes 600\n"
+                        "clock\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto replies = Replies(run);
+  ASSERT_EQ(replies.size(), 3u) << run.out;
+  EXPECT_EQ(replies[0]["clock"], "2027-01-01 00:00:01.000");
+  EXPECT_EQ(replies[1]["clock"], "2027-01-01 00:01:01.000");
+  EXPECT_EQ(replies[2]["clock"], "2027-01-01 12:00:10.000");
+}
+
+TEST(ScriptDriver, OutOfRangeArgumentsAreRefusedAndChangeNothing) {
+  TempFolder dir;
+  const std::string script =
+      "run 5\n"  // the save record is loaded behind the consent popup
+      "clock +1e30\nclock -1e30\nclock +4e9\nrun 1e30\nrun -1\n"
+      "save 2147483647\nsave 99999999999999999999\nsave -100000\nsave ten\nsave 1 2\n"
+      "clock\nsave 5\nquit\n";
+  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-01-01 00:00:00",
+                         "--seed", "1", "--script", "-"},
+                        script);
+  EXPECT_EQ(run.exitCode, 1);
+  const auto replies = Replies(run);
+  ASSERT_EQ(replies.size(), 12u) << run.out;
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_TRUE(replies[i].contains("error")) << replies[i];
+  EXPECT_NE(replies[0]["error"].get<std::string>().find("clock must be within"), std::string::npos);
+  EXPECT_NE(replies[5]["error"].get<std::string>().find("outside 0 to 2147483647"), std::string::npos);
+  EXPECT_EQ(replies[10]["clock"], "2027-01-01 00:00:05.000");
+  EXPECT_EQ(replies[11]["saved"], true);
+  EXPECT_EQ(replies[11]["coins"], 55);
+}
+
+}  // namespace
