@@ -55,7 +55,13 @@ int main(int argc, char** argv) {
     std::fputs(engine::CommandLine::HelpText().c_str(), stdout);
     return 0;
   }
+  if (cl.version) {
+    std::printf("marigold-kitchen %s\n", MK_VERSION);
+    return 0;
+  }
   if (cl.script && !cl.headless) return Fail("--script needs --headless");
+  if (cl.frames && !cl.headless) return Fail("--frames needs --headless");
+  if (cl.clock && !cl.headless) return Fail("--clock needs --headless");
 
   if (cl.contentDir) engine::ContentFolder::SetPath(*cl.contentDir);
   if (cl.checkTables) {
@@ -113,7 +119,7 @@ int main(int argc, char** argv) {
     std::string windowError;
     mk::app::GameSession session(firstScene, [&] {
       auto backend = engine::render::MakeWindowBackend(options, &windowError);
-      if (!backend) engine::Log::Error("cannot open the game window: {} (run with --headless)", windowError);
+      if (!backend) Fail("cannot open the game window: " + windowError + "; run with --headless to play without one");
       return backend;
     });
     auto audio = engine::audio::SdlMixerAudioDevice::Open();

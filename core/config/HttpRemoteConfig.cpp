@@ -43,7 +43,7 @@ void HttpRemoteConfig::CheckDependencies(std::function<void(DependencyStatus)> d
 
 void HttpRemoteConfig::Fetch(std::chrono::seconds cacheAge, std::function<void(FetchResult)> done) {
   if (state_->options.url.empty()) {
-    done(FetchResult{false, "no remote configuration address"});
+    done(FetchResult{false, "no remote configuration address", true});
     return;
   }
   auto posted = engine::ThreadPool::Shared().Post(

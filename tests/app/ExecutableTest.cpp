@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "platform/CommandLine.h"
 #include "support/GameProcess.h"
@@ -21,7 +22,7 @@ TEST(Executable, HelpListsEveryOption) {
   GameRun run = RunGame({"--help"});
   ASSERT_EQ(run.exitCode, 0);
   for (const char* option : {"--headless", "--frames", "--script", "--data-dir", "--content-dir", "--seed", "--clock",
-                             "--set", "--scene", "--check-tables", "--help"}) {
+                             "--set", "--scene", "--check-tables", "--help", "--version"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
 }
@@ -38,6 +39,8 @@ TEST(Executable, BadArgumentsAndSettingsAreClearErrors) {
       {{"--headless", "--data-dir", dir.Path().string(), "--set", "no.such.key=1"}, "no.such.key"},
       {{"--headless", "--data-dir", dir.Path().string(), "--set", "window.width=wide"}, "window.width"},
       {{"--script", "x.txt"}, "--script needs --headless"},
+      {{"--frames", "5"}, "--frames needs --headless"},
+      {{"--clock", "2027-01-01 00:00:00"}, "--clock needs --headless"},
       {{"--headless", "--data-dir", dir.Path().string(), "--set", "save.key="}, "save.key must not be empty"},
   };
   for (const auto& c : cases) {
@@ -45,6 +48,29 @@ TEST(Executable, BadArgumentsAndSettingsAreClearErrors) {
     EXPECT_EQ(run.exitCode, 2) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+}
+
+TEST(Executable, VersionPrintsTheProjectsVersion) {
+  GameRun run = RunGame({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(std::regex_match(run.out, std::regex("marigold-kitchen [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << run.out;
+}
+
+TEST(Executable, AWindowedStartWithNoDisplaySaysSoAndFails) {
+  TempFolder dir;
+  GameRun run = RunGame({"--data-dir", dir.Path().string()}, "",
+                        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("no display found"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+TEST(Executable, AStartWithNoRemoteAddressLogsThatAsInformation) {
+  TempFolder dir;
+  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--frames", "600"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("[info] no remote config address is set"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
 }
 
 TEST(ScriptDriver, ReportsOneJsonObjectPerCommandAndFailsTheRunOnAnError) {
