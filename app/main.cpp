@@ -15,6 +15,7 @@
 #include "core/boot/ScriptWatches.h"
 #include "core/devtools/ContentChecker.h"
 #include "core/devtools/TableChecks.h"
+#include "core/notifications/LocalNotificationManager.h"
 #include "platform/CommandLine.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   if (cl.headless) {
     engine::LocalClock::SetCurrent(&testClock);
+    mk::LocalNotificationManager::SetDefaultPresenter(std::make_shared<mk::SilentNotificationPresenter>());
     mk::app::GameSession session(firstScene, [=] { return engine::render::MakeHeadlessBackend(width, height); });
     if (!session.Start()) return 2;
     mk::app::HeadlessRunner runner(session, testClock);
