@@ -95,6 +95,7 @@ void RegisterGameScriptCommands() {
   engine::ScriptDriver::RegisterCommand("save", Save);
   engine::ScriptDriver::RegisterCommand("goto", Goto);
   engine::ScriptDriver::RegisterCommand("reset", Reset);
+  RegisterServiceScriptCommands();
 }
 
 }  // namespace mk

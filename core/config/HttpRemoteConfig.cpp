@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/PendingWork.h"
 #include "platform/ThreadPool.h"
 
 namespace mk {
@@ -46,8 +47,9 @@ void HttpRemoteConfig::Fetch(std::chrono::seconds cacheAge, std::function<void(F
     done(FetchResult{false, "no remote configuration address", true});
     return;
   }
+  // The token is dropped only after `done` has handed the result on.
   auto posted = engine::ThreadPool::Shared().Post(
-      [state = state_, cacheAge, done] { done(FetchInto(*state, cacheAge)); });
+      [state = state_, cacheAge, done, pending = engine::PendingWork::Begin()] { done(FetchInto(*state, cacheAge)); });
   if (!posted) done(FetchResult{false, "shutting down"});
 }
 

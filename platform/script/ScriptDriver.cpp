@@ -7,9 +7,11 @@
 #include <istream>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/GameObject.h"
 #include "platform/LocalClock.h"
+#include "platform/PendingWork.h"
 #include "platform/Scene.h"
 
 namespace engine {
@@ -72,6 +74,17 @@ std::string LocalClockText() {
                 static_cast<long long>(time.hours().count()), static_cast<long long>(time.minutes().count()),
                 static_cast<long long>(time.seconds().count()), static_cast<long long>(time.subseconds().count()));
   return text;
+}
+
+// Game time stands still while work the game waits for runs on other threads
+// (bounded, in case that work never ends), so a condition is met after the same
+// number of frames however fast the network or the machine is.
+void WaitForPendingWork() {
+  constexpr auto kLongestWait = std::chrono::seconds(60);
+  const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
+  while (PendingWork::InFlight() > 0 && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 long long ParseCount(const std::string& text) {
@@ -232,6 +245,31 @@ bool ScriptDriver::Execute(const std::string& rawLine) {
     if (command == "run") {
       Expect(args, 1, "run SECONDS");
       RunFrames(FramesFor(ParseSecondsWithin(args[0], 0, kLongestRunSeconds, "run")));
+    } else if (command == "until") {
+      Expect(args, 3, "until scene NAME SECONDS | until found PATH SECONDS");
+      const std::string& kind = args[0];
+      const std::string& target = args[1];
+      std::function<bool()> met;
+      if (kind == "scene") {
+        met = [&target] {
+          Scene* active = SceneManager::GetActiveScene();
+          return active && active->name() == target;
+        };
+      } else if (kind == "found") {
+        met = [&target] { return Resolve(target, true) != nullptr; };
+      } else {
+        throw CommandError("usage: until scene NAME SECONDS | until found PATH SECONDS");
+      }
+      const long long limit = FramesFor(ParseSecondsWithin(args[2], 0, kLongestRunSeconds, "until"));
+      long long frames = 0;
+      for (; !met(); ++frames) {
+        if (frames >= limit) {
+          throw CommandError("until " + kind + " " + target + ": not met within " + args[2] + " game seconds");
+        }
+        WaitForPendingWork();
+        env_.RunFrame();
+      }
+      Print({{"until", kind + " " + target}, {"frames", frames}, {"seconds", static_cast<double>(frames) * kFrameSeconds}});
     } else if (command == "frames") {
       Expect(args, 1, "frames N");
       RunFrames(ParseCount(args[0]));
