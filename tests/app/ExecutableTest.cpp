@@ -11,9 +11,12 @@ namespace {
 
 nlohmann::json Parse(const std::string& line) { return nlohmann::json::parse(line); }
 
+// Every run starts its calendar here, whatever the machine's clock says.
+constexpr const char* kClock = "2027-01-01 10:00:00";
+
 TEST(Executable, HeadlessRunForAFixedNumberOfFramesExitsCleanly) {
   TempFolder dir;
-  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--frames", "30"});
+  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--frames", "30"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite3"));
 }
@@ -67,7 +70,7 @@ TEST(Executable, AWindowedStartWithNoDisplaySaysSoAndFails) {
 
 TEST(Executable, AStartWithNoRemoteAddressLogsThatAsInformation) {
   TempFolder dir;
-  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--frames", "600"});
+  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--frames", "600"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("[info] no remote config address is set"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
@@ -89,7 +92,7 @@ TEST(ScriptDriver, ReportsOneJsonObjectPerCommandAndFailsTheRunOnAnError) {
       "no_such_command\n"
       "quit\n"
       "scenes\n";  // after quit: not run
-  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--script", "-"}, script);
+  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", "-"}, script);
   EXPECT_EQ(run.exitCode, 1);
   auto lines = run.Lines();
   ASSERT_EQ(lines.size(), 6u) << run.out;
@@ -103,7 +106,7 @@ TEST(ScriptDriver, ReportsOneJsonObjectPerCommandAndFailsTheRunOnAnError) {
 
 TEST(ScriptDriver, RestartKeepsTheDataFolder) {
   TempFolder dir;
-  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--script", "-"},
+  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", "-"},
                         "frames 1\nrestart\nframes 1\nscenes\nquit\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.Lines().size(), 1u);
@@ -144,7 +147,7 @@ TEST(ScriptDriver, PointerCommandsTreeAndScreenshotDriveTheInterface) {
                              "watch nothing on\n"
                              "shot " + png + "\n"
                              "quit\n";
-  GameRun run = RunGame({"--headless", "--scene", "gallery", "--data-dir", dir.Path().string(), "--script", "-"},
+  GameRun run = RunGame({"--headless", "--scene", "gallery", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", "-"},
                         script);
   auto lines = run.Lines();
   ASSERT_EQ(lines.size(), 5u) << run.out << run.err;
