@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
     std::string windowError;
     mk::app::GameSession session(firstScene, [&] {
       auto backend = engine::render::MakeWindowBackend(options, &windowError);
-      if (!backend) Fail("cannot open the game window: " + windowError + "; run with --headless to play without one");
+      if (!backend)
+        Fail("cannot open the game window: " + windowError + "; run with --headless to play without one");
       return backend;
     });
     auto audio = engine::audio::SdlMixerAudioDevice::Open();

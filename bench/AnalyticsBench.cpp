@@ -59,8 +59,8 @@ std::vector<std::shared_ptr<vantor::BaseVantorLog>> MakeRecords() {
                                                               "order_reward", 250, 7));
         break;
       case 2:
-        made.push_back(std::make_shared<vantor::VAdLog>(vantor::AdType::Reward, "Ad_EnergyItem", "exact", "de",
-                                                        0.00231, "net", "med", 7, std::nullopt));
+        made.push_back(std::make_shared<vantor::VAdLog>(vantor::AdType::Reward, "Ad_EnergyItem", "exact",
+                                                        "de", 0.00231, "net", "med", 7, std::nullopt));
         break;
       default:
         made.push_back(std::make_shared<vantor::VEventLog>("tap", vantor::Json{{"k", i}}, 7));

@@ -155,7 +155,8 @@ void FirebaseServiceController::OnDependencies(IRemoteConfigService::DependencyS
 
 void FirebaseServiceController::OnFetchCompleted(const IRemoteConfigService::FetchResult& result) {
   if (result.notConfigured) {
-    engine::Log::Info("no remote config address is set ({}); using the built-in tables", HttpRemoteConfig::kUrlSetting);
+    engine::Log::Info("no remote config address is set ({}); using the built-in tables",
+                      HttpRemoteConfig::kUrlSetting);
   } else if (!result.succeeded) {
     engine::Log::Error("cant fetch remote config {}", result.error);
   } else {

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
-#include "platform/Settings.h"
 #include "platform/PendingWork.h"
+#include "platform/Settings.h"
 #include "platform/ThreadPool.h"
 
 namespace mk {
@@ -49,7 +49,9 @@ void HttpRemoteConfig::Fetch(std::chrono::seconds cacheAge, std::function<void(F
   }
   // The token is dropped only after `done` has handed the result on.
   auto posted = engine::ThreadPool::Shared().Post(
-      [state = state_, cacheAge, done, pending = engine::PendingWork::Begin()] { done(FetchInto(*state, cacheAge)); });
+      [state = state_, cacheAge, done, pending = engine::PendingWork::Begin()] {
+        done(FetchInto(*state, cacheAge));
+      });
   if (!posted) done(FetchResult{false, "shutting down"});
 }
 

@@ -17,9 +17,10 @@ namespace mk {
 // A clock of the game's time base that gains one second per pass of a loop
 // paced by real seconds, ticks its subscribers on every pass while the time
 // scale is not 0, and on every pass offers the local date to the daily reset
-// (DailyResetGate: once per new date for both clocks together). The first copy becomes the shared instance of its kind and
-// is kept across scene loads; a later copy keeps running for itself.
-// GlobalTimer and MiniGlobalTimer are its two kinds.
+// (DailyResetGate: once per new date for both clocks together). The first
+// copy becomes the shared instance of its kind and is kept across scene loads;
+// a later copy keeps running for itself. GlobalTimer and MiniGlobalTimer are
+// its two kinds.
 template <class Derived, class Timer>
 class OneSecondClock : public engine::Component, public IMessageHandle {
  public:

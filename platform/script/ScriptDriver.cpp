@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -54,8 +54,9 @@ double ParseSeconds(const std::string& text) {
 double ParseSecondsWithin(const std::string& text, double lowest, double highest, const char* what) {
   const double value = ParseSeconds(text);
   if (value < lowest || value > highest) {
-    throw CommandError(std::string(what) + " must be within " + std::to_string(static_cast<long long>(lowest)) +
-                       " and " + std::to_string(static_cast<long long>(highest)) + " seconds, got '" + text + "'");
+    throw CommandError(std::string(what) + " must be within " +
+                       std::to_string(static_cast<long long>(lowest)) + " and " +
+                       std::to_string(static_cast<long long>(highest)) + " seconds, got '" + text + "'");
   }
   return value;
 }
@@ -69,10 +70,11 @@ std::string LocalClockText() {
   const year_month_day date{day};
   const hh_mm_ss<milliseconds> time{now - day};
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld.%03lld", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<long long>(time.hours().count()), static_cast<long long>(time.minutes().count()),
-                static_cast<long long>(time.seconds().count()), static_cast<long long>(time.subseconds().count()));
+  std::snprintf(
+      text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld.%03lld", static_cast<int>(date.year()),
+      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+      static_cast<long long>(time.hours().count()), static_cast<long long>(time.minutes().count()),
+      static_cast<long long>(time.seconds().count()), static_cast<long long>(time.subseconds().count()));
   return text;
 }
 
@@ -264,12 +266,15 @@ bool ScriptDriver::Execute(const std::string& rawLine) {
       long long frames = 0;
       for (; !met(); ++frames) {
         if (frames >= limit) {
-          throw CommandError("until " + kind + " " + target + ": not met within " + args[2] + " game seconds");
+          throw CommandError("until " + kind + " " + target + ": not met within " + args[2] +
+                             " game seconds");
         }
         WaitForPendingWork();
         env_.RunFrame();
       }
-      Print({{"until", kind + " " + target}, {"frames", frames}, {"seconds", static_cast<double>(frames) * kFrameSeconds}});
+      Print({{"until", kind + " " + target},
+             {"frames", frames},
+             {"seconds", static_cast<double>(frames) * kFrameSeconds}});
     } else if (command == "frames") {
       Expect(args, 1, "frames N");
       RunFrames(ParseCount(args[0]));
@@ -277,11 +282,13 @@ bool ScriptDriver::Execute(const std::string& rawLine) {
       if (args.empty()) {
         Print({{"clock", LocalClockText()}});
       } else if (args.size() == 1 && !args[0].empty() && (args[0][0] == '+' || args[0][0] == '-')) {
-        env_.MoveClock(ParseSecondsWithin(args[0], -kLongestClockMoveSeconds, kLongestClockMoveSeconds, "clock"));
+        env_.MoveClock(
+            ParseSecondsWithin(args[0], -kLongestClockMoveSeconds, kLongestClockMoveSeconds, "clock"));
       } else if (args.size() == 2 && args[0] == "set") {
         if (!env_.SetClock(args[1])) throw CommandError("clock set expects \"YYYY-MM-DD HH:MM:SS\"");
       } else {
-        throw CommandError("usage: clock | clock +SECONDS | clock -SECONDS | clock set \"YYYY-MM-DD HH:MM:SS\"");
+        throw CommandError(
+            "usage: clock | clock +SECONDS | clock -SECONDS | clock set \"YYYY-MM-DD HH:MM:SS\"");
       }
     } else if (command == "tap" || command == "press") {
       if (command == "tap") Expect(args, 1, "tap PATH");
@@ -289,7 +296,8 @@ bool ScriptDriver::Execute(const std::string& rawLine) {
       GameObject* object = Require(args[0]);
       auto centre = env_.ScreenCentre(object);
       if (!centre) throw CommandError("'" + args[0] + "' has no place on the screen");
-      const long long held = command == "press" ? FramesFor(ParseSecondsWithin(args[1], 0, kLongestRunSeconds, "press")) : 0;
+      const long long held =
+          command == "press" ? FramesFor(ParseSecondsWithin(args[1], 0, kLongestRunSeconds, "press")) : 0;
       env_.Pointer(0, *centre);
       env_.RunFrame();
       RunFrames(held);

@@ -16,7 +16,8 @@ constexpr const char* kClock = "2027-01-01 10:00:00";
 
 TEST(Executable, HeadlessRunForAFixedNumberOfFramesExitsCleanly) {
   TempFolder dir;
-  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--frames", "30"});
+  GameRun run =
+      RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--frames", "30"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite3"));
 }
@@ -24,8 +25,8 @@ TEST(Executable, HeadlessRunForAFixedNumberOfFramesExitsCleanly) {
 TEST(Executable, HelpListsEveryOption) {
   GameRun run = RunGame({"--help"});
   ASSERT_EQ(run.exitCode, 0);
-  for (const char* option : {"--headless", "--frames", "--script", "--data-dir", "--content-dir", "--seed", "--clock",
-                             "--set", "--scene", "--check-tables", "--help", "--version"}) {
+  for (const char* option : {"--headless", "--frames", "--script", "--data-dir", "--content-dir", "--seed",
+                             "--clock", "--set", "--scene", "--check-tables", "--help", "--version"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
 }
@@ -56,13 +57,15 @@ TEST(Executable, BadArgumentsAndSettingsAreClearErrors) {
 TEST(Executable, VersionPrintsTheProjectsVersion) {
   GameRun run = RunGame({"--version"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_TRUE(std::regex_match(run.out, std::regex("marigold-kitchen [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << run.out;
+  EXPECT_TRUE(std::regex_match(run.out, std::regex("marigold-kitchen [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << run.out;
 }
 
 TEST(Executable, AWindowedStartWithNoDisplaySaysSoAndFails) {
   TempFolder dir;
-  GameRun run = RunGame({"--data-dir", dir.Path().string()}, "",
-                        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+  GameRun run = RunGame(
+      {"--data-dir", dir.Path().string()}, "",
+      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("no display found"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
@@ -70,7 +73,8 @@ TEST(Executable, AWindowedStartWithNoDisplaySaysSoAndFails) {
 
 TEST(Executable, AStartWithNoRemoteAddressLogsThatAsInformation) {
   TempFolder dir;
-  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--frames", "600"});
+  GameRun run =
+      RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--frames", "600"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("[info] no remote config address is set"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
@@ -92,7 +96,8 @@ TEST(ScriptDriver, ReportsOneJsonObjectPerCommandAndFailsTheRunOnAnError) {
       "no_such_command\n"
       "quit\n"
       "scenes\n";  // after quit: not run
-  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", "-"}, script);
+  GameRun run =
+      RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", "-"}, script);
   EXPECT_EQ(run.exitCode, 1);
   auto lines = run.Lines();
   ASSERT_EQ(lines.size(), 6u) << run.out;
@@ -147,7 +152,8 @@ TEST(ScriptDriver, PointerCommandsTreeAndScreenshotDriveTheInterface) {
                              "watch nothing on\n"
                              "shot " + png + "\n"
                              "quit\n";
-  GameRun run = RunGame({"--headless", "--scene", "gallery", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", "-"},
+  GameRun run = RunGame({"--headless", "--scene", "gallery", "--data-dir", dir.Path().string(), "--clock",
+                         kClock, "--script", "-"},
                         script);
   auto lines = run.Lines();
   ASSERT_EQ(lines.size(), 5u) << run.out << run.err;
@@ -173,10 +179,10 @@ std::vector<nlohmann::json> Replies(const GameRun& run) {
 
 TEST(ScriptDriver, FramesMoveTheCalendarByExactlyOneSixtiethOfASecond) {
   TempFolder dir;
-  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-01-01 00:00:00",
-                         "--script", "-"},
-                        "frames 60\nclock\nrun 60\nclock\nframes 7\nclock set \"2027-01-01 12:00:00\"\nframes 600\n"
-                        "clock\nquit\n");
+  GameRun run = RunGame(
+      {"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-01-01 00:00:00", "--script", "-"},
+      "frames 60\nclock\nrun 60\nclock\nframes 7\nclock set \"2027-01-01 12:00:00\"\nframes 600\n"
+      "clock\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto replies = Replies(run);
   ASSERT_EQ(replies.size(), 3u) << run.out;

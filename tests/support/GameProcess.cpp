@@ -19,7 +19,8 @@ std::vector<std::string> GameRun::Lines() const {
   return lines;
 }
 
-GameRun RunGame(const std::vector<std::string>& args, const std::string& input, const GameEnvironment& environment) {
+GameRun RunGame(const std::vector<std::string>& args, const std::string& input,
+                const GameEnvironment& environment) {
   int inPipe[2], outPipe[2], errPipe[2];
   GameRun run;
   if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) return run;

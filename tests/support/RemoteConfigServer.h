@@ -30,7 +30,9 @@ class RemoteConfigServer {
   RemoteConfigServer& operator=(const RemoteConfigServer&) = delete;
 
   // The --set argument that points the game at this server.
-  std::string Setting() const { return "remote_config.url=http://127.0.0.1:" + std::to_string(port_) + "/config"; }
+  std::string Setting() const {
+    return "remote_config.url=http://127.0.0.1:" + std::to_string(port_) + "/config";
+  }
 
  private:
   httplib::Server server_;

@@ -29,8 +29,9 @@ struct Device {
 
 // The replies of a run in `device`'s folder, against `server` when given.
 std::vector<json> PlayRun(const Device& device, const std::string& script, const RemoteConfigServer* server) {
-  std::vector<std::string> args = {"--headless", "--data-dir", device.dir.Path().string(), "--clock",
-                                   "2027-03-01 10:00:00", "--seed", "1", "--script", "-"};
+  std::vector<std::string> args = {
+      "--headless", "--data-dir", device.dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--seed", "1",
+      "--script",   "-"};
   if (server) {
     args.push_back("--set");
     args.push_back(server->Setting());
@@ -58,7 +59,8 @@ TEST(RemoteConfigRun, ADeviceListedInTestIdsIsATestDeviceAndOneThatIsNotIsRefuse
     RemoteConfigServer server(c.remote);
     const auto replies = PlayRun(device, script, &server);
     ASSERT_EQ(replies.size(), 3u) << c.remote;
-    EXPECT_EQ(replies[1], (json{{"testDevice", c.testDevice}, {"allowed", c.testDevice}, {"cheatActive", c.testDevice}}));
+    EXPECT_EQ(replies[1],
+              (json{{"testDevice", c.testDevice}, {"allowed", c.testDevice}, {"cheatActive", c.testDevice}}));
     EXPECT_EQ(replies[2]["prefs"].contains("IsCheatActive"), c.testDevice);
   }
 }
@@ -66,11 +68,13 @@ TEST(RemoteConfigRun, ADeviceListedInTestIdsIsATestDeviceAndOneThatIsNotIsRefuse
 TEST(RemoteConfigRun, TheRemotePlayerSegmentTableIsLoaded) {
   Device device;
   // A first start writes the new game; the player is then made level 3.
-  ASSERT_EQ(PlayRun(device, "until found ConsentPopup 30\nconsent accept\nuntil scene Decoration 30\nquit\n", nullptr).size(),
+  ASSERT_EQ(PlayRun(device, "until found ConsentPopup 30\nconsent accept\nuntil scene Decoration 30\nquit\n",
+                    nullptr)
+                .size(),
             3u);
-  const std::string key =
-      engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
-          .GetString("save.key");
+  const std::string key = engine::Settings::LoadFrom(
+                              std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
+                              .GetString("save.key");
   const auto save = device.dir / "data.dat";
   GameData data = SaveFile::Decode(engine::ReadFile(save).value(), key);
   data.Level = 3;

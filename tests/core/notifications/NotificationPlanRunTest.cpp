@@ -42,7 +42,8 @@ TEST(NotificationPlanRun, AStartPlansTheLaunchRemindersAndTheRestaurantReplansTh
   std::vector<std::string> channels;
   for (const auto& c : file["channels"]) channels.push_back(c["id"]);
   EXPECT_EQ(channels, (std::vector<std::string>{"game_channel0", "news_channel2", "reminder_channel1"}));
-  // Back in the restaurant the producer notice is planned anew (cancelled first); energy is full, so no energy notice.
+  // Back in the restaurant the producer notice is planned anew (cancelled first); energy is full, so no
+  // energy notice.
   EXPECT_EQ(file["cancelled"], nlohmann::json::array({9}));
 }
 
