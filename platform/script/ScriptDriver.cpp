@@ -253,9 +253,10 @@ bool ScriptDriver::Execute(const std::string& rawLine) {
       const std::string& target = args[1];
       std::function<bool()> met;
       if (kind == "scene") {
+        // The change to it has finished: it is active and the scene it replaced is gone.
         met = [&target] {
           Scene* active = SceneManager::GetActiveScene();
-          return active && active->name() == target;
+          return active && active->name() == target && SceneManager::sceneCount() == 1;
         };
       } else if (kind == "found") {
         met = [&target] { return Resolve(target, true) != nullptr; };

@@ -212,4 +212,29 @@ TEST(ScriptDriver, OutOfRangeArgumentsAreRefusedAndChangeNothing) {
   EXPECT_EQ(replies[11]["coins"], 55);
 }
 
+TEST(ScriptDriver, UntilRunsFramesUntilItsConditionHoldsOrItsGameSecondsRunOut) {
+  TempFolder dir;
+  GameRun run =
+      RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-01-01 00:00:00", "--seed",
+               "1", "--script", "-"},
+              "until found ConsentPopup 30\nconsent accept\nuntil scene Decoration 30\nscenes\n"
+              "clock\nuntil found NoSuchThing 2\nclock\nuntil nothing x 1\nuntil scene Decoration\nquit\n");
+  EXPECT_EQ(run.exitCode, 1);
+  const auto replies = Replies(run);
+  ASSERT_EQ(replies.size(), 9u) << run.out;
+  EXPECT_EQ(replies[0]["until"], "found ConsentPopup");
+  EXPECT_GT(replies[0]["frames"], 0);
+  EXPECT_EQ(replies[2]["until"], "scene Decoration");
+  EXPECT_EQ(replies[3]["scenes"], nlohmann::json::array({"Decoration"}));  // the change has finished
+  EXPECT_EQ(replies[5]["error"], "until found NoSuchThing: not met within 2 game seconds");
+  // The time-out is game time: exactly two seconds of frames ran.
+  const std::string before = replies[4]["clock"], after = replies[6]["clock"];
+  EXPECT_EQ(engine::ParseLocalDateTime(after.substr(0, 19)).value() -
+                engine::ParseLocalDateTime(before.substr(0, 19)).value(),
+            std::chrono::seconds(2));
+  EXPECT_EQ(before.substr(19), after.substr(19));
+  EXPECT_TRUE(replies[7].contains("error"));
+  EXPECT_TRUE(replies[8].contains("error"));
+}
+
 }  // namespace
