@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "platform/CommandLine.h"
 #include "support/GameProcess.h"
@@ -57,8 +57,11 @@ TEST(Executable, BadArgumentsAndSettingsAreClearErrors) {
 TEST(Executable, VersionPrintsTheProjectsVersion) {
   GameRun run = RunGame({"--version"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_TRUE(std::regex_match(run.out, std::regex("marigold-kitchen [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << run.out;
+  const std::string prefix = "marigold-kitchen ";
+  ASSERT_TRUE(run.out.starts_with(prefix) && run.out.ends_with("\n")) << run.out;
+  const std::string version = run.out.substr(prefix.size(), run.out.size() - prefix.size() - 1);
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
 }
 
 TEST(Executable, AWindowedStartWithNoDisplaySaysSoAndFails) {
