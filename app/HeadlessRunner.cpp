@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 
@@ -23,7 +24,8 @@ class Environment final : public engine::ScriptEnvironment {
 
   void RunFrame() override { runner_.Frame(); }
   void MoveClock(double seconds) override {
-    clock_.Advance(std::chrono::milliseconds{static_cast<long long>(seconds * 1000.0)});
+    // The driver keeps `seconds` within a century, so this is exact.
+    clock_.Advance(std::chrono::milliseconds{std::llround(seconds * 1000.0)});
   }
   bool SetClock(const std::string& text) override {
     auto local = engine::ParseLocalDateTime(text);
@@ -76,8 +78,12 @@ class Environment final : public engine::ScriptEnvironment {
 
 void HeadlessRunner::Frame() {
   if (!session_.Running()) return;
-  // The local calendar moves with the frames, as it would on a device.
-  clock_.Advance(std::chrono::milliseconds{static_cast<long long>(kFrameSeconds * 1000.0f + 0.5f)});
+  // The local calendar moves with the frames, as it would on a device: frame n
+  // ends at n/60 s exactly (rounded down to the clock's millisecond), so 60
+  // frames are one second of calendar time, never 1.02.
+  const std::int64_t before = framesRun_ * 1000 / 60;
+  ++framesRun_;
+  clock_.Advance(std::chrono::milliseconds{framesRun_ * 1000 / 60 - before});
   session_.App().RunFrame(kFrameSeconds);
 }
 

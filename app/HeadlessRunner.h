@@ -26,6 +26,7 @@ class HeadlessRunner {
  private:
   GameSession& session_;
   engine::TestLocalClock& clock_;
+  std::int64_t framesRun_ = 0;
 };
 
 // Set by a SIGINT or SIGTERM handler; ends open-ended runs cleanly.

@@ -17,6 +17,7 @@
 #include "core/boot/ScriptWatches.h"
 #include "core/devtools/ContentChecker.h"
 #include "core/devtools/TableChecks.h"
+#include "core/notifications/LocalNotificationManager.h"
 #include "platform/CommandLine.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
@@ -60,7 +61,13 @@ int main(int argc, char** argv) {
     std::fputs(engine::CommandLine::HelpText().c_str(), stdout);
     return 0;
   }
+  if (cl.version) {
+    std::printf("marigold-kitchen %s\n", MK_VERSION);
+    return 0;
+  }
   if (cl.script && !cl.headless) return Fail("--script needs --headless");
+  if (cl.frames && !cl.headless) return Fail("--frames needs --headless");
+  if (cl.clock && !cl.headless) return Fail("--clock needs --headless");
 
   if (cl.contentDir) engine::ContentFolder::SetPath(*cl.contentDir);
   if (cl.checkTables) {
@@ -107,6 +114,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   if (cl.headless) {
     engine::LocalClock::SetCurrent(&testClock);
+    mk::LocalNotificationManager::SetDefaultPresenter(std::make_shared<mk::SilentNotificationPresenter>());
     mk::app::GameSession session(firstScene, [=] { return engine::render::MakeHeadlessBackend(width, height); });
     if (!session.Start()) return 2;
     mk::app::HeadlessRunner runner(session, testClock);
@@ -119,7 +127,8 @@ int main(int argc, char** argv) {
     std::string windowError;
     mk::app::GameSession session(firstScene, [&] {
       auto backend = engine::render::MakeWindowBackend(options, &windowError);
-      if (!backend) engine::Log::Error("cannot open the game window: {} (run with --headless)", windowError);
+      if (!backend)
+        Fail("cannot open the game window: " + windowError + "; run with --headless to play without one");
       return backend;
     });
     auto audio = engine::audio::SdlMixerAudioDevice::Open();

@@ -33,6 +33,7 @@ class OfflineRemoteConfig final : public mk::IRemoteConfigService {
 
 // A data store in a fresh folder with the built-in tables.
 struct Store {
+  std::filesystem::path previousDataFolder = engine::DataFolder::Path();
   std::filesystem::path dir;
   engine::Settings settings;
   std::unique_ptr<engine::PreferenceStore> prefs;
@@ -58,6 +59,7 @@ struct Store {
     engine::PreferenceStore::SetCurrent(nullptr);
     prefs.reset();
     engine::Settings::SetCurrent(nullptr);
+    engine::DataFolder::SetPath(previousDataFolder);
     std::filesystem::remove_all(dir);
   }
   static std::filesystem::path MakeDir() {

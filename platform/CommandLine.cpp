@@ -40,6 +40,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     };
     if (a == "--help" || a == "-h") {
       cl.help = true;
+    } else if (a == "--version") {
+      cl.version = true;
     } else if (a == "--headless") {
       cl.headless = true;
     } else if (a == "--check-tables") {
@@ -81,6 +83,7 @@ Marigold Kitchen: a merge game with a restaurant theme.
 
 Options:
   --help                 Show this text and exit.
+  --version              Print the game's version and exit.
   --headless             Run without a window, on a test clock (1/60 s per frame).
   --frames N             With --headless: run N frames, quit as the application does, exit.
   --script FILE          With --headless: run the script driver's commands from FILE ("-" for stdin).

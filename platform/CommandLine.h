@@ -19,6 +19,7 @@ class CommandLineError : public std::runtime_error {
 // What the executable was asked to do.
 struct CommandLine {
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool checkTables = false;
   std::optional<std::filesystem::path> dataDir;

@@ -6,14 +6,24 @@
 #include "core/startup/StartupScenes.h"
 #include "core/store/DataController.h"
 #include "platform/Localization.h"
+#include "sdk/core/VDeviceInfoRepo.h"
 
 namespace mk {
+
+namespace {
+
+// The device's identifier as the platform keeps it: the one the SDK reports
+// as its engine identifier, made once and kept in the data folder.
+std::string DeviceUniqueId() { return vantor::VDeviceInfoRepo::EngineDeviceIdentifier().value_or(""); }
+
+}  // namespace
 
 void RegisterGame() {
   StartupScenes::Register();
 
   DataController::Hooks dataHooks;
   dataHooks.currentLanguageName = [] { return engine::Localization::Current().CurrentLanguage(); };
+  dataHooks.deviceUniqueId = DeviceUniqueId;
   dataHooks.playerClassifyLoadData = [] { PlayerClassifyController::LoadData(); };
   DataController::SetHooks(std::move(dataHooks));
 
@@ -28,6 +38,7 @@ void RegisterGame() {
     return data && !data->ListGameCurrentTasks.empty() ? data->ListGameCurrentTasks.back().TaskID : std::string();
   };
   configHooks.currentLanguageName = [] { return engine::Localization::Current().CurrentLanguage(); };
+  configHooks.deviceUniqueId = DeviceUniqueId;
   FirebaseServiceController::SetHooks(std::move(configHooks));
 
   RegisterGameScriptCommands();

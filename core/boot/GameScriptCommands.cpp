@@ -1,5 +1,8 @@
 #include "core/boot/GameScriptCommands.h"
 
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "core/startup/ConsentPopup.h"
@@ -48,8 +51,21 @@ nlohmann::json Consent(const Args& args) {
 nlohmann::json Save(const Args& args) {
   auto* data = DataController::Existing();
   if (!data || !data->gameData) throw std::runtime_error("no save record loaded");
-  const int coins = args.empty() ? 0 : std::stoi(args[0]);
-  data->SetGold(data->Gold() + coins);
+  if (args.size() > 1) throw std::runtime_error("usage: save [COINS]");
+  long long coins = 0;
+  if (!args.empty()) {
+    const std::string& text = args[0];
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), coins);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+      throw std::runtime_error("save expects a whole number of coins, got '" + text + "'");
+    }
+  }
+  // The coin count is a 32-bit number in the save: refuse what would leave its range.
+  const long long total = static_cast<long long>(data->Gold()) + coins;
+  if (total < 0 || total > std::numeric_limits<std::int32_t>::max()) {
+    throw std::runtime_error("save " + args[0] + " would leave the coins outside 0 to 2147483647");
+  }
+  data->SetGold(static_cast<int>(total));
   data->SaveData(false);
   return {{"saved", data->LastSaveSucceeded()}, {"coins", data->Gold()}};
 }
@@ -79,6 +95,7 @@ void RegisterGameScriptCommands() {
   engine::ScriptDriver::RegisterCommand("save", Save);
   engine::ScriptDriver::RegisterCommand("goto", Goto);
   engine::ScriptDriver::RegisterCommand("reset", Reset);
+  RegisterServiceScriptCommands();
 }
 
 }  // namespace mk

@@ -154,7 +154,10 @@ void FirebaseServiceController::OnDependencies(IRemoteConfigService::DependencyS
 }
 
 void FirebaseServiceController::OnFetchCompleted(const IRemoteConfigService::FetchResult& result) {
-  if (!result.succeeded) {
+  if (result.notConfigured) {
+    engine::Log::Info("no remote config address is set ({}); using the built-in tables",
+                      HttpRemoteConfig::kUrlSetting);
+  } else if (!result.succeeded) {
     engine::Log::Error("cant fetch remote config {}", result.error);
   } else {
     RemoteConfig().Activate();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/PendingWork.h"
 #include "platform/Settings.h"
 #include "platform/ThreadPool.h"
 
@@ -43,11 +44,14 @@ void HttpRemoteConfig::CheckDependencies(std::function<void(DependencyStatus)> d
 
 void HttpRemoteConfig::Fetch(std::chrono::seconds cacheAge, std::function<void(FetchResult)> done) {
   if (state_->options.url.empty()) {
-    done(FetchResult{false, "no remote configuration address"});
+    done(FetchResult{false, "no remote configuration address", true});
     return;
   }
+  // The token is dropped only after `done` has handed the result on.
   auto posted = engine::ThreadPool::Shared().Post(
-      [state = state_, cacheAge, done] { done(FetchInto(*state, cacheAge)); });
+      [state = state_, cacheAge, done, pending = engine::PendingWork::Begin()] {
+        done(FetchInto(*state, cacheAge));
+      });
   if (!posted) done(FetchResult{false, "shutting down"});
 }
 

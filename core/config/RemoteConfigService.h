@@ -18,6 +18,7 @@ class IRemoteConfigService {
   struct FetchResult {
     bool succeeded = false;
     std::string error;  // why the fetch failed
+    bool notConfigured = false;  // no address is set: the built-in tables are the plan, not a fault
   };
 
   virtual ~IRemoteConfigService() = default;

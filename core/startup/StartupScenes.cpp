@@ -4,6 +4,8 @@
 #include "core/audio/AudioController.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
+#include "core/notifications/LocalNotificationManager.h"
+#include "core/notifications/PushNotificationController.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/startup/AutoLoadScene.h"
 #include "core/startup/GameSceneParts.h"
@@ -79,6 +81,11 @@ void StartupScenes::BuildServices() {
   BuildSceneController();
   AddOn<DataController>("DataController");
   AddOn<FirebaseServiceController>("FirebaseServiceController");
+  // The planner and its package on one object; it plans the launch reminders
+  // once per run and keeps itself for the restaurant's later plans.
+  auto* notifications = GameObject::Create("PushNotificationController");
+  notifications->AddComponent<LocalNotificationManager>();
+  notifications->AddComponent<PushNotificationController>();
 }
 
 void StartupScenes::Register() {

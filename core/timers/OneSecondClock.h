@@ -5,6 +5,7 @@
 
 #include "core/messaging/MessageManager.h"
 #include "core/messaging/SubscriberRef.h"
+#include "core/timers/DailyResetGate.h"
 #include "core/util/ToolHelper.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
@@ -15,16 +16,17 @@ namespace mk {
 
 // A clock of the game's time base that gains one second per pass of a loop
 // paced by real seconds, ticks its subscribers on every pass while the time
-// scale is not 0, and runs the daily reset when its time reaches 23:59:59 of
-// the local day. The first copy becomes the shared instance of its kind and
-// is kept across scene loads; a later copy keeps running for itself.
-// GlobalTimer and MiniGlobalTimer are its two kinds.
+// scale is not 0, and on every pass offers the local date to the daily reset
+// (DailyResetGate: once per new date for both clocks together). The first
+// copy becomes the shared instance of its kind and is kept across scene loads;
+// a later copy keeps running for itself. GlobalTimer and MiniGlobalTimer are
+// its two kinds.
 template <class Derived, class Timer>
 class OneSecondClock : public engine::Component, public IMessageHandle {
  public:
   static Derived* Instance() { return instance_.Get(); }
-  // What runs at the end of the day (the daily-orders reset); shared by every copy of this kind.
-  static void SetDailyReset(std::function<void()> reset) { DailyReset() = std::move(reset); }
+  // What runs when the local date changes (the daily-orders reset); one for both kinds of clock.
+  static void SetDailyReset(std::function<void()> reset) { DailyResetGate::SetReset(std::move(reset)); }
 
   double UnixTimeStampNow = 0;
   double UnixTimeStampMidnight = 0;
@@ -60,10 +62,10 @@ class OneSecondClock : public engine::Component, public IMessageHandle {
       Walk(iTimers_, [](Timer& timer) { timer.OnTick(); });
       Walk(iImmortalTimers_, [](Timer& timer) { timer.OnTick(); });
     }
-    if (UnixTimeStampMidnight - UnixTimeStampNow <= 0) {
-      SetResetTarget();
-      if (DailyReset()) DailyReset()();
-    }
+    // The local date decides, not this clock's now: that runs up to a second
+    // ahead of the device and would reset before midnight.
+    DailyResetGate::Pass(DailyResetGate::Today());
+    SetResetTarget();
   }
 
   // 23:59:59 of the current local day in the time base.
@@ -81,6 +83,7 @@ class OneSecondClock : public engine::Component, public IMessageHandle {
     if (!instance_) {
       instance_ = static_cast<Derived*>(this);
       engine::SceneManager::DontDestroyOnLoad(gameObject());
+      DailyResetGate::Arm(DailyResetGate::Today());
     }
     UnixTimeStampNow = ToolHelper::ConvertToUnixTimeNow();
     SetResetTarget();
@@ -98,11 +101,6 @@ class OneSecondClock : public engine::Component, public IMessageHandle {
 
  private:
   using List = std::vector<SubscriberRef<Timer>>;
-
-  static std::function<void()>& DailyReset() {
-    static std::function<void()> reset;
-    return reset;
-  }
 
   void SetResetTarget() { UnixTimeStampMidnight = ResetTargetForNow(); }
 

@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -230,6 +231,18 @@ std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions& options, std::st
     return nullptr;
   };
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
+  // Without a display SDL falls back to its invisible stand-ins; a game that
+  // nobody can see must not run until killed.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool standIn = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (standIn && !(asked && *asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const std::string reason = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
+    Log::Error("Window: {}", reason);
+    if (error) *error = reason;
+    return nullptr;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,

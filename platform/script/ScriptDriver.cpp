@@ -1,12 +1,17 @@
 #include "platform/script/ScriptDriver.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/GameObject.h"
+#include "platform/LocalClock.h"
+#include "platform/PendingWork.h"
 #include "platform/Scene.h"
 
 namespace engine {
@@ -24,6 +29,10 @@ Registry& Reg() {
 }
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// Bounds that keep every conversion to frames and clock milliseconds exact:
+// runs up to about eleven days of game time, clock moves up to a century.
+constexpr double kLongestRunSeconds = 1'000'000.0;
+constexpr double kLongestClockMoveSeconds = 100.0 * 366 * 24 * 3600;
 
 // A failing command: its message goes into the {"error": ...} line.
 struct CommandError : std::runtime_error {
@@ -40,6 +49,44 @@ double ParseSeconds(const std::string& text) {
   }
   if (used != text.size() || !std::isfinite(value)) throw CommandError("expected a number of seconds, got '" + text + "'");
   return value;
+}
+
+double ParseSecondsWithin(const std::string& text, double lowest, double highest, const char* what) {
+  const double value = ParseSeconds(text);
+  if (value < lowest || value > highest) {
+    throw CommandError(std::string(what) + " must be within " +
+                       std::to_string(static_cast<long long>(lowest)) + " and " +
+                       std::to_string(static_cast<long long>(highest)) + " seconds, got '" + text + "'");
+  }
+  return value;
+}
+
+long long FramesFor(double seconds) { return std::llround(seconds / kFrameSeconds); }
+
+std::string LocalClockText() {
+  using namespace std::chrono;
+  const auto now = LocalClock::Current().Now();
+  const auto day = floor<days>(now);
+  const year_month_day date{day};
+  const hh_mm_ss<milliseconds> time{now - day};
+  char text[40];
+  std::snprintf(
+      text, sizeof text, "%04d-%02u-%02u %02lld:%02lld:%02lld.%03lld", static_cast<int>(date.year()),
+      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+      static_cast<long long>(time.hours().count()), static_cast<long long>(time.minutes().count()),
+      static_cast<long long>(time.seconds().count()), static_cast<long long>(time.subseconds().count()));
+  return text;
+}
+
+// Game time stands still while work the game waits for runs on other threads
+// (bounded, in case that work never ends), so a condition is met after the same
+// number of frames however fast the network or the machine is.
+void WaitForPendingWork() {
+  constexpr auto kLongestWait = std::chrono::seconds(60);
+  const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
+  while (PendingWork::InFlight() > 0 && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 long long ParseCount(const std::string& text) {
@@ -199,19 +246,50 @@ bool ScriptDriver::Execute(const std::string& rawLine) {
   try {
     if (command == "run") {
       Expect(args, 1, "run SECONDS");
-      const double seconds = ParseSeconds(args[0]);
-      if (seconds < 0) throw CommandError("run needs a non-negative time");
-      RunFrames(std::llround(seconds / kFrameSeconds));
+      RunFrames(FramesFor(ParseSecondsWithin(args[0], 0, kLongestRunSeconds, "run")));
+    } else if (command == "until") {
+      Expect(args, 3, "until scene NAME SECONDS | until found PATH SECONDS");
+      const std::string& kind = args[0];
+      const std::string& target = args[1];
+      std::function<bool()> met;
+      if (kind == "scene") {
+        // The change to it has finished: it is active and the scene it replaced is gone.
+        met = [&target] {
+          Scene* active = SceneManager::GetActiveScene();
+          return active && active->name() == target && SceneManager::sceneCount() == 1;
+        };
+      } else if (kind == "found") {
+        met = [&target] { return Resolve(target, true) != nullptr; };
+      } else {
+        throw CommandError("usage: until scene NAME SECONDS | until found PATH SECONDS");
+      }
+      const long long limit = FramesFor(ParseSecondsWithin(args[2], 0, kLongestRunSeconds, "until"));
+      long long frames = 0;
+      for (; !met(); ++frames) {
+        if (frames >= limit) {
+          throw CommandError("until " + kind + " " + target + ": not met within " + args[2] +
+                             " game seconds");
+        }
+        WaitForPendingWork();
+        env_.RunFrame();
+      }
+      Print({{"until", kind + " " + target},
+             {"frames", frames},
+             {"seconds", static_cast<double>(frames) * kFrameSeconds}});
     } else if (command == "frames") {
       Expect(args, 1, "frames N");
       RunFrames(ParseCount(args[0]));
     } else if (command == "clock") {
-      if (args.size() == 1 && !args[0].empty() && (args[0][0] == '+' || args[0][0] == '-')) {
-        env_.MoveClock(ParseSeconds(args[0]));
+      if (args.empty()) {
+        Print({{"clock", LocalClockText()}});
+      } else if (args.size() == 1 && !args[0].empty() && (args[0][0] == '+' || args[0][0] == '-')) {
+        env_.MoveClock(
+            ParseSecondsWithin(args[0], -kLongestClockMoveSeconds, kLongestClockMoveSeconds, "clock"));
       } else if (args.size() == 2 && args[0] == "set") {
         if (!env_.SetClock(args[1])) throw CommandError("clock set expects \"YYYY-MM-DD HH:MM:SS\"");
       } else {
-        throw CommandError("usage: clock +SECONDS | clock -SECONDS | clock set \"YYYY-MM-DD HH:MM:SS\"");
+        throw CommandError(
+            "usage: clock | clock +SECONDS | clock -SECONDS | clock set \"YYYY-MM-DD HH:MM:SS\"");
       }
     } else if (command == "tap" || command == "press") {
       if (command == "tap") Expect(args, 1, "tap PATH");
@@ -219,9 +297,11 @@ bool ScriptDriver::Execute(const std::string& rawLine) {
       GameObject* object = Require(args[0]);
       auto centre = env_.ScreenCentre(object);
       if (!centre) throw CommandError("'" + args[0] + "' has no place on the screen");
+      const long long held =
+          command == "press" ? FramesFor(ParseSecondsWithin(args[1], 0, kLongestRunSeconds, "press")) : 0;
       env_.Pointer(0, *centre);
       env_.RunFrame();
-      if (command == "press") RunFrames(std::llround(ParseSeconds(args[1]) / kFrameSeconds));
+      RunFrames(held);
       env_.Pointer(2, *centre);
       env_.RunFrame();
     } else if (command == "drag") {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/CommandLine.h"
@@ -10,9 +11,13 @@ namespace {
 
 nlohmann::json Parse(const std::string& line) { return nlohmann::json::parse(line); }
 
+// Every run starts its calendar here, whatever the machine's clock says.
+constexpr const char* kClock = "2027-01-01 10:00:00";
+
 TEST(Executable, HeadlessRunForAFixedNumberOfFramesExitsCleanly) {
   TempFolder dir;
-  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--frames", "30"});
+  GameRun run =
+      RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--frames", "30"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite3"));
 }
@@ -20,8 +25,8 @@ TEST(Executable, HeadlessRunForAFixedNumberOfFramesExitsCleanly) {
 TEST(Executable, HelpListsEveryOption) {
   GameRun run = RunGame({"--help"});
   ASSERT_EQ(run.exitCode, 0);
-  for (const char* option : {"--headless", "--frames", "--script", "--data-dir", "--content-dir", "--seed", "--clock",
-                             "--set", "--scene", "--check-tables", "--help"}) {
+  for (const char* option : {"--headless", "--frames", "--script", "--data-dir", "--content-dir", "--seed",
+                             "--clock", "--set", "--scene", "--check-tables", "--help", "--version"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
 }
@@ -38,6 +43,8 @@ TEST(Executable, BadArgumentsAndSettingsAreClearErrors) {
       {{"--headless", "--data-dir", dir.Path().string(), "--set", "no.such.key=1"}, "no.such.key"},
       {{"--headless", "--data-dir", dir.Path().string(), "--set", "window.width=wide"}, "window.width"},
       {{"--script", "x.txt"}, "--script needs --headless"},
+      {{"--frames", "5"}, "--frames needs --headless"},
+      {{"--clock", "2027-01-01 00:00:00"}, "--clock needs --headless"},
       {{"--headless", "--data-dir", dir.Path().string(), "--set", "save.key="}, "save.key must not be empty"},
   };
   for (const auto& c : cases) {
@@ -45,6 +52,35 @@ TEST(Executable, BadArgumentsAndSettingsAreClearErrors) {
     EXPECT_EQ(run.exitCode, 2) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+}
+
+TEST(Executable, VersionPrintsTheProjectsVersion) {
+  GameRun run = RunGame({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  const std::string prefix = "marigold-kitchen ";
+  ASSERT_TRUE(run.out.starts_with(prefix) && run.out.ends_with("\n")) << run.out;
+  const std::string version = run.out.substr(prefix.size(), run.out.size() - prefix.size() - 1);
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+}
+
+TEST(Executable, AWindowedStartWithNoDisplaySaysSoAndFails) {
+  TempFolder dir;
+  GameRun run = RunGame(
+      {"--data-dir", dir.Path().string()}, "",
+      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("no display found"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+TEST(Executable, AStartWithNoRemoteAddressLogsThatAsInformation) {
+  TempFolder dir;
+  GameRun run =
+      RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--frames", "600"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("[info] no remote config address is set"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
 }
 
 TEST(ScriptDriver, ReportsOneJsonObjectPerCommandAndFailsTheRunOnAnError) {
@@ -63,7 +99,8 @@ TEST(ScriptDriver, ReportsOneJsonObjectPerCommandAndFailsTheRunOnAnError) {
       "no_such_command\n"
       "quit\n"
       "scenes\n";  // after quit: not run
-  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--script", "-"}, script);
+  GameRun run =
+      RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", "-"}, script);
   EXPECT_EQ(run.exitCode, 1);
   auto lines = run.Lines();
   ASSERT_EQ(lines.size(), 6u) << run.out;
@@ -77,7 +114,7 @@ TEST(ScriptDriver, ReportsOneJsonObjectPerCommandAndFailsTheRunOnAnError) {
 
 TEST(ScriptDriver, RestartKeepsTheDataFolder) {
   TempFolder dir;
-  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--script", "-"},
+  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", "-"},
                         "frames 1\nrestart\nframes 1\nscenes\nquit\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.Lines().size(), 1u);
@@ -118,7 +155,8 @@ TEST(ScriptDriver, PointerCommandsTreeAndScreenshotDriveTheInterface) {
                              "watch nothing on\n"
                              "shot " + png + "\n"
                              "quit\n";
-  GameRun run = RunGame({"--headless", "--scene", "gallery", "--data-dir", dir.Path().string(), "--script", "-"},
+  GameRun run = RunGame({"--headless", "--scene", "gallery", "--data-dir", dir.Path().string(), "--clock",
+                         kClock, "--script", "-"},
                         script);
   auto lines = run.Lines();
   ASSERT_EQ(lines.size(), 5u) << run.out << run.err;
@@ -130,6 +168,76 @@ TEST(ScriptDriver, PointerCommandsTreeAndScreenshotDriveTheInterface) {
   EXPECT_EQ(run.exitCode, 1);
   ASSERT_TRUE(std::filesystem::exists(png));
   EXPECT_GT(std::filesystem::file_size(png), 1000u);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<nlohmann::json> Replies(const GameRun& run) {
+  std::vector<nlohmann::json> replies;
+  for (const auto& line : run.Lines()) replies.push_back(nlohmann::json::parse(line));
+  return replies;
+}
+
+TEST(ScriptDriver, FramesMoveTheCalendarByExactlyOneSixtiethOfASecond) {
+  TempFolder dir;
+  GameRun run = RunGame(
+      {"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-01-01 00:00:00", "--script", "-"},
+      "frames 60\nclock\nrun 60\nclock\nframes 7\nclock set \"2027-01-01 12:00:00\"\nframes 600\n"
+      "clock\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto replies = Replies(run);
+  ASSERT_EQ(replies.size(), 3u) << run.out;
+  EXPECT_EQ(replies[0]["clock"], "2027-01-01 00:00:01.000");
+  EXPECT_EQ(replies[1]["clock"], "2027-01-01 00:01:01.000");
+  EXPECT_EQ(replies[2]["clock"], "2027-01-01 12:00:10.000");
+}
+
+TEST(ScriptDriver, OutOfRangeArgumentsAreRefusedAndChangeNothing) {
+  TempFolder dir;
+  const std::string script =
+      "run 5\n"  // the save record is loaded behind the consent popup
+      "clock +1e30\nclock -1e30\nclock +4e9\nrun 1e30\nrun -1\n"
+      "save 2147483647\nsave 99999999999999999999\nsave -100000\nsave ten\nsave 1 2\n"
+      "clock\nsave 5\nquit\n";
+  GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-01-01 00:00:00",
+                         "--seed", "1", "--script", "-"},
+                        script);
+  EXPECT_EQ(run.exitCode, 1);
+  const auto replies = Replies(run);
+  ASSERT_EQ(replies.size(), 12u) << run.out;
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_TRUE(replies[i].contains("error")) << replies[i];
+  EXPECT_NE(replies[0]["error"].get<std::string>().find("clock must be within"), std::string::npos);
+  EXPECT_NE(replies[5]["error"].get<std::string>().find("outside 0 to 2147483647"), std::string::npos);
+  EXPECT_EQ(replies[10]["clock"], "2027-01-01 00:00:05.000");
+  EXPECT_EQ(replies[11]["saved"], true);
+  EXPECT_EQ(replies[11]["coins"], 55);
+}
+
+TEST(ScriptDriver, UntilRunsFramesUntilItsConditionHoldsOrItsGameSecondsRunOut) {
+  TempFolder dir;
+  GameRun run =
+      RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-01-01 00:00:00", "--seed",
+               "1", "--script", "-"},
+              "until found ConsentPopup 30\nconsent accept\nuntil scene Decoration 30\nscenes\n"
+              "clock\nuntil found NoSuchThing 2\nclock\nuntil nothing x 1\nuntil scene Decoration\nquit\n");
+  EXPECT_EQ(run.exitCode, 1);
+  const auto replies = Replies(run);
+  ASSERT_EQ(replies.size(), 9u) << run.out;
+  EXPECT_EQ(replies[0]["until"], "found ConsentPopup");
+  EXPECT_GT(replies[0]["frames"], 0);
+  EXPECT_EQ(replies[2]["until"], "scene Decoration");
+  EXPECT_EQ(replies[3]["scenes"], nlohmann::json::array({"Decoration"}));  // the change has finished
+  EXPECT_EQ(replies[5]["error"], "until found NoSuchThing: not met within 2 game seconds");
+  // The time-out is game time: exactly two seconds of frames ran.
+  const std::string before = replies[4]["clock"], after = replies[6]["clock"];
+  EXPECT_EQ(engine::ParseLocalDateTime(after.substr(0, 19)).value() -
+                engine::ParseLocalDateTime(before.substr(0, 19)).value(),
+            std::chrono::seconds(2));
+  EXPECT_EQ(before.substr(19), after.substr(19));
+  EXPECT_TRUE(replies[7].contains("error"));
+  EXPECT_TRUE(replies[8].contains("error"));
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -17,7 +19,8 @@ std::vector<std::string> GameRun::Lines() const {
   return lines;
 }
 
-GameRun RunGame(const std::vector<std::string>& args, const std::string& input) {
+GameRun RunGame(const std::vector<std::string>& args, const std::string& input,
+                const GameEnvironment& environment) {
   int inPipe[2], outPipe[2], errPipe[2];
   GameRun run;
   if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) return run;
@@ -27,6 +30,13 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& input) 
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
     for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
+    for (const auto& [name, value] : environment) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
     std::vector<char*> argv;
     std::string binary = MK_GAME_BINARY;
     argv.push_back(binary.data());
@@ -52,7 +62,10 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& input) 
   while (outOpen || errOpen) {
     pollfd fds[3] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}, {inPipe[1], POLLOUT, 0}};
     const int count = inPipe[1] >= 0 ? 3 : 2;
-    if (poll(fds, count, 30000) <= 0) break;
+    if (poll(fds, count, 30000) <= 0) {
+      kill(pid, SIGKILL);  // hung: never leave a game running behind a test
+      break;
+    }
     if (count == 3 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t n = write(inPipe[1], input.data() + written, input.size() - written);
       if (n > 0) written += static_cast<std::size_t>(n);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Runs the real game binary as a child process, feeding `input` on standard
@@ -13,4 +15,10 @@ struct GameRun {
   std::vector<std::string> Lines() const;
 };
 
-GameRun RunGame(const std::vector<std::string>& args, const std::string& input = "");
+// Environment changes for the child: a name with a value sets it, a name with
+// none unsets it.
+using GameEnvironment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// A child that prints nothing for 30 seconds is killed (exit code 128 + 9).
+GameRun RunGame(const std::vector<std::string>& args, const std::string& input = "",
+                const GameEnvironment& environment = {});

@@ -40,7 +40,6 @@ class GlobalTimerTest : public ::testing::Test {
     engine::LocalClock::SetCurrent(&clock_);
     engine::Time::Reset();
     GlobalTimer::SetDailyReset([this] { ++resets_; });
-    MiniGlobalTimer::SetDailyReset([this] { ++miniResets_; });
     bus_ = engine::GameObject::Create("Bus")->AddComponent<MessageManager>();
     auto* clocks = engine::GameObject::Create("Clocks");
     timer_ = clocks->AddComponent<GlobalTimer>();
@@ -49,7 +48,6 @@ class GlobalTimerTest : public ::testing::Test {
   }
   void TearDown() override {
     GlobalTimer::SetDailyReset(nullptr);
-    MiniGlobalTimer::SetDailyReset(nullptr);
     engine::LocalClock::SetCurrent(nullptr);
     engine::Time::Reset();
   }
@@ -69,8 +67,7 @@ class GlobalTimerTest : public ::testing::Test {
   MessageManager* bus_ = nullptr;
   GlobalTimer* timer_ = nullptr;
   MiniGlobalTimer* mini_ = nullptr;
-  int resets_ = 0;
-  int miniResets_ = 0;
+  int resets_ = 0;  // of both clocks together
 };
 
 TEST_F(GlobalTimerTest, StartsOneSecondAheadAndTicksEverySubscriberOncePerSecond) {
@@ -107,7 +104,6 @@ TEST_F(GlobalTimerTest, TimeScaleZeroStopsTicksButFocusStillRereadsTheClock) {
   EXPECT_EQ(timer_->UnixTimeStampNow, LocalNow());
   Pass(1);
   EXPECT_EQ(resets_, 1);
-  EXPECT_EQ(miniResets_, 1);
   EXPECT_EQ(normal->ticks, 0);
 }
 
@@ -185,32 +181,42 @@ TEST_F(GlobalTimerTest, RemovalsDuringATickDoNotCostOthersTheirTick) {
   EXPECT_EQ(timer_->NormalTimers().size(), 2u);
 }
 
-TEST_F(GlobalTimerTest, ResetAtTheDaysLastSecondFiresAgainOnTheNextTick) {
+TEST_F(GlobalTimerTest, TheDateChangeRunsOneResetAtMidnightNotAtTheClocksOwnLastSecond) {
   clock_.SetLocal(At(2024y / March / 9, 23, 59, 56));
-  app_.SetFocused(true);  // the clock now reads 23:59:56
-  Pass(2);                // 23:59:58
+  app_.SetFocused(true);  // both clocks now read 23:59:56
+  Pass(2);                // the device at 23:59:58, each clock a second ahead at its 23:59:59
   EXPECT_EQ(resets_, 0);
-  Pass(1);  // 23:59:59 while the date is still the 9th: re-arms for the same target
+  Pass(1);  // 23:59:59
+  EXPECT_EQ(resets_, 0);
+  Pass(1);  // 00:00:00 of the 10th: both clocks see it, one reset
   EXPECT_EQ(resets_, 1);
-  EXPECT_EQ(timer_->UnixTimeStampMidnight, ToolHelper::ConvertToUnixTime(At(2024y / March / 9, 23, 59, 59)));
-  Pass(1);  // 00:00:00 of the 10th
-  EXPECT_EQ(resets_, 2);
-  EXPECT_EQ(miniResets_, 2);
   EXPECT_EQ(timer_->UnixTimeStampMidnight, ToolHelper::ConvertToUnixTime(At(2024y / March / 10, 23, 59, 59)));
+  EXPECT_EQ(mini_->UnixTimeStampMidnight, ToolHelper::ConvertToUnixTime(At(2024y / March / 10, 23, 59, 59)));
   Pass(5);
-  EXPECT_EQ(resets_, 2);
+  EXPECT_EQ(resets_, 1);
 }
 
-TEST_F(GlobalTimerTest, ANightAwayRunsTheResetOncePerClock) {
+TEST_F(GlobalTimerTest, ANightAwayRunsTheResetOnce) {
   clock_.SetLocal(At(2024y / March / 9, 22));
   app_.SetPaused(true);
   clock_.SetLocal(At(2024y / March / 12, 9));
   app_.SetPaused(false);
   Pass(1);
   EXPECT_EQ(resets_, 1);
-  EXPECT_EQ(miniResets_, 1);
   Pass(3);
   EXPECT_EQ(resets_, 1);
+}
+
+TEST_F(GlobalTimerTest, AClockSetBackRunsNoResetUntilALaterDate) {
+  clock_.SetLocal(At(2024y / March / 10, 9));
+  Pass(1);
+  EXPECT_EQ(resets_, 1);
+  clock_.SetLocal(At(2024y / March / 9, 23, 59, 50));  // set back a day, then across that midnight again
+  Pass(20);
+  EXPECT_EQ(resets_, 1);
+  clock_.SetLocal(At(2024y / March / 10, 23, 59, 58));
+  Pass(4);  // the 11th is new
+  EXPECT_EQ(resets_, 2);
 }
 
 TEST_F(GlobalTimerTest, ALaterCopyKeepsTheSharedInstanceAndRunsForItself) {
