@@ -10,6 +10,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
+#include "board/BoardBoot.h"
 #include "core/analytics/VantorSdkBridge.h"
 #include "core/boot/GameBoot.h"
 #include "core/boot/ScriptWatches.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   vantor::InstallAnalytics();
   mk::VantorSdkBridge::Install();
   mk::RegisterGame();
+  mk::RegisterBoard();
   engine::ui::RegisterGalleryScene();
   engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);
   mk::RegisterScriptWatches();
