@@ -222,7 +222,7 @@ void BoardController::OnItemBeginDrag(ItemController& item, Vec2 screen) {
   item.canvasGroup->blocksRaycasts = false;  // the cells under the finger take the pointer
   item.gameObject()->SetParent(itemHoldersContain, true);
   item.gameObject()->transform().SetPosition(screen);
-  item.Selecting->gameObject()->SetActive(false);
+  if (item.Selecting) item.Selecting->gameObject()->SetActive(false);
 }
 
 void BoardController::OnItemDrag(ItemController& item, Vec2 screen) {

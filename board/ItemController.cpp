@@ -45,22 +45,38 @@ ItemController* ItemController::Create(engine::GameObject* cell, BoardController
   item->instanceId = instanceId;
   item->board = &board;
   item->canvasGroup = go->AddComponent<ui::CanvasGroup>();
-  item->CanMergeGlow = ui::factory::MakeImage(go, "effCanMerge", engine::art::kInterfaceAtlas, "frame_select", kCentre,
-                                              {0.f, 0.f}, {kSize + 16.f, kSize + 16.f});
-  item->CanMergeGlow->color = Color::FromRgb(0x7CFC6A);
-  item->CanMergeGlow->raycastTarget = false;
-  item->CanMergeGlow->gameObject()->SetActive(false);
-  item->Icon = ui::factory::MakeImage(go, "Icon", engine::art::kItemAtlas, "", kCentre, {0.f, 0.f}, {kSize, kSize});
+  // The view's own image is the icon: one object fewer per item on every frame.
+  item->Icon = go->AddComponent<ui::Image>();
   item->Icon->preserveAspect = true;
-  item->ImgEffect =
-      ui::factory::MakeImage(go, "ImgEffect", engine::art::kInterfaceAtlas, "bubble", kCentre, {0.f, 0.f}, {kSize, kSize});
-  item->Selecting = ui::factory::MakeImage(go, "Selecting", engine::art::kInterfaceAtlas, "frame_select", kCentre,
-                                           {0.f, 0.f}, {kSize + 8.f, kSize + 8.f});
-  item->Selecting->raycastTarget = false;
-  item->Badge = ui::factory::MakeText(go, "Badge", "", 28.f, {0.f, 1.f}, {10.f, -6.f}, {116.f, 34.f}, kBadgeInk);
-  item->Badge->bold = true;
-  item->Badge->alignment = ui::TextAnchor::UpperLeft;
   return item;
+}
+
+// The overlay, frames and badge are made on first use: most items never need
+// them, and every object costs the frame its share of layout and look-ups.
+ui::Image* ItemController::Overlay() {
+  if (!ImgEffect) {
+    ImgEffect = ui::factory::MakeImage(gameObject(), "ImgEffect", engine::art::kInterfaceAtlas, "bubble", kCentre,
+                                       {0.f, 0.f}, {kSize, kSize});
+  }
+  return ImgEffect;
+}
+
+ui::Image* ItemController::SelectionFrame() {
+  if (!Selecting) {
+    Selecting = ui::factory::MakeImage(gameObject(), "Selecting", engine::art::kInterfaceAtlas, "frame_select", kCentre,
+                                       {0.f, 0.f}, {kSize + 8.f, kSize + 8.f});
+    Selecting->raycastTarget = false;
+  }
+  return Selecting;
+}
+
+ui::Text* ItemController::BadgeText() {
+  if (!Badge) {
+    Badge = ui::factory::MakeText(gameObject(), "Badge", "", 28.f, {0.f, 1.f}, {10.f, -6.f}, {116.f, 34.f}, kBadgeInk);
+    Badge->bold = true;
+    Badge->alignment = ui::TextAnchor::UpperLeft;
+  }
+  return Badge;
 }
 
 void ItemController::Show(const IngameItemData& record, const ItemDataBase* kind, bool selected, double now) {
@@ -74,19 +90,24 @@ void ItemController::Show(const IngameItemData& record, const ItemDataBase* kind
   }
   const auto status = record.ITEM_STATUS;
   const bool sealed = status == ITEM_STATUS::SEAL_CARTON || status == ITEM_STATUS::SEAL_TO_NONE;
-  Icon->gameObject()->SetActive(!sealed);
-  Icon->color = status == ITEM_STATUS::COBWEBBED ? Color{0.62f, 0.62f, 0.66f, 1.f} : Color::White();
-  Icon->rectTransform()->SetSizeDelta(status == ITEM_STATUS::DOUBLE_BUBBLE ? Vec2{100.f, 100.f} : Vec2{kSize, kSize});
-  ImgEffect->gameObject()->SetActive(status != ITEM_STATUS::NONE);
-  ImgEffect->raycastTarget = sealed;
-  switch (status) {
-    case ITEM_STATUS::DOUBLE_BUBBLE: ImgEffect->SetSprite(engine::art::kInterfaceAtlas, "bubble"); break;
-    case ITEM_STATUS::COBWEBBED: ImgEffect->SetSprite(engine::art::kInterfaceAtlas, "cobweb"); break;
-    default: ImgEffect->SetSprite(engine::art::kInterfaceAtlas, "carton"); break;
+  // A sealed item hides its icon but keeps taking the pointer.
+  Icon->color = sealed                                 ? Color{1.f, 1.f, 1.f, 0.f}
+                : status == ITEM_STATUS::COBWEBBED ? Color{0.62f, 0.62f, 0.66f, 1.f}
+                                                   : Color::White();
+  if (status != ITEM_STATUS::NONE || ImgEffect) Overlay()->gameObject()->SetActive(status != ITEM_STATUS::NONE);
+  if (status != ITEM_STATUS::NONE && status != statusShown_) {
+    ImgEffect->raycastTarget = false;
+    switch (status) {
+      case ITEM_STATUS::DOUBLE_BUBBLE: ImgEffect->SetSprite(engine::art::kInterfaceAtlas, "bubble"); break;
+      case ITEM_STATUS::COBWEBBED: ImgEffect->SetSprite(engine::art::kInterfaceAtlas, "cobweb"); break;
+      default: ImgEffect->SetSprite(engine::art::kInterfaceAtlas, "carton"); break;
+    }
+    // A seal that only gems open is darker than a carton a merge opens.
+    ImgEffect->color = status == ITEM_STATUS::SEAL_TO_NONE ? Color{0.6f, 0.66f, 0.8f, 1.f} : Color::White();
   }
-  // A seal that only gems open is darker than a carton a merge opens.
-  ImgEffect->color = status == ITEM_STATUS::SEAL_TO_NONE ? Color{0.6f, 0.66f, 0.8f, 1.f} : Color::White();
-  Selecting->gameObject()->SetActive(selected && !dragging);
+  statusShown_ = status;
+  const bool frame = selected && !dragging;
+  if (frame || Selecting) SelectionFrame()->gameObject()->SetActive(frame);
 
   std::string badge;
   Color badgeColor = kBadgeInk;
@@ -108,23 +129,32 @@ void ItemController::Show(const IngameItemData& record, const ItemDataBase* kind
   } else if (status == ITEM_STATUS::DOUBLE_BUBBLE) {
     badge = ToolHelper::GetTextTime(std::max(0.0, BoardRules::kBubbleLifeSeconds - (now - record.BubbleTimeStamp)), true);
   }
-  Badge->text = badge;
+  if (badge.empty() && !Badge) return;
+  BadgeText()->text = badge;
   Badge->color = badgeColor;
   Badge->gameObject()->SetActive(!badge.empty());
 }
 
 void ItemController::SetCanMerge(bool on) {
-  if (CanMergeGlow) CanMergeGlow->gameObject()->SetActive(on);
+  if (!CanMergeGlow && !on) return;
+  if (!CanMergeGlow) {
+    CanMergeGlow = ui::factory::MakeImage(gameObject(), "effCanMerge", engine::art::kInterfaceAtlas, "frame_select",
+                                          kCentre, {0.f, 0.f}, {kSize + 16.f, kSize + 16.f});
+    CanMergeGlow->color = Color::FromRgb(0x7CFC6A);
+    CanMergeGlow->raycastTarget = false;
+    CanMergeGlow->gameObject()->SetAsFirstSibling();
+  }
+  CanMergeGlow->gameObject()->SetActive(on);
 }
 
 void ItemController::Update() {
   if (hint_ == Vec2{} || dragging) {
+    if (hintTime_ > 0.f) transform().SetLocalPosition({0.f, 0.f});
     hintTime_ = 0.f;
-    if (Icon) Icon->gameObject()->transform().SetLocalPosition({0.f, 0.f});
     return;
   }
   hintTime_ += engine::Time::deltaTime();
-  Icon->gameObject()->transform().SetLocalPosition(hint_ * (kNudge * NudgeAt(hintTime_)));
+  transform().SetLocalPosition(hint_ * (kNudge * NudgeAt(hintTime_)));
 }
 
 void ItemController::OnPointerClick(ui::PointerEventData&) {

@@ -57,7 +57,12 @@ class ItemController final : public engine::Component,
   void Update() override;
 
  private:
+  engine::ui::Image* Overlay();
+  engine::ui::Image* SelectionFrame();
+  engine::ui::Text* BadgeText();
+
   std::string iconShown_;
+  ITEM_STATUS statusShown_ = ITEM_STATUS::NONE;
   engine::Vec2 hint_;
   float hintTime_ = 0.f;
 };
