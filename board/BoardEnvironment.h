@@ -84,6 +84,8 @@ class BoardEnvironment {
   virtual void OnDiscovered(const std::string& itemId, int level) = 0;
   virtual void OnMergeMission() = 0;
   virtual void OnTimeSkipUsed() = 0;
+  // A producer ran empty or refilled: the producer-ready notice is planned again.
+  virtual void OnProducerChargeChanged() = 0;
 };
 
 }  // namespace mk

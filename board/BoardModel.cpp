@@ -272,9 +272,12 @@ void BoardModel::RechargeByKind(IngameItemData& r, const ItemDataBase& k) {
     case 7:
       if (r.Stack == 0 && r.CurrentItemCandrop == 0) R::SetCurrentItemCandrop(r, k, now);
       break;
-    default:
+    default: {
+      const int before = r.CurrentItemCandrop;
       R::SetCurrentItemCandrop(r, k, now);
+      if (before == 0 && r.CurrentItemCandrop > 0) env_.OnProducerChargeChanged();
       break;
+    }
   }
 }
 

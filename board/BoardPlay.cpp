@@ -298,6 +298,7 @@ void BoardModel::DropItemWhenClick(const std::string& instanceId) {
   r = Find(instanceId);
   r->CurrentItemCandrop -= 1;
   r->Stack = r->CurrentItemCandrop > 0 ? 1 : 0;
+  if (r->CurrentItemCandrop == 0) env_.OnProducerChargeChanged();
   std::string dropId = GetInitItemID(std::to_string(k->ItemTypeID) + "_" + std::to_string(k->ItemType));
   if (dropId.empty()) dropId = R::GetItemCanDropID(*r, *k, env_);
   if (dropId.empty()) {
@@ -364,6 +365,7 @@ void BoardModel::UseConsumable(const std::string& instanceId) {
     case 209:
       OnUseItemSpeedUp(*n);
       env_.OnTimeSkipUsed();
+      env_.OnProducerChargeChanged();
       env_.PlaySound("sfx_activate_timeskip");
       break;
     case 210:

@@ -6,6 +6,7 @@
 #include "board/BoardRules.h"
 #include "core/audio/AudioController.h"
 #include "core/messaging/MessageManager.h"
+#include "core/notifications/PushNotificationController.h"
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
 #include "core/util/ToolHelper.h"
@@ -152,6 +153,11 @@ void GameBoardEnvironment::OnMergeMission() {
 }
 void GameBoardEnvironment::OnTimeSkipUsed() {
   if (auto& add = DataController::GetHooks().dailyMissionsAddValue) add(8, 1);
+}
+
+void GameBoardEnvironment::OnProducerChargeChanged() {
+  if (mini_) return;
+  if (auto* notices = PushNotificationController::Existing()) notices->ReSetNoti_ItemRecharged();
 }
 
 }  // namespace mk

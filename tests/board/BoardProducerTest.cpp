@@ -108,6 +108,7 @@ TEST(BoardProducerTest, ATapSpendsOneEnergyAndDropsFromTheTable) {
   EXPECT_EQ(f.env.energy, 98);
   EXPECT_EQ(f.env.sounds.back(), "sfx_cant_spawn");
   EXPECT_EQ(f.model.Find(id)->Stack, 0);
+  EXPECT_EQ(f.env.chargeChanges, 1) << "the producer-ready notice is planned again";
 }
 
 TEST(BoardProducerTest, FirstDropsComeBeforeTheTable) {

@@ -91,6 +91,8 @@ class FakeBoardEnvironment final : public BoardEnvironment {
   void OnDiscovered(const std::string&, int) override {}
   void OnMergeMission() override {}
   void OnTimeSkipUsed() override { timeSkips.push_back(1); }
+  void OnProducerChargeChanged() override { ++chargeChanges; }
+  int chargeChanges = 0;
 
   ItemDataBase& Item(const std::string& id, int type, int typeId, int level, std::string mergeId) {
     ItemDataBase& k = items[id];
