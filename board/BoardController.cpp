@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/BoardHubSeam.h"
 #include "board/BoardRules.h"
 #include "board/GameBoardEnvironment.h"
 #include "board/ItemController.h"
@@ -192,6 +193,17 @@ void BoardController::PlayEffects() {
         note->bold = true;
         note->alignment = ui::TextAnchor::MiddleCenter;
         engine::Destroy(note->gameObject(), 1.2f);
+        break;
+      }
+      case BoardFx::Kind::Earn: {
+        GameObject* cell = CellObject(fx.from);
+        const Vec2 from = cell ? cell->transform().position() : Vec2{};
+        if (auto& earn = BoardHubSeam::Current().spawnEarnEffect) {
+          earn(fx.currency, fx.amount, from);
+        } else {
+          // Without the top bar's effect the counters still learn of the change.
+          env_->Send(Message(WexelMessageType::OnDataChange));
+        }
         break;
       }
       default: break;

@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include <string>
+
 #include "core/data/IngameItemData.h"
+#include "platform/Math.h"
 
 namespace mk {
 
@@ -12,6 +15,9 @@ struct BoardHubSeam {
   std::function<void()> showBuyEnergy;
   // The selected item's record for the bar; null clears it.
   std::function<void(const IngameItemData*)> showInfo;
+  // The top bar's earn effect: "Energy", "Coin", "Gem" or "UnlimitedEnergy",
+  // the amount and the screen point it flies from. It updates the counters.
+  std::function<void(const std::string& currency, int amount, engine::Vec2 from)> spawnEarnEffect;
 
   static BoardHubSeam& Current() {
     static BoardHubSeam seam;

@@ -18,8 +18,8 @@ BoardModel::BoardModel(BoardParams params, BoardLists lists, BoardEnvironment& e
   canAddBubbleLuckyGift = true;
 }
 
-void BoardModel::Fx(BoardFx::Kind kind, const std::string& id, Point from, int amount) {
-  effects_.push_back({kind, id, from, amount});
+void BoardModel::Fx(BoardFx::Kind kind, const std::string& id, Point from, int amount, std::string currency) {
+  effects_.push_back({kind, id, from, amount, std::move(currency)});
 }
 
 std::vector<BoardFx> BoardModel::TakeEffects() { return std::exchange(effects_, {}); }

@@ -38,11 +38,12 @@ struct BoardLists {
 
 // What the view shows beyond the records themselves.
 struct BoardFx {
-  enum class Kind { Spawn, Pop, Full, Recharging, TimeSkip, Tickets };
+  enum class Kind { Spawn, Pop, Full, Recharging, TimeSkip, Tickets, Earn };
   Kind kind = Kind::Spawn;
   std::string instanceId;
   Point from;  // where a new item flies from
   int amount = 0;
+  std::string currency;  // Earn: "Energy", "Coin", "Gem" or "UnlimitedEnergy"
 };
 
 enum class ReleaseOutcome { Nothing, Back, Move, Swap, Merge };
@@ -146,7 +147,7 @@ class BoardModel {
   int BubblePercent(const ItemDataBase& k, bool& variantAllowed);
   void SpawnBubble(const std::string& id, Point cell, Point from);
   std::optional<std::size_t> IndexOf(const std::string& instanceId) const;
-  void Fx(BoardFx::Kind kind, const std::string& id, Point from = {}, int amount = 0);
+  void Fx(BoardFx::Kind kind, const std::string& id, Point from = {}, int amount = 0, std::string currency = {});
 
   struct Replacement {
     std::string instanceId, newId;

@@ -359,9 +359,18 @@ void BoardModel::UseConsumable(const std::string& instanceId) {
   }
   const Point at = r->Point;
   switch (k->ItemTypeID) {
-    case 202: env_.AddEnergy(*n); break;
-    case 204: env_.SetGold(env_.Gold() + *n); break;
-    case 206: env_.SetGem(env_.Gem() + *n); break;
+    case 202:
+      env_.AddEnergy(*n);
+      Fx(BoardFx::Kind::Earn, "", at, *n, "Energy");
+      break;
+    case 204:
+      env_.SetGold(env_.Gold() + *n);
+      Fx(BoardFx::Kind::Earn, "", at, *n, "Coin");
+      break;
+    case 206:
+      env_.SetGem(env_.Gem() + *n);
+      Fx(BoardFx::Kind::Earn, "", at, *n, "Gem");
+      break;
     case 209:
       OnUseItemSpeedUp(*n);
       env_.OnTimeSkipUsed();
@@ -371,10 +380,10 @@ void BoardModel::UseConsumable(const std::string& instanceId) {
     case 210:
       env_.AddUnlimitedEnergy(*n);
       env_.Save();
+      Fx(BoardFx::Kind::Earn, "", at, *n, "UnlimitedEnergy");
       break;
     default: break;
   }
-  if (n) Fx(BoardFx::Kind::Pop, "", at, *n);
   OnRemove(instanceId);
   env_.OnShowInfo(nullptr);
   selected.clear();
