@@ -119,6 +119,27 @@ TEST_F(BoardScenarioTest, TappingTheProducerSpendsOneEnergyAndPlacesAnItemFromIt
   EXPECT_EQ(At(after, 4, 3)->CurrentItemCandrop, At(before_, 4, 3)->CurrentItemCandrop - 1);
 }
 
+TEST_F(BoardScenarioTest, ADropOnACobwebbedTwinFreesItAndAConsumablePaysOnItsSecondTap) {
+  ASSERT_EQ(At(before_, 6, 2)->ITEM_STATUS, ITEM_STATUS::COBWEBBED);
+  ASSERT_EQ(At(before_, 8, 0)->ID, "202_4_2");
+  const auto lines = Play("board_cobweb_and_consumable.txt");
+  std::vector<nlohmann::json> states, finds;
+  for (const auto& line : lines) {
+    if (line.contains("data")) states.push_back(line);
+    if (line.contains("found")) finds.push_back(line);
+  }
+  ASSERT_EQ(states.size(), 2u);
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_EQ(finds[0]["found"], true) << "the merge result on the cobweb's cell";
+  EXPECT_EQ(finds[1]["found"], false) << "the consumable is used up";
+  EXPECT_EQ(Energy(states[1]), Energy(states[0]) + 6);
+  const GameData after = Save();
+  EXPECT_EQ(At(after, 6, 2)->ID, "2_1_2");
+  EXPECT_EQ(At(after, 6, 2)->ITEM_STATUS, ITEM_STATUS::NONE);
+  EXPECT_FALSE(At(after, 5, 2));
+  EXPECT_FALSE(At(after, 8, 0));
+}
+
 TEST_F(BoardScenarioTest, AMergeOnAFullBoardStillSavesAValidBoard) {
   GameData full = before_;
   for (int i = 0; i < 63; ++i) {
