@@ -16,8 +16,7 @@ void BuildBoardScreen() {
   auto* background = ui::MakeFill(canvas, "Background", engine::Color::FromRgb(0xF3D9A4));
   background->raycastTarget = false;
   if (!ResourceHelper::Existing()) engine::GameObject::Create("ResourceHelper", canvas)->AddComponent<ResourceHelper>();
-  BoardController* board = BoardController::Build(canvas);
-  ResourceHelper::Instance()->BoardController = board->gameObject();
+  BoardController::Build(canvas);
 }
 
 }  // namespace

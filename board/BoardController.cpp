@@ -98,6 +98,8 @@ void BoardController::Bind(BoardParams params) {
 }
 
 void BoardController::Start() {
+  // Registered at start, once the scene that was left has gone with its registry.
+  if (!model_->params().mini) ResourceHelper::Instance()->BoardController = gameObject();
   if (auto* clock = GlobalTimer::Instance()) {
     clock->SubcribeITimer(this);
     subscribed_ = true;
@@ -227,7 +229,7 @@ void BoardController::OnItemClick(ItemController& item) {
 
 void BoardController::OnItemBeginDrag(ItemController& item, Vec2 screen) {
   const IngameItemData* record = model_->Find(item.instanceId);
-  if (!record || !BoardRules::CanMove(record->ITEM_STATUS) || !model_->dragging.empty()) return;
+  if (!globalMove_ || !record || !BoardRules::CanMove(record->ITEM_STATUS) || !model_->dragging.empty()) return;
   model_->dragging = item.instanceId;
   target_.reset();
   item.dragging = true;
@@ -238,7 +240,16 @@ void BoardController::OnItemBeginDrag(ItemController& item, Vec2 screen) {
 }
 
 void BoardController::OnItemDrag(ItemController& item, Vec2 screen) {
-  item.gameObject()->transform().SetPosition(screen);
+  if (globalMove_) item.gameObject()->transform().SetPosition(screen);
+}
+
+void BoardController::SetGlobalMove(bool value) {
+  globalMove_ = value;
+  if (value) return;
+  engine::Ref<BoardController> self(this);
+  engine::Tween::DelayedCall(0.5f, [self] {
+    if (auto* board = self.Get()) board->globalMove_ = true;
+  });
 }
 
 void BoardController::OnCellHover(const mk::Point& p, bool entering) {
@@ -266,7 +277,8 @@ void BoardController::OnItemEndDrag(ItemController& item) {
       if (ItemController* twin = ViewOf(under->InstanceID)) twin->gameObject()->transform().SetLocalScale({1.f, 1.f});
     }
   }
-  model_->Release(item.instanceId, target_);
+  // A release while dragging is blocked puts the item back on its cell.
+  model_->Release(item.instanceId, globalMove_ ? target_ : std::nullopt);
   target_.reset();
   Sync();
   PlayEffects();

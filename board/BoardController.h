@@ -46,6 +46,9 @@ class BoardController final : public engine::Component, public ITimer {
 
   BoardModel& model() { return *model_; }
   engine::GameObject* itemHoldersContain = nullptr;
+  // Dragging allowed; a tutorial may block it, and it opens again 0.5 s later (real time).
+  bool GlobalMove() const { return globalMove_; }
+  void SetGlobalMove(bool value);
   int CheckCanMergeTime = 10;
   int CheckCanSaveDataTime = 10;
 
@@ -86,6 +89,7 @@ class BoardController final : public engine::Component, public ITimer {
   std::optional<mk::Point> target_;
   bool dirty_ = true;
   bool subscribed_ = false;
+  bool globalMove_ = true;
 };
 
 }  // namespace mk

@@ -42,7 +42,6 @@ ReleaseOutcome BoardModel::Release(const std::string& instanceId, std::optional<
   IngameItemData* d = Find(instanceId);
   dragging.clear();
   if (!d || !R::CanMove(d->ITEM_STATUS)) return ReleaseOutcome::Nothing;
-  const std::string draggedId = d->ID;
   if (!target || !IsOnGrid(*target) || *target == d->Point) {
     selected = instanceId;
     return ReleaseOutcome::Back;
@@ -69,7 +68,6 @@ ReleaseOutcome BoardModel::Release(const std::string& instanceId, std::optional<
   }
   if (instanceId == icCanMerge1 || instanceId == icCanMerge2) HardKillCanMerge();
   selected = instanceId;
-  (void)draggedId;
   return outcome;
 }
 
