@@ -6,6 +6,7 @@
 #include "board/BoardRules.h"
 #include "board/GameBoardEnvironment.h"
 #include "board/ItemController.h"
+#include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
@@ -105,10 +106,20 @@ void BoardController::Start() {
     subscribed_ = true;
   }
   CheckCanMergeTime = model_->params().checkCanMergeTime;
+  if (auto* bus = MessageManager::Instance()) {
+    bus->AddSubcriber(WexelMessageType::OnItemOnBoardChange, this);
+    bus->AddSubcriber(WexelMessageType::OnDataChange, this);
+  }
 }
+
+void BoardController::Handle(const Message&) { MarkDirty(); }
 
 void BoardController::OnDestroy() {
   if (auto* clock = GlobalTimer::Instance(); clock && subscribed_) clock->UnSubcribeITimer(this);
+  if (auto* bus = MessageManager::Instance()) {
+    bus->RemoveSubcriber(WexelMessageType::OnItemOnBoardChange, this);
+    bus->RemoveSubcriber(WexelMessageType::OnDataChange, this);
+  }
 }
 
 GameObject* BoardController::CellObject(const mk::Point& p) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/BoardModel.h"
+#include "core/messaging/Message.h"
 #include "core/timers/ITimer.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -34,7 +35,7 @@ class ItemHolder final : public engine::Component,
 // The merge board on the screen: it builds the 63 cells, keeps one item view
 // per record of the model, turns pointer input into the model's actions and
 // ticks the model once a second (merge hint every 5 ticks, save every 10).
-class BoardController final : public engine::Component, public ITimer {
+class BoardController final : public engine::Component, public ITimer, public IMessageHandle {
  public:
   static constexpr float kCellSize = 140.f;
 
@@ -68,6 +69,8 @@ class BoardController final : public engine::Component, public ITimer {
 
   void OnTick() override;
   void OnAddTime(int sec) override;
+  // Orders and other features change the board's records too: redraw after them.
+  void Handle(const Message& message) override;
 
  protected:
   void Start() override;

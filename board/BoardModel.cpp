@@ -5,6 +5,7 @@
 
 #include "board/BoardEnvironment.h"
 #include "board/BoardRules.h"
+#include "core/messaging/Message.h"
 #include "core/util/NumberText.h"
 #include "platform/Log.h"
 
@@ -177,6 +178,70 @@ bool BoardModel::OnRemove(const std::string& instanceId) {
   if (selected == instanceId) selected.clear();
   if (dragging == instanceId) dragging.clear();
   return true;
+}
+
+bool BoardModel::DestroyItem(const std::string& instanceId) {
+  if (!OnRemove(instanceId)) return false;
+  env_.Send(Message(WexelMessageType::OnItemOnBoardChange));
+  return true;
+}
+
+IngameItemData* BoardModel::GetItemControllerByItemID(const std::string& itemId, ITEM_STATUS status) {
+  for (auto& r : *lists_.IIDOnBoard) {
+    if (IsOnGrid(r.Point) && r.ID == itemId && r.ITEM_STATUS == status) return &r;
+  }
+  return nullptr;
+}
+
+IngameItemData* BoardModel::GetItemControllerByItemIDCanDrop(const std::string& itemId) {
+  for (auto& r : *lists_.IIDOnBoard) {
+    if (IsOnGrid(r.Point) && r.ID == itemId && r.CurrentItemCandrop != 0) return &r;
+  }
+  return nullptr;
+}
+
+std::vector<Point> BoardModel::GetItemHoldersContainItem(const std::string& itemId) const {
+  // In cell order, as the cells are laid out.
+  std::vector<Point> cells;
+  for (int i = 0; i < CellCount(); ++i) {
+    const Point p = FromIndex(i);
+    for (const auto& r : *lists_.IIDOnBoard) {
+      if (r.Point == p && r.ID == itemId) {
+        cells.push_back(p);
+        break;
+      }
+    }
+  }
+  return cells;
+}
+
+std::vector<std::string> BoardModel::GetListItemIDWithItemTypeID(int typeId) {
+  std::vector<std::string> ids;
+  for (const auto& r : *lists_.IIDOnBoard) {
+    const ItemDataBase* k = Kind(r);
+    if (IsOnGrid(r.Point) && k && k->ItemTypeID == typeId && r.ITEM_STATUS == ITEM_STATUS::NONE) ids.push_back(r.ID);
+  }
+  return ids;
+}
+
+std::vector<std::string> BoardModel::GetListItemIDWithItemTypeIDAndItemTypeIsTwoNoDrop(int typeId) {
+  std::vector<std::string> ids;
+  for (const auto& id : GetListItemIDWithItemTypeID(typeId)) {
+    if (const ItemDataBase* k = env_.GetItemDataBase(id); k && k->ItemType == 2) ids.push_back(id);
+  }
+  return ids;
+}
+
+std::vector<std::string> BoardModel::GetListItemIDWithItemTypeIDAndItemTypeIsTwoConditionDrop(int typeId) {
+  std::vector<std::string> ids;
+  for (const auto& r : *lists_.IIDOnBoard) {
+    const ItemDataBase* k = Kind(r);
+    if (IsOnGrid(r.Point) && k && k->ItemTypeID == typeId && k->ItemType == 2 && r.ITEM_STATUS == ITEM_STATUS::NONE &&
+        r.CurrentItemCandrop != 0) {
+      ids.push_back(r.ID);
+    }
+  }
+  return ids;
 }
 
 int BoardModel::GetCurrentUnlockItemLevel(int typeId) const {

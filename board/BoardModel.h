@@ -83,7 +83,16 @@ class BoardModel {
   IngameItemData* SpawnRecord(IngameItemData record, Point cell, Point from);
   // The item leaves the board; false when there is no such record.
   bool OnRemove(const std::string& instanceId);
+  // Removes the item of a record from the board and announces the change (orders use it).
+  bool DestroyItem(const std::string& instanceId);
   int GetCurrentUnlockItemLevel(int typeId) const;
+  // Look-ups of the info popup, the tutorials and the merge screen.
+  IngameItemData* GetItemControllerByItemID(const std::string& itemId, ITEM_STATUS status);
+  IngameItemData* GetItemControllerByItemIDCanDrop(const std::string& itemId);
+  std::vector<Point> GetItemHoldersContainItem(const std::string& itemId) const;
+  std::vector<std::string> GetListItemIDWithItemTypeID(int typeId);
+  std::vector<std::string> GetListItemIDWithItemTypeIDAndItemTypeIsTwoNoDrop(int typeId);
+  std::vector<std::string> GetListItemIDWithItemTypeIDAndItemTypeIsTwoConditionDrop(int typeId);
   int CountBubbleItem() const;
   std::vector<std::string> ListItemIDWithItemTypeIDAfterSort(const std::vector<std::string>& ids) const;
 

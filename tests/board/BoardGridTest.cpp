@@ -123,3 +123,28 @@ TEST(BoardGridTest, ItemIdsAreCheckedBeforeTheyBecomeNames) {
 
 }  // namespace
 }  // namespace mk::test
+
+namespace mk::test {
+namespace {
+
+TEST(BoardGridTest, LookUpsByItemIdStatusAndChain) {
+  BoardFixture f;
+  f.Put("1_2_4", {2, 0}).CurrentItemCandrop = 0;
+  f.Put("2_1_1", {5, 5}, ITEM_STATUS::COBWEBBED);
+  f.Put("2_1_1", {0, 1});
+  f.Put("2_1_2", {0, 0});
+  f.Put("1_2_4", {1, 0}).CurrentItemCandrop = 4;
+  f.Put("2_1_1", {999, 999});  // parked: not on the board
+  EXPECT_EQ(f.model.GetItemHoldersContainItem("2_1_1"), (std::vector<Point>{{0, 1}, {5, 5}}));
+  EXPECT_EQ(f.model.GetItemControllerByItemID("2_1_1", ITEM_STATUS::COBWEBBED)->Point, (Point{5, 5}));
+  EXPECT_EQ(f.model.GetItemControllerByItemIDCanDrop("1_2_4")->Point, (Point{1, 0}));
+  EXPECT_EQ(f.model.GetListItemIDWithItemTypeID(2), (std::vector<std::string>{"2_1_1", "2_1_2"}));
+  EXPECT_EQ(f.model.GetListItemIDWithItemTypeIDAndItemTypeIsTwoNoDrop(1).size(), 2u);
+  EXPECT_EQ(f.model.GetListItemIDWithItemTypeIDAndItemTypeIsTwoConditionDrop(1), std::vector<std::string>{"1_2_4"});
+  const std::string gone = f.model.GetItemControllerByItemID("2_1_2", ITEM_STATUS::NONE)->InstanceID;
+  EXPECT_TRUE(f.model.DestroyItem(gone));
+  EXPECT_FALSE(f.model.DestroyItem(gone));
+}
+
+}  // namespace
+}  // namespace mk::test
