@@ -454,6 +454,8 @@ void BoardModel::FlushDeferred() {
     const Point point = (*lists_.IIDOnBoard)[*at].Point;
     lists_.IIDOnBoard->erase(lists_.IIDOnBoard->begin() + static_cast<std::ptrdiff_t>(*at));
     watchingAds_.erase(d.instanceId);
+    // A bubble may expire under the finger: its drag ends with it.
+    if (dragging == d.instanceId) dragging.clear();
     IngameItemData record(d.newId, point);
     if (!R::IsValidItemId(record.ID) || !env_.GetItemDataBase(record.ID)) record.ID = R::kUnknownItem;
     const std::string id = record.InstanceID;

@@ -255,6 +255,17 @@ TEST(BoardItemTest, BubblesExpireAfter59SecondsUnlessAVideoPlays) {
   EXPECT_EQ(f.At(0, 0)->ITEM_STATUS, S::DOUBLE_BUBBLE);
 }
 
+TEST(BoardItemTest, ABubbleThatExpiresWhileDraggedEndsTheDrag) {
+  BoardFixture f;
+  auto& bubble = f.Put("2_1_1", {0, 0}, S::DOUBLE_BUBBLE);
+  bubble.BubbleTimeStamp = f.env.now - 59;
+  f.model.dragging = bubble.InstanceID;
+  f.model.OnTick();
+  f.model.FlushDeferred();
+  EXPECT_TRUE(f.model.dragging.empty());
+  EXPECT_EQ(f.At(0, 0)->ID, "204_4_3");
+}
+
 TEST(BoardItemTest, AReplacementOfARemovedItemDoesNothing) {
   BoardFixture f;
   const std::string id = f.Put("2_1_1", {0, 0}).InstanceID;
