@@ -11,6 +11,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
+#include "board/BoardBoot.h"
 #include "core/analytics/VantorSdkBridge.h"
 #include "core/boot/GameBoot.h"
 #include "monetization/MonetizationBoot.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
   vantor::InstallAnalytics();
   mk::VantorSdkBridge::Install();
   mk::RegisterGame();
+  mk::RegisterBoard();
   mk::RegisterMonetization();
   engine::ui::RegisterGalleryScene();
   engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);

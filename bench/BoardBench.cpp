@@ -1,0 +1,84 @@
+// A frame of the merge board: 63 items, effects on ten of them, a finger
+// dragging an item across the cells, beside the engine's empty frame.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchStore.h"
+#include "board/BoardController.h"
+#include "board/ItemController.h"
+#include "platform/art/DrawnArt.h"
+#include "platform/render/Backend.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiRuntime.h"
+
+namespace {
+
+using engine::Vec2;
+
+struct BoardScreen {
+  bench::Store store;
+  std::unique_ptr<engine::render::Backend> backend = engine::render::MakeHeadlessBackend(1080, 1920);
+  mk::BoardController* board = nullptr;
+
+  BoardScreen() {
+    engine::art::EnsureDrawnArt();
+    store.FullBoard();
+    const char* ids[] = {"1_1_1", "1_1_2", "2_1_1", "3_1_1", "4_1_1", "1_2_4", "204_4_3", "101_6_1"};
+    auto& records = store.data->gameData->IIDOnBoard;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      records[i].ID = ids[i % 8];
+      if (i % 9 == 4) records[i].ITEM_STATUS = i % 2 ? mk::ITEM_STATUS::COBWEBBED : mk::ITEM_STATUS::DOUBLE_BUBBLE;
+      records[i].BubbleTimeStamp = 1e12;  // never expires during the run
+    }
+    auto* canvas = engine::ui::factory::MakeCanvas("BoardScreen")->gameObject();
+    board = mk::BoardController::Build(canvas);
+    // Effects on ten items: the merge glow on eight, the hint's nudge on two.
+    int shown = 0;
+    for (auto& r : records) {
+      if (shown == 10) break;
+      if (auto* view = board->ViewOf(r.InstanceID)) {
+        if (shown < 8) view->SetCanMerge(true);
+        else view->SetHint({shown == 8 ? 1.f : -1.f, 0.f});
+        ++shown;
+      }
+    }
+    store.app->RunFrames(2);
+  }
+};
+
+void BM_BoardFrameWithDrag(benchmark::State& state) {
+  BoardScreen s;
+  const bool resync = state.range(0) != 0;
+  auto cell = [&](int x, int y) { return *engine::ui::EventSystem::ScreenCentre(s.board->CellObject({x, y})); };
+  const Vec2 from = cell(4, 0);  // a plain item that can be dragged
+  engine::ui::Input::PointerDown(0, from);
+  engine::ui::Input::PointerMove(0, from + Vec2{30.f, 0.f});
+  s.store.app->RunFrame(1.f / 60.f);
+  const Vec2 left = cell(4, 0), right = cell(4, 6);
+  float t = 0.f;
+  for (auto _ : state) {
+    t = t >= 1.f ? 0.f : t + 0.02f;
+    engine::ui::Input::PointerMove(0, Vec2::Lerp(left, right, t));
+    if (resync) s.board->MarkDirty();
+    s.store.app->RunFrame(1.f / 60.f);
+    benchmark::DoNotOptimize(engine::ui::UiRuntime::Current()->BuildRenderList().commands().size());
+  }
+  state.counters["dragging"] = s.board->model().dragging.empty() ? 0 : 1;
+  state.SetLabel(resync ? "views re-read every frame" : "views re-read on changes");
+}
+BENCHMARK(BM_BoardFrameWithDrag)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyFrame(benchmark::State& state) {
+  engine::Application app;
+  auto backend = engine::render::MakeHeadlessBackend(1080, 1920);
+  app.RunFrame(1.f / 60.f);
+  for (auto _ : state) {
+    app.RunFrame(1.f / 60.f);
+    benchmark::DoNotOptimize(engine::ui::UiRuntime::Current()->BuildRenderList().commands().size());
+  }
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace mk {
+
+// Adds the merge board to the "Merge" scene.
+void RegisterBoard();
+
+}  // namespace mk

@@ -1,0 +1,163 @@
+#include "board/GameBoardEnvironment.h"
+
+#include <algorithm>
+
+#include "board/BoardHubSeam.h"
+#include "board/BoardRules.h"
+#include "core/audio/AudioController.h"
+#include "core/messaging/MessageManager.h"
+#include "core/notifications/PushNotificationController.h"
+#include "core/store/DataController.h"
+#include "core/timers/GlobalTimer.h"
+#include "core/util/ToolHelper.h"
+#include "events/merge/MergeEventServices.h"
+#include "events/pass/PassEventServices.h"
+#include "events/rank/RankEventServices.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+
+namespace mk {
+
+namespace {
+
+DataController& Store() { return *DataController::Instance(); }
+
+void LogOnce(bool& done, const char* what) {
+  if (!done) engine::Log::Info("board: {} is not wired yet", what);
+  done = true;
+}
+
+}  // namespace
+
+double GameBoardEnvironment::Now() {
+  if (auto* clock = GlobalTimer::Instance()) return clock->GetUnixTimeStampNow();
+  return ToolHelper::ConvertToUnixTimeNow();
+}
+int GameBoardEnvironment::RandomInt(int min, int max) { return engine::Random::Range(min, max); }
+float GameBoardEnvironment::RandomValue() { return engine::Random::Value(); }
+
+const ItemDataBase* GameBoardEnvironment::GetItemDataBase(const std::string& id) {
+  return Store().GetItemDataBase(id);
+}
+const DoubleBubbleConfig& GameBoardEnvironment::BubbleConfig() { return Store().DoubleBubbleConfig; }
+
+// The energy of producer taps. The shell's energy service takes these over.
+int GameBoardEnvironment::Energy() { return Store().Energy(); }
+bool GameBoardEnvironment::IsUnlimitedEnergy() { return Store().IsUnlimitedEnergy(); }
+void GameBoardEnvironment::SpendEnergy() { Store().AddEnergy(-1, true); }
+void GameBoardEnvironment::AddEnergy(int amount) { Store().AddEnergy(amount, true); }
+void GameBoardEnvironment::AddUnlimitedEnergy(int minutes) { Store().AddUnlimitedEnergy(minutes); }
+
+int GameBoardEnvironment::Gold() { return Store().Gold(); }
+void GameBoardEnvironment::SetGold(int value) { Store().SetGold(value); }
+int GameBoardEnvironment::Gem() { return Store().Gem(); }
+void GameBoardEnvironment::SetGem(int value) { Store().SetGem(value); }
+int GameBoardEnvironment::PlayerLevel() { return Store().Level(); }
+bool GameBoardEnvironment::CanDropBubble() { return Store().Level() >= Store().DoubleBubbleConfig.UnlockLevelID; }
+void GameBoardEnvironment::Save() { Store().SaveData(false); }
+bool GameBoardEnvironment::IsDoneTutorial(const std::string& id) { return Store().IsDoneTutorial(id); }
+
+void GameBoardEnvironment::PlaySound(const std::string& name) {
+  if (auto* audio = AudioController::Instance()) audio->PlaySoundGamePlay(name);
+}
+void GameBoardEnvironment::Send(const Message& message) {
+  if (auto* bus = MessageManager::Instance()) bus->SendMessage(message);
+}
+
+bool GameBoardEnvironment::IsContainInListBubbleID(const std::string& id) {
+  return mini_ ? Store().IsContainInListMiniBubbleID(id) : Store().IsContainInListBubbleID(id);
+}
+void GameBoardEnvironment::AddListBubbleID(const std::string& id) {
+  mini_ ? Store().AddListMiniBubbleID(id) : Store().AddListBubbleID(id);
+}
+void GameBoardEnvironment::RemoveListBubbleID(const std::string& id) {
+  mini_ ? Store().RemoveListMiniBubbleID(id) : Store().RemoveListBubbleID(id);
+}
+void GameBoardEnvironment::ClearListBubbleID() {
+  (mini_ ? Store().listMiniBubbleID : Store().listBubbleID).clear();
+}
+
+std::string GameBoardEnvironment::CurrentUnlockChest() {
+  auto* data = Store().GetGameData();
+  return data ? data->CurrentUnlockChest : std::string();
+}
+void GameBoardEnvironment::SetCurrentUnlockChest(const std::string& instanceId) {
+  Store().SetCurrentUnlockChest(instanceId);
+}
+
+bool GameBoardEnvironment::TaskConditionContainItem(const std::string& itemId) {
+  for (const auto& task : Store().ListGameCurrentTasks) {
+    for (const auto& condition : task.CompleteCondition) {
+      if (condition.Key == itemId) return true;
+    }
+  }
+  return false;
+}
+bool GameBoardEnvironment::DailyTaskConditionContainItem(const std::string&) {
+  static bool logged = false;
+  LogOnce(logged, "the daily orders' item markers");
+  return false;
+}
+bool GameBoardEnvironment::MainTaskRequiresTypeForBubble(int) { return false; }
+std::vector<int> GameBoardEnvironment::GetListLinkedItemTypeID(int itemTypeId) {
+  return Store().GetListLinkedItemTypeID(itemTypeId);
+}
+
+int GameBoardEnvironment::PassTicketRoom() {
+  if (mini_ || !Store().IsDoneTutorial("ShowEventPass2") || !NewEventPassController::CanDisplayEventPass()) return 0;
+  const auto& levels = ConfigWrapperItemEventPassController::instance();
+  const auto* last = levels.RowCount() > 0 ? levels.GetItemEventPassData(levels.RowCount() - 1) : nullptr;
+  if (!last || !last->contains("ticketRequire") || !(*last)["ticketRequire"].is_number_integer()) return 0;
+  return std::max(0, (*last)["ticketRequire"].get<int>() - DataWrapperPassEvent::NewTicket());
+}
+void GameBoardEnvironment::AddPassTickets(int tickets) {
+  DataWrapperPassEvent::SetNewTicket(DataWrapperPassEvent::NewTicket() + tickets);
+}
+
+void GameBoardEnvironment::OnRankItemMerged(const IngameItemData&, const IngameItemData&, IngameItemData& result,
+                                            const ItemDataBase* kind) {
+  if (!EventRank2TicketSystem::IsEventRank2Active()) return;
+  // The score of the ticketed sources belongs to the rank event's rounds.
+  MarkRankItem(result, kind);
+}
+void GameBoardEnvironment::MarkRankItem(IngameItemData& record, const ItemDataBase* kind) {
+  if (mini_ || !EventRank2TicketSystem::IsEventRank2Active()) return;
+  record.IsHaveItemRank = kind && BoardRules::CanGenerateRankTicket(kind->ItemTypeID) &&
+                          RandomValue() <= ConfigWrapperRankEvent::GetPercentSpawnTicket();
+}
+
+int GameBoardEnvironment::MergeEventTicketChance() {
+  if (mini_ || !EventMergeController::CanDisplayEventMerge()) return -1;
+  return std::max(0, ConfigWrapperMergeEvent::GetPercentTicket());
+}
+int GameBoardEnvironment::MergeEventTapCount() { return DataWrapperMergeEvent::TicketClick(); }
+void GameBoardEnvironment::SetMergeEventTapCount(int taps) { DataWrapperMergeEvent::SetTicketClick(taps); }
+void GameBoardEnvironment::AddMergeEventTicket() { DataWrapperMergeEvent::SetTicket(DataWrapperMergeEvent::Ticket() + 1); }
+
+void GameBoardEnvironment::ShowBuyEnergy() {
+  if (auto& show = BoardHubSeam::Current().showBuyEnergy) {
+    show();
+    return;
+  }
+  static bool logged = false;
+  LogOnce(logged, "the energy purchase");
+}
+void GameBoardEnvironment::OnShowInfo(const IngameItemData* record) {
+  if (auto& show = BoardHubSeam::Current().showInfo) show(record);
+}
+void GameBoardEnvironment::OnDiscovered(const std::string& itemId, int level) {
+  mini_ ? Store().CheckGetMiniReward(itemId, level) : Store().CheckGetReward(itemId, level);
+}
+void GameBoardEnvironment::OnMergeMission() {
+  if (auto& add = DataController::GetHooks().dailyMissionsAddValue) add(4, 1);
+}
+void GameBoardEnvironment::OnTimeSkipUsed() {
+  if (auto& add = DataController::GetHooks().dailyMissionsAddValue) add(8, 1);
+}
+
+void GameBoardEnvironment::OnProducerChargeChanged() {
+  if (mini_) return;
+  if (auto* notices = PushNotificationController::Existing()) notices->ReSetNoti_ItemRecharged();
+}
+
+}  // namespace mk
