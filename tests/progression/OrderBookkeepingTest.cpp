@@ -54,7 +54,8 @@ TEST_F(OrderBookkeepingTest, FinishingWhileOrdersWaitBringsExactlyOneNextOrderRe
   StartLevel(6);
   data().OnFastFinishTask(Row(2));
   ASSERT_EQ(log_->Count(WexelMessageType::OnTaskQueueUpdated), 1);
-  EXPECT_EQ(*log_->messages.back().Get<std::string>(0), TaskId(kLevel, 5));
+  ASSERT_NE(log_->Last(WexelMessageType::OnTaskQueueUpdated).Get<std::string>(0), nullptr);
+  EXPECT_EQ(*log_->Last(WexelMessageType::OnTaskQueueUpdated).Get<std::string>(0), TaskId(kLevel, 5));
   EXPECT_EQ(StartsReported(TaskId(kLevel, 5)), 1);
   // Every id and row at most once, after the load made the whole level current.
   for (int n = 1; n <= 6; ++n) {

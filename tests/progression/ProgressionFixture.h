@@ -20,6 +20,15 @@ class MessageLog final : public engine::Component, public IMessageHandle {
     for (const auto& m : messages) n += m.type == type ? 1 : 0;
     return n;
   }
+  // The last message of `type`; fails the test when there is none.
+  const Message& Last(WexelMessageType type) const {
+    for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
+      if (it->type == type) return *it;
+    }
+    ADD_FAILURE() << "no message of type " << static_cast<int>(type);
+    static const Message none(type);
+    return none;
+  }
   std::vector<Message> messages;
 };
 
