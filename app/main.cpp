@@ -29,6 +29,7 @@
 #include "platform/script/ScriptDriver.h"
 #include "platform/ui/Gallery.h"
 #include "platform/ui/WidgetDescription.h"
+#include "progression/ProgressionBoot.h"
 #include "sdk/analytics/PlayTimeCheckService.h"
 #include "sdk/analytics/VantorAnalytics.h"
 #include "sdk/core/VantorRuntime.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   vantor::InstallAnalytics();
   mk::VantorSdkBridge::Install();
   mk::RegisterGame();
+  mk::RegisterProgression();
   engine::ui::RegisterGalleryScene();
   engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);
   mk::RegisterScriptWatches();

@@ -31,6 +31,12 @@ class OrderFinisher {
    public:
     bool Run(const GameTask& task, std::function<void()> complete);
     bool Pressed() const { return state_->pressed; }
+    // Marks the press as taken without finishing (the developer finish).
+    bool Claim() {
+      if (state_->pressed) return false;
+      state_->pressed = state_->completed = true;
+      return true;
+    }
 
    private:
     struct State {
