@@ -139,9 +139,9 @@ void PanelLevelController::BuildPanel() {
     rect->Place({0.5f, 0.5f}, {0.f, y}, {880.f, 130.f});
     return rect->gameObject();
   };
-  GoLevel = group("GoLevel", -140.f);
+  GoLevel = group("GoLevel", -165.f);
   MakeLabel(GoLevel, "Text", "Finish every order to level up", 40.f, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 120.f});
-  GoLevelUp = group("GoLevelUp", -140.f);
+  GoLevelUp = group("GoLevelUp", -165.f);
   BtnLevelUp = Bind(ui::MakeButton(GoLevelUp, "BtnLevelUp", "Level up", "btn_green", {0.5f, 0.5f}, {-210.f, 0.f},
                                    {380.f, 120.f}),
                     self, &PanelLevelController::OnBtnLevelUpClick)
@@ -149,25 +149,25 @@ void PanelLevelController::BuildPanel() {
   Bind(ui::MakeButton(GoLevelUp, "BtnLevelUpx2", "x2 (video)", "btn_yellow", {0.5f, 0.5f}, {210.f, 0.f},
                       {380.f, 120.f}),
        self, &PanelLevelController::OnBtnLevelUpx2Click);
-  GOLevelUpNoAds = group("GOLevelUpNoAds", -140.f);
+  GOLevelUpNoAds = group("GOLevelUpNoAds", -165.f);
   Bind(ui::MakeButton(GOLevelUpNoAds, "BtnLevelUp", "Level up", "btn_green", {0.5f, 0.5f}, {0.f, 0.f},
                       {420.f, 120.f}),
        self, &PanelLevelController::OnBtnLevelUpClick);
-  GoTopReached = group("GoTopReached", -140.f);
+  GoTopReached = group("GoTopReached", -165.f);
   MakeLabel(GoTopReached, "Text", "Top level reached! New levels are coming soon.", 42.f, {0.5f, 0.5f},
                {0.f, 0.f}, {860.f, 120.f})
       ->bold = true;
-  auto* gray = ui::MakeButton(box, "GrayBtnLeveUp", "Level up", "btn_gray", {0.5f, 0.5f}, {0.f, -270.f},
+  auto* gray = ui::MakeButton(box, "GrayBtnLeveUp", "Level up", "btn_gray", {0.5f, 0.5f}, {0.f, -295.f},
                               {380.f, 100.f});
   gray->interactable = false;
   GrayBtnLeveUp = gray->gameObject();
 
-  GoMileStone = group("GoMileStone", -140.f);
+  GoMileStone = group("GoMileStone", -165.f);
   Bind(ui::MakeButton(GoMileStone, "BtnClaimMilestoneX2", "x2 (video)", "btn_yellow", {0.5f, 0.5f}, {0.f, 0.f},
                       {380.f, 110.f}),
        self, &PanelLevelController::OnBtnClaimMilestoneX2Click);
 
-  GoMilestoneReward = group("GoMilestoneReward", -480.f);
+  GoMilestoneReward = group("GoMilestoneReward", -500.f);
   GoMilestoneReward->GetComponent<engine::ui::RectTransform>()->SetSizeDelta({880.f, 300.f});
   txtDay = MakeLabel(GoMilestoneReward, "txtDay", "", 40.f, {0.5f, 1.f}, {0.f, 0.f}, {860.f, 56.f});
   mlContain = engine::ui::RectTransform::Create("mlContain", GoMilestoneReward)->gameObject();
@@ -196,7 +196,7 @@ void PanelLevelController::AddReward(const std::string& key, const std::string& 
 void PanelLevelController::Start() {
   if (auto* bus = MessageManager::Instance()) bus->AddSubcriber(WexelMessageType::OnBannerStateChange, this);
   GoMilestoneReward->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(
-      {0.f, AdsController::Instance()->IsBannerShowwed() ? -450.f : -480.f});
+      {0.f, AdsController::Instance()->IsBannerShowwed() ? -470.f : -500.f});
 
   auto* data = DataController::Instance();
   const int level = data->Level();
@@ -297,7 +297,7 @@ void PanelLevelController::Handle(const Message& message) {
   if (message.type != WexelMessageType::OnBannerStateChange) return;
   const auto* shown = message.Get<bool>(0);
   GoMilestoneReward->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(
-      {0.f, shown && *shown ? -450.f : -480.f});
+      {0.f, shown && *shown ? -470.f : -500.f});
 }
 
 void PanelLevelController::OnHide() {
