@@ -226,6 +226,14 @@ void TaskQueueManagerSimple::ClearAllQueues() {
   engine::Log::Debug("Cleared all queues from memory");
 }
 
+void TaskQueueManagerSimple::ForgetAllQueues() {
+  levelQueues.clear();
+  for (const auto& entry : Prefs().Entries()) {
+    if (LevelOfKey(entry.key, kActivePrefix) || LevelOfKey(entry.key, kQueuedPrefix)) Prefs().DeleteKey(entry.key);
+  }
+  Prefs().Save();
+}
+
 void TaskQueueManagerSimple::PrintQueueStatus(int level) const {
   const auto it = levelQueues.find(level);
   if (it == levelQueues.end()) {

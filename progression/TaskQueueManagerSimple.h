@@ -58,6 +58,8 @@ class TaskQueueManagerSimple final : public engine::Singleton<TaskQueueManagerSi
   bool IsLevelComplete(int level) const;
   bool HasQueue(int level) const { return levelQueues.contains(level); }
   void ClearAllQueues();
+  // Forgets every queue, in memory and stored: a new game starts its levels afresh.
+  void ForgetAllQueues();
   void PrintQueueStatus(int level) const;
   // Reads every stored level again (a new save was loaded).
   void LoadQueues();

@@ -155,6 +155,13 @@ TEST_F(OrderBookkeepingTest, ALoadRestoresOrdersThatTheStoredQueueLost) {
   EXPECT_EQ(queues().GetQueuedTasks(kLevel), (Ids{"0_40_5", "0_40_6"}));
 }
 
+TEST_F(OrderBookkeepingTest, ANewGameForgetsTheQueuesOfTheGameBefore) {
+  queues().OnTaskCompleted(1, "0_1_2");  // the old game finished order 2 and got order 5
+  data().ResetData();
+  EXPECT_EQ(queues().GetActiveTasks(1), (Ids{"0_1_1", "0_1_2", "0_1_3", "0_1_4"}));
+  EXPECT_EQ(data().gameData->CurrentTasks, queues().GetActiveTasks(1));
+}
+
 TEST_F(OrderBookkeepingTest, ForceCleanupDropsDoneIdsAndIdsOfFinishedLevels) {
   AddLevel(42, 2);
   data().gameData->DoneTasks = {"0_42_1", "0_42_2", "0_1_1"};

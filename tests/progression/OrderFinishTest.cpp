@@ -111,6 +111,30 @@ TEST_F(OrderFinishTest, EveryInterstitialOutcomePaysTheOrderOnce) {
   }
 }
 
+TEST_F(OrderFinishTest, ThePassCreditComesWithTheCompletionOnce) {
+  // An item whose credit is at least one ticket.
+  std::string rich;
+  data().GetItemDataBase("1_1_1");  // the item table loads on first use
+  for (const auto& row : data().ItemDataBases) {
+    if (OrderFinisher::GetX(row.ID) >= 1) {
+      rich = row.ID;
+      break;
+    }
+  }
+  ASSERT_FALSE(rich.empty());
+  order_.CompleteCondition = {{rich, "1"}};
+  PutOnBoard(rich);
+  data().gameData->Tutorials.push_back("ShowEventPass");
+  prefs_->SetInt("ep_after_open", 1);
+  Ad(true, true);
+  OrderFinisher::Press press;
+  PressTwice(press);
+  EXPECT_EQ(prefs_->GetInt("ep_new_ticket"), 0);  // nothing before the ad closes
+  onClose_();
+  onClose_();
+  EXPECT_EQ(prefs_->GetInt("ep_new_ticket"), OrderFinisher::GetX(rich));
+}
+
 TEST_F(OrderFinishTest, TheCompletionIsSavedAndAnUnknownRewardIsSkipped) {
   LogCapture logs;
   ASSERT_TRUE(OrderFinisher::CompleteOrder(order_));
