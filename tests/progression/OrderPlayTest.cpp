@@ -177,9 +177,12 @@ quit
   EXPECT_EQ(states[2]["data"]["Level"], 2);
   EXPECT_EQ(Amount(states[2], 1000000), coins + 8);
   EXPECT_TRUE(Has(states[2]["data"]["CurrentTasks"], "0_2_1"));
-  for (const auto& state : states) {
-    for (const auto& deco : state["data"]["decorationStates"]) {
-      if (deco["id"] == 100 && &state != &states[0]) EXPECT_EQ(deco["skins"][1], 1) << "the first furniture is in";
+  // The first furniture is installed with its first skin from the level-up on.
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    for (const auto& deco : states[i]["data"]["decorationStates"]) {
+      if (deco["id"] == 100) {
+        EXPECT_EQ(deco["skins"][1], 1) << "state " << i;
+      }
     }
   }
 }
