@@ -4,6 +4,7 @@
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
+#include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -163,6 +164,53 @@ int DecorationDataController::GetActiveRestaurant() {
   if (!pld) return 0;
   const auto parsed = FurnitureText::Parse(pld->FunitureID);
   return std::max(parsed.restaurant.value_or(1) - 1, 0);
+}
+
+bool DecorationDataController::InScene(const char* scene) {
+  auto* switcher = SceneController::Existing();
+  return switcher && switcher->currentScene == scene;
+}
+
+void DecorationDataController::Focus(const std::string& furnitureText) {
+  const auto parsed = FurnitureText::Parse(furnitureText);
+  if (!parsed.furnitureId) return;
+  if (auto* bus = MessageManager::Instance()) {
+    bus->SendMessage(Message(WexelMessageType::OnChangeFurnitureSkin,
+                             {MessageValue(*parsed.furnitureId), MessageValue(-1), MessageValue(false),
+                              MessageValue(false)}));
+  }
+}
+
+void DecorationDataController::FocusTask(const GameTask&) { StartCoroutine(FocusTaskRoutine()); }
+
+engine::Routine DecorationDataController::FocusTaskRoutine() {
+  if (InScene("Merge")) {
+    SceneController::Existing()->LoadScene("Decoration", true, true);
+    while (!InScene("Decoration")) co_await engine::WaitForSecondsRealtime{0.1f};
+  }
+  auto* data = DataController::Instance();
+  if (const auto* pld = data->GetPlayerLevelData(data->Level())) Focus(pld->FunitureID);
+}
+
+void DecorationDataController::ShowTaskDetail(const GameTask& task) { StartCoroutine(ShowTaskDetailRoutine(task)); }
+
+engine::Routine DecorationDataController::ShowTaskDetailRoutine(GameTask task) {
+  waitForLoading = false;
+  isCompletingTask = true;
+  if (InScene("Merge")) {
+    waitForLoading = true;
+    SceneController::Existing()->LoadScene("Decoration", true, true);
+    while (!InScene("Decoration")) co_await engine::WaitForSecondsRealtime{0.1f};
+  }
+  Focus(task.FunitureID);
+  if (!waitForLoading) co_await engine::WaitForSecondsRealtime{0.5f};
+  while (waitForLoading) co_await engine::WaitForSecondsRealtime{0.1f};
+  isCompletingTask = false;
+  if (OpenTaskDetail) {
+    OpenTaskDetail(task);
+  } else {
+    engine::Log::Warning("no task detail popup to open for {}", task.TaskID);
+  }
 }
 
 }  // namespace mk

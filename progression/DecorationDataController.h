@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/data/DecorationState.h"
+#include "core/data/TableRecords.h"
 #include "core/messaging/Message.h"
+#include "platform/Routine.h"
 #include "platform/Singleton.h"
 
 namespace mk {
@@ -38,6 +41,13 @@ class DecorationDataController final : public engine::Singleton<DecorationDataCo
   // Buys a locked skin with coins; false when it is not for sale or too dear.
   bool BuySkin(int id, int skin);
   int GetActiveRestaurant();
+  // Brings the restaurant up (from the board) and focuses the current level's furniture.
+  void FocusTask(const GameTask& task);
+  // Brings the restaurant up, focuses the order's furniture and opens its
+  // detail popup through `OpenTaskDetail` (set by the restaurant's task list).
+  void ShowTaskDetail(const GameTask& task);
+  static inline std::function<void(const GameTask&)> OpenTaskDetail;
+  bool isCompletingTask = false;
   void Handle(const Message& message) override;
 
   // Brings a saved state in line with its table row (a table change).
@@ -50,6 +60,12 @@ class DecorationDataController final : public engine::Singleton<DecorationDataCo
   void OnRegistration() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  engine::Routine FocusTaskRoutine();
+  engine::Routine ShowTaskDetailRoutine(GameTask task);
+  static bool InScene(const char* scene);
+  static void Focus(const std::string& furnitureText);
 };
 
 }  // namespace mk

@@ -166,5 +166,16 @@ TEST_F(DecorationTest, SkinsAreBoughtWithCoinsAndTheRedecorMarkerIsWrittenOnce) 
   EXPECT_EQ(prefs_->GetInt("redecor1002", -1), 2);
 }
 
+TEST_F(DecorationTest, FocusingATaskPointsTheRestaurantAtTheLevelsFurniture) {
+  deco().LoadData();
+  log_->Watch(WexelMessageType::OnChangeFurnitureSkin);
+  deco().FocusTask(GameTask{});
+  const auto& focus = log_->Last(WexelMessageType::OnChangeFurnitureSkin);
+  ASSERT_EQ(focus.Count(), 4u);
+  EXPECT_EQ(*focus.Get<int>(0), 100);
+  EXPECT_EQ(*focus.Get<int>(1), -1);
+  EXPECT_FALSE(*focus.Get<bool>(2));
+}
+
 }  // namespace
 }  // namespace mk
