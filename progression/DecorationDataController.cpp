@@ -48,7 +48,8 @@ void DecorationDataController::Start() {
 }
 
 void DecorationDataController::OnDestroy() {
-  if (auto* bus = MessageManager::Instance()) bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
+  if (auto* bus = MessageManager::Instance())
+    bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
 }
 
 void DecorationDataController::Handle(const Message&) { waitForLoading = false; }
@@ -58,7 +59,8 @@ DecorationState DecorationDataController::Reconcile(const DecorationState& saved
   if (saved.skins.size() == fresh.skins.size()) return saved;
   const int oldActive = saved.Skin();
   const bool hadActive = oldActive > 0 || (!saved.skins.empty() && saved.skins[0] > 0);
-  for (std::size_t k = 0; k < fresh.skins.size() && k < saved.skins.size(); ++k) fresh.skins[k] = saved.skins[k];
+  for (std::size_t k = 0; k < fresh.skins.size() && k < saved.skins.size(); ++k)
+    fresh.skins[k] = saved.skins[k];
   // The old active skin was dropped from the table: the lowest owned real
   // skin takes its place, so the piece keeps a look it owns.
   bool anyActive = false;
@@ -76,7 +78,8 @@ DecorationState DecorationDataController::Reconcile(const DecorationState& saved
 
 void DecorationDataController::LoadData() {
   try {
-    dataDecorationCollection = FirebaseServiceController::Instance()->ReadRecord<DecorationCollection>("decoration_data");
+    dataDecorationCollection =
+        FirebaseServiceController::Instance()->ReadRecord<DecorationCollection>("decoration_data");
   } catch (const std::exception& e) {
     engine::Log::Error("decoration_data cannot be read: {}", e.what());
     dataDecorationCollection = {};
@@ -126,8 +129,9 @@ void DecorationDataController::SetDecorationSkin(int id, int skin, bool isTaskDe
   if (!state) return;
   state->SetSkin(skin);
   if (auto* bus = MessageManager::Instance()) {
-    bus->SendMessage(Message(WexelMessageType::OnChangeFurnitureSkin,
-                             {MessageValue(id), MessageValue(skin), MessageValue(true), MessageValue(isTaskDecoration)}));
+    bus->SendMessage(
+        Message(WexelMessageType::OnChangeFurnitureSkin,
+                {MessageValue(id), MessageValue(skin), MessageValue(true), MessageValue(isTaskDecoration)}));
   }
   DataController::Instance()->SaveData(true);
   const std::string first = std::string(FIRST_DECOR) + std::to_string(id);
@@ -147,7 +151,8 @@ bool DecorationDataController::BuySkin(int id, int skin) {
   if (!state || !row || skin < 1) return false;
   const auto index = static_cast<std::size_t>(skin);
   // A skin the table does not price (outside either array) is not for sale.
-  if (index >= state->skins.size() || index >= row->skinPrices.size() || state->skins[index] >= 0) return false;
+  if (index >= state->skins.size() || index >= row->skinPrices.size() || state->skins[index] >= 0)
+    return false;
   const int price = row->skinPrices[index];
   auto* data = DataController::Instance();
   if (data->Gold() < price) return false;
@@ -175,9 +180,9 @@ void DecorationDataController::Focus(const std::string& furnitureText) {
   const auto parsed = FurnitureText::Parse(furnitureText);
   if (!parsed.furnitureId) return;
   if (auto* bus = MessageManager::Instance()) {
-    bus->SendMessage(Message(WexelMessageType::OnChangeFurnitureSkin,
-                             {MessageValue(*parsed.furnitureId), MessageValue(-1), MessageValue(false),
-                              MessageValue(false)}));
+    bus->SendMessage(Message(
+        WexelMessageType::OnChangeFurnitureSkin,
+        {MessageValue(*parsed.furnitureId), MessageValue(-1), MessageValue(false), MessageValue(false)}));
   }
 }
 
@@ -192,7 +197,9 @@ engine::Routine DecorationDataController::FocusTaskRoutine() {
   if (const auto* pld = data->GetPlayerLevelData(data->Level())) Focus(pld->FunitureID);
 }
 
-void DecorationDataController::ShowTaskDetail(const GameTask& task) { StartCoroutine(ShowTaskDetailRoutine(task)); }
+void DecorationDataController::ShowTaskDetail(const GameTask& task) {
+  StartCoroutine(ShowTaskDetailRoutine(task));
+}
 
 engine::Routine DecorationDataController::ShowTaskDetailRoutine(GameTask task) {
   waitForLoading = false;

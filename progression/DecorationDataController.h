@@ -23,7 +23,8 @@ struct FurnitureText {
 
 // The furniture table and the saved state of every piece: unlocks, skin
 // changes, purchases. Lives for the whole run.
-class DecorationDataController final : public engine::Singleton<DecorationDataController>, public IMessageHandle {
+class DecorationDataController final : public engine::Singleton<DecorationDataController>,
+                                       public IMessageHandle {
  public:
   static constexpr const char* FIRST_DECOR = "first_decor";
   static constexpr const char* REDECOR = "redecor";

@@ -88,7 +88,8 @@ bool LevelUp::CheckFinishAllTask() {
 
 std::vector<int> LevelUp::MilestoneStatuses(const MilestonesData& milestone, int level) {
   std::vector<int> statuses;
-  for (int required : milestone.LevelRequire) statuses.push_back(required < level ? 1 : required == level ? 2 : 3);
+  for (int required : milestone.LevelRequire)
+    statuses.push_back(required < level ? 1 : required == level ? 2 : 3);
   return statuses;
 }
 

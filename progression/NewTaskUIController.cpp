@@ -17,14 +17,15 @@ namespace mk {
 
 namespace {
 namespace ui = engine::ui::factory;
-constexpr WexelMessageType kTypes[] = {WexelMessageType::OnItemOnBoardChange, WexelMessageType::OnBackToMergeScene,
+constexpr WexelMessageType kTypes[] = {WexelMessageType::OnItemOnBoardChange,
+                                       WexelMessageType::OnBackToMergeScene,
                                        WexelMessageType::OnTaskQueueUpdated};
 }  // namespace
 
 NewTaskUIController* NewTaskUIController::Build() {
   auto* root = ui::MakeCanvas(kCanvasName, 50)->gameObject();
-  auto* strip = ui::MakeImage(root, "Strip", engine::art::kInterfaceAtlas, "panel_dark", {0.5f, 1.f}, {0.f, -160.f},
-                              {1080.f, 372.f});
+  auto* strip = ui::MakeImage(root, "Strip", engine::art::kInterfaceAtlas, "panel_dark", {0.5f, 1.f},
+                              {0.f, -160.f}, {1080.f, 372.f});
   strip->color = engine::Color{1.f, 1.f, 1.f, 0.55f};
   strip->type = engine::ui::Image::Type::Sliced;
   auto* container = engine::ui::RectTransform::Create("TaskContainer", root);

@@ -26,11 +26,12 @@ constexpr int kCustomerLooks = 12;
 
 engine::GameObject* RequireCell(engine::GameObject* card, int i) {
   const float x = (static_cast<float>(i) - 1.f) * 78.f;
-  auto* cell = ui::MakeImage(card, "Require" + std::to_string(i), engine::art::kInterfaceAtlas, "cell", {0.5f, 0.5f},
-                             {x, -5.f}, {74.f, 74.f})
+  auto* cell = ui::MakeImage(card, "Require" + std::to_string(i), engine::art::kInterfaceAtlas, "cell",
+                             {0.5f, 0.5f}, {x, -5.f}, {74.f, 74.f})
                    ->gameObject();
   ui::MakeImage(cell, "Icon", engine::art::kItemAtlas, "icon_2_1_1", {0.5f, 0.5f}, {0.f, 0.f}, {64.f, 64.f});
-  ui::MakeImage(cell, "Tick", engine::art::kInterfaceAtlas, "checkmark", {1.f, 0.f}, {-4.f, 4.f}, {32.f, 32.f});
+  ui::MakeImage(cell, "Tick", engine::art::kInterfaceAtlas, "checkmark", {1.f, 0.f}, {-4.f, 4.f},
+                {32.f, 32.f});
   return cell;
 }
 
@@ -58,24 +59,27 @@ std::string RewardIcon(const std::string& key) {
 
 }  // namespace
 
-NewTaskUIItemController* NewTaskUIItemController::Create(engine::GameObject* parent, NewTaskUIController* row) {
+NewTaskUIItemController* NewTaskUIItemController::Create(engine::GameObject* parent,
+                                                         NewTaskUIController* row) {
   auto* rect = engine::ui::RectTransform::Create("Order", parent);
   rect->SetSizeDelta({kCardWidth, kCardHeight});
   auto* go = rect->gameObject();
   auto* card = go->AddComponent<NewTaskUIItemController>();
   card->row_ = row;
-  auto* light = ui::MakeImage(go, "LightEffect", engine::art::kInterfaceAtlas, "spark", {0.5f, 0.5f}, {0.f, 0.f},
-                              {kCardWidth + 40.f, kCardHeight + 40.f});
+  auto* light = ui::MakeImage(go, "LightEffect", engine::art::kInterfaceAtlas, "spark", {0.5f, 0.5f},
+                              {0.f, 0.f}, {kCardWidth + 40.f, kCardHeight + 40.f});
   light->color = engine::Color{1.f, 0.9f, 0.4f, 0.8f};
   card->LightEffect = light->gameObject();
-  ui::MakeImage(go, "Panel", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {0.f, 0.f}, {kCardWidth, kCardHeight})
+  ui::MakeImage(go, "Panel", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {0.f, 0.f},
+                {kCardWidth, kCardHeight})
       ->type = engine::ui::Image::Type::Sliced;
-  card->customer = ui::MakeImage(go, "Customer", engine::art::kDecorationAtlas, "character_customer_0", {0.5f, 0.5f},
-                                 {0.f, 100.f}, {120.f, 120.f});
+  card->customer = ui::MakeImage(go, "Customer", engine::art::kDecorationAtlas, "character_customer_0",
+                                 {0.5f, 0.5f}, {0.f, 100.f}, {120.f, 120.f});
   for (int i = 0; i < kMaxLines; ++i) card->TaskRequireItems.push_back(RequireCell(go, i));
   for (int i = 0; i <= kMaxRewards; ++i) card->TaskRewardItems.push_back(RewardCell(go, i));
   engine::Ref<NewTaskUIItemController> self(card);
-  auto* finish = ui::MakeButton(go, "BtnFinish", "Done", "btn_green", {0.5f, 0.5f}, {0.f, -132.f}, {200.f, 62.f});
+  auto* finish =
+      ui::MakeButton(go, "BtnFinish", "Done", "btn_green", {0.5f, 0.5f}, {0.f, -132.f}, {200.f, 62.f});
   finish->onClick.AddListener([self] {
     if (auto* c = self.Get()) c->OnBtnFinishClick();
   });
@@ -104,7 +108,8 @@ void NewTaskUIItemController::SetUpData(const GameTask& task) {
     SetIcon(exp, "icon_Exp");
   }
   auto* data = DataController::Instance();
-  const auto check = CheckOrderLines(gameTask, [data](const std::string& id) { return data->CountItem(id, false); });
+  const auto check =
+      CheckOrderLines(gameTask, [data](const std::string& id) { return data->CountItem(id, false); });
   ShowLines(check.met);
   BtnFinish->SetActive(check.allMet);
   LightEffect->SetActive(check.allMet);
@@ -137,7 +142,8 @@ void NewTaskUIItemController::StartReadyHighlight() {
 
 void NewTaskUIItemController::CheckCanCompleteTask() {
   auto* data = DataController::Instance();
-  const auto check = CheckOrderLines(gameTask, [data](const std::string& id) { return data->CountItem(id, false); });
+  const auto check =
+      CheckOrderLines(gameTask, [data](const std::string& id) { return data->CountItem(id, false); });
   ShowLines(check.met);
   isFinish = check.allMet;
   Score = check.score;

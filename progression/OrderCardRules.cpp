@@ -6,7 +6,8 @@
 
 namespace mk {
 
-OrderLineCheck CheckOrderLines(const GameTask& task, const std::function<int(const std::string&)>& countOnBoard) {
+OrderLineCheck CheckOrderLines(const GameTask& task,
+                               const std::function<int(const std::string&)>& countOnBoard) {
   OrderLineCheck check;
   std::map<std::string, int> totals;
   for (const auto& line : task.CompleteCondition) {
@@ -29,7 +30,8 @@ OrderLineCheck CheckOrderLines(const GameTask& task, const std::function<int(con
 std::vector<std::size_t> OrderByScore(const std::vector<int>& scores) {
   std::vector<std::size_t> order(scores.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
   return order;
 }
 

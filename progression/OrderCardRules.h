@@ -17,7 +17,8 @@ struct OrderLineCheck {
 
 // Lines naming one item add up: a later line is met only when the board holds
 // the running total of that item. `countOnBoard` counts plain items by id.
-OrderLineCheck CheckOrderLines(const GameTask& task, const std::function<int(const std::string&)>& countOnBoard);
+OrderLineCheck CheckOrderLines(const GameTask& task,
+                               const std::function<int(const std::string&)>& countOnBoard);
 
 // The display order of cards with these scores: highest first, equal scores
 // keeping their order. Returns indices into `scores`.

@@ -61,7 +61,9 @@ InterstitialSeam OrderFinisher::Interstitial() {
   return seam;
 }
 
-void OrderFinisher::SetInterstitial(std::optional<InterstitialSeam> seam) { InterstitialOverride() = std::move(seam); }
+void OrderFinisher::SetInterstitial(std::optional<InterstitialSeam> seam) {
+  InterstitialOverride() = std::move(seam);
+}
 
 bool OrderFinisher::Press::Run(const GameTask& task, std::function<void()> complete) {
   if (state_->pressed) return false;
@@ -129,7 +131,8 @@ void OrderFinisher::GiveEventCredit(const GameTask& task) {
       now <= rankStamp + EventRankDataController::numPackLifeTime()) {
     SetEventRank(task);
   }
-  if (data->IsDoneTutorial("ShowEventPass") && EventPassController::CanDisPlayPackAfterOpen()) SetEventPass(task);
+  if (data->IsDoneTutorial("ShowEventPass") && EventPassController::CanDisPlayPackAfterOpen())
+    SetEventPass(task);
 }
 
 int OrderFinisher::GetX(const std::string& itemId) {

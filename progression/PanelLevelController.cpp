@@ -45,8 +45,8 @@ engine::ui::Button* Bind(engine::ui::Button* button, engine::Ref<PanelLevelContr
   return button;
 }
 
-engine::ui::Text* MakeLabel(GameObject* parent, std::string name, std::string text, float size, Vec2 anchor, Vec2 at,
-                            Vec2 dims, engine::Color color = engine::Color::Black()) {
+engine::ui::Text* MakeLabel(GameObject* parent, std::string name, std::string text, float size, Vec2 anchor,
+                            Vec2 at, Vec2 dims, engine::Color color = engine::Color::Black()) {
   auto* label = ui::MakeText(parent, std::move(name), std::move(text), size, anchor, at, dims, color);
   label->alignment = engine::ui::TextAnchor::MiddleCenter;
   return label;
@@ -70,12 +70,15 @@ void MileStoneItemController::SetUpData(int status) {
 }
 
 void PanelLevelController::BuildLevelBadge(GameObject* parent) {
-  auto* badge = ui::MakeButton(parent, "LevelBadge", "", "btn_blue", {0.f, 1.f}, {20.f, -530.f}, {300.f, 96.f});
+  auto* badge =
+      ui::MakeButton(parent, "LevelBadge", "", "btn_blue", {0.f, 1.f}, {20.f, -530.f}, {300.f, 96.f});
   auto* go = badge->gameObject();
   if (auto* label = go->FindChild("Label")) label->SetActive(false);
   MakeLabel(go, "TxtLevel", "Level 1", 36.f, {0.5f, 1.f}, {0.f, -6.f}, {280.f, 44.f}, kWhite)->bold = true;
-  Sliced(ui::MakeImage(go, "Bg", engine::art::kInterfaceAtlas, "bar_bg", {0.f, 0.f}, {20.f, 12.f}, {260.f, 30.f}));
-  Sliced(ui::MakeImage(go, "Fill", engine::art::kInterfaceAtlas, "bar_fill", {0.f, 0.f}, {20.f, 12.f}, {260.f, 30.f}));
+  Sliced(ui::MakeImage(go, "Bg", engine::art::kInterfaceAtlas, "bar_bg", {0.f, 0.f}, {20.f, 12.f},
+                       {260.f, 30.f}));
+  Sliced(ui::MakeImage(go, "Fill", engine::art::kInterfaceAtlas, "bar_fill", {0.f, 0.f}, {20.f, 12.f},
+                       {260.f, 30.f}));
   badge->onClick.AddListener([] { Spawn(); });
   RefreshLevelBadge();
 }
@@ -106,22 +109,23 @@ PanelLevelController* PanelLevelController::Spawn() {
 
 void PanelLevelController::BuildPanel() {
   auto* root = gameObject();
-  auto* box = Sliced(ui::MakeImage(root, "Panel", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {0.f, 0.f},
-                                   {920.f, 1300.f}))
+  auto* box = Sliced(ui::MakeImage(root, "Panel", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f},
+                                   {0.f, 0.f}, {920.f, 1300.f}))
                   ->gameObject();
   engine::Ref<PanelLevelController> self(this);
   Bind(ui::MakeButton(box, "BtnClose", "X", "btn_red", {1.f, 1.f}, {-20.f, -20.f}, {90.f, 90.f}), self,
        &PanelLevelController::OnHide);
   txtLevelTitle = MakeLabel(box, "txtLevelTitle", "", 60.f, {0.5f, 0.5f}, {0.f, 560.f}, {800.f, 90.f});
   txtLevelTitle->bold = true;
-  txtMilestoneTitle = MakeLabel(box, "txtMilestoneTitle", "", 52.f, {0.5f, 0.5f}, {0.f, 480.f}, {800.f, 70.f});
-  imgLevelIcon = ui::MakeImage(box, "imgLevelIcon", engine::art::kDecorationAtlas, "furniture_100", {0.5f, 0.5f},
-                               {0.f, 330.f}, {220.f, 220.f});
+  txtMilestoneTitle =
+      MakeLabel(box, "txtMilestoneTitle", "", 52.f, {0.5f, 0.5f}, {0.f, 480.f}, {800.f, 70.f});
+  imgLevelIcon = ui::MakeImage(box, "imgLevelIcon", engine::art::kDecorationAtlas, "furniture_100",
+                               {0.5f, 0.5f}, {0.f, 330.f}, {220.f, 220.f});
   txtLevelName = MakeLabel(box, "txtLevelName", "", 44.f, {0.5f, 0.5f}, {0.f, 190.f}, {800.f, 60.f});
   Sliced(ui::MakeImage(box, "ProgressBg", engine::art::kInterfaceAtlas, "bar_bg", {0.5f, 0.5f}, {0.f, 110.f},
-                {kBarWidth, 56.f}));
-  imgProgressBar = Sliced(ui::MakeImage(box, "imgProgressBar", engine::art::kInterfaceAtlas, "bar_fill", {0.5f, 0.5f},
-                                 {0.f, 110.f}, {kBarWidth, 56.f}));
+                       {kBarWidth, 56.f}));
+  imgProgressBar = Sliced(ui::MakeImage(box, "imgProgressBar", engine::art::kInterfaceAtlas, "bar_fill",
+                                        {0.5f, 0.5f}, {0.f, 110.f}, {kBarWidth, 56.f}));
   imgProgressBar->rectTransform()->SetPivot({0.f, 0.5f});
   imgProgressBar->rectTransform()->SetAnchoredPosition({-kBarWidth / 2.f, 110.f});
   progressWidth_ = kBarWidth;
@@ -140,10 +144,11 @@ void PanelLevelController::BuildPanel() {
     return rect->gameObject();
   };
   GoLevel = group("GoLevel", -165.f);
-  MakeLabel(GoLevel, "Text", "Finish every order to level up", 40.f, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 120.f});
+  MakeLabel(GoLevel, "Text", "Finish every order to level up", 40.f, {0.5f, 0.5f}, {0.f, 0.f},
+            {860.f, 120.f});
   GoLevelUp = group("GoLevelUp", -165.f);
-  BtnLevelUp = Bind(ui::MakeButton(GoLevelUp, "BtnLevelUp", "Level up", "btn_green", {0.5f, 0.5f}, {-210.f, 0.f},
-                                   {380.f, 120.f}),
+  BtnLevelUp = Bind(ui::MakeButton(GoLevelUp, "BtnLevelUp", "Level up", "btn_green", {0.5f, 0.5f},
+                                   {-210.f, 0.f}, {380.f, 120.f}),
                     self, &PanelLevelController::OnBtnLevelUpClick)
                    ->gameObject();
   Bind(ui::MakeButton(GoLevelUp, "BtnLevelUpx2", "x2 (video)", "btn_yellow", {0.5f, 0.5f}, {210.f, 0.f},
@@ -155,7 +160,7 @@ void PanelLevelController::BuildPanel() {
        self, &PanelLevelController::OnBtnLevelUpClick);
   GoTopReached = group("GoTopReached", -165.f);
   MakeLabel(GoTopReached, "Text", "Top level reached! New levels are coming soon.", 42.f, {0.5f, 0.5f},
-               {0.f, 0.f}, {860.f, 120.f})
+            {0.f, 0.f}, {860.f, 120.f})
       ->bold = true;
   auto* gray = ui::MakeButton(box, "GrayBtnLeveUp", "Level up", "btn_gray", {0.5f, 0.5f}, {0.f, -295.f},
                               {380.f, 100.f});
@@ -163,8 +168,8 @@ void PanelLevelController::BuildPanel() {
   GrayBtnLeveUp = gray->gameObject();
 
   GoMileStone = group("GoMileStone", -165.f);
-  Bind(ui::MakeButton(GoMileStone, "BtnClaimMilestoneX2", "x2 (video)", "btn_yellow", {0.5f, 0.5f}, {0.f, 0.f},
-                      {380.f, 110.f}),
+  Bind(ui::MakeButton(GoMileStone, "BtnClaimMilestoneX2", "x2 (video)", "btn_yellow", {0.5f, 0.5f},
+                      {0.f, 0.f}, {380.f, 110.f}),
        self, &PanelLevelController::OnBtnClaimMilestoneX2Click);
 
   GoMilestoneReward = group("GoMilestoneReward", -500.f);
@@ -179,8 +184,8 @@ void PanelLevelController::BuildPanel() {
                                           {0.5f, 0.f}, {0.f, 10.f}, {340.f, 100.f}),
                            self, &PanelLevelController::OnBtnClaimMilestoneClick)
                           ->gameObject();
-  auto* grayClaim = ui::MakeButton(GoMilestoneReward, "GrayBtnMilestonReward", "Claim", "btn_gray", {0.5f, 0.f},
-                                   {0.f, 10.f}, {340.f, 100.f});
+  auto* grayClaim = ui::MakeButton(GoMilestoneReward, "GrayBtnMilestonReward", "Claim", "btn_gray",
+                                   {0.5f, 0.f}, {0.f, 10.f}, {340.f, 100.f});
   grayClaim->interactable = false;
   GrayBtnMilestonReward = grayClaim->gameObject();
 }
@@ -189,7 +194,8 @@ void PanelLevelController::AddReward(const std::string& key, const std::string& 
   auto* cell = ui::MakeImage(Contain, "Reward_" + key, engine::art::kInterfaceAtlas, "cell", {0.5f, 0.5f},
                              {0.f, 0.f}, {96.f, 96.f})
                    ->gameObject();
-  ui::MakeImage(cell, "Icon", engine::art::kItemAtlas, RewardIcon(key), {0.5f, 0.5f}, {0.f, 4.f}, {80.f, 80.f});
+  ui::MakeImage(cell, "Icon", engine::art::kItemAtlas, RewardIcon(key), {0.5f, 0.5f}, {0.f, 4.f},
+                {80.f, 80.f});
   MakeLabel(cell, "Count", "x" + count, 30.f, {1.f, 0.f}, {-4.f, 2.f}, {70.f, 36.f})->bold = true;
 }
 
@@ -208,11 +214,11 @@ void PanelLevelController::Start() {
     txtDay->text = WithNumber(Translated("txt_milestone_title", "Day {0} milestone"), data->gameData->Day);
     const auto statuses = LevelUp::MilestoneStatuses(*ms, level);
     for (std::size_t i = 0; i < statuses.size(); ++i) {
-      auto* marker = ui::MakeImage(mlContain, "Milestone" + std::to_string(i), engine::art::kInterfaceAtlas, "cell",
-                                   {0.5f, 0.5f}, {0.f, 0.f}, {90.f, 90.f})
+      auto* marker = ui::MakeImage(mlContain, "Milestone" + std::to_string(i), engine::art::kInterfaceAtlas,
+                                   "cell", {0.5f, 0.5f}, {0.f, 0.f}, {90.f, 90.f})
                          ->gameObject();
       MakeLabel(marker, "TxtLevel", std::to_string(ms->LevelRequire[i]), 34.f, {0.5f, 0.5f}, {0.f, 0.f},
-                   {90.f, 90.f})
+                {90.f, 90.f})
           ->bold = true;
       auto* item = marker->AddComponent<MileStoneItemController>();
       item->GoTick = ui::MakeImage(marker, "GoTick", engine::art::kInterfaceAtlas, "checkmark", {1.f, 0.f},
@@ -283,14 +289,16 @@ void PanelLevelController::Start() {
   if (pld) {
     for (const auto& r : pld->Rewards) AddReward(r.Key, r.Value);
     if (const auto furniture = FurnitureText::Parse(pld->FunitureID); furniture.furnitureId) {
-      imgLevelIcon->SetSprite(engine::art::kDecorationAtlas, "furniture_" + std::to_string(*furniture.furnitureId));
+      imgLevelIcon->SetSprite(engine::art::kDecorationAtlas,
+                              "furniture_" + std::to_string(*furniture.furnitureId));
     }
   }
 }
 
 void PanelLevelController::OnDestroy() {
   engine::Tween::KillTarget(this);
-  if (auto* bus = MessageManager::Instance()) bus->RemoveSubcriber(WexelMessageType::OnBannerStateChange, this);
+  if (auto* bus = MessageManager::Instance())
+    bus->RemoveSubcriber(WexelMessageType::OnBannerStateChange, this);
 }
 
 void PanelLevelController::Handle(const Message& message) {
@@ -358,7 +366,12 @@ void PanelLevelController::OnBtnLevelUpClick() {
   };
   if (seam.ready && seam.ready()) {
     AppsFlyerController::LogInterShow();
-    if (seam.show && seam.show([levelUp] { AppsFlyerController::LogInterDisplayed(); levelUp(); }, "ClickLevelUp")) {
+    if (seam.show && seam.show(
+                         [levelUp] {
+                           AppsFlyerController::LogInterDisplayed();
+                           levelUp();
+                         },
+                         "ClickLevelUp")) {
       return;
     }
   }

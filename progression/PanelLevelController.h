@@ -40,7 +40,8 @@ class PanelLevelController final : public engine::Component, public IMessageHand
   engine::ui::Text *txtLevel = nullptr, *txtEXP = nullptr, *txtLevelName = nullptr, *txtDay = nullptr,
                    *txtMilestoneTitle = nullptr, *txtLevelTitle = nullptr;
   engine::GameObject *Contain = nullptr, *mlContain = nullptr;
-  engine::GameObject *GoLevel = nullptr, *GoLevelUp = nullptr, *GOLevelUpNoAds = nullptr, *GoTopReached = nullptr;
+  engine::GameObject *GoLevel = nullptr, *GoLevelUp = nullptr, *GOLevelUpNoAds = nullptr,
+                     *GoTopReached = nullptr;
   engine::GameObject *GoMileStone = nullptr, *GoMilestoneReward = nullptr;
   engine::GameObject *BtnLevelUp = nullptr, *GrayBtnLeveUp = nullptr;
   engine::GameObject *BtnMilestonReward = nullptr, *GrayBtnMilestonReward = nullptr;

@@ -12,7 +12,8 @@ void RestaurantLevelUp::OnRegistration() {
 }
 
 void RestaurantLevelUp::OnDestroy() {
-  if (auto* bus = MessageManager::Instance()) bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
+  if (auto* bus = MessageManager::Instance())
+    bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
 }
 
 void RestaurantLevelUp::Handle(const Message& message) {

@@ -1,12 +1,12 @@
 #include "progression/TaskQueueManagerSimple.h"
 
-#include <algorithm>
-#include <charconv>
-#include <set>
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+
+#include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "core/store/DataController.h"
 #include "platform/Log.h"
@@ -117,7 +117,8 @@ void TaskQueueManagerSimple::LoadQueues() {
       queue.queuedTasks = ParseStoredList(queued);
       levelQueues[level] = std::move(queue);
     } catch (const std::exception& e) {
-      engine::Log::Warning("[TaskQueue] stored queue of level {} cannot be read ({}); it is rebuilt", level, e.what());
+      engine::Log::Warning("[TaskQueue] stored queue of level {} cannot be read ({}); it is rebuilt", level,
+                           e.what());
     }
   }
 }
@@ -152,8 +153,8 @@ void TaskQueueManagerSimple::InitializeLevelQueue(int level, const std::vector<s
   const auto split = open.begin() + std::min<std::ptrdiff_t>(MAX_ACTIVE_TASKS, std::ssize(open));
   queue.activeTasks.assign(open.begin(), split);
   queue.queuedTasks.assign(split, open.end());
-  engine::Log::Debug("[TaskQueue] Level {} initialized: {} active, {} queued", level, queue.activeTasks.size(),
-                     queue.queuedTasks.size());
+  engine::Log::Debug("[TaskQueue] Level {} initialized: {} active, {} queued", level,
+                     queue.activeTasks.size(), queue.queuedTasks.size());
   SaveQueues();
 }
 
@@ -176,10 +177,11 @@ bool TaskQueueManagerSimple::ReconcileLevelQueue(int level, const std::vector<st
     queue.activeTasks.push_back(queue.queuedTasks.front());
     queue.queuedTasks.erase(queue.queuedTasks.begin());
   }
-  const bool changed = added || queue.activeTasks != before.activeTasks || queue.queuedTasks != before.queuedTasks;
+  const bool changed =
+      added || queue.activeTasks != before.activeTasks || queue.queuedTasks != before.queuedTasks;
   if (changed) {
-    engine::Log::Debug("[TaskQueue] Level {} reconciled: {} active, {} queued", level, queue.activeTasks.size(),
-                       queue.queuedTasks.size());
+    engine::Log::Debug("[TaskQueue] Level {} reconciled: {} active, {} queued", level,
+                       queue.activeTasks.size(), queue.queuedTasks.size());
     SaveQueues();
   }
   return changed;
@@ -229,7 +231,8 @@ void TaskQueueManagerSimple::ClearAllQueues() {
 void TaskQueueManagerSimple::ForgetAllQueues() {
   levelQueues.clear();
   for (const auto& entry : Prefs().Entries()) {
-    if (LevelOfKey(entry.key, kActivePrefix) || LevelOfKey(entry.key, kQueuedPrefix)) Prefs().DeleteKey(entry.key);
+    if (LevelOfKey(entry.key, kActivePrefix) || LevelOfKey(entry.key, kQueuedPrefix))
+      Prefs().DeleteKey(entry.key);
   }
   Prefs().Save();
 }

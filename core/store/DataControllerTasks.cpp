@@ -1,11 +1,11 @@
 // The data store's order bookkeeping: current, done and finishable tasks, and
 // the hand-over to the level task queue.
 
-#include <algorithm>
-#include <map>
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+
+#include <algorithm>
+#include <map>
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
@@ -42,7 +42,8 @@ std::optional<int> LevelOfTask(const std::string& id) {
   const auto first = id.find('_');
   if (first == std::string::npos) return std::nullopt;
   const auto second = id.find('_', first + 1);
-  const std::string middle = id.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+  const std::string middle =
+      id.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
   if (middle.empty() || middle.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   try {
     return std::stoi(middle);
@@ -217,7 +218,8 @@ bool DataController::OnFinishTask(const GameTask& gameTask) {
         hooks.destroyBoardItem(item);
       } else {
         RemoveIngameItemData(item, false);
-        if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnItemOnBoardChange));
+        if (auto* bus = MessageManager::Instance())
+          bus->SendMessage(Message(WexelMessageType::OnItemOnBoardChange));
       }
     }
   }
@@ -258,7 +260,8 @@ void DataController::OnFastFinishTask(const GameTask& gameTask) {
           ++removed;
         }
       }
-      engine::Log::Debug("[TaskQueue] Cleared {} completed tasks from CurrentTasks for level {}", removed, level);
+      engine::Log::Debug("[TaskQueue] Cleared {} completed tasks from CurrentTasks for level {}", removed,
+                         level);
     }
   }
   ReCheckGameTask();

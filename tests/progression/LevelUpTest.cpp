@@ -1,6 +1,5 @@
-#include "progression/LevelUp.h"
-
 #include "progression/DecorationDataController.h"
+#include "progression/LevelUp.h"
 #include "progression/ProgressionFixture.h"
 
 namespace mk {
@@ -10,7 +9,8 @@ class LevelUpTest : public testing::ProgressionFixture {
  public:
   LevelUpTest() { DecorationDataController::Instance()->LoadData(); }
   void FinishLevel() {
-    for (const auto& id : data().GetPlayerLevelData(data().Level())->TaskRequire) data().gameData->DoneTasks.push_back(id);
+    for (const auto& id : data().GetPlayerLevelData(data().Level())->TaskRequire)
+      data().gameData->DoneTasks.push_back(id);
   }
   int ActiveSkin(int id) { return DecorationDataController::Instance()->GetDecorationState(id)->Skin(); }
 };
@@ -67,7 +67,7 @@ TEST_F(LevelUpTest, UnlockingFurnitureAtLevelUpKeepsBoughtSkinsAndOpensTheChoose
   auto* deco = DecorationDataController::Instance();
   auto* state = deco->GetDecorationState(100);
   ASSERT_EQ(state->skins.size(), 3u);  // 100 has skins 0, 1 and a priced 2
-  state->skins = {0, 0, 0};  // skin 2 bought earlier (a restored save)
+  state->skins = {0, 0, 0};            // skin 2 bought earlier (a restored save)
   FinishLevel();
   ASSERT_TRUE(LevelUp::CheckFinishAllTask());
   EXPECT_EQ(state->skins, (std::vector<int>{0, 1, 0}));

@@ -67,8 +67,8 @@ TEST_F(OrderBookkeepingTest, FinishingWhileOrdersWaitBringsExactlyOneNextOrderRe
   data().SaveData(false);
   Restart();
   EXPECT_EQ(StartsReported(TaskId(kLevel, 5)), 1);  // not again in the new run
-  EXPECT_EQ(queues().GetActiveTasks(kLevel), (Ids{TaskId(kLevel, 1), TaskId(kLevel, 3), TaskId(kLevel, 4),
-                                                  TaskId(kLevel, 5)}));
+  EXPECT_EQ(queues().GetActiveTasks(kLevel),
+            (Ids{TaskId(kLevel, 1), TaskId(kLevel, 3), TaskId(kLevel, 4), TaskId(kLevel, 5)}));
 }
 
 TEST_F(OrderBookkeepingTest, FinishingTheLastOrderClearsTheLevelQuietly) {
@@ -86,7 +86,8 @@ TEST_F(OrderBookkeepingTest, CompletableFollowsTheBoardTheUnlockRulesAndRunningT
   StartLevel(4);
   auto& rows = data().ListGameCurrentTasks;
   auto row = [&](int n) -> GameTask& {
-    return *std::find_if(rows.begin(), rows.end(), [&](const GameTask& t) { return t.TaskID == TaskId(kLevel, n); });
+    return *std::find_if(rows.begin(), rows.end(),
+                         [&](const GameTask& t) { return t.TaskID == TaskId(kLevel, n); });
   };
   row(1).CompleteCondition = {};
   row(2).TaskType = 4;
@@ -117,9 +118,10 @@ TEST_F(OrderBookkeepingTest, FinishingTakesOnlyPlainItemsAndRefusesWhenTheyAreGo
   EXPECT_TRUE(data().OnFinishTask(order));
   EXPECT_EQ(data().CountItem("3_1_1", false), 1);
   EXPECT_EQ(data().CountItem("2_1_1", false), 0);
-  EXPECT_EQ(std::count_if(data().gameData->IIDOnBoard.begin(), data().gameData->IIDOnBoard.end(),
-                          [](const IngameItemData& i) { return i.ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE; }),
-            2);
+  EXPECT_EQ(
+      std::count_if(data().gameData->IIDOnBoard.begin(), data().gameData->IIDOnBoard.end(),
+                    [](const IngameItemData& i) { return i.ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE; }),
+      2);
   EXPECT_EQ(log_->Count(WexelMessageType::OnItemOnBoardChange), 4);
   EXPECT_TRUE(data().IsDoneTask(order.TaskID));
 

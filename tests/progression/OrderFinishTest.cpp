@@ -1,7 +1,6 @@
-#include "progression/OrderFinisher.h"
-
 #include "core/devtools/CheatAccess.h"
 #include "progression/OrderCardRules.h"
+#include "progression/OrderFinisher.h"
 #include "progression/ProgressionFixture.h"
 #include "support/LogCapture.h"
 
@@ -58,13 +57,13 @@ class OrderFinishTest : public testing::ProgressionFixture {
 
   // An interstitial that is ready or not, shows or fails, and keeps its close callback.
   void Ad(bool ready, bool shows) {
-    OrderFinisher::SetInterstitial(InterstitialSeam{
-        [ready] { return ready; },
-        [this, shows](std::function<void()> onClose, const std::string&) {
-          ++shown_;
-          if (shows) onClose_ = std::move(onClose);
-          return shows;
-        }});
+    OrderFinisher::SetInterstitial(
+        InterstitialSeam{[ready] { return ready; },
+                         [this, shows](std::function<void()> onClose, const std::string&) {
+                           ++shown_;
+                           if (shows) onClose_ = std::move(onClose);
+                           return shows;
+                         }});
   }
   void PressTwice(OrderFinisher::Press& press) {
     auto complete = [this] { completed_ += OrderFinisher::CompleteOrder(order_) ? 1 : 0; };
@@ -82,7 +81,8 @@ TEST_F(OrderFinishTest, EveryInterstitialOutcomePaysTheOrderOnce) {
   struct Case {
     const char* name;
     bool ready, shows;
-  } cases[] = {{"no interstitial", false, false}, {"an interstitial that fails", true, false},
+  } cases[] = {{"no interstitial", false, false},
+               {"an interstitial that fails", true, false},
                {"an interstitial that shows", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

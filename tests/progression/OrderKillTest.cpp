@@ -2,8 +2,8 @@
 // shows each order finished and paid once, or not finished, its items still
 // on the board.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,8 +37,8 @@ pid_t Spawn(const std::filesystem::path& dataDir, const std::filesystem::path& s
     dup2(null, 1);
     dup2(null, 2);
     std::string binary = MK_GAME_BINARY;
-    std::vector<std::string> args = {binary, "--headless", "--data-dir", dataDir.string(), "--clock", kClock,
-                                     "--script", script.string()};
+    std::vector<std::string> args = {binary,    "--headless", "--data-dir", dataDir.string(),
+                                     "--clock", kClock,       "--script",   script.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -105,8 +105,9 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
   }
   ASSERT_FALSE(level1.empty());
 
-  GameRun first = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", "-"},
-                          "run 4\nconsent accept\nrun 4\nquit\n");
+  GameRun first =
+      RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", "-"},
+              "run 4\nconsent accept\nrun 4\nquit\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   GameData start = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), key);
   // Every order of level 1 can be finished from the board.
@@ -139,12 +140,13 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
     out << "run 1\nquit\n";
   }
   const auto begin = std::chrono::steady_clock::now();
-  GameRun timing = RunGame({"--headless", "--data-dir", (dir / "timing").string(), "--clock", kClock, "--script",
-                            "-"},
-                           "run 7\nrun 6.5\nquit\n");
+  GameRun timing =
+      RunGame({"--headless", "--data-dir", (dir / "timing").string(), "--clock", kClock, "--script", "-"},
+              "run 7\nrun 6.5\nquit\n");
   ASSERT_EQ(timing.exitCode, 0) << timing.err;
   const int startMs = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+          .count());
   std::mt19937 random(19);
   // Most kills land while the orders are being finished, a few before.
   std::uniform_int_distribution<int> delayMs(startMs / 3, startMs + 100);
@@ -189,8 +191,8 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
   EXPECT_GE(advanced, 1) << "no kill landed while orders were finished";
 
   // A last full run finishes what is left, each order once, and offers none of them again.
-  GameRun last = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script",
-                          script.string()});
+  GameRun last = RunGame(
+      {"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", script.string()});
   const GameData end = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), key);
   std::set<std::string> done(end.DoneTasks.begin(), end.DoneTasks.end());
   EXPECT_EQ(done.size(), end.DoneTasks.size());

@@ -135,7 +135,8 @@ state
 tap TaskCanvas/BtnFinishAll
 run 1
 find PanelLevel/Panel/GOLevelUpNoAds/BtnLevelUp
-shot )" + (dir_ / "panel.png").string() + R"(
+shot )" + (dir_ / "panel.png").string() +
+                       R"(
 tap PanelLevel/Panel/GOLevelUpNoAds/BtnLevelUp
 run 6
 scenes
@@ -206,9 +207,10 @@ TEST_F(OrderPlayTest, LevelTwentyNineThroughThirtyReachesTheTop) {
   for (const auto& id : levels_.at(30).TaskRequire) {
     script += "tap TaskCanvas/TaskContainer/" + id + "/BtnFinish\nrun 0.5\n";
   }
-  script += "state\ntap TaskCanvas/BtnFinishAll\nrun 1\nfind PanelLevel/Panel/GoTopReached\n"
-            "find PanelLevel/Panel/GoLevelUp\nshot " + (dir_ / "top.png").string() +
-            "\ngoto Decoration\nrun 6\nstate\nquit\n";
+  script +=
+      "state\ntap TaskCanvas/BtnFinishAll\nrun 1\nfind PanelLevel/Panel/GoTopReached\n"
+      "find PanelLevel/Panel/GoLevelUp\nshot " +
+      (dir_ / "top.png").string() + "\ngoto Decoration\nrun 6\nstate\nquit\n";
   const auto out = Run(script);
   ASSERT_EQ(out.exitCode, 0) << nlohmann::json(out.lines).dump();
   std::vector<nlohmann::json> states, finds;
@@ -218,7 +220,8 @@ TEST_F(OrderPlayTest, LevelTwentyNineThroughThirtyReachesTheTop) {
   }
   ASSERT_EQ(states.size(), 3u);
   EXPECT_EQ(states[0]["data"]["Level"], 30);
-  for (const auto& id : levels_.at(30).TaskRequire) EXPECT_TRUE(Has(states[1]["data"]["DoneTasks"], id)) << id;
+  for (const auto& id : levels_.at(30).TaskRequire)
+    EXPECT_TRUE(Has(states[1]["data"]["DoneTasks"], id)) << id;
   ASSERT_EQ(finds.size(), 2u);
   EXPECT_TRUE(finds[0]["active"]) << "the panel says the top is reached";
   EXPECT_FALSE(finds[1]["active"]) << "no level-up past the last level";

@@ -1,5 +1,4 @@
 #include "progression/NewTaskUIController.h"
-
 #include "progression/NewTaskUIItemController.h"
 #include "progression/ProgressionFixture.h"
 
@@ -20,10 +19,13 @@ class OrderRowTest : public testing::ProgressionFixture {
   }
   std::vector<std::string> Shown() const {
     std::vector<std::string> ids;
-    for (int i = 0; i < row_->TaskContainer->ChildCount(); ++i) ids.push_back(row_->TaskContainer->Child(i)->name());
+    for (int i = 0; i < row_->TaskContainer->ChildCount(); ++i)
+      ids.push_back(row_->TaskContainer->Child(i)->name());
     return ids;
   }
-  void BoardChanged() { MessageManager::Instance()->SendMessage(Message(WexelMessageType::OnItemOnBoardChange)); }
+  void BoardChanged() {
+    MessageManager::Instance()->SendMessage(Message(WexelMessageType::OnItemOnBoardChange));
+  }
 
   NewTaskUIController* row_ = nullptr;
 };

@@ -78,7 +78,9 @@ class ProgressionFixture : public StoreFixture {
     std::erase_if(data_->PlayerLevelDatas, [&](const PlayerLevelData& p) { return p.Level == level; });
     data_->PlayerLevelDatas.push_back(pld);
   }
-  static std::string TaskId(int level, int n) { return "0_" + std::to_string(level) + "_" + std::to_string(n); }
+  static std::string TaskId(int level, int n) {
+    return "0_" + std::to_string(level) + "_" + std::to_string(n);
+  }
 
   void PutOnBoard(const std::string& id, int count = 1, ITEM_STATUS status = ITEM_STATUS::NONE) {
     for (int i = 0; i < count; ++i) {

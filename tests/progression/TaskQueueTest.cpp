@@ -1,6 +1,5 @@
-#include "progression/TaskQueueManagerSimple.h"
-
 #include "progression/ProgressionFixture.h"
+#include "progression/TaskQueueManagerSimple.h"
 
 namespace mk {
 namespace {
@@ -31,7 +30,8 @@ TEST_F(TaskQueueTest, CompletingPromotesTheFirstWaitingOrderUntilNoneWaits) {
   // An id that waits but is not on offer changes nothing, and is still saved.
   prefs_->DeleteKey(TaskQueueManagerSimple::ActiveKey(kLevel));
   EXPECT_EQ(queues().OnTaskCompleted(kLevel, "0_50_99"), std::nullopt);
-  EXPECT_EQ(prefs_->GetString(TaskQueueManagerSimple::ActiveKey(kLevel)), R"({"items":["0_50_2","0_50_4","0_50_6"]})");
+  EXPECT_EQ(prefs_->GetString(TaskQueueManagerSimple::ActiveKey(kLevel)),
+            R"({"items":["0_50_2","0_50_4","0_50_6"]})");
 }
 
 TEST_F(TaskQueueTest, RebuildsSkipDoneOrdersAndStoreTheirListsWithoutSpaces) {
@@ -97,12 +97,24 @@ TEST_F(TaskQueueTest, ReconcilingPutsLostOrdersBackInListOrderAndTopsTheOfferUp)
     std::vector<int> done;
     Ids wantActive, wantQueued;
   } cases[] = {
-      {"a done id on offer is replaced", {T(1), T(2), T(3), T(4)}, {T(5), T(6)}, {2},
-       {T(1), T(3), T(4), T(5)}, {T(6)}},
-      {"an order missing from both lists returns in list order", {T(1), T(2), T(3), T(4)}, {T(6)}, {},
-       {T(1), T(2), T(3), T(4)}, {T(5), T(6)}},
+      {"a done id on offer is replaced",
+       {T(1), T(2), T(3), T(4)},
+       {T(5), T(6)},
+       {2},
+       {T(1), T(3), T(4), T(5)},
+       {T(6)}},
+      {"an order missing from both lists returns in list order",
+       {T(1), T(2), T(3), T(4)},
+       {T(6)},
+       {},
+       {T(1), T(2), T(3), T(4)},
+       {T(5), T(6)}},
       {"an empty offer is refilled", {}, {T(3)}, {1, 2}, {T(3), T(4), T(5), T(6)}, {}},
-      {"a full queue is left alone", {T(1), T(2), T(3), T(4)}, {T(5), T(6)}, {}, {T(1), T(2), T(3), T(4)},
+      {"a full queue is left alone",
+       {T(1), T(2), T(3), T(4)},
+       {T(5), T(6)},
+       {},
+       {T(1), T(2), T(3), T(4)},
        {T(5), T(6)}},
   };
   for (const auto& c : cases) {
@@ -110,7 +122,8 @@ TEST_F(TaskQueueTest, ReconcilingPutsLostOrdersBackInListOrderAndTopsTheOfferUp)
     for (int n : c.done) Done(n);
     queues().levelQueues[kLevel] = LevelTaskQueue(kLevel);
     queues().levelQueues[kLevel].activeTasks = c.active;
-    std::erase_if(queues().levelQueues[kLevel].activeTasks, [&](const std::string& id) { return data().IsDoneTask(id); });
+    std::erase_if(queues().levelQueues[kLevel].activeTasks,
+                  [&](const std::string& id) { return data().IsDoneTask(id); });
     queues().levelQueues[kLevel].queuedTasks = c.queued;
     queues().ReconcileLevelQueue(kLevel, Tasks(6));
     EXPECT_EQ(queues().GetActiveTasks(kLevel), c.wantActive) << c.name;
@@ -127,7 +140,8 @@ TEST_F(TaskQueueTest, ALevel101QueueIsReadBackAfterARestart) {
   data().gameData->DoneTasks.push_back(TaskId(101, 2));
   data().SaveData(false);
   Restart();
-  EXPECT_EQ(queues().GetActiveTasks(101), (Ids{TaskId(101, 1), TaskId(101, 3), TaskId(101, 4), TaskId(101, 5)}));
+  EXPECT_EQ(queues().GetActiveTasks(101),
+            (Ids{TaskId(101, 1), TaskId(101, 3), TaskId(101, 4), TaskId(101, 5)}));
 }
 
 }  // namespace
