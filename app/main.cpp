@@ -34,6 +34,7 @@
 #include "platform/script/ScriptDriver.h"
 #include "platform/ui/Gallery.h"
 #include "platform/ui/WidgetDescription.h"
+#include "progression/ProgressionBoot.h"
 #include "sdk/analytics/PlayTimeCheckService.h"
 #include "sdk/analytics/VantorAnalytics.h"
 #include "sdk/core/VantorRuntime.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
   mk::VantorSdkBridge::Install();
   mk::RegisterGame();
   mk::RegisterBoard();
+  mk::RegisterProgression();
   mk::RegisterMonetization();
   engine::ui::RegisterGalleryScene();
   engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);

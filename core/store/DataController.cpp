@@ -438,21 +438,7 @@ void DataController::AddDoneTutorial(const std::string& tutID) {
   SaveData(false);
 }
 
-bool DataController::IsDoneTask(const std::string& taskID) const {
-  return gameData && std::find(gameData->DoneTasks.begin(), gameData->DoneTasks.end(), taskID) != gameData->DoneTasks.end();
-}
 
-// The level queue that decides which tasks are on offer comes with the order
-// work; until then the current tasks are the rows of the saved ids.
-void DataController::ReSetListGameCurrentTasks() {
-  EnsureGameData();
-  ListGameCurrentTasks.clear();
-  for (const auto& id : gameData->CurrentTasks) {
-    if (const auto* row = GetGameTaskData(id)) ListGameCurrentTasks.push_back(*row);
-  }
-}
-
-void DataController::ReCheckGameTask() {}
 
 // --- version and the post timer ---------------------------------------------------------
 

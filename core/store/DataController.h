@@ -54,6 +54,13 @@ class DataController final : public engine::Singleton<DataController>, public IT
     std::function<void(bool canOpen)> enableAllChestCanOpen;
     std::function<std::string()> currentLanguageName;
     std::function<std::string()> deviceUniqueId;
+    // The board's side of finishing an order: the selected-item bar forgets an
+    // instance, the board destroys an item (default: the record leaves the
+    // board and OnItemOnBoardChange is sent), the board re-marks the items
+    // that orders want.
+    std::function<void(const std::string& instanceId)> forgetSelectedItem;
+    std::function<void(const IngameItemData& item)> destroyBoardItem;
+    std::function<void()> checkItemOnBoardTask;
   };
   static void SetHooks(Hooks hooks);
   static Hooks& GetHooks();
@@ -165,9 +172,30 @@ class DataController final : public engine::Singleton<DataController>, public IT
   void AddDoneTutorial(const std::string& tutID);
   bool IsDoneTask(const std::string& taskID) const;
 
-  // --- orders (the level queue keeps the rest of this bookkeeping) -----------
+  // --- orders (the level queue decides which are on offer) ------------------
+  bool IsInCurrentTask(const std::string& TaskID) const;
+  void AddGameDataCurrentTask(const std::string& TaskID);
   void ReSetListGameCurrentTasks();
+  void CleanupCompletedTasksFromCurrentTasks();
   void ReCheckGameTask();
+  bool IsCompleteTask(const std::string& ID);
+  void AddCheckFADoneTasks(const std::string& TaskID);
+  void RemoveCheckFADoneTasks(const std::string& TaskID);
+  // Takes the order's items off the board, then OnFastFinishTask. False (and
+  // nothing changed) when the board no longer holds every item.
+  bool OnFinishTask(const GameTask& gameTask);
+  void OnFastFinishTask(const GameTask& gameTask);
+  bool TaskConditionContainItem(const std::string& itemID) const;
+  // Done tasks of the level over its task count; 1 for a level without tasks
+  // or without a record (the top level).
+  float GetTaskLevelProgress();
+  void CheckCanDropBubble();
+  void ForceCleanupCurrentTasks();
+  // The last level of "Level_Data": the level never rises past it.
+  int MaxLevel();
+  bool IsMaxLevel();
+  // Whether the board holds the items of an order (lines of one id add up).
+  bool BoardHoldsConditions(const GameTask& gameTask) const;
 
   // --- load, save, version ----------------------------------------------------
   void LoadData(bool loadSceneDeco);

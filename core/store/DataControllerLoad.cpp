@@ -23,6 +23,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "progression/TaskQueueManagerSimple.h"
 
 namespace mk {
 
@@ -248,6 +249,9 @@ void DataController::ResetData() {
   }
   AppendMapped(gameData->ListInitItemIDs, "First_Drops_Data");
   gameData->ListInitItemIDs_Mini = {};
+  // Queues left by an earlier game (a wiped account, a save beyond repair)
+  // would offer its orders; the new game starts each level afresh.
+  TaskQueueManagerSimple::Instance()->ForgetAllQueues();
   ReSetListGameCurrentTasks();
   SetGem(Gem() + 10);
   SetGold(Gold() + 10);

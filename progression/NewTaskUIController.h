@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/messaging/Message.h"
+#include "platform/Component.h"
+
+namespace mk {
+
+class NewTaskUIItemController;
+
+// The row of order cards on the merge screen: one card per order the level
+// queue offers, re-checked and re-sorted whenever the board changes.
+class NewTaskUIController final : public engine::Component, public IMessageHandle {
+ public:
+  static constexpr const char* kCanvasName = "TaskCanvas";
+  // Builds the row's canvas in the scene being loaded.
+  static NewTaskUIController* Build();
+
+  void SetUpData();
+  void Handle(const Message& message) override;
+  void RemoveSubcriber();
+  void OnTaskQueueUpdated(const std::string& newTaskID);
+  void CheckCanCompleteTask();
+  void CheckFinishAllTask();
+  NewTaskUIItemController* GetNewTaskUIItemController(const std::string& ID) const;
+  void RemoveCard(NewTaskUIItemController* card);
+
+  engine::GameObject* TaskContainer = nullptr;
+  engine::GameObject* BtnFinishAll = nullptr;
+  std::vector<NewTaskUIItemController*> taskItemControllers;
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void AddCard(const std::string& id);
+  bool subscribed_ = false;
+};
+
+}  // namespace mk

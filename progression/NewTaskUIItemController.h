@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/data/TableRecords.h"
+#include "platform/Routine.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Image.h"
+#include "progression/OrderFinisher.h"
+
+namespace mk {
+
+class NewTaskUIController;
+
+// One customer's order card above the board: the customer, the items asked
+// with a tick per line the board meets, the rewards, and the finish button.
+class NewTaskUIItemController : public engine::Component {
+ public:
+  // A card object under `parent`, named by the order's id.
+  static NewTaskUIItemController* Create(engine::GameObject* parent, NewTaskUIController* row);
+
+  void SetUpData(const GameTask& task);
+  void CheckCanCompleteTask();
+  void OnBtnFinishClick();
+  void OnBtnFastFinishClick();
+
+  GameTask gameTask;
+  int Score = 0;
+  bool PreCheckFinish = false;
+  bool isFinish = false;
+  bool isDone = false;
+  bool IsDailyTask = false;
+  // How often the "ready" sound played (once per card at most).
+  int soundsPlayed = 0;
+
+  engine::GameObject* BtnFinish = nullptr;
+  engine::GameObject* LightEffect = nullptr;
+  engine::GameObject* BtnFastFinish = nullptr;
+  engine::ui::Image* customer = nullptr;
+  std::vector<engine::GameObject*> TaskRequireItems;
+  std::vector<engine::GameObject*> TaskRewardItems;
+
+ private:
+  void ShowLines(const std::vector<bool>& met);
+  void StartReadyHighlight();
+  void Finished();
+  engine::Routine FinishAfterDelay();
+
+  NewTaskUIController* row_ = nullptr;
+  OrderFinisher::Press press_;
+};
+
+}  // namespace mk

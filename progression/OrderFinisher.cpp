@@ -1,0 +1,204 @@
+#include "progression/OrderFinisher.h"
+
+#include <cmath>
+
+#include "core/config/FirebaseServiceController.h"
+#include "core/devtools/CheatAccess.h"
+#include "core/messaging/MessageManager.h"
+#include "core/store/DataController.h"
+#include "core/util/ToolHelper.h"
+#include "events/pass/PassEventServices.h"
+#include "events/rank/RankEventServices.h"
+#include "monetization/AdsController.h"
+#include "monetization/AppsFlyerController.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "progression/ProgressionRewards.h"
+
+namespace mk {
+
+namespace {
+
+constexpr int kOrdersMission = 5;
+constexpr int kTicketCap = 254;
+
+engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
+
+std::optional<InterstitialSeam>& InterstitialOverride() {
+  static std::optional<InterstitialSeam> seam;
+  return seam;
+}
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const auto at = text.find(sep, start);
+    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return parts;
+    start = at + 1;
+  }
+}
+
+void UnlockPassRow(int i) {
+  for (const char* prefix : {"vip_item_status_", "free_item_status_"}) {
+    const std::string key = prefix + std::to_string(i);
+    if (Prefs().GetInt(key, 0) == 0) Prefs().SetInt(key, 1);
+  }
+}
+
+}  // namespace
+
+InterstitialSeam OrderFinisher::Interstitial() {
+  if (InterstitialOverride()) return *InterstitialOverride();
+  InterstitialSeam seam;
+  seam.ready = [] { return AdsController::Instance()->IsInterstitialReady(); };
+  seam.show = [](std::function<void()> onClose, const std::string& where) {
+    auto* ads = AdsController::Instance();
+    if (!ads->IsInterstitialReady()) return false;
+    ads->ShowInterstitial(std::move(onClose), where);
+    return true;
+  };
+  return seam;
+}
+
+void OrderFinisher::SetInterstitial(std::optional<InterstitialSeam> seam) {
+  InterstitialOverride() = std::move(seam);
+}
+
+bool OrderFinisher::Press::Run(const GameTask& task, std::function<void()> complete) {
+  if (state_->pressed) return false;
+  state_->pressed = true;
+  AdsController::Instance()->currentToMapCount += 1;
+  if (const auto step = FunnelStep(task.TaskID); !step.empty()) {
+    FirebaseServiceController::Instance()->LogUserGuideByStep(step);
+  }
+  auto state = state_;
+  auto once = [state, complete = std::move(complete)](bool afterAd) {
+    if (state->completed) return;
+    state->completed = true;
+    if (afterAd) AppsFlyerController::LogInterDisplayed();
+    complete();
+  };
+  const auto seam = Interstitial();
+  if (seam.ready && seam.ready()) {
+    AppsFlyerController::LogInterShow();
+    if (seam.show && seam.show([once] { once(true); }, "ClickFinishTask")) return true;
+    engine::Log::Info("interstitial could not be shown; the order completes at once");
+  }
+  once(false);
+  return true;
+}
+
+bool OrderFinisher::CompleteOrder(const GameTask& task) {
+  auto* data = DataController::Instance();
+  if (!data->OnFinishTask(task)) return false;
+  GiveEventCredit(task);
+  if (const auto& add = DataController::GetHooks().dailyMissionsAddValue) add(kOrdersMission, 1);
+  PayAndSave(task);
+  return true;
+}
+
+bool OrderFinisher::FastFinishOrder(const GameTask& task) {
+  if (!CheatAccess::Permit("fast finish")) return false;
+  auto* data = DataController::Instance();
+  if (data->IsDoneTask(task.TaskID)) return false;
+  if (const auto& add = DataController::GetHooks().dailyMissionsAddValue) add(kOrdersMission, 1);
+  data->OnFastFinishTask(task);
+  PayAndSave(task);
+  return true;
+}
+
+void OrderFinisher::PayAndSave(const GameTask& task) {
+  // Unlock orders (types 4 and 5) pay nothing here; the restaurant pays them.
+  if (task.TaskType != 4 && task.TaskType != 5) GrantProgressionRewards(task.Rewards, RewardSource::Order);
+  if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnDataChange));
+  DataController::Instance()->SaveData(false);
+  // The event credit and the queue live in the preferences; written after the
+  // save, a kill between the two can lose a credit but never pay one twice.
+  Prefs().Save();
+}
+
+void OrderFinisher::GiveEventCredit(const GameTask& task) {
+  auto* data = DataController::Instance();
+  const double now = ToolHelper::ConvertToUnixTimeNow();
+  double rankStamp = 0;
+  try {
+    rankStamp = std::stod(Prefs().GetString("er_dual_rank_time_stamp", "0"));
+  } catch (const std::exception&) {
+    rankStamp = 0;
+  }
+  if (data->IsDoneTutorial("ShowEventRank") && EventRankController::CanDisPlayPackAfterOpen() &&
+      now <= rankStamp + EventRankDataController::numPackLifeTime()) {
+    SetEventRank(task);
+  }
+  if (data->IsDoneTutorial("ShowEventPass") && EventPassController::CanDisPlayPackAfterOpen())
+    SetEventPass(task);
+}
+
+int OrderFinisher::GetX(const std::string& itemId) {
+  const auto parts = Split(itemId, '_');
+  if (parts.size() < 3) return 0;
+  try {
+    const int type = std::stoi(parts[0]);
+    (void)std::stoi(parts[1]);
+    const int level = std::stoi(parts[2]);
+    auto* data = DataController::Instance();
+    const auto* row = data->GetItemDataBase(itemId);
+    const auto* chain = data->GetInfoMaxLevel(type);
+    if (!row || !chain) return 0;
+    const auto n = static_cast<float>(Split(chain->Value, ',').size());
+    const float x = static_cast<float>(level * row->Rarity) / n * 0.5f;
+    return static_cast<int>(std::trunc(x));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+int OrderFinisher::GetTotalTicket(const GameTask& task) {
+  float sum = 0.f;
+  for (const auto& line : task.CompleteCondition) sum += static_cast<float>(GetX(line.Key));
+  return static_cast<int>(std::trunc(sum));
+}
+
+void OrderFinisher::SetEventPass(const GameTask& task) {
+  const int credit = GetTotalTicket(task);
+  const int tickets = Prefs().GetInt("ep_new_ticket", 0) + credit;
+  Prefs().SetInt("ep_new_ticket", tickets >= 255 ? kTicketCap : tickets);
+  const int stored = Prefs().GetInt("ep_new_ticket", 0);
+  const auto& rows = ItemEventPassDataController::ItemEventPass();
+  const int count = rows.is_array() ? static_cast<int>(rows.size()) : 0;
+  for (int i = 0; i < count; ++i) {
+    const int require = rows[i].value("ticketRequire", 0);
+    if (require > stored) {
+      Prefs().SetInt("ep_new_level", i);
+      break;
+    }
+  }
+  if (stored >= kTicketCap && Prefs().GetInt("first_time_254", 0) == 0) Prefs().SetInt("first_time_254", 1);
+  // Every row below the pass level opens, so a jump of several levels never
+  // leaves a row locked for good.
+  const int level = Prefs().GetInt("ep_new_level", 0);
+  for (int i = 0; i < count; ++i) {
+    if (level != 29 && i < level) UnlockPassRow(i);
+    if (level == 29 && (i < 29 || (i == 29 && stored >= kTicketCap))) UnlockPassRow(i);
+  }
+}
+
+void OrderFinisher::SetEventRank(const GameTask& task) {
+  Prefs().SetInt("er_player_score", Prefs().GetInt("er_player_score", 0) + GetTotalTicket(task));
+}
+
+std::string OrderFinisher::FunnelStep(const std::string& taskId) {
+  static const std::pair<const char*, const char*> kSteps[] = {
+      {"0_1_1", "5_order_level1"},     {"0_2_1", "9_1storder_level2"},  {"0_2_2", "10_2ndorder_level2"},
+      {"0_3_2", "14_1storder_level3"}, {"0_3_1", "15_2ndorder_level3"}, {"0_3_3", "16_3rdorder_level3"},
+      {"0_3_4", "17_4thorder_level3"},
+  };
+  for (const auto& [id, step] : kSteps) {
+    if (taskId == id) return step;
+  }
+  return {};
+}
+
+}  // namespace mk

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace mk {
+
+// Adds the orders and levels to the game: the order row of the "Merge"
+// scene, the furniture data load, and the level-up when the restaurant loads.
+void RegisterProgression();
+
+}  // namespace mk

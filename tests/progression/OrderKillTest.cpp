@@ -1,0 +1,211 @@
+// Orders finished while the game is killed at random moments: every restart
+// shows each order finished and paid once, or not finished, its items still
+// on the board.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "core/data/TableRecords.h"
+#include "core/store/SaveFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/JsonRecord.h"
+#include "platform/Settings.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+
+namespace mk {
+namespace {
+
+const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
+constexpr const char* kClock = "2027-03-01 10:00:00";
+
+pid_t Spawn(const std::filesystem::path& dataDir, const std::filesystem::path& script) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    std::string binary = MK_GAME_BINARY;
+    std::vector<std::string> args = {binary,    "--headless", "--data-dir", dataDir.string(),
+                                     "--clock", kClock,       "--script",   script.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int Rounds() {
+  if (const char* env = std::getenv("MK_KILL_ROUNDS")) return std::max(1, std::atoi(env));
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return 4;
+#else
+  return 30;
+#endif
+}
+
+int Amount(const GameData& data, int id) {
+  for (const auto& c : data.collectibles) {
+    if (c.id == id) return c.amount;
+  }
+  return 0;
+}
+
+std::map<std::string, int> ItemsOnBoard(const GameData& data) {
+  std::map<std::string, int> counts;
+  for (const auto& item : data.IIDOnBoard) ++counts[item.ID];
+  return counts;
+}
+
+// The coin and gem values of the value items, by item level (the registry's tables).
+const std::vector<int> kGold{1, 3, 8, 20, 50, 120};
+const std::vector<int> kGem{1, 3, 7, 16};
+
+struct Pay {
+  int coins = 0, gems = 0;
+};
+
+Pay PayOf(const GameTask& task) {
+  Pay pay;
+  for (const auto& r : task.Rewards) {
+    const int count = std::stoi(r.Value);
+    const int type = std::stoi(r.Key.substr(0, r.Key.find('_')));
+    const int level = std::stoi(r.Key.substr(r.Key.rfind('_') + 1));
+    if (type == 204) pay.coins += count * kGold.at(level - 1);
+    if (type == 206) pay.gems += count * kGem.at(level - 1);
+  }
+  return pay;
+}
+
+TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
+  TempFolder dir;
+  const std::string key =
+      engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+  std::map<std::string, GameTask> tasks;
+  for (const auto& row : nlohmann::json::parse(engine::ReadFile(kData / "task_data.json").value())) {
+    auto task = engine::JsonRecord::FromJson<GameTask>(row.dump());
+    tasks[task.TaskID] = task;
+  }
+  std::vector<std::string> level1;
+  for (const auto& row : nlohmann::json::parse(engine::ReadFile(kData / "Level_Data.json").value())) {
+    if (row["Level"] == 1) level1 = row["TaskRequire"].get<std::vector<std::string>>();
+  }
+  ASSERT_FALSE(level1.empty());
+
+  GameRun first =
+      RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", "-"},
+              "run 4\nconsent accept\nrun 4\nquit\n");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  GameData start = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), key);
+  // Every order of level 1 can be finished from the board.
+  std::set<int> used;
+  for (const auto& item : start.IIDOnBoard) used.insert(item.Point.ToArrayIndex());
+  int cell = 0, next = 0;
+  for (const auto& id : level1) {
+    for (const auto& line : tasks.at(id).CompleteCondition) {
+      for (int n = 0; n < std::stoi(line.Value); ++n) {
+        while (used.contains(cell)) ++cell;
+        ASSERT_LT(cell, 63);
+        used.insert(cell);
+        IngameItemData item;
+        item.ID = line.Key;
+        item.Point = Point(cell);
+        item.InstanceID = "kill-" + std::to_string(next++);
+        start.IIDOnBoard.push_back(item);
+      }
+    }
+  }
+  ASSERT_TRUE(SaveFile::Write(dir / "data.dat", start, key));
+  const int coins0 = Amount(start, 1000000), gems0 = Amount(start, 2000000);
+  const auto items0 = ItemsOnBoard(start);
+
+  const auto script = dir / "finish.txt";
+  {
+    std::ofstream out(script);
+    out << "run 5\ngoto Merge\nrun 2\n";
+    for (const auto& id : level1) out << "tap TaskCanvas/TaskContainer/" << id << "/BtnFinish\nrun 0.5\n";
+    out << "run 1\nquit\n";
+  }
+  const auto begin = std::chrono::steady_clock::now();
+  GameRun timing =
+      RunGame({"--headless", "--data-dir", (dir / "timing").string(), "--clock", kClock, "--script", "-"},
+              "run 7\nrun 6.5\nquit\n");
+  ASSERT_EQ(timing.exitCode, 0) << timing.err;
+  const int startMs = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+          .count());
+  std::mt19937 random(19);
+  // Most kills land while the orders are being finished, a few before.
+  std::uniform_int_distribution<int> delayMs(startMs / 3, startMs + 100);
+
+  std::size_t lastDone = 0;
+  int advanced = 0;
+  for (int round = 0; round < Rounds(); ++round) {
+    const pid_t pid = Spawn(dir.Path(), script);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    const GameData data = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), key);
+    std::set<std::string> done(data.DoneTasks.begin(), data.DoneTasks.end());
+    ASSERT_EQ(done.size(), data.DoneTasks.size()) << "an order was finished twice, round " << round;
+    Pay paid;
+    auto items = items0;
+    for (const auto& id : done) {
+      const auto pay = PayOf(tasks.at(id));
+      paid.coins += pay.coins;
+      paid.gems += pay.gems;
+      for (const auto& line : tasks.at(id).CompleteCondition) items[line.Key] -= std::stoi(line.Value);
+    }
+    // Once every order is done, the restaurant's next load levels up: level 1
+    // pays "204_4_2" x2 and "206_4_1".
+    ASSERT_LE(data.Level, 2);
+    if (data.Level == 2) {
+      ASSERT_EQ(done.size(), level1.size());
+      paid.coins += 6;
+      paid.gems += 1;
+    }
+    ASSERT_EQ(Amount(data, 1000000), coins0 + paid.coins) << "round " << round;
+    ASSERT_EQ(Amount(data, 2000000), gems0 + paid.gems) << "round " << round;
+    auto board = ItemsOnBoard(data);
+    for (const auto& [id, count] : items) ASSERT_EQ(board[id], count) << id << ", round " << round;
+    advanced += done.size() > lastDone;
+    lastDone = done.size();
+  }
+  RecordProperty("rounds_with_finished_orders", advanced);
+  EXPECT_GE(advanced, 1) << "no kill landed while orders were finished";
+
+  // A last full run finishes what is left, each order once, and offers none of them again.
+  GameRun last = RunGame(
+      {"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", script.string()});
+  const GameData end = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), key);
+  std::set<std::string> done(end.DoneTasks.begin(), end.DoneTasks.end());
+  EXPECT_EQ(done.size(), end.DoneTasks.size());
+  EXPECT_EQ(done, std::set<std::string>(level1.begin(), level1.end()));
+  Pay all;
+  for (const auto& id : level1) {
+    all.coins += PayOf(tasks.at(id)).coins;
+    all.gems += PayOf(tasks.at(id)).gems;
+  }
+  const int levelPay = end.Level == 2 ? 1 : 0;
+  EXPECT_EQ(Amount(end, 1000000), coins0 + all.coins + 6 * levelPay);
+  EXPECT_EQ(Amount(end, 2000000), gems0 + all.gems + levelPay);
+}
+
+}  // namespace
+}  // namespace mk

@@ -1,0 +1,233 @@
+// The real game, headless, over saves whose board already holds the items
+// of the orders: finishing, paying, levelling up and the top level.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "core/data/GameData.h"
+#include "core/data/TableRecords.h"
+#include "core/store/SaveFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/JsonRecord.h"
+#include "platform/Settings.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+
+namespace mk {
+namespace {
+
+const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
+
+std::string SaveKey() {
+  return engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+}
+
+template <class T>
+std::vector<T> Table(const char* file) {
+  std::vector<T> rows;
+  for (const auto& row : nlohmann::json::parse(engine::ReadFile(kData / file).value())) {
+    rows.push_back(engine::JsonRecord::FromJson<T>(row.dump()));
+  }
+  return rows;
+}
+
+struct Outcome {
+  int exitCode = -1;
+  std::vector<nlohmann::json> lines;
+  std::string err;
+  nlohmann::json Last(const std::string& field) const {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+      if (it->contains(field)) return *it;
+    }
+    return nullptr;
+  }
+  int CountWhere(const std::string& field, const nlohmann::json& value) const {
+    int n = 0;
+    for (const auto& line : lines) n += line.contains(field) && line[field] == value;
+    return n;
+  }
+};
+
+class OrderPlayTest : public ::testing::Test {
+ public:
+  OrderPlayTest() {
+    for (const auto& task : Table<GameTask>("task_data.json")) tasks_[task.TaskID] = task;
+    for (const auto& level : Table<PlayerLevelData>("Level_Data.json")) levels_[level.Level] = level;
+  }
+
+  // No test ad loads, so the order path never waits behind an interstitial.
+  Outcome Run(const std::string& script) {
+    GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=none", "--clock", "2027-03-01 10:00:00",
+                           "--seed", "3", "--script", "-"},
+                          script);
+    Outcome outcome{run.exitCode, {}, run.err};
+    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
+    return outcome;
+  }
+
+  // A first start that accepts the consent, leaving a new game.
+  void NewGame() { ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0); }
+
+  GameData Read() { return SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), key_); }
+  void Write(const GameData& data) { ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, key_)); }
+
+  // Every order of `level` but the last `open` ones done.
+  void FinishAllBut(GameData& data, int level, int open) {
+    const auto& ids = levels_.at(level).TaskRequire;
+    for (std::size_t i = 0; i + open < ids.size(); ++i) data.DoneTasks.push_back(ids[i]);
+  }
+  // Puts the items of `taskId` on free cells of the board.
+  void PutItemsOf(GameData& data, const std::string& taskId) {
+    std::set<int> used;
+    for (const auto& item : data.IIDOnBoard) used.insert(item.Point.ToArrayIndex());
+    for (const auto& line : tasks_.at(taskId).CompleteCondition) {
+      for (int n = 0; n < std::stoi(line.Value); ++n) {
+        int cell = 0;
+        while (used.contains(cell)) ++cell;
+        ASSERT_LT(cell, 63) << "the board is full";
+        used.insert(cell);
+        IngameItemData item;
+        item.ID = line.Key;
+        item.Point = Point(cell);
+        item.InstanceID = "order-item-" + std::to_string(nextId_++);
+        data.IIDOnBoard.push_back(item);
+      }
+    }
+  }
+  static int Amount(const nlohmann::json& state, int id) {
+    for (const auto& c : state["data"]["collectibles"]) {
+      if (c["id"] == id) return c["amount"];
+    }
+    return -1;
+  }
+  static bool Has(const nlohmann::json& list, const std::string& id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+  }
+
+  TempFolder dir_;
+  std::string key_ = SaveKey();
+  std::map<std::string, GameTask> tasks_;
+  std::map<int, PlayerLevelData> levels_;
+  int nextId_ = 0;
+};
+
+TEST_F(OrderPlayTest, TheLastOrderOfALevelIsPaidOnceAndTheLevelRisesInTheRestaurant) {
+  NewGame();
+  GameData data = Read();
+  FinishAllBut(data, 1, 1);
+  PutItemsOf(data, "0_1_13");
+  Write(data);
+  const int coins = Amount({{"data", nlohmann::json::parse(engine::JsonRecord::ToJson(data))}}, 1000000);
+
+  const auto out = Run(R"(run 8
+goto Merge
+run 4
+find TaskCanvas/TaskContainer/0_1_13/BtnFinish
+find TaskCanvas/BtnFinishAll
+tap TaskCanvas/TaskContainer/0_1_13/BtnFinish
+tap TaskCanvas/TaskContainer/0_1_13/BtnFinish
+run 1
+find TaskCanvas/TaskContainer/0_1_13
+find TaskCanvas/BtnFinishAll
+state
+tap TaskCanvas/BtnFinishAll
+run 1
+find PanelLevel/Panel/GOLevelUpNoAds/BtnLevelUp
+shot )" + (dir_ / "panel.png").string() +
+                       R"(
+tap PanelLevel/Panel/GOLevelUpNoAds/BtnLevelUp
+run 6
+scenes
+state
+restart
+run 8
+state
+goto Merge
+run 4
+find TaskCanvas/TaskContainer/0_2_1
+quit
+)");
+  ASSERT_EQ(out.exitCode, 0) << out.Last("error").dump() << out.err;
+  std::vector<nlohmann::json> finds;
+  for (const auto& line : out.lines) {
+    if (line.contains("found")) finds.push_back(line);
+  }
+  ASSERT_EQ(finds.size(), 6u);
+  EXPECT_TRUE(finds[0]["active"]) << "the finish button shows when the board holds the items";
+  EXPECT_FALSE(finds[1]["active"]) << "the level is not finished yet";
+  EXPECT_FALSE(finds[2]["found"]) << "the card leaves once finished";
+  EXPECT_TRUE(finds[3]["active"]);
+  EXPECT_TRUE(finds[4]["active"]) << "levels below 5 level up without the video choice";
+  EXPECT_TRUE(finds[5]["active"]) << "the restarted game offers the orders of level 2";
+
+  std::vector<nlohmann::json> states;
+  for (const auto& line : out.lines) {
+    if (line.contains("data")) states.push_back(line);
+  }
+  ASSERT_EQ(states.size(), 3u);
+  // 0_1_13 pays "204_4_1" x2 (1 coin each) and a gem: paid once for two presses.
+  EXPECT_EQ(Amount(states[0], 1000000), coins + 2);
+  EXPECT_TRUE(Has(states[0]["data"]["DoneTasks"], "0_1_13"));
+  EXPECT_EQ(states[0]["data"]["Level"], 1);
+  EXPECT_EQ(states[1]["data"]["Level"], 2);
+  EXPECT_EQ(states[1]["scene"], "Decoration");
+  // Level 1 pays "204_4_2" x2 (3 coins each), so 6 more coins.
+  EXPECT_EQ(Amount(states[1], 1000000), coins + 2 + 6);
+  EXPECT_EQ(states[2]["data"]["Level"], 2);
+  EXPECT_EQ(Amount(states[2], 1000000), coins + 8);
+  EXPECT_TRUE(Has(states[2]["data"]["CurrentTasks"], "0_2_1"));
+  // The first furniture is installed with its first skin from the level-up on.
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    for (const auto& deco : states[i]["data"]["decorationStates"]) {
+      if (deco["id"] == 100) {
+        EXPECT_EQ(deco["skins"][1], 1) << "state " << i;
+      }
+    }
+  }
+}
+
+TEST_F(OrderPlayTest, LevelTwentyNineThroughThirtyReachesTheTop) {
+  NewGame();
+  GameData data = Read();
+  data.Level = 29;
+  data.Day = 11;  // past the milestone chain, so the panel shows the level
+  data.IIDOnBoard.clear();
+  data.CurrentTasks.clear();
+  FinishAllBut(data, 29, 1);
+  PutItemsOf(data, levels_.at(29).TaskRequire.back());
+  for (const auto& id : levels_.at(30).TaskRequire) PutItemsOf(data, id);
+  Write(data);
+
+  std::string script = "run 8\ngoto Merge\nrun 4\ntap TaskCanvas/TaskContainer/" +
+                       levels_.at(29).TaskRequire.back() +
+                       "/BtnFinish\nrun 1\ntap TaskCanvas/BtnFinishAll\nrun 1\n"
+                       "tap PanelLevel/Panel/GoLevelUp/BtnLevelUp\nrun 6\nstate\ngoto Merge\nrun 4\n";
+  for (const auto& id : levels_.at(30).TaskRequire) {
+    script += "tap TaskCanvas/TaskContainer/" + id + "/BtnFinish\nrun 0.5\n";
+  }
+  script +=
+      "state\ntap TaskCanvas/BtnFinishAll\nrun 1\nfind PanelLevel/Panel/GoTopReached\n"
+      "find PanelLevel/Panel/GoLevelUp\nshot " +
+      (dir_ / "top.png").string() + "\ngoto Decoration\nrun 6\nstate\nquit\n";
+  const auto out = Run(script);
+  ASSERT_EQ(out.exitCode, 0) << nlohmann::json(out.lines).dump();
+  std::vector<nlohmann::json> states, finds;
+  for (const auto& line : out.lines) {
+    if (line.contains("data")) states.push_back(line);
+    if (line.contains("found")) finds.push_back(line);
+  }
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(states[0]["data"]["Level"], 30);
+  for (const auto& id : levels_.at(30).TaskRequire)
+    EXPECT_TRUE(Has(states[1]["data"]["DoneTasks"], id)) << id;
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_TRUE(finds[0]["active"]) << "the panel says the top is reached";
+  EXPECT_FALSE(finds[1]["active"]) << "no level-up past the last level";
+  EXPECT_EQ(states[2]["data"]["Level"], 30) << "the restaurant does not raise the top level";
+}
+
+}  // namespace
+}  // namespace mk
