@@ -32,6 +32,7 @@
 #include "sdk/analytics/PlayTimeCheckService.h"
 #include "sdk/analytics/VantorAnalytics.h"
 #include "sdk/core/VantorRuntime.h"
+#include "ui/UiBoot.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   vantor::InstallAnalytics();
   mk::VantorSdkBridge::Install();
   mk::RegisterGame();
+  mk::RegisterUi();
   engine::ui::RegisterGalleryScene();
   engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);
   mk::RegisterScriptWatches();
