@@ -128,11 +128,11 @@ void UIController::SpawnTaskReward(const GameTask& gameTask, engine::GameObject*
     const Vec2 p = base + Jitter();
     if (IsNamedKey(kv.Key)) {
       RewardGrantHelper::GrantRewards({RewardEntry(kv.Key, value)}, OrderOptions());
+      // The effect first, so its counter counts up from the old balance; then everyone hears of the change.
+      if (bar && kv.Key == "Coin") bar->SpawnEarnGoldEffect(p, value);
+      if (bar && kv.Key == "Gem") bar->SpawnEarnRubyEffect(p, value);
+      if (bar && kv.Key == "Energy") bar->SpawnEarnEnergyEffect(p, value);
       Announce();
-      if (!bar) continue;
-      if (kv.Key == "Coin") bar->SpawnEarnGoldEffect(p, value);
-      if (kv.Key == "Gem") bar->SpawnEarnRubyEffect(p, value);
-      if (kv.Key == "Energy") bar->SpawnEarnEnergyEffect(p, value);
       continue;
     }
     for (int n = 0; n < value; ++n) SpawnReward(kv.Key, tf, true);
@@ -244,8 +244,11 @@ void UIController::Update() {
   auto* data = DataController::Existing();
   const double now = engine::Time::time();
   using engine::ui::Input;
-  const bool touched = (Input::touchCount() > 0 && Input::GetTouch(0).phase == engine::ui::TouchPhase::Began) ||
+  // A touch that starts this frame (a quick tap may begin and end within it).
+  const int touches = Input::touchCount();
+  const bool touched = (touches > 0 && (Input::GetTouch(0).phase == engine::ui::TouchPhase::Began || lastTouches_ == 0)) ||
                        Input::GetMouseButtonDown(0);
+  lastTouches_ = touches;
   if (touched) {
     instructionTime = now;
     if (hand->activeSelf()) hand->SetActive(false);

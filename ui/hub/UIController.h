@@ -85,6 +85,7 @@ class UIController final : public engine::Component {
 
  private:
   void PlayState(const engine::Ref<engine::Animator>& animator, const char* state);
+  int lastTouches_ = 0;
 };
 
 }  // namespace mk

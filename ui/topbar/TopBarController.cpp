@@ -92,7 +92,8 @@ void TopBarController::OnDestroy() {
 }
 
 void TopBarController::Handle(const Message& message) {
-  UpdateStatus();
+  // A counter that is counting up to its balance after an earn effect keeps counting.
+  Refresh(false);
   if (message.type != WexelMessageType::OnGainExp) return;
   auto* data = Data();
   Play(data && data->CanLevelUp() ? "sfx_lv_up_available" : "sfx_collect_experience");

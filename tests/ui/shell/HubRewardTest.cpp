@@ -1,5 +1,6 @@
 #include "core/data/TableRecords.h"
 #include "ui/shell/ShellFixture.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
 #include "ui/reward/RewardPanelController.h"
 
@@ -27,8 +28,10 @@ TEST_F(HubRewardTest, AnOrderPaysCoinsAtOnceAndQueuesItsItemsWithOneEarnRecordPe
   EXPECT_EQ(Earned("coin_earn_Task"), 1);
   EXPECT_EQ(bar_->FlyingTokens(), 5);  // at most five coin tokens
   EXPECT_EQ(Tokens("ItemDoneTask"), 2);
+  app_->RunFor(0.5);
+  EXPECT_EQ(bar_->goldText->text, std::to_string(coins)) << "the counter waits for the tokens";
   // The counter counts up to the balance, and the tokens are gone when they land.
-  app_->RunFor(2.5);
+  app_->RunFor(2.0);
   EXPECT_EQ(bar_->goldText->text, std::to_string(coins + 50));
   EXPECT_EQ(Tokens("ItemDoneTask"), 0);
   EXPECT_EQ(bar_->FlyingTokens(), 0);
@@ -80,6 +83,45 @@ TEST_F(HubRewardTest, TwelveEnergyItemsFlyTenEnergyEffectsAndItemsFlyOneTokenEac
   app_->RunFor(0.25);  // both cells have started their effects
   EXPECT_EQ(bar_->FlyingTokens(), 10);  // one token per energy effect (the first table entry is 1)
   EXPECT_EQ(Tokens("ItemProp"), 3);
+}
+
+}  // namespace
+}  // namespace mk
+
+namespace mk {
+namespace {
+
+class RestaurantHubTest : public testing::ShellFixture {
+ public:
+  RestaurantHubTest() : ShellFixture(false) {}
+};
+
+TEST_F(RestaurantHubTest, TheIdleHandComesAfterFiveQuietSecondsFromLevelThreeAndATouchHidesIt) {
+  data_.SetLevel(3);
+  auto* hand = hub_->handObj.Get();
+  ASSERT_NE(hand, nullptr);
+  app_->RunFor(4.5);
+  EXPECT_FALSE(hand->activeSelf());
+  app_->RunFor(1.0);
+  EXPECT_TRUE(hand->activeSelf());
+  engine::ui::Input::Tap({10.f, 10.f});
+  app_->RunFrames(2);
+  EXPECT_FALSE(hand->activeSelf());
+  // Not while a popup is open, and not below level 3.
+  data_.showPopup = true;
+  app_->RunFor(6.0);
+  EXPECT_FALSE(hand->activeSelf());
+  data_.showPopup = false;
+  data_.SetLevel(2);
+  app_->RunFor(6.0);
+  EXPECT_FALSE(hand->activeSelf());
+}
+
+TEST_F(HubRewardTest, TheMergeScreenNeverShowsTheHandAndItsItemTokensLandOnTheQueueButton) {
+  EXPECT_EQ(hub_->handObj.Get(), nullptr);
+  EXPECT_NE(hub_->tfInQueue.Get(), nullptr);
+  EXPECT_EQ(hub_->GetFlyAnimationTargetObject(209), hub_->tfInQueue.Get());
+  EXPECT_EQ(hub_->GetFlyAnimationTargetObject(204), bar_->tfGold.Get());
 }
 
 }  // namespace
