@@ -5,6 +5,7 @@
 #include "core/store/DataController.h"
 #include "monetization/StoreServices.h"
 #include "platform/Localization.h"
+#include "platform/PreferenceStore.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
@@ -117,13 +118,30 @@ int DisplayItem::SalePrice() const {
   return cost ? cost->GetValueToInt() : 0;
 }
 
+int DisplayItem::FreebieSlotOf(const std::string& id) {
+  for (int i = 0; i <= 5; ++i) {
+    if (engine::PreferenceStore::Current().GetString("active_freebies_" + std::to_string(i)) == id) return i;
+  }
+  return -1;
+}
+
+int DisplayItem::StockLeft(int slot, int limit) {
+  return engine::PreferenceStore::Current().GetInt("active_freebies_slot_" + std::to_string(slot) + "_remain", limit);
+}
+
+void DisplayItem::TakeOneFromStock(int slot, int limit) {
+  engine::PreferenceStore::Current().SetInt("active_freebies_slot_" + std::to_string(slot) + "_remain",
+                                            std::max(0, StockLeft(slot, limit) - 1));
+}
+
 void DisplayItem::CheckSaleItem() {
   auto* data = DataController::Existing();
   auto* tag = SaleTag.Get();
   if (!tag) return;
-  // No gem price, no discount to show.
+  // No gem price or no stock left, no discount to show.
+  const int slot = FreebieSlotOf(Id);
   const bool onSale = data && itemData && data->CheckSaleItem(Id) && itemData->Type_ID != 204 &&
-                      itemData->GetCost("Gem").has_value();
+                      itemData->GetCost("Gem").has_value() && slot >= 0 && StockLeft(slot, itemData->Limit) > 0;
   tag->SetActive(onSale);
   if (onSale && textPrice) textPrice->text = std::to_string(SalePrice());
 }
@@ -185,13 +203,15 @@ void DisplayItem::OnClick_OpenInfo() {
 bool DisplayItem::OnClickBuyItem() {
   auto* data = DataController::Existing();
   if (!data || !data->gameData || !itemData || !data->CheckSaleItem(Id)) return false;
+  const int slot = FreebieSlotOf(Id);
   const int cost = SalePrice();
-  if (cost <= 0) return false;
+  if (cost <= 0 || slot < 0 || StockLeft(slot, itemData->Limit) <= 0) return false;
   if (data->Gem() < cost) {
     if (OnNotEnoughGems()) OnNotEnoughGems()();
     return false;
   }
   data->SetGem(data->Gem() - cost);
+  TakeOneFromStock(slot, itemData->Limit);
   if (auto* config = FirebaseServiceController::Existing()) config->LogSpend("gem", cost, "gem_spend_item_buy");
   FirebaseServiceController::Analytics().LogEvent("buy_item_gem", {{"source", Id}});
   const auto* row = data->GetItemDataBase(Id);
@@ -204,6 +224,7 @@ bool DisplayItem::OnClickBuyItem() {
     data->AddItemInQueue(item, true);
   }
   data->SaveData(false);
+  CheckSaleItem();
   Pack pack;
   pack.Items = {KeyValue(Id, "1")};
   pack.packLifeTime = 86400;

@@ -54,6 +54,12 @@ class DisplayItem : public engine::Component {
   static std::string LocalisedName(const std::string& iconName);
   int SalePrice() const;
 
+  // The freebies slot (0..5) that offers `id`, or -1; its stock left ("active_freebies_slot_<i>_remain",
+  // default `limit`). The shop's freebies and the item cells sell from the same stock.
+  static int FreebieSlotOf(const std::string& id);
+  static int StockLeft(int slot, int limit);
+  static void TakeOneFromStock(int slot, int limit);
+
   // What a purchase that needs more gems does (the shop switches to its gem tab).
   static std::function<void()>& OnNotEnoughGems();
 

@@ -89,6 +89,7 @@ TEST_F(ItemCellTest, InfoButtonSaleTagAndQuestionMarkFollowTheCellsId) {
   row.ID = "2_1_3";
   row.Type_ID = 2;
   row.Cost = {KeyValue("Gem", "12")};
+  row.Limit = 3;
   data_.itemsConfig.push_back(row);
   prefs_->SetString("active_freebies_0", "2_1_3");
   cell->SetUpData("icon_2_1_3", "2_1_3", "", true);
@@ -109,6 +110,7 @@ TEST_F(ItemCellTest, BuyingTakesTheGemsOnceOrChangesNothingWhenTheyAreShort) {
   row.ID = "202_4_2";
   row.Type_ID = 202;
   row.Cost = {KeyValue("Gem", "5")};
+  row.Limit = 2;
   data_.itemsConfig.push_back(row);
   prefs_->SetString("active_freebies_1", "202_4_2");
   cell->SetUpData("icon_202_4_2", "202_4_2", "", true);
@@ -121,6 +123,13 @@ TEST_F(ItemCellTest, BuyingTakesTheGemsOnceOrChangesNothingWhenTheyAreShort) {
   EXPECT_EQ(data_.Gem(), 15);
   EXPECT_EQ(data_.Energy(), energy + 6);  // the second entry of the energy table
   EXPECT_NE(BasePanel::GetCurrentBasePanel(), nullptr);
+  // The slot's stock of two runs out: the tag hides and a third purchase is refused.
+  EXPECT_TRUE(cell->SaleTag->activeSelf());
+  EXPECT_TRUE(cell->OnClickBuyItem());
+  EXPECT_FALSE(cell->SaleTag->activeSelf());
+  EXPECT_FALSE(cell->OnClickBuyItem());
+  EXPECT_EQ(data_.Gem(), 10);
+  EXPECT_EQ(prefs_->GetInt("active_freebies_slot_1_remain", -1), 0);
 }
 
 }  // namespace
