@@ -22,7 +22,8 @@ using namespace engine;
 
 // A data store with a save record in a folder of its own, for the shell to show.
 struct Services {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mk_shell_bench_" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("mk_shell_bench_" + std::to_string(::getpid()));
   Settings settings = Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
                                          dir / "no-settings.json", {});
   TestLocalClock clock{LocalClock::Current().Now()};

@@ -64,7 +64,8 @@ PixelImage Plus() {
 PixelImage Gear() {
   PixelImage img(96, 96);
   const Color c = Hsv(0.58f, 0.25f, 0.85f);
-  Draw(img, Subtract(Star({48, 48}, 42, 32, 8), Circle({48, 48}, 13)), Fill{Shade(c, 1.2f), Shade(c, 0.8f), kInk, 3.f});
+  Draw(img, Subtract(Star({48, 48}, 42, 32, 8), Circle({48, 48}, 13)),
+       Fill{Shade(c, 1.2f), Shade(c, 0.8f), kInk, 3.f});
   return img;
 }
 
@@ -72,7 +73,8 @@ PixelImage Switch(bool on) {
   PixelImage img(128, 64);
   const Color c = on ? Hsv(0.3f, 0.65f, 0.8f) : Hsv(0.0f, 0.0f, 0.65f);
   Draw(img, RoundedBox({64, 32}, {60, 28}, 28), Fill{Shade(c, 1.1f), Shade(c, 0.85f), kInk, 2.5f});
-  Draw(img, Circle({on ? 94.f : 34.f, 32.f}, 22), Fill{Color::White(), Color{0.9f, 0.9f, 0.9f, 1}, kInk, 2.f});
+  Draw(img, Circle({on ? 94.f : 34.f, 32.f}, 22),
+       Fill{Color::White(), Color{0.9f, 0.9f, 0.9f, 1}, kInk, 2.f});
   return img;
 }
 
@@ -108,8 +110,9 @@ PixelImage Key() {
   PixelImage img(128, 128);
   const Color c = Hsv(0.12f, 0.75f, 0.95f);
   const Fill f{Shade(c, 1.25f), Shade(c, 0.8f), kInk, 3.f};
-  Draw(img, Union(Subtract(Circle({40, 64}, 26), Circle({40, 64}, 11)),
-                  Union(RoundedBox({82, 64}, {34, 7}, 3), RoundedBox({104, 76}, {6, 10}, 2))),
+  Draw(img,
+       Union(Subtract(Circle({40, 64}, 26), Circle({40, 64}, 11)),
+             Union(RoundedBox({82, 64}, {34, 7}, 3), RoundedBox({104, 76}, {6, 10}, 2))),
        f);
   return img;
 }

@@ -29,10 +29,12 @@ nlohmann::json TopBar(const Args&) {
   out["gold"] = TextOf(bar->goldText);
   out["ruby"] = TextOf(bar->rubyText);
   out["energy"] = TextOf(bar->energyText);
-  const bool countdown = bar->energyCountDownText && bar->energyCountDownText->gameObject()->activeInHierarchy();
+  const bool countdown =
+      bar->energyCountDownText && bar->energyCountDownText->gameObject()->activeInHierarchy();
   out["countdown"] = countdown ? nlohmann::json(TextOf(bar->energyCountDownText)) : nlohmann::json(nullptr);
   if (auto* data = DataController::Existing(); data && data->gameData) {
-    out["save"] = {{"level", data->Level()}, {"gold", data->Gold()}, {"ruby", data->Gem()}, {"energy", data->Energy()}};
+    out["save"] = {
+        {"level", data->Level()}, {"gold", data->Gold()}, {"ruby", data->Gem()}, {"energy", data->Energy()}};
   }
   return {{"topbar", out}};
 }

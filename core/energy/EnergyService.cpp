@@ -64,7 +64,8 @@ EnergyStatus EnergyService::Status(DataController& data, double now) {
   const GameData& gd = *data.gameData;
   s.energy = data.Energy();
   s.cap = data.EnergyCap();
-  s.unlimitedSeconds = std::max(0, gd.unlimitedEnergyTime - std::max(0, Elapsed(gd.unlimitedEnergyTimeStamp, now)));
+  s.unlimitedSeconds =
+      std::max(0, gd.unlimitedEnergyTime - std::max(0, Elapsed(gd.unlimitedEnergyTimeStamp, now)));
   s.unlimited = s.unlimitedSeconds > 0;
   s.countdownShown = s.energy < s.cap;
   if (s.countdownShown) {

@@ -14,7 +14,7 @@ struct EnergyStatus {
   int energy = 0;
   int cap = 0;
   bool unlimited = false;
-  int unlimitedSeconds = 0;  // left while unlimited energy runs
+  int unlimitedSeconds = 0;     // left while unlimited energy runs
   bool countdownShown = false;  // false at or above the cap
   int secondsToNextPoint = 0;
 };

@@ -12,15 +12,17 @@ namespace mk {
 
 ConsentPopup* ConsentPopup::Spawn(Answer answer) {
   using engine::Vec2;
-  PopupView view = PopupView::Build(kObjectName, popup::Tr("consent_title", "Your privacy"), {940.f, 980.f}, false,
-                                    true);
-  popup::Label(view.panel, "Text",
-               popup::Tr("consent_text",
-                         "We and our partners use data to show you ads that suit you. You can accept or decline; "
-                         "the game works the same either way."),
-               42.f, {0.f, 150.f}, {820.f, 420.f});
-  auto* privacy = popup::Label(view.panel, "BtnPrivacy", popup::Tr("consent_privacy", "Read our privacy policy"), 38.f,
-                               {0.f, -130.f}, {700.f, 80.f}, engine::Color::FromRgb(0x2a6fb0));
+  PopupView view =
+      PopupView::Build(kObjectName, popup::Tr("consent_title", "Your privacy"), {940.f, 980.f}, false, true);
+  popup::Label(
+      view.panel, "Text",
+      popup::Tr("consent_text",
+                "We and our partners use data to show you ads that suit you. You can accept or decline; "
+                "the game works the same either way."),
+      42.f, {0.f, 150.f}, {820.f, 420.f});
+  auto* privacy =
+      popup::Label(view.panel, "BtnPrivacy", popup::Tr("consent_privacy", "Read our privacy policy"), 38.f,
+                   {0.f, -130.f}, {700.f, 80.f}, engine::Color::FromRgb(0x2a6fb0));
   privacy->raycastTarget = true;
   auto* privacyButton = privacy->gameObject()->AddComponent<engine::ui::Button>();
   privacyButton->targetGraphic = privacy;
@@ -46,9 +48,7 @@ ConsentPopup* ConsentPopup::Showing() {
   return nullptr;
 }
 
-void ConsentPopup::OnClickPrivacy() {
-  Links::OpenPrivacy();
-}
+void ConsentPopup::OnClickPrivacy() { Links::OpenPrivacy(); }
 
 void ConsentPopup::Answered(bool accepted) {
   if (answered_) return;

@@ -245,8 +245,9 @@ bool ScriptDriver::Execute(const std::string& rawLine) {
     } else if (command == "key") {
       Expect(args, 1, "key escape|back|return|backspace|tab|space");
       static const std::map<std::string, ui::KeyCode> kKeys = {
-          {"escape", ui::KeyCode::Escape}, {"back", ui::KeyCode::Escape},      {"return", ui::KeyCode::Return},
-          {"backspace", ui::KeyCode::Backspace}, {"tab", ui::KeyCode::Tab}, {"space", ui::KeyCode::Space}};
+          {"escape", ui::KeyCode::Escape}, {"back", ui::KeyCode::Escape},
+          {"return", ui::KeyCode::Return}, {"backspace", ui::KeyCode::Backspace},
+          {"tab", ui::KeyCode::Tab},       {"space", ui::KeyCode::Space}};
       auto key = kKeys.find(args[0]);
       if (key == kKeys.end()) throw CommandError("unknown key '" + args[0] + "'");
       // Pressed and released within one frame, as a phone's back button.

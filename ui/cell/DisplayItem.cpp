@@ -56,16 +56,18 @@ std::function<void()>& DisplayItem::OnNotEnoughGems() {
 DisplayItem* DisplayItem::Create(engine::GameObject* parent, std::string name, Vec2 size, bool withInfo,
                                  bool withName) {
   EnsureShellArt();
-  auto* bg = ui::MakeImage(parent, std::move(name), engine::art::kInterfaceAtlas, "cell", {0.5f, 0.5f}, {}, size);
+  auto* bg =
+      ui::MakeImage(parent, std::move(name), engine::art::kInterfaceAtlas, "cell", {0.5f, 0.5f}, {}, size);
   bg->type = engine::ui::Image::Type::Sliced;
   auto* go = bg->gameObject();
   auto* cell = go->AddComponent<DisplayItem>();
   cell->backGround = bg;
-  cell->image = ui::MakeImage(go, "Icon", engine::art::kItemAtlas, "", {0.5f, 0.5f}, {0.f, 6.f}, size * 0.78f);
+  cell->image =
+      ui::MakeImage(go, "Icon", engine::art::kItemAtlas, "", {0.5f, 0.5f}, {0.f, 6.f}, size * 0.78f);
   cell->image->preserveAspect = true;
   cell->image->raycastTarget = false;
-  cell->txtText = ui::MakeText(go, "Text", "", size.y * 0.24f, {0.5f, 0.f}, {0.f, 4.f}, {size.x, size.y * 0.3f},
-                               engine::Color::FromRgb(0x5a3a22));
+  cell->txtText = ui::MakeText(go, "Text", "", size.y * 0.24f, {0.5f, 0.f}, {0.f, 4.f},
+                               {size.x, size.y * 0.3f}, engine::Color::FromRgb(0x5a3a22));
   cell->txtText->alignment = engine::ui::TextAnchor::MiddleCenter;
   cell->txtText->bold = true;
   if (withName) {
@@ -83,8 +85,8 @@ DisplayItem* DisplayItem::Create(engine::GameObject* parent, std::string name, V
     cell->BtnInfo = info->gameObject();
     popup::Bind<DisplayItem>(info, cell, [](DisplayItem& c) { c.OnClick_OpenInfo(); });
   }
-  auto* tag = ui::MakeImage(go, "SaleTag", engine::art::kInterfaceAtlas, "btn_yellow", {0.5f, 1.f}, {0.f, 10.f},
-                            {size.x * 0.9f, size.y * 0.3f});
+  auto* tag = ui::MakeImage(go, "SaleTag", engine::art::kInterfaceAtlas, "btn_yellow", {0.5f, 1.f},
+                            {0.f, 10.f}, {size.x * 0.9f, size.y * 0.3f});
   tag->type = engine::ui::Image::Type::Sliced;
   auto* buy = tag->gameObject()->AddComponent<engine::ui::Button>();
   buy->targetGraphic = tag;
@@ -126,7 +128,8 @@ int DisplayItem::FreebieSlotOf(const std::string& id) {
 }
 
 int DisplayItem::StockLeft(int slot, int limit) {
-  return engine::PreferenceStore::Current().GetInt("active_freebies_slot_" + std::to_string(slot) + "_remain", limit);
+  return engine::PreferenceStore::Current().GetInt("active_freebies_slot_" + std::to_string(slot) + "_remain",
+                                                   limit);
 }
 
 void DisplayItem::TakeOneFromStock(int slot, int limit) {
@@ -141,7 +144,8 @@ void DisplayItem::CheckSaleItem() {
   // No gem price or no stock left, no discount to show.
   const int slot = FreebieSlotOf(Id);
   const bool onSale = data && itemData && data->CheckSaleItem(Id) && itemData->Type_ID != 204 &&
-                      itemData->GetCost("Gem").has_value() && slot >= 0 && StockLeft(slot, itemData->Limit) > 0;
+                      itemData->GetCost("Gem").has_value() && slot >= 0 &&
+                      StockLeft(slot, itemData->Limit) > 0;
   tag->SetActive(onSale);
   if (onSale && textPrice) textPrice->text = std::to_string(SalePrice());
 }
@@ -169,7 +173,8 @@ void DisplayItem::SetUpData(const std::string& iconName, const std::string& id, 
   FindShopRow();
   CheckSaleItem();
   SetIcon(iconName, setNativeImage);
-  if (iconName == "icon_QuestionMask" && backGround) backGround->SetSprite(engine::art::kInterfaceAtlas, boxItemOff);
+  if (iconName == "icon_QuestionMask" && backGround)
+    backGround->SetSprite(engine::art::kInterfaceAtlas, boxItemOff);
   if (txtText) txtText->text = text;
   if (iconNameText) iconNameText->text = LocalisedName(iconName);
 }
@@ -212,7 +217,8 @@ bool DisplayItem::OnClickBuyItem() {
   }
   data->SetGem(data->Gem() - cost);
   TakeOneFromStock(slot, itemData->Limit);
-  if (auto* config = FirebaseServiceController::Existing()) config->LogSpend("gem", cost, "gem_spend_item_buy");
+  if (auto* config = FirebaseServiceController::Existing())
+    config->LogSpend("gem", cost, "gem_spend_item_buy");
   FirebaseServiceController::Analytics().LogEvent("buy_item_gem", {{"source", Id}});
   const auto* row = data->GetItemDataBase(Id);
   if (row && row->ItemTypeID == 202) {

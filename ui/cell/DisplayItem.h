@@ -38,10 +38,11 @@ class DisplayItem : public engine::Component {
   ItemToWhere itemToWhere = ItemToWhere::other;
 
   // Builds a cell under `parent`: background, icon, text, name, info button, sale tag, marker.
-  static DisplayItem* Create(engine::GameObject* parent, std::string name, engine::Vec2 size, bool withInfo = true,
-                             bool withName = false);
+  static DisplayItem* Create(engine::GameObject* parent, std::string name, engine::Vec2 size,
+                             bool withInfo = true, bool withName = false);
 
-  void SetUpData(const std::string& iconName, const std::string& id, const std::string& text, bool setNativeImage);
+  void SetUpData(const std::string& iconName, const std::string& id, const std::string& text,
+                 bool setNativeImage);
   void SetUpData(const std::string& iconName, const std::string& id, const std::string& text, bool ActiveSub,
                  bool ActiveText, bool setNativeImage);
   void CheckSaleItem();

@@ -83,7 +83,8 @@ void ListItemInfoItemController::SetUpData(const std::string& iid, const std::st
 }
 
 ListItemInfoPanelController* ListItemInfoPanelController::Spawn(const std::string& itemID, DisplayItem* dI) {
-  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_merge_chain", "Merge chain"), {960.f, 1300.f}, true);
+  PopupView view =
+      PopupView::Build(kObjectName, popup::Tr("txt_merge_chain", "Merge chain"), {960.f, 1300.f}, true);
   auto* panel = view.root->AddComponent<ListItemInfoPanelController>();
   panel->Id = itemID;
   panel->displayItem = dI;
@@ -97,22 +98,25 @@ ListItemInfoPanelController* ListItemInfoPanelController::Spawn(const std::strin
   row->spacing = 20.f;
   row->childAlignment = engine::ui::TextAnchor::MiddleCenter;
   panel->Source = source->gameObject();
-  auto* find = popup::Button(view.panel, "BtnFind", popup::Tr("txt_find", "Find"), "btn_yellow", {340.f, -340.f},
-                             {200.f, 110.f});
+  auto* find = popup::Button(view.panel, "BtnFind", popup::Tr("txt_find", "Find"), "btn_yellow",
+                             {340.f, -340.f}, {200.f, 110.f});
   panel->goBtnFind = find->gameObject();
-  popup::Bind<ListItemInfoPanelController>(find, panel, [](ListItemInfoPanelController& p) { p.OnClick_Find(); });
+  popup::Bind<ListItemInfoPanelController>(find, panel,
+                                           [](ListItemInfoPanelController& p) { p.OnClick_Find(); });
   auto* dropParent = engine::ui::RectTransform::Create("Drops", view.panel);
   dropParent->Place({0.5f, 0.f}, {0.f, 20.f}, {880.f, 200.f});
   auto* drops = dropParent->gameObject()->AddComponent<engine::ui::HorizontalLayoutGroup>();
   drops->spacing = 10.f;
   drops->childAlignment = engine::ui::TextAnchor::MiddleCenter;
   panel->TaskContentType6 = dropParent->gameObject();
-  popup::Bind<ListItemInfoPanelController>(view.close, panel, [](ListItemInfoPanelController& p) { p.OnClickClose(); });
+  popup::Bind<ListItemInfoPanelController>(view.close, panel,
+                                           [](ListItemInfoPanelController& p) { p.OnClickClose(); });
 
   auto* hub = UIController::Current();
   // Each new chain popup draws above those already open.
   panel->sortingBoost = hub ? hub->countListItem : 0;
-  if (auto* canvas = view.root->GetComponent<engine::ui::Canvas>()) canvas->sortingOrder += panel->sortingBoost;
+  if (auto* canvas = view.root->GetComponent<engine::ui::Canvas>())
+    canvas->sortingOrder += panel->sortingBoost;
   panel->OnShow(itemID);
   if (hub) hub->CountListItem(1);
   panel->counted_ = hub != nullptr;
@@ -153,7 +157,8 @@ void ListItemInfoPanelController::SpawnSourceItem(const std::string& sourceId, b
   auto* cell = DisplayItem::Create(parent, "SourceItem", kCell, false);
   itemInventoryItemControllers.emplace_back(cell->gameObject());
   if (sourceId.find('_') != std::string::npos) {
-    cell->SetUpData("icon_" + sourceId, sourceId, "Lv. " + std::to_string(LevelOf(sourceId)), true, true, false);
+    cell->SetUpData("icon_" + sourceId, sourceId, "Lv. " + std::to_string(LevelOf(sourceId)), true, true,
+                    false);
   } else if (!isHide) {
     cell->SetUpData("icon_" + sourceId, sourceId, "", false, false, false);
   } else {
@@ -203,7 +208,8 @@ void ListItemInfoPanelController::SetUpData(const std::string& ID) {
       if (Board().canDropNow && Board().canDropNow(*iid)) B.push_back(iid->ID);
     }
     if (!A.empty()) {
-      for (std::size_t i = 0; i < std::min<std::size_t>(A.size(), kMaxSources); ++i) SpawnSourceItem(A[i], false);
+      for (std::size_t i = 0; i < std::min<std::size_t>(A.size(), kMaxSources); ++i)
+        SpawnSourceItem(A[i], false);
       if (auto* asked = displayItem.Get()) spawnPosition = asked->transform().position();
       if (mergeScreen) {
         const std::string& target = B.empty() ? A.front() : B.front();
@@ -235,8 +241,8 @@ void ListItemInfoPanelController::SetUpData(const std::string& ID) {
     holder->SetSizeDelta(kCell + Vec2{30.f, 40.f});
     auto* cellController = holder->gameObject()->AddComponent<ListItemInfoItemController>();
     cellController->cell = DisplayItem::Create(holder->gameObject(), "Cell", kCell, false);
-    auto* arrow = ui::MakeImage(holder->gameObject(), "Next", engine::art::kInterfaceAtlas, "arrow", {1.f, 0.5f},
-                                {30.f, 0.f}, {44.f, 44.f});
+    auto* arrow = ui::MakeImage(holder->gameObject(), "Next", engine::art::kInterfaceAtlas, "arrow",
+                                {1.f, 0.5f}, {30.f, 0.f}, {44.f, 44.f});
     arrow->raycastTarget = false;
     cellController->goNext = arrow->gameObject();
     itemInfoItemControllers.emplace_back(holder->gameObject());

@@ -47,7 +47,8 @@ class VersionCheckOnLoad final : public engine::Component, public IMessageHandle
     if (auto* bus = MessageManager::Instance()) bus->AddSubcriber(WexelMessageType::OnLoadingCompleted, this);
   }
   void OnDestroy() override {
-    if (auto* bus = MessageManager::Instance()) bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
+    if (auto* bus = MessageManager::Instance())
+      bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
   }
 };
 
@@ -60,15 +61,16 @@ Text* CounterText(GameObject* parent, const char* name, Vec2 at, Vec2 size, floa
 }
 
 // A counter pill: the sliced plate, the icon on its left and the number.
-GameObject* Pill(GameObject* bar, const char* name, float x, const char* icon, Text** text, GameObject** iconOut) {
+GameObject* Pill(GameObject* bar, const char* name, float x, const char* icon, Text** text,
+                 GameObject** iconOut) {
   auto* plate = ui::MakeImage(bar, name, engine::art::kInterfaceAtlas, "panel_dark", {0.f, 0.5f}, {x, 0.f},
                               {230.f, 84.f});
   plate->type = Image::Type::Sliced;
   plate->color = Color{1.f, 1.f, 1.f, 0.92f};
   auto* button = plate->gameObject()->AddComponent<engine::ui::Button>();
   button->targetGraphic = plate;
-  auto* image = ui::MakeImage(plate->gameObject(), "Icon", engine::art::kItemAtlas, icon, {0.f, 0.5f}, {-30.f, 0.f},
-                              {104.f, 104.f});
+  auto* image = ui::MakeImage(plate->gameObject(), "Icon", engine::art::kItemAtlas, icon, {0.f, 0.5f},
+                              {-30.f, 0.f}, {104.f, 104.f});
   image->raycastTarget = false;
   *text = CounterText(plate->gameObject(), "Text", {20.f, 0.f}, {170.f, 80.f}, 44.f);
   if (iconOut) *iconOut = image->gameObject();
@@ -88,16 +90,16 @@ TopBarController* BuildTopBar(GameObject* canvas) {
   bar->SetPivot({0.5f, 1.f});
   bar->SetSizeDelta({0.f, 190.f});
   bar->SetAnchoredPosition({0.f, -10.f});
-  auto* strip = ui::MakeImage(bar->gameObject(), "Strip", engine::art::kInterfaceAtlas, "top_bar", {0.5f, 0.5f}, {},
-                              {1060.f, 170.f});
+  auto* strip = ui::MakeImage(bar->gameObject(), "Strip", engine::art::kInterfaceAtlas, "top_bar",
+                              {0.5f, 0.5f}, {}, {1060.f, 170.f});
   strip->type = Image::Type::Sliced;
   strip->color = Color{1.f, 1.f, 1.f, 0.85f};
   strip->raycastTarget = false;
   auto* top = bar->gameObject()->AddComponent<TopBarController>();
 
   // Level: the star with the number, the order progress under it.
-  auto* glow = ui::MakeImage(bar->gameObject(), "EffCanLevelUp", engine::art::kInterfaceAtlas, "glow", {0.f, 0.5f},
-                             {20.f, 10.f}, {190.f, 190.f});
+  auto* glow = ui::MakeImage(bar->gameObject(), "EffCanLevelUp", engine::art::kInterfaceAtlas, "glow",
+                             {0.f, 0.5f}, {20.f, 10.f}, {190.f, 190.f});
   glow->raycastTarget = false;
   top->effCanLevelUp = glow->gameObject();
   auto* level = ui::MakeImage(bar->gameObject(), "BtnLevel", engine::art::kItemAtlas, "icon_Exp", {0.f, 0.5f},
@@ -106,12 +108,12 @@ TopBarController* BuildTopBar(GameObject* canvas) {
   levelButton->targetGraphic = level;
   top->tfLevel = level->gameObject();
   top->levelText = CounterText(level->gameObject(), "LevelText", {0.f, -4.f}, {120.f, 80.f}, 50.f);
-  auto* progressBack = ui::MakeImage(level->gameObject(), "ProgressBack", engine::art::kInterfaceAtlas, "bar_bg",
-                                     {0.5f, 0.f}, {0.f, -34.f}, {160.f, 30.f});
+  auto* progressBack = ui::MakeImage(level->gameObject(), "ProgressBack", engine::art::kInterfaceAtlas,
+                                     "bar_bg", {0.5f, 0.f}, {0.f, -34.f}, {160.f, 30.f});
   progressBack->type = Image::Type::Sliced;
   progressBack->raycastTarget = false;
-  auto* progress = ui::MakeImage(progressBack->gameObject(), "TaskLevelProgress", engine::art::kInterfaceAtlas,
-                                 "bar_fill", {0.5f, 0.5f}, {}, {160.f, 30.f});
+  auto* progress = ui::MakeImage(progressBack->gameObject(), "TaskLevelProgress",
+                                 engine::art::kInterfaceAtlas, "bar_fill", {0.5f, 0.5f}, {}, {160.f, 30.f});
   progress->type = Image::Type::Filled;
   progress->fillMethod = Image::FillMethod::Horizontal;
   progress->fillAmount = 0.f;
@@ -123,8 +125,8 @@ TopBarController* BuildTopBar(GameObject* canvas) {
   top->tfEnergy = energyIcon;
   top->energyIcon = energyIcon->GetComponent<Image>();
   top->buyEnergyIcon = Plus(energy);
-  top->energyCountDownText = ui::MakeText(energy, "EnergyCountDownText", "", 34.f, {0.5f, 0.f}, {20.f, -44.f},
-                                          {200.f, 44.f}, kInk);
+  top->energyCountDownText =
+      ui::MakeText(energy, "EnergyCountDownText", "", 34.f, {0.5f, 0.f}, {20.f, -44.f}, {200.f, 44.f}, kInk);
   top->energyCountDownText->alignment = engine::ui::TextAnchor::MiddleCenter;
   top->energyCountDownText->bold = true;
 
@@ -177,8 +179,10 @@ engine::Animator* SidePanel(GameObject* canvas, const char* name, Vec2 anchor, V
 GameObject* ContentOf(engine::Animator* animator) { return animator->gameObject()->FindChild("Content"); }
 
 void BuildBackdrop(bool mergeScreen) {
-  auto* canvas = ui::MakeCanvas(mergeScreen ? "MergeBackdrop" : "RestaurantBackdrop", kBackdropOrder)->gameObject();
-  auto* wall = ui::MakeFill(canvas, "Wall", mergeScreen ? Color::FromRgb(0xcfe3c2) : Color::FromRgb(0xf6dfb8));
+  auto* canvas =
+      ui::MakeCanvas(mergeScreen ? "MergeBackdrop" : "RestaurantBackdrop", kBackdropOrder)->gameObject();
+  auto* wall =
+      ui::MakeFill(canvas, "Wall", mergeScreen ? Color::FromRgb(0xcfe3c2) : Color::FromRgb(0xf6dfb8));
   wall->raycastTarget = false;
   auto* floor = ui::MakeImage(canvas, "Floor", "", "", {0.5f, 0.f}, {0.f, 0.f}, {1080.f, 760.f});
   floor->color = mergeScreen ? Color::FromRgb(0xa7c48f) : Color::FromRgb(0xc99a6b);
@@ -189,11 +193,14 @@ void BuildBackdrop(bool mergeScreen) {
     const char* sprite;
     Vec2 at;
     Vec2 size;
-  } pieces[] = {{"furniture_1_103_1", {-250.f, -120.f}, {420.f, 420.f}}, {"furniture_1_100_1", {230.f, -330.f}, {380.f, 380.f}},
-                {"furniture_1_101_2", {60.f, -420.f}, {200.f, 200.f}},  {"furniture_1_102_1", {-420.f, -520.f}, {220.f, 220.f}},
+  } pieces[] = {{"furniture_1_103_1", {-250.f, -120.f}, {420.f, 420.f}},
+                {"furniture_1_100_1", {230.f, -330.f}, {380.f, 380.f}},
+                {"furniture_1_101_2", {60.f, -420.f}, {200.f, 200.f}},
+                {"furniture_1_102_1", {-420.f, -520.f}, {220.f, 220.f}},
                 {"character_host", {-60.f, -160.f}, {220.f, 330.f}}};
   for (const auto& p : pieces) {
-    auto* image = ui::MakeImage(canvas, p.sprite, engine::art::kDecorationAtlas, p.sprite, {0.5f, 0.5f}, p.at, p.size);
+    auto* image =
+        ui::MakeImage(canvas, p.sprite, engine::art::kDecorationAtlas, p.sprite, {0.5f, 0.5f}, p.at, p.size);
     image->raycastTarget = false;
     image->preserveAspect = true;
   }
@@ -217,7 +224,8 @@ void BuildHud(bool mergeScreen) {
   hub->AniLeft = SidePanel(canvas, "AniLeft", {0.f, 0.55f}, {-400.f, 0.f}, "LeftOn", "LeftOff");
   hub->AniRight = SidePanel(canvas, "AniRight", {1.f, 0.55f}, {400.f, 0.f}, "RightOn", "RightOff");
   auto* botLeft = SidePanel(canvas, "AniBotLeft", {0.f, 0.f}, {0.f, -400.f}, "BottomLeftOn", "BottomLeftOff");
-  auto* botRight = SidePanel(canvas, "AniBotRight", {1.f, 0.f}, {0.f, -400.f}, "BottomRightOn", "BottomRightOff");
+  auto* botRight =
+      SidePanel(canvas, "AniBotRight", {1.f, 0.f}, {0.f, -400.f}, "BottomRightOn", "BottomRightOff");
   auto* topRight = SidePanel(canvas, "AniTopRight", {1.f, 0.84f}, {400.f, 0.f}, "TopLeftOn", "TopLeftOff");
   hub->AniBotLeft = botLeft;
   hub->AniBotRight = botRight;
@@ -245,8 +253,8 @@ void BuildHud(bool mergeScreen) {
     auto* settingsButton = settings->gameObject()->AddComponent<engine::ui::Button>();
     settingsButton->targetGraphic = settings;
     settingsButton->onClick.AddListener([] { SettingPanelController::Spawn(); });
-    auto* hand = ui::MakeImage(ContentOf(botRight), "HandObj", engine::art::kInterfaceAtlas, "hand", {0.5f, 0.5f},
-                               {40.f, 60.f}, {130.f, 130.f});
+    auto* hand = ui::MakeImage(ContentOf(botRight), "HandObj", engine::art::kInterfaceAtlas, "hand",
+                               {0.5f, 0.5f}, {40.f, 60.f}, {130.f, 130.f});
     hand->raycastTarget = false;
     engine::Tween::MoveLocal(hand->transform(), {40.f, 90.f}, 0.6f)
         .SetLoops(-1, engine::LoopType::Yoyo)

@@ -122,7 +122,8 @@ void UIController::SpawnTaskReward(const GameTask& gameTask, engine::GameObject*
     try {
       value = kv.GetValueToInt();
     } catch (const std::exception&) {
-      engine::Log::Warning("order {} has a reward {} with the amount \"{}\"", gameTask.TaskID, kv.Key, kv.Value);
+      engine::Log::Warning("order {} has a reward {} with the amount \"{}\"", gameTask.TaskID, kv.Key,
+                           kv.Value);
       continue;
     }
     const Vec2 p = base + Jitter();
@@ -139,7 +140,8 @@ void UIController::SpawnTaskReward(const GameTask& gameTask, engine::GameObject*
   }
 }
 
-void UIController::SpawnReward(const std::string& rewardID, engine::GameObject* spawnPosition, bool ajustSpawnPos) {
+void UIController::SpawnReward(const std::string& rewardID, engine::GameObject* spawnPosition,
+                               bool ajustSpawnPos) {
   auto* data = DataController::Existing();
   if (!data || !data->gameData) return;
   const Vec2 from = spawnPosition ? spawnPosition->transform().position() : Position();
@@ -204,8 +206,8 @@ void UIController::CountListItem(int amount) {
 
 void UIController::SpawnFindItemEff(Vec2 spawnPosition, Vec2 endPosition) {
   namespace ui = engine::ui::factory;
-  auto* token = ui::MakeImage(EffectLayer(), "PropFindItem", engine::art::kInterfaceAtlas, "hand", {0.5f, 0.5f}, {},
-                              {110.f, 110.f});
+  auto* token = ui::MakeImage(EffectLayer(), "PropFindItem", engine::art::kInterfaceAtlas, "hand",
+                              {0.5f, 0.5f}, {}, {110.f, 110.f});
   token->raycastTarget = false;
   auto& t = token->transform();
   t.SetPosition(spawnPosition);
@@ -215,7 +217,9 @@ void UIController::SpawnFindItemEff(Vec2 spawnPosition, Vec2 endPosition) {
       .SetUpdate(false)
       .OnComplete([self, endPosition] {
         if (auto* go = self.Get()) {
-          engine::Tween::Move(go->transform(), endPosition, 0.3f).SetEase(engine::Ease::InQuad).SetUpdate(false);
+          engine::Tween::Move(go->transform(), endPosition, 0.3f)
+              .SetEase(engine::Ease::InQuad)
+              .SetUpdate(false);
         }
       });
   engine::Destroy(token->gameObject(), 1.2f);
@@ -227,7 +231,8 @@ void UIController::OnShowInfo(const IngameItemData& iid) {
 
 void UIController::ShowBuyEnergy() {
   if (energyPanelPrefab) return energyPanelPrefab();
-  MessagePanel::Spawn(popup::Tr("txt_no_energy", "Out of energy. It comes back with time: one point every 2 minutes."));
+  MessagePanel::Spawn(
+      popup::Tr("txt_no_energy", "Out of energy. It comes back with time: one point every 2 minutes."));
 }
 
 void UIController::ShowDiscoveryReward(const std::string& ItemID, int Level) {
@@ -246,8 +251,9 @@ void UIController::Update() {
   using engine::ui::Input;
   // A touch that starts this frame (a quick tap may begin and end within it).
   const int touches = Input::touchCount();
-  const bool touched = (touches > 0 && (Input::GetTouch(0).phase == engine::ui::TouchPhase::Began || lastTouches_ == 0)) ||
-                       Input::GetMouseButtonDown(0);
+  const bool touched =
+      (touches > 0 && (Input::GetTouch(0).phase == engine::ui::TouchPhase::Began || lastTouches_ == 0)) ||
+      Input::GetMouseButtonDown(0);
   lastTouches_ = touches;
   if (touched) {
     instructionTime = now;

@@ -37,7 +37,7 @@ class UIController final : public engine::Component {
   engine::Ref<engine::GameObject> effectLayer;
   // Popups owned by later features; unset ones are skipped (the energy one shows a notice).
   std::function<void()> energyPanelPrefab;
-  std::function<void(const std::string& itemId, int level)> DiscoveryRewardsPrefab, MiniDiscoveryRewardsPrefab;
+  std::function<void(const std::string&itemId, int level)> DiscoveryRewardsPrefab, MiniDiscoveryRewardsPrefab;
   std::function<void(const IngameItemData& iid)> InfoDetailController;
   std::function<void()> hideInventory;
   bool isMergeScreen = false;  // a merge screen (the main board) is in this scene

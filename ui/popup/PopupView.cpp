@@ -17,7 +17,8 @@ namespace ui = engine::ui::factory;
 using engine::Color;
 using engine::Vec2;
 
-PopupView PopupView::Build(std::string name, std::string_view heading, Vec2 panelSize, bool closeButton, bool keep) {
+PopupView PopupView::Build(std::string name, std::string_view heading, Vec2 panelSize, bool closeButton,
+                           bool keep) {
   EnsureShellArt();
   PopupView view;
   // Each popup opened while others show draws above them.
@@ -28,8 +29,8 @@ PopupView PopupView::Build(std::string name, std::string_view heading, Vec2 pane
   // The dim backdrop takes the touches meant for the screen below.
   ui::MakeFill(view.root, "Dim", Color{0.f, 0.f, 0.f, 0.6f});
 
-  auto* panel = ui::MakeImage(view.root, "Panel", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {0.f, 0.f},
-                              panelSize);
+  auto* panel = ui::MakeImage(view.root, "Panel", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f},
+                              {0.f, 0.f}, panelSize);
   panel->type = engine::ui::Image::Type::Sliced;
   view.panel = panel->gameObject();
   auto* ribbon = ui::MakeImage(view.panel, "Ribbon", engine::art::kInterfaceAtlas, "ribbon", {0.5f, 1.f},
@@ -58,15 +59,15 @@ PopupView PopupView::Build(std::string name, std::string_view heading, Vec2 pane
 
 namespace popup {
 
-engine::ui::Text* Label(engine::GameObject* parent, std::string name, std::string text, float size, Vec2 at, Vec2 box,
-                        Color color) {
+engine::ui::Text* Label(engine::GameObject* parent, std::string name, std::string text, float size, Vec2 at,
+                        Vec2 box, Color color) {
   auto* t = ui::MakeText(parent, std::move(name), std::move(text), size, {0.5f, 0.5f}, at, box, color);
   t->alignment = engine::ui::TextAnchor::MiddleCenter;
   return t;
 }
 
-engine::ui::Button* Button(engine::GameObject* parent, std::string name, std::string label, std::string_view sprite,
-                           Vec2 at, Vec2 size) {
+engine::ui::Button* Button(engine::GameObject* parent, std::string name, std::string label,
+                           std::string_view sprite, Vec2 at, Vec2 size) {
   return ui::MakeButton(parent, std::move(name), std::move(label), sprite, {0.5f, 0.5f}, at, size);
 }
 

@@ -32,10 +32,11 @@ struct PopupView {
 // Short forms for the popups' own contents.
 namespace popup {
 
-engine::ui::Text* Label(engine::GameObject* parent, std::string name, std::string text, float size, engine::Vec2 at,
-                        engine::Vec2 box, engine::Color color = engine::Color::FromRgb(0x5a3a22));
-engine::ui::Button* Button(engine::GameObject* parent, std::string name, std::string label, std::string_view sprite,
-                           engine::Vec2 at, engine::Vec2 size);
+engine::ui::Text* Label(engine::GameObject* parent, std::string name, std::string text, float size,
+                        engine::Vec2 at, engine::Vec2 box,
+                        engine::Color color = engine::Color::FromRgb(0x5a3a22));
+engine::ui::Button* Button(engine::GameObject* parent, std::string name, std::string label,
+                           std::string_view sprite, engine::Vec2 at, engine::Vec2 size);
 // Calls `action` on `owner` when the button is pressed, unless `owner` is gone.
 template <class T>
 void Bind(engine::ui::Button* button, T* owner, std::function<void(T&)> action) {

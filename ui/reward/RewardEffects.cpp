@@ -25,7 +25,8 @@ bool IsZero(Vec2 v) { return v.x == 0.f && v.y == 0.f; }
 
 Vec2 Scatter(Vec2 origin, bool scatter) {
   if (!scatter) return origin;
-  return origin + Vec2{engine::Random::Range(-1.f, 1.f), engine::Random::Range(-1.f, 1.f)} * RewardEffects::kUnit;
+  return origin +
+         Vec2{engine::Random::Range(-1.f, 1.f), engine::Random::Range(-1.f, 1.f)} * RewardEffects::kUnit;
 }
 
 engine::GameObject* Layer() {
@@ -98,15 +99,17 @@ void RewardEffects::SpawnRewardEffects(const std::vector<KeyValue>& rewards, Vec
                                         : bar->SpawnEarnEnergyEffect(start, options.energyDestination, value);
     } else if (key == "MiniTicket") {
       if (TicketEffect()) {
-        TicketEffect()(start, value,
-                       IsZero(options.energyDestination) ? std::nullopt : std::optional(options.energyDestination));
+        TicketEffect()(
+            start, value,
+            IsZero(options.energyDestination) ? std::nullopt : std::optional(options.energyDestination));
       }
     } else if (key == "KeyEndless") {
       if (KeyEndlessEffect()) KeyEndlessEffect()(start, value, std::nullopt);
     } else if (key.find("210") != std::string::npos) {
       if (!bar) continue;
-      IsZero(options.energyDestination) ? bar->SpawnEarnUnlimitedEnergyEffect(start, value)
-                                        : bar->SpawnEarnUnlimitedEnergyEffect(start, options.energyDestination, value);
+      IsZero(options.energyDestination)
+          ? bar->SpawnEarnUnlimitedEnergyEffect(start, value)
+          : bar->SpawnEarnUnlimitedEnergyEffect(start, options.energyDestination, value);
     } else {
       int typeId = 0, level = 0;
       auto* data = DataController::Existing();
@@ -119,8 +122,9 @@ void RewardEffects::SpawnRewardEffects(const std::vector<KeyValue>& rewards, Vec
           if (!bar || energyTokens >= kMaxEnergyTokens) continue;
           ++energyTokens;
           const int amount = ResourceHelper::ValueAt(ResourceHelper::Instance()->EnergyItem, level);
-          IsZero(options.energyDestination) ? bar->SpawnEarnEnergyEffect(origin, amount)
-                                            : bar->SpawnEarnEnergyEffect(origin, options.energyDestination, amount);
+          IsZero(options.energyDestination)
+              ? bar->SpawnEarnEnergyEffect(origin, amount)
+              : bar->SpawnEarnEnergyEffect(origin, options.energyDestination, amount);
         } else {
           FlyItemToken(key, origin);
         }
@@ -133,7 +137,8 @@ engine::GameObject* RewardEffects::FlyItemToken(const std::string& id, Vec2 orig
   auto* prop = ItemProp::Spawn(origin, id);
   if (!prop) return nullptr;
   auto& t = prop->transform();
-  const Vec2 drift = origin + Vec2{engine::Random::Range(-1.f, 1.f), engine::Random::Range(-1.f, 1.f)} * kUnit;
+  const Vec2 drift =
+      origin + Vec2{engine::Random::Range(-1.f, 1.f), engine::Random::Range(-1.f, 1.f)} * kUnit;
   engine::Tween::Move(t, drift, 0.5f).SetEase(engine::Ease::InBack).SetUpdate(false);
   engine::Tween::Move(t, ItemTarget(), 1.f).SetDelay(0.5f).SetEase(engine::Ease::InBack).SetUpdate(false);
   engine::Tween::Scale(t, 0.5f, 1.f).SetDelay(0.5f).SetEase(engine::Ease::OutStrong).SetUpdate(false);

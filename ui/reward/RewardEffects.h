@@ -63,8 +63,8 @@ class ItemDoneTaskController final : public engine::Component {
   static constexpr float kLegSeconds = 0.75f;
   DisplayItem* cell = nullptr;
   static ItemDoneTaskController* Spawn(engine::Vec2 at);
-  void SetUpData(const std::string& ItemID, engine::GameObject* FunitureTarget, std::function<void()> callback,
-                 bool ajustSpawnPos);
+  void SetUpData(const std::string& ItemID, engine::GameObject* FunitureTarget,
+                 std::function<void()> callback, bool ajustSpawnPos);
   static std::string IconName(const std::string& ItemID);
 };
 

@@ -34,21 +34,22 @@ std::function<std::optional<std::array<Vec2, 3>>()>& RewardPanelController::Shop
 }
 
 RewardElement* RewardElement::Spawn(const KeyValue& reward, engine::GameObject* parent) {
-  auto* glow = ui::MakeImage(parent, "RewardElement", engine::art::kInterfaceAtlas, "glow", {0.5f, 0.5f}, {}, kCell);
+  auto* glow =
+      ui::MakeImage(parent, "RewardElement", engine::art::kInterfaceAtlas, "glow", {0.5f, 0.5f}, {}, kCell);
   glow->raycastTarget = false;
   auto* root = glow->gameObject();
   auto* cell = root->AddComponent<RewardElement>();
   cell->reward = reward;
-  auto* effect = ui::MakeImage(root, "Effect", engine::art::kInterfaceAtlas, "spark", {0.5f, 0.5f}, {60.f, 60.f},
-                               {60.f, 60.f});
+  auto* effect = ui::MakeImage(root, "Effect", engine::art::kInterfaceAtlas, "spark", {0.5f, 0.5f},
+                               {60.f, 60.f}, {60.f, 60.f});
   effect->raycastTarget = false;
   cell->effect = effect->gameObject();
   cell->rewardIcon = ui::MakeImage(root, "Icon", engine::art::kItemAtlas, "icon_" + reward.Key, {0.5f, 0.5f},
                                    {0.f, 20.f}, {150.f, 150.f});
   cell->rewardIcon->preserveAspect = true;
   cell->rewardIcon->raycastTarget = false;
-  cell->rewardAmount = ui::MakeText(root, "Amount", "x" + reward.Value, 46.f, {0.5f, 0.f}, {0.f, 0.f}, {200.f, 60.f},
-                                    engine::Color::FromRgb(0x5a3a22));
+  cell->rewardAmount = ui::MakeText(root, "Amount", "x" + reward.Value, 46.f, {0.5f, 0.f}, {0.f, 0.f},
+                                    {200.f, 60.f}, engine::Color::FromRgb(0x5a3a22));
   cell->rewardAmount->alignment = engine::ui::TextAnchor::MiddleCenter;
   cell->rewardAmount->bold = true;
   return cell;
@@ -59,7 +60,8 @@ void RewardElement::DissableEffect() {
 }
 
 RewardPanelController* RewardPanelController::Create(bool is1Row) {
-  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_reward_title", "Rewards"), {900.f, 1200.f}, false);
+  PopupView view =
+      PopupView::Build(kObjectName, popup::Tr("txt_reward_title", "Rewards"), {900.f, 1200.f}, false);
   auto* panel = view.root->AddComponent<RewardPanelController>();
   panel->Is1Row = is1Row;
   for (int r = 0; r < kRows; ++r) {
@@ -72,8 +74,8 @@ RewardPanelController* RewardPanelController::Create(bool is1Row) {
     layout->childControlHeight = false;
     panel->rewardParents.emplace_back(row->gameObject());
   }
-  auto* claim = popup::Button(view.panel, "BtnClaim", popup::Tr("txt_claim", "Claim"), "btn_green", {0.f, -480.f},
-                              {420.f, 130.f});
+  auto* claim = popup::Button(view.panel, "BtnClaim", popup::Tr("txt_claim", "Claim"), "btn_green",
+                              {0.f, -480.f}, {420.f, 130.f});
   popup::Bind<RewardPanelController>(claim, panel, [](RewardPanelController& p) { p.OnClickClose(); });
   panel->OnShow(PanelType::RewardPanelController);
   return panel;
@@ -97,8 +99,10 @@ void RewardPanelController::SetUpData(const std::vector<KeyValue>& Items, bool i
   RewardGrantOptions options;
   options.EnergyAnnounces = false;
   options.ValueItems = RewardGrantOptions::Values::ConvertWithUnlimited;
-  options.EarnLog = {{"coin", "coin_earn_discovery"}, {"gem", "gem_earn_discovery"}, {"energy", "energy_earn_discovery"}};
-  options.ValueItemEarnLog = {{"energy", "energy_earn_iap"}, {"coin", "coin_earn_iap"}, {"gem", "gem_earn_iap"}};
+  options.EarnLog = {
+      {"coin", "coin_earn_discovery"}, {"gem", "gem_earn_discovery"}, {"energy", "energy_earn_discovery"}};
+  options.ValueItemEarnLog = {
+      {"energy", "energy_earn_iap"}, {"coin", "coin_earn_iap"}, {"gem", "gem_earn_iap"}};
   options.Save = RewardGrantOptions::SaveMode::None;
   std::vector<RewardEntry> entries;
   for (const auto& kv : Items) {

@@ -33,7 +33,8 @@ std::function<bool(const std::string&)> CurrentOpener() {
 bool SafeMailLink(const std::string& url) {
   if (url.rfind("mailto:", 0) != 0 || url.size() <= 7) return false;
   for (unsigned char c : url) {
-    if (c < 0x21 || c > 0x7e || c == '"' || c == '\'' || c == '<' || c == '>' || c == '\\' || c == '`') return false;
+    if (c < 0x21 || c > 0x7e || c == '"' || c == '\'' || c == '<' || c == '>' || c == '\\' || c == '`')
+      return false;
   }
   return true;
 }
@@ -73,9 +74,10 @@ std::string Links::PercentEncode(std::string_view text) {
 
 std::string Links::MailLink(const MailFields& f, bool settingsForm) {
   const std::string sep = settingsForm ? "___" : "###";
-  const std::string subject = "Marigold Kitchen Feedback_id_" + f.userId + sep + f.deviceId + sep + f.deviceModel +
-                              sep + f.version + sep + "Type:" + f.type;
-  return "mailto:" + PercentEncode(f.address) + "?subject=" + PercentEncode(subject) + "&body=" + PercentEncode(f.body);
+  const std::string subject = "Marigold Kitchen Feedback_id_" + f.userId + sep + f.deviceId + sep +
+                              f.deviceModel + sep + f.version + sep + "Type:" + f.type;
+  return "mailto:" + PercentEncode(f.address) + "?subject=" + PercentEncode(subject) +
+         "&body=" + PercentEncode(f.body);
 }
 
 Links::MailFields Links::CurrentMailFields(bool settingsForm) {

@@ -31,30 +31,31 @@ using engine::Vec2;
 
 const Color kInk = Color::FromRgb(0x5a3a22);
 
-engine::ui::Button* Row(GameObject* panel, const char* name, const char* key, const char* fallback, const char* sprite,
-                        Vec2 at, Vec2 size = {380.f, 120.f}) {
+engine::ui::Button* Row(GameObject* panel, const char* name, const char* key, const char* fallback,
+                        const char* sprite, Vec2 at, Vec2 size = {380.f, 120.f}) {
   auto* button = popup::Button(panel, name, popup::Tr(key, fallback), sprite, at, size);
-  LocalizedText::Attach(button->gameObject()->FindChild("Label")->GetComponent<engine::ui::Text>(), key, fallback);
+  LocalizedText::Attach(button->gameObject()->FindChild("Label")->GetComponent<engine::ui::Text>(), key,
+                        fallback);
   return button;
 }
 
 // A labelled on/off switch; returns the button and its two looks.
-engine::ui::Button* Switch(GameObject* panel, const char* name, const char* key, const char* fallback, float y,
-                           engine::Ref<GameObject>& on, engine::Ref<GameObject>& off) {
+engine::ui::Button* Switch(GameObject* panel, const char* name, const char* key, const char* fallback,
+                           float y, engine::Ref<GameObject>& on, engine::Ref<GameObject>& off) {
   auto* label = popup::Label(panel, std::string(name) + "Label", popup::Tr(key, fallback), 46.f, {-170.f, y},
                              {420.f, 90.f}, kInk);
   label->alignment = engine::ui::TextAnchor::MiddleLeft;
   LocalizedText::Attach(label, key, fallback);
-  auto* image = ui::MakeImage(panel, name, engine::art::kInterfaceAtlas, "switch_on", {0.5f, 0.5f}, {230.f, y},
-                              {200.f, 100.f});
+  auto* image = ui::MakeImage(panel, name, engine::art::kInterfaceAtlas, "switch_on", {0.5f, 0.5f},
+                              {230.f, y}, {200.f, 100.f});
   auto* button = image->gameObject()->AddComponent<engine::ui::Button>();
   button->targetGraphic = image;
   auto* slider = image->gameObject()->AddComponent<SliderController>();
   slider->handle = image;
   auto* onLabel = popup::Label(image->gameObject(), "On", popup::Tr("setting_on", "ON"), 30.f, {-40.f, 0.f},
                                {90.f, 60.f}, Color::White());
-  auto* offLabel = popup::Label(image->gameObject(), "Off", popup::Tr("setting_off", "OFF"), 30.f, {40.f, 0.f},
-                                {90.f, 60.f}, Color::White());
+  auto* offLabel = popup::Label(image->gameObject(), "Off", popup::Tr("setting_off", "OFF"), 30.f,
+                                {40.f, 0.f}, {90.f, 60.f}, Color::White());
   on = onLabel->gameObject();
   off = offLabel->gameObject();
   slider->statusTexts[0] = off;
@@ -91,46 +92,56 @@ SettingPanelController* SettingPanelController::Spawn() {
   GameObject* panel = view.panel;
   popup::Bind<SettingPanelController>(view.close, self, [](SettingPanelController& s) { s.OnClickClose(); });
 
-  auto* music = Switch(panel, "BtnMusic", "setting_music", "Music", 560.f, self->musicSliderOn, self->musicSliderOff);
-  auto* sound = Switch(panel, "BtnSound", "setting_sound", "Sound", 430.f, self->sfxSliderOn, self->sfxSliderOff);
-  popup::Bind<SettingPanelController>(music, self, [](SettingPanelController& s) { s.OnMusicSlideValueChanged(); });
-  popup::Bind<SettingPanelController>(sound, self, [](SettingPanelController& s) { s.OnSfxSlideValueChanged(); });
+  auto* music =
+      Switch(panel, "BtnMusic", "setting_music", "Music", 560.f, self->musicSliderOn, self->musicSliderOff);
+  auto* sound =
+      Switch(panel, "BtnSound", "setting_sound", "Sound", 430.f, self->sfxSliderOn, self->sfxSliderOff);
+  popup::Bind<SettingPanelController>(music, self,
+                                      [](SettingPanelController& s) { s.OnMusicSlideValueChanged(); });
+  popup::Bind<SettingPanelController>(sound, self,
+                                      [](SettingPanelController& s) { s.OnSfxSlideValueChanged(); });
 
   auto* language = Row(panel, "BtnLanguage", "setting_language", "Language", "btn_blue", {-200.f, 270.f});
   auto* rate = Row(panel, "BtnRateUs", "setting_rate_us", "Rate us", "btn_yellow", {200.f, 270.f});
   auto* contact = Row(panel, "BtnContactUs", "setting_contact_us", "Contact us", "btn_blue", {-200.f, 130.f});
   auto* privacy = Row(panel, "BtnPrivacy", "setting_privacy", "Privacy", "btn_blue", {200.f, 130.f});
   auto* gift = Row(panel, "BtnGiftCode", "setting_gift_code", "Gift code", "btn_green", {-200.f, -10.f});
-  auto* newVersion = Row(panel, "BtnNewVersion", "setting_new_version", "Update", "btn_green", {200.f, -10.f});
+  auto* newVersion =
+      Row(panel, "BtnNewVersion", "setting_new_version", "Update", "btn_green", {200.f, -10.f});
   self->newVersionNotification = newVersion->gameObject();
-  popup::Bind<SettingPanelController>(language, self, [](SettingPanelController& s) { s.OnClickLanguageBtn(); });
+  popup::Bind<SettingPanelController>(language, self,
+                                      [](SettingPanelController& s) { s.OnClickLanguageBtn(); });
   popup::Bind<SettingPanelController>(rate, self, [](SettingPanelController& s) { s.OnClickRateUs(); });
   popup::Bind<SettingPanelController>(contact, self, [](SettingPanelController& s) { s.OnClickContactUs(); });
   popup::Bind<SettingPanelController>(privacy, self, [](SettingPanelController& s) { s.OnClickPolicy(); });
   popup::Bind<SettingPanelController>(gift, self, [](SettingPanelController& s) { s.OnClickGiftCode(); });
-  popup::Bind<SettingPanelController>(newVersion, self, [](SettingPanelController& s) { s.OnClickNewVersion(); });
+  popup::Bind<SettingPanelController>(newVersion, self,
+                                      [](SettingPanelController& s) { s.OnClickNewVersion(); });
   // Account sign-in has no service on this platform; the buttons stay hidden.
-  self->saveProgressBtn = Row(panel, "BtnSaveProgress", "setting_save_progress", "Save progress", "btn_gray",
-                              {0.f, -150.f})->gameObject();
-  self->progressSavedBtn = Row(panel, "BtnProgressSaved", "setting_progress_saved", "Progress saved", "btn_gray",
-                               {0.f, -150.f})->gameObject();
-  self->BtnDeleteAccount = Row(panel, "BtnDeleteAccount", "setting_delete_account", "Delete account", "btn_red",
-                               {0.f, -150.f})->gameObject();
+  self->saveProgressBtn =
+      Row(panel, "BtnSaveProgress", "setting_save_progress", "Save progress", "btn_gray", {0.f, -150.f})
+          ->gameObject();
+  self->progressSavedBtn =
+      Row(panel, "BtnProgressSaved", "setting_progress_saved", "Progress saved", "btn_gray", {0.f, -150.f})
+          ->gameObject();
+  self->BtnDeleteAccount =
+      Row(panel, "BtnDeleteAccount", "setting_delete_account", "Delete account", "btn_red", {0.f, -150.f})
+          ->gameObject();
 
   // Developer panel: on test devices only.
   auto* cheat = engine::ui::RectTransform::Create("CheatPanel", panel);
   cheat->Place({0.5f, 0.5f}, {0.f, -400.f}, {860.f, 340.f});
   self->cheatPanel = cheat->gameObject();
-  auto* show = Row(cheat->gameObject(), "BtnShowCheat", "setting_cheat_on", "Cheats on", "btn_gray", {-220.f, 100.f},
-                   {360.f, 100.f});
-  auto* hide = Row(cheat->gameObject(), "BtnHideCheat", "setting_cheat_off", "Cheats off", "btn_red", {-220.f, 100.f},
-                   {360.f, 100.f});
+  auto* show = Row(cheat->gameObject(), "BtnShowCheat", "setting_cheat_on", "Cheats on", "btn_gray",
+                   {-220.f, 100.f}, {360.f, 100.f});
+  auto* hide = Row(cheat->gameObject(), "BtnHideCheat", "setting_cheat_off", "Cheats off", "btn_red",
+                   {-220.f, 100.f}, {360.f, 100.f});
   self->showCheatBtn = show->gameObject();
   self->hideCheatBtn = hide->gameObject();
   popup::Bind<SettingPanelController>(show, self, [](SettingPanelController& s) { s.OnClickShowCheat(); });
   popup::Bind<SettingPanelController>(hide, self, [](SettingPanelController& s) { s.OnClickHideCheat(); });
-  auto* inputBack = ui::MakeImage(cheat->gameObject(), "AddCoinGemInputField", engine::art::kInterfaceAtlas, "cell",
-                                  {0.5f, 0.5f}, {200.f, 100.f}, {380.f, 100.f});
+  auto* inputBack = ui::MakeImage(cheat->gameObject(), "AddCoinGemInputField", engine::art::kInterfaceAtlas,
+                                  "cell", {0.5f, 0.5f}, {200.f, 100.f}, {380.f, 100.f});
   inputBack->type = engine::ui::Image::Type::Sliced;
   auto* input = inputBack->gameObject()->AddComponent<engine::ui::InputField>();
   input->textComponent = popup::Label(inputBack->gameObject(), "Text", "", 40.f, {}, {340.f, 90.f}, kInk);
@@ -140,9 +151,10 @@ SettingPanelController* SettingPanelController::Spawn() {
   self->addCoinGemInputField = input;
   auto* addCoin = Row(cheat->gameObject(), "BtnAddCoin", "setting_add_coin", "Add coins", "btn_yellow",
                       {-220.f, -40.f}, {360.f, 100.f});
-  auto* addGem = Row(cheat->gameObject(), "BtnAddGem", "setting_add_gem", "Add gems", "btn_yellow", {200.f, -40.f},
-                     {360.f, 100.f});
-  popup::Bind<SettingPanelController>(addCoin, self, [](SettingPanelController& s) { s.OnClickAddCoinBtn(); });
+  auto* addGem = Row(cheat->gameObject(), "BtnAddGem", "setting_add_gem", "Add gems", "btn_yellow",
+                     {200.f, -40.f}, {360.f, 100.f});
+  popup::Bind<SettingPanelController>(addCoin, self,
+                                      [](SettingPanelController& s) { s.OnClickAddCoinBtn(); });
   popup::Bind<SettingPanelController>(addGem, self, [](SettingPanelController& s) { s.OnClickAddGemBtn(); });
 
   self->version = popup::Label(panel, "Version", "", 34.f, {0.f, -700.f}, {800.f, 60.f}, kInk);
@@ -181,7 +193,9 @@ void SettingPanelController::OnSfxSlideValueChanged() {
 
 void SettingPanelController::OnClickPolicy() { Links::OpenPrivacy(); }
 void SettingPanelController::OnClickNewVersion() { Links::OpenStorePage(); }
-void SettingPanelController::OnClickContactUs() { Links::Open(Links::MailLink(Links::CurrentMailFields(true), true)); }
+void SettingPanelController::OnClickContactUs() {
+  Links::Open(Links::MailLink(Links::CurrentMailFields(true), true));
+}
 
 void SettingPanelController::OnClickRateUs() {
   RateUsController::Spawn(true);

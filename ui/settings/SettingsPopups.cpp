@@ -30,8 +30,8 @@ void SetPopupFlag(bool on) {
   if (auto* data = DataController::Existing()) data->showPopup = on;
 }
 
-engine::ui::Text* LocalLabel(GameObject* parent, const char* name, const char* key, const char* fallback, float size,
-                             Vec2 at, Vec2 box) {
+engine::ui::Text* LocalLabel(GameObject* parent, const char* name, const char* key, const char* fallback,
+                             float size, Vec2 at, Vec2 box) {
   auto* text = popup::Label(parent, name, "", size, at, box, kInk);
   LocalizedText::Attach(text, key, fallback);
   return text;
@@ -40,7 +40,8 @@ engine::ui::Text* LocalLabel(GameObject* parent, const char* name, const char* k
 engine::ui::Button* LocalButton(GameObject* parent, const char* name, const char* key, const char* fallback,
                                 const char* sprite, Vec2 at, Vec2 size) {
   auto* button = popup::Button(parent, name, "", sprite, at, size);
-  LocalizedText::Attach(button->gameObject()->FindChild("Label")->GetComponent<engine::ui::Text>(), key, fallback);
+  LocalizedText::Attach(button->gameObject()->FindChild("Label")->GetComponent<engine::ui::Text>(), key,
+                        fallback);
   return button;
 }
 
@@ -56,17 +57,19 @@ RateUsController* RateUsController::Spawn(bool forceSpawn) {
   LocalLabel(view.panel, "Text", "rate_text", "Do you enjoy Marigold Kitchen? Tell us with the stars.", 42.f,
              {0.f, 230.f}, {760.f, 160.f});
   for (int i = 0; i < 5; ++i) {
-    auto* star = ui::MakeImage(view.panel, "Star" + std::to_string(i + 1), engine::art::kInterfaceAtlas, "star_off",
-                               {0.5f, 0.5f}, {-300.f + 150.f * static_cast<float>(i), 40.f}, {140.f, 140.f});
+    auto* star =
+        ui::MakeImage(view.panel, "Star" + std::to_string(i + 1), engine::art::kInterfaceAtlas, "star_off",
+                      {0.5f, 0.5f}, {-300.f + 150.f * static_cast<float>(i), 40.f}, {140.f, 140.f});
     auto* button = star->gameObject()->AddComponent<engine::ui::Button>();
     button->targetGraphic = star;
     const int n = i + 1;
     popup::Bind<RateUsController>(button, self, [n](RateUsController& r) { r.OnClickStar(n); });
     self->stars.push_back(star);
   }
-  auto* rate = LocalButton(view.panel, "BtnRate", "rate_rate", "Rate", "btn_green", {0.f, -220.f}, {380.f, 120.f});
-  auto* feedback = LocalButton(view.panel, "BtnFeedback", "rate_continue", "Continue", "btn_blue", {0.f, -220.f},
-                               {380.f, 120.f});
+  auto* rate =
+      LocalButton(view.panel, "BtnRate", "rate_rate", "Rate", "btn_green", {0.f, -220.f}, {380.f, 120.f});
+  auto* feedback = LocalButton(view.panel, "BtnFeedback", "rate_continue", "Continue", "btn_blue",
+                               {0.f, -220.f}, {380.f, 120.f});
   self->goBtn = rate->gameObject();
   self->feedBackBtn = feedback->gameObject();
   rate->gameObject()->SetActive(false);
@@ -82,7 +85,8 @@ RateUsController* RateUsController::Spawn(bool forceSpawn) {
 void RateUsController::OnClickStar(int star) {
   currentStar = star;
   for (std::size_t i = 0; i < stars.size(); ++i) {
-    stars[i]->SetSprite(engine::art::kInterfaceAtlas, static_cast<int>(i) < currentStar ? "star_on" : "star_off");
+    stars[i]->SetSprite(engine::art::kInterfaceAtlas,
+                        static_cast<int>(i) < currentStar ? "star_on" : "star_off");
   }
   if (auto* go = goBtn.Get()) go->SetActive(star == 5);
   if (auto* go = feedBackBtn.Get()) go->SetActive(star < 5);
@@ -122,10 +126,10 @@ FeedbackController* FeedbackController::Spawn() {
   PopupView view = PopupView::Build(kObjectName, "", {900.f, 760.f}, true);
   LocalizedText::Attach(view.heading, "feedback_title", "Feedback");
   auto* self = view.root->AddComponent<FeedbackController>();
-  LocalLabel(view.panel, "Text", "feedback_text", "Tell us what we can make better. We read every mail.", 42.f,
-             {0.f, 120.f}, {760.f, 220.f});
-  auto* send = LocalButton(view.panel, "BtnSendEmail", "feedback_send", "Send mail", "btn_green", {0.f, -170.f},
-                           {420.f, 120.f});
+  LocalLabel(view.panel, "Text", "feedback_text", "Tell us what we can make better. We read every mail.",
+             42.f, {0.f, 120.f}, {760.f, 220.f});
+  auto* send = LocalButton(view.panel, "BtnSendEmail", "feedback_send", "Send mail", "btn_green",
+                           {0.f, -170.f}, {420.f, 120.f});
   popup::Bind<FeedbackController>(send, self, [](FeedbackController& f) { f.OnClickSendEmail(); });
   popup::Bind<FeedbackController>(view.close, self, [](FeedbackController& f) { f.OnClickClose(); });
   self->OnShow(PanelType::none);
@@ -163,8 +167,8 @@ LanguagesPanel* LanguagesPanel::Spawn() {
   auto* group = list->gameObject()->AddComponent<engine::ui::ToggleGroup>();
   for (const auto& lang : engine::Localization::Languages()) {
     const std::string name(lang.name);
-    auto* back = ui::MakeImage(list->gameObject(), name, engine::art::kInterfaceAtlas, "btn_gray", {0.5f, 0.5f}, {},
-                               {380.f, 170.f});
+    auto* back = ui::MakeImage(list->gameObject(), name, engine::art::kInterfaceAtlas, "btn_gray",
+                               {0.5f, 0.5f}, {}, {380.f, 170.f});
     back->type = engine::ui::Image::Type::Sliced;
     auto* toggle = back->gameObject()->AddComponent<engine::ui::Toggle>();
     toggle->targetGraphic = back;
@@ -175,8 +179,8 @@ LanguagesPanel* LanguagesPanel::Spawn() {
     toggle->group = group;
     // Each language is named in itself, so a player who cannot read the current one finds theirs.
     auto* label = popup::Label(back->gameObject(), "Label",
-                               engine::Localization::Current().Translate("language_" + name, name), 40.f, {30.f, 0.f},
-                               {280.f, 120.f}, Color::White());
+                               engine::Localization::Current().Translate("language_" + name, name), 40.f,
+                               {30.f, 0.f}, {280.f, 120.f}, Color::White());
     label->bold = true;
     auto* element = back->gameObject()->AddComponent<LanguageElement>();
     element->language = name;
@@ -206,8 +210,9 @@ GiftCodePanel* GiftCodePanel::Spawn() {
   back->type = engine::ui::Image::Type::Sliced;
   auto* input = back->gameObject()->AddComponent<engine::ui::InputField>();
   input->textComponent = popup::Label(back->gameObject(), "Text", "", 44.f, {}, {660.f, 110.f}, kInk);
-  input->placeholder = popup::Label(back->gameObject(), "Placeholder", popup::Tr("gift_enter", "Enter your code"), 40.f,
-                                    {}, {660.f, 110.f}, Color{0.5f, 0.4f, 0.3f, 0.6f});
+  input->placeholder =
+      popup::Label(back->gameObject(), "Placeholder", popup::Tr("gift_enter", "Enter your code"), 40.f, {},
+                   {660.f, 110.f}, Color{0.5f, 0.4f, 0.3f, 0.6f});
   input->targetGraphic = back;
   input->characterLimit = 32;
   self->inputField = input;
@@ -218,8 +223,8 @@ GiftCodePanel* GiftCodePanel::Spawn() {
   auto* fail = engine::ui::RectTransform::Create("FailState", view.panel);
   fail->Place({0.5f, 0.5f}, {0.f, -220.f}, {800.f, 120.f});
   self->failState = fail->gameObject();
-  self->failMessage = popup::Label(fail->gameObject(), "FailMessage", "", 38.f, {}, {800.f, 120.f},
-                                   Color::FromRgb(0xb0302a));
+  self->failMessage =
+      popup::Label(fail->gameObject(), "FailMessage", "", 38.f, {}, {800.f, 120.f}, Color::FromRgb(0xb0302a));
   fail->gameObject()->SetActive(false);
   popup::Bind<GiftCodePanel>(redeem, self, [](GiftCodePanel& g) { g.OnClickRedeem(); });
   popup::Bind<GiftCodePanel>(view.close, self, [](GiftCodePanel& g) { g.OnClickClose(); });

@@ -113,9 +113,12 @@ void TopBarController::Update() {
 
 engine::ui::Text* TopBarController::TextOf(Counter counter) const {
   switch (counter) {
-    case Counter::Gold: return goldText;
-    case Counter::Ruby: return rubyText;
-    case Counter::Energy: return energyText;
+    case Counter::Gold:
+      return goldText;
+    case Counter::Ruby:
+      return rubyText;
+    case Counter::Energy:
+      return energyText;
   }
   return nullptr;
 }
@@ -124,9 +127,12 @@ int TopBarController::BalanceOf(Counter counter) const {
   auto* data = Data();
   if (!data) return 0;
   switch (counter) {
-    case Counter::Gold: return data->Gold();
-    case Counter::Ruby: return data->Gem();
-    case Counter::Energy: return data->Energy();
+    case Counter::Gold:
+      return data->Gold();
+    case Counter::Ruby:
+      return data->Gem();
+    case Counter::Energy:
+      return data->Energy();
   }
   return 0;
 }
@@ -144,7 +150,8 @@ void TopBarController::Refresh(bool force) {
   if (auto* glow = effCanLevelUp.Get()) glow->SetActive(fill == 1.f);
 
   const EnergyStatus status = EnergyService::Status(*data, EnergyService::Now());
-  if (energyText && (status.unlimited || !busy(Counter::Energy))) energyText->text = EnergyService::CounterText(status);
+  if (energyText && (status.unlimited || !busy(Counter::Energy)))
+    energyText->text = EnergyService::CounterText(status);
   if (energyCountDownText) {
     energyCountDownText->gameObject()->SetActive(status.countdownShown && !status.unlimited);
     energyCountDownText->text = EnergyService::CountdownText(status);
@@ -183,7 +190,8 @@ void TopBarController::OnClickEnergyBtn() {
 void TopBarController::OnClickLevelBtn() {
   auto* data = Data();
   if (!data || (decorationSkinPanelOpen && decorationSkinPanelOpen())) return;
-  if (!levelPanelPrefab) return ShowNotice("txt_level_panel_closed", "Finish the orders of this level to level up.");
+  if (!levelPanelPrefab)
+    return ShowNotice("txt_level_panel_closed", "Finish the orders of this level to level up.");
   levelPanelPrefab();
   data->showPopup = true;
 }
@@ -249,7 +257,8 @@ void TopBarController::SpawnEarnUnlimitedEnergyEffect(Vec2 spawnPos, Vec2 desPos
 
 int TopBarController::FlyingTokens() const { return tokenLayer_ ? tokenLayer_->ChildCount() : 0; }
 
-void TopBarController::Effect(Counter counter, Vec2 from, Vec2 to, int amount, const char* tokenIcon, bool animate) {
+void TopBarController::Effect(Counter counter, Vec2 from, Vec2 to, int amount, const char* tokenIcon,
+                              bool animate) {
   namespace ui = engine::ui::factory;
   const int tokens = std::min(amount, 5);
   for (int i = 0; i < tokens && tokenLayer_; ++i) {

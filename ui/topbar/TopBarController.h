@@ -86,7 +86,8 @@ class TopBarController final : public engine::Component, public IMessageHandle {
 
  private:
   enum class Counter { Gold, Ruby, Energy };
-  void Effect(Counter counter, engine::Vec2 from, engine::Vec2 to, int amount, const char* tokenIcon, bool animate);
+  void Effect(Counter counter, engine::Vec2 from, engine::Vec2 to, int amount, const char* tokenIcon,
+              bool animate);
   void AnimateCounter(Counter counter);
   void Refresh(bool force);
   void ShowNotice(const std::string& key, const std::string& fallback);

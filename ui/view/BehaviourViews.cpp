@@ -62,7 +62,8 @@ FPSDisplay* FPSDisplay::Create(engine::GameObject* parent) {
   namespace ui = engine::ui::factory;
   auto* canvas = ui::MakeCanvas("FPSDisplay", 1000, 0.f, parent)->gameObject();
   auto* fps = canvas->AddComponent<FPSDisplay>();
-  fps->text = ui::MakeText(canvas, "Fps", "", 38.f, {0.f, 1.f}, {10.f, -10.f}, {600.f, 50.f}, engine::Color::White());
+  fps->text =
+      ui::MakeText(canvas, "Fps", "", 38.f, {0.f, 1.f}, {10.f, -10.f}, {600.f, 50.f}, engine::Color::White());
   fps->versionText = ui::MakeText(canvas, "Version", "", 38.f, {0.f, 1.f}, {10.f, -60.f}, {600.f, 50.f},
                                   engine::Color::FromRgb(0xff3030));
   return fps;

@@ -46,7 +46,8 @@ void GrayAllImage::DoGray() {
 }
 
 void GrayAllImage::UndoGray() {
-  for (auto* image : gameObject()->GetComponentsInChildren<engine::ui::Image>(true)) image->material = nullptr;
+  for (auto* image : gameObject()->GetComponentsInChildren<engine::ui::Image>(true))
+    image->material = nullptr;
   Status = -991;
 }
 
@@ -79,8 +80,8 @@ void ScrollSnapController::StarDrag() {
 
 void ScrollSnapController::Update() {
   if (!ForceToMove || !panel || offsets_.empty()) return;
-  const float target = -static_cast<float>(offsets_[static_cast<std::size_t>(std::clamp<int>(
-      minGoNum, 0, static_cast<int>(offsets_.size()) - 1))]);
+  const float target = -static_cast<float>(offsets_[static_cast<std::size_t>(
+      std::clamp<int>(minGoNum, 0, static_cast<int>(offsets_.size()) - 1))]);
   engine::Vec2 p = panel->anchoredPosition();
   p.x += (target - p.x) * std::min(1.f, 2.5f * engine::Time::deltaTime());
   panel->SetAnchoredPosition(p);

@@ -120,8 +120,8 @@ engine::Routine TextAnimation::Loop() {
 
 InGameNotification* InGameNotification::Create(engine::GameObject* parent) {
   namespace ui = engine::ui::factory;
-  auto* back = ui::MakeImage(parent, "InGameNotification", engine::art::kInterfaceAtlas, "panel_dark", {0.5f, 0.7f},
-                             {}, {860.f, 130.f});
+  auto* back = ui::MakeImage(parent, "InGameNotification", engine::art::kInterfaceAtlas, "panel_dark",
+                             {0.5f, 0.7f}, {}, {860.f, 130.f});
   back->type = engine::ui::Image::Type::Sliced;
   back->raycastTarget = false;
   auto* toast = back->gameObject()->AddComponent<InGameNotification>();

@@ -1,5 +1,4 @@
 #include "core/energy/EnergyService.h"
-
 #include "core/store/StoreFixture.h"
 
 namespace mk {

@@ -43,7 +43,8 @@ TEST_F(ChainPopupTest, LockedLevelsAreQuestionMarksAndTheProducersOnTheBoardAreL
   EXPECT_EQ(arrows, (std::vector<bool>{true, true, true, false, true, true, true, false, true, false}));
   // Three producers at most, highest level first, no repeats.
   std::vector<std::string> sources;
-  for (auto& ref : popup->itemInventoryItemControllers) sources.push_back(ref->GetComponent<DisplayItem>()->Id);
+  for (auto& ref : popup->itemInventoryItemControllers)
+    sources.push_back(ref->GetComponent<DisplayItem>()->Id);
   EXPECT_EQ(sources, (std::vector<std::string>{"1_2_8", "1_2_7", "1_2_6"}));
   EXPECT_TRUE(popup->goBtnFind->activeSelf());
   EXPECT_EQ(hub_->countListItem, 1);

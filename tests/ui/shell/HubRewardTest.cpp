@@ -1,8 +1,8 @@
 #include "core/data/TableRecords.h"
-#include "ui/shell/ShellFixture.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
 #include "ui/reward/RewardPanelController.h"
+#include "ui/shell/ShellFixture.h"
 
 namespace mk {
 namespace {
@@ -80,7 +80,7 @@ TEST_F(HubRewardTest, TwelveEnergyItemsFlyTenEnergyEffectsAndItemsFlyOneTokenEac
   auto* popup = RewardPanelController::Spawn(pack);
   app_->RunFrames(1);
   popup->OnClickClose();
-  app_->RunFor(0.25);  // both cells have started their effects
+  app_->RunFor(0.25);                   // both cells have started their effects
   EXPECT_EQ(bar_->FlyingTokens(), 10);  // one token per energy effect (the first table entry is 1)
   EXPECT_EQ(Tokens("ItemProp"), 3);
 }

@@ -80,8 +80,9 @@ TEST(MailLinkTest, OnlyHttpsPagesAndEncodedMailLinksAreOpened) {
 
 TEST(DeveloperInputTest, AmountsMustBeWholeNonNegativeNumbers) {
   const std::pair<const char*, std::optional<int>> cases[] = {
-      {"", std::nullopt},   {"abc", std::nullopt}, {"-5", std::nullopt}, {"12x", std::nullopt},
-      {" 7", std::nullopt}, {"0", 0},              {"250", 250},         {"99999999999", std::nullopt}};
+      {"", std::nullopt},    {"abc", std::nullopt},        {"-5", std::nullopt},
+      {"12x", std::nullopt}, {" 7", std::nullopt},         {"0", 0},
+      {"250", 250},          {"99999999999", std::nullopt}};
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(SettingPanelController::ParseAmount(text), expected) << '"' << text << '"';
   }
