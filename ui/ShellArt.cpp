@@ -124,6 +124,38 @@ PixelImage UnlimitedEnergy() {
   return img;
 }
 
+PixelImage UpgradeEnergy() {
+  PixelImage img = *DrawCurrencyIcon("Energy");
+  Draw(img, Polygon({{98, 6}, {122, 34}, {108, 34}, {108, 56}, {88, 56}, {88, 34}, {74, 34}}),
+       Fill{Hsv(0.32f, 0.7f, 0.95f), Hsv(0.32f, 0.8f, 0.6f), kInk, 3.f});
+  return img;
+}
+
+PixelImage NewCustomer() {
+  PixelImage img(128, 128);
+  const Color skin{1.f, 0.85f, 0.7f, 1.f};
+  const Color shirt = Hsv(0.55f, 0.55f, 0.85f);
+  Draw(img, RoundedBox({64, 104}, {40, 24}, 20), Fill{Shade(shirt, 1.2f), Shade(shirt, 0.8f), kInk, 3.f});
+  Draw(img, Circle({64, 52}, 32), Fill{skin, Shade(skin, 0.92f), kInk, 3.f});
+  Draw(img, Circle({53, 50}, 4), kInk);
+  Draw(img, Circle({75, 50}, 4), kInk);
+  Draw(img, Subtract(Circle({64, 62}, 10), Circle({64, 57}, 10)), Hsv(0.98f, 0.6f, 0.75f));
+  Draw(img, Circle({104, 24}, 18), Fill{Hsv(0.32f, 0.7f, 0.9f), Hsv(0.32f, 0.8f, 0.6f), Color::White(), 3.f});
+  Draw(img, Union(Segment({96, 24}, {112, 24}, 3.5f), Segment({104, 16}, {104, 32}, 3.5f)), Color::White());
+  return img;
+}
+
+PixelImage Jackpot() {
+  PixelImage img(128, 128);
+  const Color gold = Hsv(0.125f, 0.8f, 1.f);
+  for (int i = 0; i < 4; ++i) {
+    const float y = 100.f - 16.f * static_cast<float>(i);
+    Draw(img, Ellipse({64, y}, {44, 14}), Fill{Shade(gold, 1.2f), Shade(gold, 0.75f), kInk, 3.f});
+  }
+  Draw(img, Star({64, 36}, 22, 10, 5), Fill{Shade(gold, 1.4f), Shade(gold, 1.0f), kInk, 2.f});
+  return img;
+}
+
 }  // namespace
 
 void EnsureShellArt() {
@@ -147,6 +179,9 @@ void EnsureShellArt() {
   items->Add("icon_MiniTicket", Ticket());
   items->Add("icon_KeyEndless", Key());
   items->Add("icon_UnlimitedEnergy", UnlimitedEnergy());
+  items->Add("icon_UprgadeEnergy", UpgradeEnergy());
+  items->Add("icon_NewCustomer", NewCustomer());
+  items->Add("icon_Jackpot", Jackpot());
 }
 
 }  // namespace mk

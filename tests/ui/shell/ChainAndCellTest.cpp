@@ -1,5 +1,8 @@
+#include "platform/art/DrawnArt.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/ShellArt.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/chain/ListItemInfoPanelController.h"
 #include "ui/shell/ShellFixture.h"
@@ -131,6 +134,26 @@ TEST_F(ItemCellTest, BuyingTakesTheGemsOnceOrChangesNothingWhenTheyAreShort) {
   EXPECT_FALSE(cell->OnClickBuyItem());
   EXPECT_EQ(data_.Gem(), 10);
   EXPECT_EQ(prefs_->GetInt("active_freebies_slot_1_remain", -1), 0);
+}
+
+}  // namespace
+}  // namespace mk
+
+namespace mk {
+namespace {
+
+TEST(ShellArtTest, EveryIconAndSpriteTheShellNamesIsDrawn) {
+  EnsureShellArt();
+  for (const char* name :
+       {"icon_Coin", "icon_gold", "icon_Gem", "icon_Energy", "icon_Exp", "icon_QuestionMask",
+        "icon_MiniTicket", "icon_KeyEndless", "icon_UnlimitedEnergy", "icon_UprgadeEnergy",
+        "icon_NewCustomer", "icon_Jackpot", "icon_209_4_1", "icon_210_4_1"}) {
+    EXPECT_FALSE(engine::render::Sprites::Get(engine::art::kItemAtlas, name).placeholder) << name;
+  }
+  for (const char* name : {"ribbon", "btn_close", "star_on", "star_off", "box_off", "dot_red", "plus", "gear",
+                           "switch_on", "switch_off", "glow"}) {
+    EXPECT_FALSE(engine::render::Sprites::Get(engine::art::kInterfaceAtlas, name).placeholder) << name;
+  }
 }
 
 }  // namespace
