@@ -1,5 +1,6 @@
 #include "ui/settings/SettingPanelController.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/audio/AudioController.h"
@@ -7,9 +8,11 @@
 #include "core/devtools/CheatAccess.h"
 #include "core/messaging/MessageManager.h"
 #include "core/segment/PlayerClassifyController.h"
+#include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
 #include "platform/Application.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Tween.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
@@ -156,6 +159,10 @@ SettingPanelController* SettingPanelController::Spawn() {
   popup::Bind<SettingPanelController>(addCoin, self,
                                       [](SettingPanelController& s) { s.OnClickAddCoinBtn(); });
   popup::Bind<SettingPanelController>(addGem, self, [](SettingPanelController& s) { s.OnClickAddGemBtn(); });
+  auto* complete = Row(cheat->gameObject(), "BtnCompleteTask", "setting_complete_task", "Complete orders",
+                       "btn_blue", {200.f, -150.f}, {360.f, 100.f});
+  popup::Bind<SettingPanelController>(complete, self,
+                                      [](SettingPanelController& s) { s.OnClickCompleteTask(); });
 
   self->version = popup::Label(panel, "Version", "", 34.f, {0.f, -700.f}, {800.f, 60.f}, kInk);
   auto* data = DataController::Existing();
@@ -252,6 +259,49 @@ bool AddTyped(engine::ui::InputField* input, bool gems) {
 }
 
 }  // namespace
+
+bool SettingPanelController::CompleteTasksUpTo(const std::string& taskId) {
+  auto* data = DataController::Existing();
+  if (!data || !data->gameData) return false;
+  const GameTask* last = data->GetGameTaskData(taskId);
+  if (!last) return false;
+  GameData& gd = *data->gameData;
+  for (const auto& task : data->ListGameTasks) {
+    if (std::find(gd.DoneTasks.begin(), gd.DoneTasks.end(), task.TaskID) == gd.DoneTasks.end()) {
+      gd.DoneTasks.push_back(task.TaskID);
+      // "restaurant_furniture_skin": the furniture of the order takes that skin.
+      std::vector<std::string> parts;
+      std::size_t start = 0;
+      for (std::size_t at; (at = task.FunitureID.find('_', start)) != std::string::npos; start = at + 1) {
+        parts.push_back(task.FunitureID.substr(start, at - start));
+      }
+      parts.push_back(task.FunitureID.substr(start));
+      if (parts.size() >= 3) {
+        try {
+          const int furniture = std::stoi(parts[1]);
+          const int skin = std::stoi(parts[2]);
+          for (auto& state : gd.decorationStates) {
+            if (state.id == furniture) state.SetSkin(skin);
+          }
+        } catch (const std::exception&) {
+        }
+      }
+    }
+    if (task.TaskID == last->TaskID) break;
+  }
+  gd.CurrentTasks.clear();
+  data->SaveData(false);
+  return true;
+}
+
+bool SettingPanelController::OnClickCompleteTask() {
+  if (!CheatAccess::Permit("complete orders")) return false;
+  if (!CompleteTasksUpTo(addCoinGemInputField ? addCoinGemInputField->text() : std::string())) return false;
+  engine::Tween::DelayedCall(0.1f, [] {
+    if (auto* switcher = SceneController::Existing()) switcher->LoadScene("Reset", true, false);
+  });
+  return true;
+}
 
 bool SettingPanelController::OnClickAddCoinBtn() { return AddTyped(addCoinGemInputField, false); }
 bool SettingPanelController::OnClickAddGemBtn() { return AddTyped(addCoinGemInputField, true); }

@@ -58,6 +58,11 @@ class SettingPanelController final : public BasePanel {
   bool OnClickAddCoinBtn();
   bool OnClickAddGemBtn();
   static std::optional<int> ParseAmount(const std::string& text);
+  // Marks every order of the task table up to the typed one as done (with its
+  // furniture skins), empties the current orders, saves and restarts through
+  // "Reset". False, changing nothing, for an id the table does not have.
+  bool OnClickCompleteTask();
+  static bool CompleteTasksUpTo(const std::string& taskId);
 
   void RefreshSwitches();
   void RefreshCheat();

@@ -64,3 +64,21 @@ TEST_F(SettingsPopupTest, TheGiftCodeSaysItIsNotAvailableAndGrantsNothing) {
 
 }  // namespace
 }  // namespace mk
+
+namespace mk {
+namespace {
+
+TEST_F(SettingsPopupTest, CompletingOrdersMarksTheTableUpToTheTypedIdAndAnUnknownIdChangesNothing) {
+  ASSERT_GE(data_.ListGameTasks.size(), 3u);
+  const auto before = data_.gameData->DoneTasks;
+  EXPECT_FALSE(SettingPanelController::CompleteTasksUpTo("no_such_order"));
+  EXPECT_EQ(data_.gameData->DoneTasks, before);
+  const std::string third = data_.ListGameTasks[2].TaskID;
+  EXPECT_TRUE(SettingPanelController::CompleteTasksUpTo(third));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(data_.IsDoneTask(data_.ListGameTasks[i].TaskID)) << i;
+  if (data_.ListGameTasks.size() > 3) EXPECT_FALSE(data_.IsDoneTask(data_.ListGameTasks[3].TaskID));
+  EXPECT_TRUE(data_.gameData->CurrentTasks.empty());
+}
+
+}  // namespace
+}  // namespace mk
