@@ -76,7 +76,9 @@ TEST_F(SettingsPopupTest, CompletingOrdersMarksTheTableUpToTheTypedIdAndAnUnknow
   const std::string third = data_.ListGameTasks[2].TaskID;
   EXPECT_TRUE(SettingPanelController::CompleteTasksUpTo(third));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(data_.IsDoneTask(data_.ListGameTasks[i].TaskID)) << i;
-  if (data_.ListGameTasks.size() > 3) EXPECT_FALSE(data_.IsDoneTask(data_.ListGameTasks[3].TaskID));
+  if (data_.ListGameTasks.size() > 3) {
+    EXPECT_FALSE(data_.IsDoneTask(data_.ListGameTasks[3].TaskID));
+  }
   EXPECT_TRUE(data_.gameData->CurrentTasks.empty());
 }
 
