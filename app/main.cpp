@@ -38,6 +38,7 @@
 #include "sdk/analytics/PlayTimeCheckService.h"
 #include "sdk/analytics/VantorAnalytics.h"
 #include "sdk/core/VantorRuntime.h"
+#include "ui/UiBoot.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
   vantor::InstallAnalytics();
   mk::VantorSdkBridge::Install();
   mk::RegisterGame();
+  mk::RegisterUi();
   mk::RegisterBoard();
   mk::RegisterProgression();
   mk::RegisterMonetization();

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+
+namespace mk {
+namespace {
+
+const std::filesystem::path kScenarios = std::filesystem::path(MK_TEST_DATA_DIR).parent_path() / "scenarios";
+
+class ShellScenarioTest : public ::testing::Test {
+ public:
+  std::vector<nlohmann::json> Run(const std::string& script) {
+    GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--clock", "2027-03-01 10:00:00",
+                           "--seed", "3", "--script", (kScenarios / script).string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::vector<nlohmann::json> lines;
+    for (const auto& line : run.Lines()) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+  static std::vector<nlohmann::json> All(const std::vector<nlohmann::json>& lines, const std::string& field) {
+    std::vector<nlohmann::json> out;
+    for (const auto& l : lines) {
+      if (l.contains(field)) out.push_back(l[field]);
+    }
+    return out;
+  }
+  // Every image sprite under a described object.
+  static void Sprites(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (node.contains("sprite")) out.push_back(node["sprite"]);
+    if (node.contains("children")) {
+      for (const auto& child : node["children"]) Sprites(child, out);
+    }
+  }
+  TempFolder dir_;
+};
+
+TEST_F(ShellScenarioTest, TheTopBarShowsTheSavesValuesAfterTheStartAndAfterEveryGrant) {
+  const auto lines = Run("shell_top_bar_follows_the_save.txt");
+  const auto bars = All(lines, "topbar");
+  ASSERT_EQ(bars.size(), 3u);
+  for (const auto& bar : bars) {
+    EXPECT_EQ(bar["gold"], std::to_string(bar["save"]["gold"].get<int>()));
+    EXPECT_EQ(bar["ruby"], std::to_string(bar["save"]["ruby"].get<int>()));
+    EXPECT_EQ(bar["energy"], std::to_string(bar["save"]["energy"].get<int>()));
+    EXPECT_EQ(bar["level"], std::to_string(bar["save"]["level"].get<int>()));
+  }
+  EXPECT_EQ(bars[1]["save"]["ruby"].get<int>(), bars[0]["save"]["ruby"].get<int>() + 7);
+  EXPECT_EQ(bars[2]["save"]["gold"].get<int>(), bars[1]["save"]["gold"].get<int>() + 120);
+  // No drawn-art placeholder anywhere on the game screen.
+  std::vector<std::string> sprites;
+  const auto trees = All(lines, "scenes");
+  ASSERT_FALSE(trees.empty());
+  for (const auto& scene : trees.back()) {
+    for (const auto& root : scene["roots"]) Sprites(root, sprites);
+  }
+  EXPECT_FALSE(sprites.empty());
+  for (const auto& s : sprites) EXPECT_NE(s, "(missing)");
+}
+
+TEST_F(ShellScenarioTest, MusicOffSurvivesARestartTheLanguageSwitchShowsAndEscapeClosesTheTopPopup) {
+  const auto lines = Run("shell_settings.txt");
+  std::vector<nlohmann::json> texts;
+  for (const auto& l : lines) {
+    if (l.value("name", "") == "Heading") texts.push_back(l["text"]);
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "Settings");
+  EXPECT_EQ(texts[1], "Paramètres");
+
+  // The switch's "On" and "Off" looks: off after the tap, and still off after the restart.
+  std::vector<std::pair<bool, bool>> looks;
+  for (const auto& l : lines) {
+    if (l.value("name", "") != "BtnMusic") continue;
+    bool on = false, off = false;
+    for (const auto& child : l["children"]) {
+      if (child["name"] == "On") on = child["active"];
+      if (child["name"] == "Off") off = child["active"];
+    }
+    looks.emplace_back(on, off);
+  }
+  EXPECT_EQ(looks, (std::vector<std::pair<bool, bool>>{{false, true}, {false, true}}));
+  const auto prefs = All(lines, "prefs").back();
+  EXPECT_EQ(prefs["music_audio"]["value"], 0);
+
+  const auto popups = All(lines, "popups");
+  ASSERT_EQ(popups.size(), 3u);
+  EXPECT_EQ(popups[0], nlohmann::json::array({"SettingPanel"}));
+  EXPECT_EQ(popups[1], nlohmann::json::array());
+  EXPECT_EQ(popups[2], nlohmann::json::array());
+  for (const auto& l : lines) {
+    if (l.contains("path") && l["path"] == "SettingPanel") EXPECT_FALSE(l["found"]);
+  }
+  // Escape with nothing open leaves the game where it was.
+  for (const auto& l : lines) {
+    if (l.contains("scenes") && l["active"].is_string()) EXPECT_EQ(l["active"], "Decoration");
+  }
+}
+
+}  // namespace
+}  // namespace mk
