@@ -33,6 +33,7 @@
 #include "sdk/analytics/PlayTimeCheckService.h"
 #include "sdk/analytics/VantorAnalytics.h"
 #include "sdk/core/VantorRuntime.h"
+#include "ui/UiBoot.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
   vantor::InstallAnalytics();
   mk::VantorSdkBridge::Install();
   mk::RegisterGame();
+  mk::RegisterUi();
   mk::RegisterMonetization();
   engine::ui::RegisterGalleryScene();
   engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);

@@ -1,34 +1,42 @@
 #include "core/startup/ConsentPopup.h"
 
+#include "core/store/DataController.h"
 #include "platform/Application.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/UiFactory.h"
+#include "ui/popup/PopupView.h"
+#include "ui/settings/Links.h"
 
 namespace mk {
 
 ConsentPopup* ConsentPopup::Spawn(Answer answer) {
-  namespace ui = engine::ui::factory;
-  auto* canvas = ui::MakeCanvas(kObjectName, 300);
-  auto* root = canvas->gameObject();
-  engine::SceneManager::DontDestroyOnLoad(root);
-  ui::MakeFill(root, "Dim", engine::Color{0.f, 0.f, 0.f, 0.6f});
-  ui::MakeText(root, "Text",
-               "We and our partners use data to show you ads that suit you. You can accept or decline; the game "
-               "works the same either way.",
-               44.f, {0.5f, 0.5f}, {0.f, 200.f}, {900.f, 400.f}, engine::Color::White());
-  auto* accept = ui::MakeButton(root, "Accept", "Accept", "btn_green", {0.5f, 0.5f}, {-230.f, -150.f}, {400.f, 130.f});
-  auto* decline = ui::MakeButton(root, "Decline", "Decline", "btn_red", {0.5f, 0.5f}, {230.f, -150.f}, {400.f, 130.f});
-  auto* popup = root->AddComponent<ConsentPopup>();
-  popup->answer_ = std::move(answer);
-  engine::Ref<ConsentPopup> self(popup);
-  accept->onClick.AddListener([self] {
-    if (auto* p = self.Get()) p->OnClickAccept();
-  });
-  decline->onClick.AddListener([self] {
-    if (auto* p = self.Get()) p->OnClickDecline();
-  });
-  return popup;
+  using engine::Vec2;
+  PopupView view = PopupView::Build(kObjectName, popup::Tr("consent_title", "Your privacy"), {940.f, 980.f}, false,
+                                    true);
+  popup::Label(view.panel, "Text",
+               popup::Tr("consent_text",
+                         "We and our partners use data to show you ads that suit you. You can accept or decline; "
+                         "the game works the same either way."),
+               42.f, {0.f, 150.f}, {820.f, 420.f});
+  auto* privacy = popup::Label(view.panel, "BtnPrivacy", popup::Tr("consent_privacy", "Read our privacy policy"), 38.f,
+                               {0.f, -130.f}, {700.f, 80.f}, engine::Color::FromRgb(0x2a6fb0));
+  privacy->raycastTarget = true;
+  auto* privacyButton = privacy->gameObject()->AddComponent<engine::ui::Button>();
+  privacyButton->targetGraphic = privacy;
+  // The choices sit right under the popup's root, where scripts find them.
+  auto* accept = popup::Button(view.root, "Accept", popup::Tr("consent_accept", "Accept"), "btn_green",
+                               {-220.f, -330.f}, {400.f, 130.f});
+  auto* decline = popup::Button(view.root, "Decline", popup::Tr("consent_decline", "Decline"), "btn_red",
+                                {220.f, -330.f}, {400.f, 130.f});
+  auto* self = view.root->AddComponent<ConsentPopup>();
+  self->answer_ = std::move(answer);
+  popup::Bind<ConsentPopup>(accept, self, [](ConsentPopup& p) { p.OnClickAccept(); });
+  popup::Bind<ConsentPopup>(decline, self, [](ConsentPopup& p) { p.OnClickDecline(); });
+  popup::Bind<ConsentPopup>(privacyButton, self, [](ConsentPopup& p) { p.OnClickPrivacy(); });
+  self->OnShow(PanelType::none);
+  if (auto* data = DataController::Existing()) data->showPopup = true;
+  return self;
 }
 
 ConsentPopup* ConsentPopup::Showing() {
@@ -38,10 +46,14 @@ ConsentPopup* ConsentPopup::Showing() {
   return nullptr;
 }
 
-void ConsentPopup::Close(bool accepted) {
+void ConsentPopup::OnClickPrivacy() {
+  Links::OpenPrivacy();
+}
+
+void ConsentPopup::Answered(bool accepted) {
   if (answered_) return;
   answered_ = true;
-  engine::Destroy(gameObject());
+  Close();
   if (answer_) answer_(accepted);
 }
 

@@ -2,13 +2,15 @@
 
 #include <functional>
 
-#include "platform/Component.h"
+#include "ui/popup/BasePanel.h"
 
 namespace mk {
 
-// The consent popup: a text and two buttons, "Accept" and "Decline". It is
-// kept across scene loads while it shows and closes itself on an answer.
-class ConsentPopup final : public engine::Component {
+// The consent popup: a heading, the text, a link to the privacy page and two
+// choices, "Accept" and "Decline". It is kept across scene loads while it
+// shows and closes itself on an answer. It needs an answer, so the back key
+// leaves it open.
+class ConsentPopup final : public BasePanel {
  public:
   static constexpr const char* kObjectName = "ConsentPopup";
   using Answer = std::function<void(bool accepted)>;
@@ -17,11 +19,15 @@ class ConsentPopup final : public engine::Component {
   // The popup on screen, or null.
   static ConsentPopup* Showing();
 
-  void OnClickAccept() { Close(true); }
-  void OnClickDecline() { Close(false); }
+  void OnClickAccept() { Answered(true); }
+  void OnClickDecline() { Answered(false); }
+  // Opens the page of the setting "privacy.url" (refused unless it is an https address).
+  void OnClickPrivacy();
+  void OnClickClose() override {}
+  bool ClosesOnBack() const override { return false; }
 
  private:
-  void Close(bool accepted);
+  void Answered(bool accepted);
 
   Answer answer_;
   bool answered_ = false;

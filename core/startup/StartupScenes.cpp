@@ -3,6 +3,7 @@
 #include "core/analytics/VantorAnalyticController.h"
 #include "core/audio/AudioController.h"
 #include "core/config/FirebaseServiceController.h"
+#include "core/energy/EnergyService.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/startup/AutoLoadScene.h"
@@ -72,6 +73,7 @@ void BuildPlaceholder(const char* name, const char* label, const char* buttonNam
 void StartupScenes::BuildServices() {
   AddOn<MessageManager>("MessageManager");
   AddOn<GlobalTimer>("GlobalTimer");
+  AddOn<EnergyService>("EnergyService");
   AddOn<MiniGlobalTimer>("MiniGlobalTimer");
   AudioController::Create();
   AddOn<VantorAnalyticController>("VantorAnalyticController");

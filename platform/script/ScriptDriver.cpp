@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <map>
 #include <ostream>
 #include <stdexcept>
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/ui/Input.h"
 
 namespace engine {
 namespace {
@@ -239,6 +241,17 @@ bool ScriptDriver::Execute(const std::string& rawLine) {
         env_.RunFrame();
       }
       env_.Pointer(2, *b);
+      env_.RunFrame();
+    } else if (command == "key") {
+      Expect(args, 1, "key escape|back|return|backspace|tab|space");
+      static const std::map<std::string, ui::KeyCode> kKeys = {
+          {"escape", ui::KeyCode::Escape}, {"back", ui::KeyCode::Escape},      {"return", ui::KeyCode::Return},
+          {"backspace", ui::KeyCode::Backspace}, {"tab", ui::KeyCode::Tab}, {"space", ui::KeyCode::Space}};
+      auto key = kKeys.find(args[0]);
+      if (key == kKeys.end()) throw CommandError("unknown key '" + args[0] + "'");
+      // Pressed and released within one frame, as a phone's back button.
+      ui::Input::KeyDown(key->second);
+      ui::Input::KeyUp(key->second);
       env_.RunFrame();
     } else if (command == "find") {
       Expect(args, 1, "find PATH");

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace mk {
+
+// Adds the interface shell to the game scenes: the hub and the top bar (over
+// whatever screen the other parts build) on "Decoration" and "Merge".
+void RegisterUi();
+
+}  // namespace mk

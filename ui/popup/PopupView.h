@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Text.h"
+
+namespace mk {
+
+// The drawn look every popup shares: a canvas over the scene with a dimmed
+// backdrop, a panel with a heading ribbon and, when asked, a round close
+// button "BtnClose" in its corner. The panel carries the animator with the
+// "Appear" and "Disappear" states of the popup convention.
+struct PopupView {
+  // Popups draw above the screens and the top bar, each new one above the last.
+  static constexpr int kSortingOrder = 500;
+
+  engine::GameObject* root = nullptr;   // the canvas object, named as the popup
+  engine::GameObject* panel = nullptr;  // "Panel"
+  engine::ui::Text* heading = nullptr;  // "Panel/Heading"
+  engine::ui::Button* close = nullptr;  // "Panel/BtnClose", or null
+
+  // `keep`: the popup survives scene loads (the start-up popups).
+  static PopupView Build(std::string name, std::string_view heading, engine::Vec2 panelSize, bool closeButton,
+                         bool keep = false);
+};
+
+// Short forms for the popups' own contents.
+namespace popup {
+
+engine::ui::Text* Label(engine::GameObject* parent, std::string name, std::string text, float size, engine::Vec2 at,
+                        engine::Vec2 box, engine::Color color = engine::Color::FromRgb(0x5a3a22));
+engine::ui::Button* Button(engine::GameObject* parent, std::string name, std::string label, std::string_view sprite,
+                           engine::Vec2 at, engine::Vec2 size);
+// Calls `action` on `owner` when the button is pressed, unless `owner` is gone.
+template <class T>
+void Bind(engine::ui::Button* button, T* owner, std::function<void(T&)> action) {
+  engine::Ref<T> self(owner);
+  button->onClick.AddListener([self, action] {
+    if (T* live = self.Get()) action(*live);
+  });
+}
+// The text of a key in the current language, else `fallback`.
+std::string Tr(std::string_view key, std::string_view fallback);
+
+}  // namespace popup
+}  // namespace mk
