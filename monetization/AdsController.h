@@ -30,6 +30,7 @@ class AdsController final : public engine::Singleton<AdsController> {
   void ShowVideoReward(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed,
                        const std::string& where);
   void OnWatchAdsCompleted(const std::string& adsName);
+  void ResetAdsCoolDown(const std::string&) {}
   bool IsInterstitialReady() const { return false; }
   void ShowInterstitial(std::function<void()> onInterstitialClose, const std::string& where);
   void ShowBannerAds() {}
