@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 #include "monetization/shop/CurrencyPopups.h"
+#include "monetization/shop/Freebies.h"
 #include "monetization/shop/ShopElements.h"
 #include "monetization/shop/ShopPanelController.h"
 #include "monetization/store/Pack.h"
@@ -27,11 +30,19 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::art::kInterfaceAtlas;
 
-constexpr Vec2 kTile{300.f, 360.f};
 const Color kInk = Color::FromRgb(0x5a3a22);
 
-// The centre of tile `index` in a three-column grid under the counters and tabs.
-Vec2 Slot(int index) { return {-320.f + 320.f * (index % 3), 330.f - 390.f * (index / 3)}; }
+// Where a tile stands: three columns under the counters and tabs; the items
+// tab packs four rows of smaller tiles.
+struct Place {
+  Vec2 at;
+  Vec2 size;
+};
+Place Slot(int index) { return {{-320.f + 320.f * (index % 3), 330.f - 390.f * (index / 3)}, {300.f, 360.f}}; }
+Place ItemSlot(int index) { return {{-320.f + 320.f * (index % 3), 440.f - 295.f * (index / 3)}, {300.f, 280.f}}; }
+
+// The tile being built: buttons sit at its foot.
+Vec2 gTileSize{300.f, 360.f};
 
 struct TileParts {
   GameObject* tile = nullptr;
@@ -40,23 +51,27 @@ struct TileParts {
 };
 
 // A tile with an icon and a caption, built inactive so its components wake with their fields set.
-TileParts Tile(GameObject* parent, std::string name, int index, const std::string& icon, const std::string& caption) {
-  auto* tile = ui::MakeImage(parent, std::move(name), kInterfaceAtlas, "panel_dark", {0.5f, 0.5f}, Slot(index), kTile);
+TileParts Tile(GameObject* parent, std::string name, Place place, const std::string& icon, const std::string& caption) {
+  auto* tile = ui::MakeImage(parent, std::move(name), kInterfaceAtlas, "panel_dark", {0.5f, 0.5f}, place.at, place.size);
   tile->type = engine::ui::Image::Type::Sliced;
+  gTileSize = place.size;
+  const float h = place.size.y;
   TileParts parts;
   parts.tile = tile->gameObject();
-  auto* image = ui::MakeImage(parts.tile, "Icon", DisplayItem::kIconAtlas, icon, {0.5f, 0.5f}, {0.f, 60.f},
-                              {170.f, 170.f});
+  const float iconSize = std::min(170.f, h * 0.42f);
+  auto* image = ui::MakeImage(parts.tile, "Icon", DisplayItem::kIconAtlas, icon, {0.5f, 0.5f}, {0.f, h * 0.17f},
+                              {iconSize, iconSize});
   image->raycastTarget = false;
   parts.icon = image->gameObject();
-  parts.caption = popup::Label(parts.tile, "Caption", caption, 40.f, {0.f, -55.f}, {280.f, 60.f}, kInk);
+  parts.caption =
+      popup::Label(parts.tile, "Caption", caption, h < 300.f ? 32.f : 40.f, {0.f, -h * 0.15f}, {280.f, 56.f}, kInk);
   parts.caption->bold = true;
   parts.tile->SetActive(false);
   return parts;
 }
 
 engine::ui::Button* TileButton(GameObject* tile, std::string name, std::string label, std::string_view sprite) {
-  return popup::Button(tile, std::move(name), std::move(label), sprite, {0.f, -130.f}, {250.f, 84.f});
+  return popup::Button(tile, std::move(name), std::move(label), sprite, {0.f, -gTileSize.y * 0.36f}, {250.f, 80.f});
 }
 
 engine::ui::Text* ButtonText(engine::ui::Button* button) {
@@ -66,7 +81,7 @@ engine::ui::Text* ButtonText(engine::ui::Button* button) {
 // A real-money pack: the store button with the pack handler on its tile.
 void StorePackTile(GameObject* parent, int index, const Pack& pack, const std::string& icon) {
   const std::string amount = pack.Items.empty() ? "" : "x" + pack.Items.front().Value;
-  auto* tile = Tile(parent, pack.PackName, index, icon, amount).tile;
+  auto* tile = Tile(parent, pack.PackName, Slot(index), icon, amount).tile;
   auto* button = TileButton(tile, "BtnBuy", fmt::format("${:.2f}", pack.Price), "btn_green");
   auto* iap = button->gameObject()->AddComponent<WexelIAPButton>();
   iap->productId = pack.PackID;
@@ -78,7 +93,7 @@ void StorePackTile(GameObject* parent, int index, const Pack& pack, const std::s
 
 void FreeVideoTile(GameObject* parent, int index, const std::string& adsName, const std::string& itemId, int min,
                    int max, const std::string& icon) {
-  const auto parts = Tile(parent, "Free" + itemId, index, icon, "");
+  const auto parts = Tile(parent, "Free" + itemId, Slot(index), icon, "");
   auto* tile = parts.tile;
   auto* element = tile->AddComponent<GemCoinShopElement>();
   element->adsName = adsName;
@@ -100,7 +115,7 @@ void FreeVideoTile(GameObject* parent, int index, const std::string& adsName, co
 }
 
 void CashPackTile(GameObject* parent, int index, int gems, int coins) {
-  const auto parts = Tile(parent, fmt::format("CashPack{}", gems), index, "icon_gold", fmt::format("x{}", coins));
+  const auto parts = Tile(parent, fmt::format("CashPack{}", gems), Slot(index), "icon_gold", fmt::format("x{}", coins));
   auto* element = parts.tile->AddComponent<CashPackController>();
   element->cost = gems;
   element->reward = coins;
@@ -111,7 +126,7 @@ void CashPackTile(GameObject* parent, int index, int gems, int coins) {
 }
 
 void BoxTile(GameObject* parent, int index, const std::string& boxId) {
-  auto* tile = Tile(parent, "Box_" + boxId, index, "icon_" + boxId, popup::Tr("name_" + boxId, "Chest")).tile;
+  auto* tile = Tile(parent, "Box_" + boxId, ItemSlot(index), "icon_" + boxId, popup::Tr("name_" + boxId, "Chest")).tile;
   auto* element = tile->AddComponent<BoxesShopElement>();
   element->boxId = boxId;
   auto* buy = TileButton(tile, "BtnBuy", "", "btn_yellow");
@@ -125,7 +140,7 @@ enum class Take { Free, Video, Coins };
 
 GameObject* DailyTile(GameObject* parent, std::string name, int index, const std::string& adsName,
                       const std::string& itemId, Take take, int coins = 0) {
-  const auto parts = Tile(parent, std::move(name), index, "icon_" + itemId, "");
+  const auto parts = Tile(parent, std::move(name), ItemSlot(index), "icon_" + itemId, "");
   auto* tile = parts.tile;
   auto* element = tile->AddComponent<DailyOfferElement>();
   element->adsName = adsName;
@@ -147,12 +162,65 @@ GameObject* DailyTile(GameObject* parent, std::string name, int index, const std
   auto* done = TileButton(tile, "DisableBtn", popup::Tr("txt_taken", "Taken"), "btn_gray");
   done->interactable = false;
   element->disableBtn = done->gameObject();
-  auto* gem = popup::Button(tile, "GemBtn", fmt::format("{} gems", DailyOfferElement::kGemPrice), "btn_green",
-                            {0.f, -130.f}, {250.f, 84.f});
+  auto* gem = TileButton(tile, "GemBtn", fmt::format("{} gems", DailyOfferElement::kGemPrice), "btn_green");
   popup::Bind<DailyOfferElement>(gem, element, [](DailyOfferElement& e) { e.OnBtnGemClick(); });
   element->gemBtn = gem->gameObject();
   tile->SetActive(true);
   return tile;
+}
+
+ItemFreebiesElement* FreebieTile(GameObject* parent, int slot) {
+  const auto parts = Tile(parent, fmt::format("Freebie{}", slot), ItemSlot(3 + slot), "", "");
+  auto* element = parts.tile->AddComponent<ItemFreebiesElement>();
+  element->slot = slot;
+  auto* frame = ui::MakeImage(parts.tile, "BoxLimit", kInterfaceAtlas, "bar_bg", {1.f, 1.f}, {-16.f, -16.f},
+                              {80.f, 48.f});
+  // The frame only marks the stock's place; the number is what shows.
+  frame->color.a = 0.f;
+  element->boxLimit = frame->gameObject();
+  element->amountLeft = popup::Label(parts.tile, "AmountLeft", "", 32.f, {105.f, 100.f}, {80.f, 48.f}, kInk);
+  struct Choice {
+    const char* name;
+    const char* sprite;
+    std::function<void(ItemFreebiesElement&)> action;
+  } choices[] = {{"BtnCoin", "btn_yellow", [](ItemFreebiesElement& e) { e.OnClickPurchaseBtn(); }},
+                 {"BtnGem", "btn_green", [](ItemFreebiesElement& e) { e.OnClickPurchaseBtn(); }},
+                 {"BtnAd", "btn_blue", [](ItemFreebiesElement& e) { e.ClickWatchAd(); }},
+                 {"BtnWait", "btn_gray", nullptr}};
+  for (int i = 0; i < 4; ++i) {
+    auto* button = TileButton(parts.tile, choices[i].name, i == 2 ? popup::Tr("txt_video", "Video") : "",
+                              choices[i].sprite);
+    if (choices[i].action) popup::Bind<ItemFreebiesElement>(button, element, choices[i].action);
+    if (i == 3) element->countDownText = ButtonText(button);
+    element->purchaseBtns[i] = button->gameObject();
+    button->gameObject()->SetActive(false);
+  }
+  // The controller shows the slot once it has an offer.
+  return element;
+}
+
+void BuildFreebies(GameObject* items) {
+  auto* holder = engine::ui::RectTransform::Create("ItemFreebies", items);
+  holder->Stretch();
+  holder->gameObject()->SetActive(false);
+  auto* controller = holder->gameObject()->AddComponent<ItemFreebiesController>();
+  for (int slot = 0; slot < 6; ++slot) controller->itemElements[slot] = FreebieTile(holder->gameObject(), slot);
+  auto* gems = popup::Button(holder->gameObject(), "BtnRefresh", fmt::format("{} gems", ItemFreebiesController::kRefreshGems),
+                             "btn_green", {330.f, 615.f}, {250.f, 64.f});
+  popup::Bind<ItemFreebiesController>(gems, controller, [](ItemFreebiesController& c) { c.OnClickRefreshItemList(); });
+  auto* video = popup::Button(holder->gameObject(), "BtnRefreshVideo", "", "btn_blue", {60.f, 615.f}, {250.f, 64.f});
+  popup::Bind<ItemFreebiesController>(video, controller, [](ItemFreebiesController& c) { c.ClickWatchAd(); });
+  controller->watchAdsBtn = video->gameObject();
+  controller->getFreeText =
+      popup::Label(video->gameObject(), "GetFreeText", popup::Tr("txt_refresh", "Refresh"), 32.f, {}, {240.f, 60.f},
+                   Color::White())
+          ->gameObject();
+  auto* countdown = popup::Label(video->gameObject(), "AdsCountDownText", "", 32.f, {}, {240.f, 60.f}, Color::White());
+  controller->adsCountDownText = countdown->gameObject();
+  controller->refreshtxtLeft = countdown;
+  controller->refreshQuotaLeft = popup::Label(holder->gameObject(), "RefreshQuotaLeft", "", 28.f, {180.f, 615.f},
+                                              {50.f, 50.f}, kInk);
+  holder->gameObject()->SetActive(true);
 }
 
 GameObject* Group(GameObject* parent, std::string name) {
@@ -255,10 +323,11 @@ ShopPanelController* BuildShopPanel() {
     }
   }
   shop->txtDailyCountdown =
-      popup::Label(items, "TxtDailyCountdown", "", 40.f, {0.f, 560.f}, {600.f, 60.f}, kInk);
-  BoxTile(items, 3, "101_6_1");
-  BoxTile(items, 4, "107_6_1");
-  BoxTile(items, 5, "101_6_2");
+      popup::Label(items, "TxtDailyCountdown", "", 38.f, {-300.f, 615.f}, {340.f, 60.f}, kInk);
+  BuildFreebies(items);
+  BoxTile(items, 9, "101_6_1");
+  BoxTile(items, 10, "107_6_1");
+  BoxTile(items, 11, "101_6_2");
   popup::Bind<ShopPanelController>(view.close, shop, [](ShopPanelController& s) { s.OnClickClose(); });
   return shop;
 }

@@ -129,6 +129,24 @@ TEST_F(ShopScenarioTest, TheFreeDailySupplyIsTakenOncePerCalendarDay) {
   EXPECT_EQ(states[1]["data"]["ListItemInQueue"].size(), states[0]["data"]["ListItemInQueue"].size() + 1);
 }
 
+TEST_F(ShopScenarioTest, AGemOfferSellsItsStockAndKeepsItsSlotsAcrossARestart) {
+  StartAt(6, 100, 200);
+  const std::string slot = "ShopPanel/Panel/Content/ItemsShop/ItemFreebies/Freebie1";
+  const std::string open = std::string(kOpen) + "tap ShopPanel/Panel/Tab3\nrun 0.2\n";
+  const auto run = Play(open + "tree " + slot + "/AmountLeft\nstate\ntap " + slot + "/BtnGem\nrun 0.3\nstate\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  const int stock = std::stoi(TextOf(run, "AmountLeft"));
+  ASSERT_GT(stock, 0);
+  const auto states = States(run);
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_LT(Amount(states[1], kGems), Amount(states[0], kGems));
+  EXPECT_EQ(states[1]["data"]["ListItemInQueue"].size(), states[0]["data"]["ListItemInQueue"].size() + 1);
+
+  const auto later = Play(open + "tree " + slot + "/AmountLeft\nprefs\nquit\n");
+  ASSERT_EQ(later.exitCode, 0) << later.err;
+  EXPECT_EQ(TextOf(later, "AmountLeft"), std::to_string(stock - 1)) << "same offers, one fewer in stock";
+}
+
 TEST_F(ShopScenarioTest, EnergyForGemsDoublesInPriceAndTheExchangeTurnsGemsIntoCoins) {
   StartAt(6, 100, 40, 10);
   const auto run = Play("run 8\nstate\ntap UIController/TopBar/BtnEnergy\nrun 0.3\ntree BuyEnergyPanel/Panel/BtnGem/TxtGem\n"
