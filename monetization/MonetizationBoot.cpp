@@ -2,11 +2,18 @@
 
 #include "core/startup/GameSceneParts.h"
 #include "monetization/AdsScriptCommands.h"
+#include "monetization/shop/CurrencyPopups.h"
+#include "monetization/shop/ShopPanelController.h"
+#include "monetization/store/PackController.h"
 #include "monetization/store/IAPSilentProcesser.h"
 #include "monetization/store/IAPTransactionStatus.h"
 #include "monetization/store/StoreController.h"
 #include "monetization/store/StoreScriptCommands.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "ui/cell/DisplayItem.h"
+#include "ui/reward/RewardPanelController.h"
+#include "ui/topbar/TopBarController.h"
 
 namespace mk {
 
@@ -19,6 +26,23 @@ void RegisterMonetization() {
   });
   RegisterStoreScriptCommands();
   RegisterAdsScriptCommands();
+
+  PackController::SetRewardPresenter([](const Pack& pack) { RewardPanelController::Spawn(pack); });
+  DisplayItem::OnNotEnoughGems() = [] {
+    if (auto* shop = ShopPanelController::Open()) shop->ChooseShopElement("GemsShop");
+  };
+  // The top bar's shop, energy and exchange buttons open the store's popups.
+  for (const char* scene : {"Decoration", "Merge"}) {
+    GameSceneParts::Add(scene, GameSceneParts::kHud + 1, [] {
+      auto* topBar = engine::SceneManager::FindObjectOfType<TopBarController>();
+      if (!topBar) return;
+      topBar->shopPanelPrefab = [](const std::string& focus, bool byMiniMerge) {
+        ShopPanelController::Spawn(focus, byMiniMerge);
+      };
+      topBar->energyPanelPrefab = [] { BuyEnergyController::Spawn()->SetActionAfterClose(true); };
+      topBar->cashExchangePrefab = [] { CashExchangeController::Spawn(); };
+    });
+  }
 }
 
 }  // namespace mk

@@ -117,8 +117,11 @@ BOXES = {
 
 # Chests that open on a timer, one at a time (ItemType 6).
 CHESTS = {
-    101: {"names": ["Wooden Crate", "Iron Crate", "Golden Crate"], "open": [300, 1800, 7200]},
-    107: {"names": ["Chef's Chest", "Master Chef's Chest", "Legend Chest"], "open": [60, 3600, 14400]},
+    # "price": coins for a chest in the shop's box row (it rises by 15 with each one bought).
+    101: {"names": ["Wooden Crate", "Iron Crate", "Golden Crate"], "open": [300, 1800, 7200],
+          "price": [120, 360, 900]},
+    107: {"names": ["Chef's Chest", "Master Chef's Chest", "Legend Chest"], "open": [60, 3600, 14400],
+          "price": [200, 600, 1500]},
     23: {"names": ["Delivery Box", "Delivery Bag", "Delivery Van Load"], "open": [120, 900, 3600]},
 }
 
@@ -329,6 +332,7 @@ def build_items():
             row["MaxStack"] = 1
             row["StackRecharge"] = spec["open"][level - 1]
             row["SpeedUpCost"] = 3 * level * level
+            row["Cost"] = spec.get("price", [0, 0, 0])[level - 1]
             row["DropItemLastID"] = "999_999_999"
             rows.append(row)
 
