@@ -5,6 +5,7 @@
 
 #include "core/rewards/RewardGrantHelper.h"
 #include "core/store/DataController.h"
+#include "monetization/AppsFlyerController.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 
@@ -114,7 +115,10 @@ PurchaseGrant::Outcome PurchaseGrant::Grant(const PurchasedProduct& product, con
   auto& saved = data->gameData->StoreTransactions;
   const bool alreadyGranted = Contains(saved, product.transactionId);
   if (!alreadyGranted) {
-    if (form == Form::Full) data->SetAmountIAP(data->AmountIAP() + 1);
+    if (form == Form::Full) {
+      data->SetAmountIAP(data->AmountIAP() + 1);
+      AppsFlyerController::LogPurchaseOrders(data->AmountIAP());
+    }
     RewardGrantHelper::GrantRewards(RewardEntry::FromKeyValues(pack.Items), OptionsFor(form));
     saved.push_back(product.transactionId);
     data->SaveData(form == Form::Full);
