@@ -1,10 +1,16 @@
 #include "board/BoardBoot.h"
 
 #include "board/BoardController.h"
+#include "board/BoardHubSeam.h"
+#include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/startup/GameSceneParts.h"
+#include "core/store/DataController.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/hub/UIController.h"
+#include "ui/topbar/TopBarController.h"
 
 namespace mk {
 
@@ -19,8 +25,50 @@ void BuildBoardScreen() {
   BoardController::Build(canvas);
 }
 
+// The main board of the scene, when the merge screen is showing.
+BoardController* MainBoard() {
+  auto* registry = ResourceHelper::Existing();
+  auto* object = registry ? registry->BoardController.Get() : nullptr;
+  return object ? object->GetComponent<BoardController>() : nullptr;
+}
+
+// The hub and the top bar answer the board's requests.
+void ConnectHub() {
+  auto& seam = BoardHubSeam::Current();
+  seam.showBuyEnergy = [] {
+    if (auto* hub = UIController::Current()) hub->ShowBuyEnergy();
+  };
+  seam.spawnEarnEffect = [](const std::string& currency, int amount, engine::Vec2 from) {
+    auto* topBar = engine::SceneManager::FindObjectOfType<TopBarController>();
+    if (!topBar) {
+      if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnDataChange));
+      return;
+    }
+    if (currency == "Coin") topBar->SpawnEarnGoldEffect(from, amount);
+    else if (currency == "Gem") topBar->SpawnEarnRubyEffect(from, amount);
+    else if (currency == "Energy") topBar->SpawnEarnEnergyEffect(from, amount);
+    else if (currency == "UnlimitedEnergy") topBar->SpawnEarnUnlimitedEnergyEffect(from, amount);
+  };
+}
+
+// Finished orders take their items off the board the player sees.
+void ConnectOrders() {
+  auto& hooks = DataController::GetHooks();
+  hooks.hasMainBoardScreen = [] { return MainBoard() != nullptr; };
+  hooks.destroyBoardItem = [](const IngameItemData& item) {
+    if (auto* board = MainBoard(); board && board->model().DestroyItem(item.InstanceID)) return;
+    // No board showing: the record leaves the save's list directly.
+    if (auto* data = DataController::Existing()) data->RemoveIngameItemData(item, false);
+    if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnItemOnBoardChange));
+  };
+}
+
 }  // namespace
 
-void RegisterBoard() { GameSceneParts::Add("Merge", GameSceneParts::kScreen, BuildBoardScreen); }
+void RegisterBoard() {
+  GameSceneParts::Add("Merge", GameSceneParts::kScreen, BuildBoardScreen);
+  ConnectHub();
+  ConnectOrders();
+}
 
 }  // namespace mk

@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "ui/cell/DisplayItem.h"
+#include "ui/hub/UIController.h"
 #include "ui/reward/RewardPanelController.h"
 #include "ui/topbar/TopBarController.h"
 
@@ -41,6 +42,9 @@ void RegisterMonetization() {
       };
       topBar->energyPanelPrefab = [] { BuyEnergyController::Spawn()->SetActionAfterClose(true); };
       topBar->cashExchangePrefab = [] { CashExchangeController::Spawn(); };
+      if (auto* hub = UIController::Current()) {
+        hub->energyPanelPrefab = [] { BuyEnergyController::Spawn()->SetActionAfterClose(true); };
+      }
     });
   }
 }
