@@ -125,7 +125,10 @@ TEST(GalleryScreenshot, DISABLED_WindowChild) {
   if (!out) GTEST_SKIP() << "runs only under the window comparison";
   Application app;
   std::string error;
-  auto backend = render::MakeWindowBackend({}, &error);
+  render::WindowOptions options;  // the headless screen's size, so both lay out the same
+  options.width = 540;
+  options.height = 960;
+  auto backend = render::MakeWindowBackend(options, &error);
   ASSERT_TRUE(backend) << error;
   const nlohmann::json layout = RunGallery(*backend, app, fs::path(out) / "window.png");
   std::ofstream(fs::path(out) / "window.json") << layout.dump();

@@ -1,0 +1,137 @@
+#include "platform/art/TitleArt.h"
+
+#include <cmath>
+
+#include "platform/art/Shapes.h"
+
+namespace engine::art {
+namespace {
+
+const Color kInk{0.27f, 0.15f, 0.09f, 1.f};
+
+// A marigold: two rings of rounded petals around a golden heart.
+void DrawMarigold(render::PixelImage& img, Vec2 c, float r) {
+  const Color outer = Hsv(0.07f, 0.85f, 0.98f), inner = Hsv(0.11f, 0.85f, 1.f);
+  for (int ring = 0; ring < 2; ++ring) {
+    const int petals = ring == 0 ? 12 : 10;
+    const float reach = ring == 0 ? r * 0.62f : r * 0.38f;
+    const float size = ring == 0 ? r * 0.36f : r * 0.3f;
+    const Color col = ring == 0 ? outer : inner;
+    for (int i = 0; i < petals; ++i) {
+      const float a = (i + ring * 0.5f) * 2.f * kPi / petals;
+      const Vec2 p{c.x + std::cos(a) * reach, c.y + std::sin(a) * reach};
+      Draw(img, Circle(p, size), Fill{Shade(col, 1.2f), Shade(col, 0.85f), kInk, r * 0.05f},
+           Box::Around(p, size + 2));
+    }
+  }
+  Draw(img, Circle(c, r * 0.26f), Fill{Hsv(0.09f, 0.9f, 0.85f), Hsv(0.06f, 0.9f, 0.6f), kInk, r * 0.05f});
+  Draw(img, Circle({c.x - r * 0.08f, c.y - r * 0.09f}, r * 0.08f), Color{1, 1, 1, 0.5f});
+}
+
+void DrawEmblem(render::PixelImage& img, Vec2 c, float s) {
+  // The plate.
+  Draw(img, Ellipse({c.x, c.y + s * 0.3f}, {s * 0.44f, s * 0.13f}),
+       Fill{Color::White(), Color{0.86f, 0.88f, 0.92f, 1}, kInk, s * 0.025f});
+  Draw(img, Ellipse({c.x, c.y + s * 0.29f}, {s * 0.3f, s * 0.07f}), Color{0.8f, 0.83f, 0.88f, 1});
+  DrawMarigold(img, {c.x, c.y + s * 0.06f}, s * 0.34f);
+  // The chef's hat, tilted on top.
+  const Vec2 h{c.x + s * 0.02f, c.y - s * 0.3f};
+  const Fill cloth{Color::White(), Color{0.9f, 0.9f, 0.93f, 1}, kInk, s * 0.025f};
+  Draw(img, RoundedBox({h.x, h.y + s * 0.11f}, {s * 0.15f, s * 0.06f}, s * 0.02f), cloth);
+  Draw(img,
+       Union(Union(Circle({h.x - s * 0.1f, h.y}, s * 0.1f), Circle({h.x + s * 0.1f, h.y}, s * 0.1f)),
+             Circle({h.x, h.y - s * 0.06f}, s * 0.12f)),
+       cloth);
+  Draw(img, RoundedBox({h.x, h.y + s * 0.07f}, {s * 0.145f, s * 0.03f}, s * 0.01f), Color::White());
+}
+
+}  // namespace
+
+render::PixelImage DrawGameIcon(int size) {
+  render::PixelImage img(size, size);
+  const float s = static_cast<float>(size);
+  const Color tile = Hsv(0.02f, 0.72f, 0.86f);
+  Draw(img, RoundedBox({s / 2, s / 2}, {s * 0.48f, s * 0.48f}, s * 0.2f),
+       Fill{Shade(tile, 1.15f), Shade(tile, 0.8f), Shade(tile, 0.5f), s * 0.03f});
+  DrawEmblem(img, {s / 2, s * 0.54f}, s * 0.92f);
+  return img;
+}
+
+render::PixelImage DrawTitleEmblem(int size) {
+  render::PixelImage img(size, size);
+  const float s = static_cast<float>(size);
+  Draw(img, Circle({s / 2, s / 2}, s * 0.48f), Color{1.f, 0.97f, 0.85f, 0.55f});
+  DrawEmblem(img, {s / 2, s * 0.54f}, s);
+  return img;
+}
+
+render::PixelImage DrawTitleRibbon() {
+  render::PixelImage img(512, 160);
+  const Color red = Hsv(0.99f, 0.75f, 0.82f);
+  const Fill tails{Shade(red, 0.8f), Shade(red, 0.6f), kInk, 4.f};
+  Draw(img, Polygon({{8, 60}, {90, 60}, {90, 140}, {8, 140}, {40, 100}}), tails);
+  Draw(img, Polygon({{504, 60}, {422, 60}, {422, 140}, {504, 140}, {472, 100}}), tails);
+  Draw(img, RoundedBox({256, 88}, {200, 52}, 14), Fill{Shade(red, 1.2f), Shade(red, 0.9f), kInk, 5.f});
+  Draw(img, RoundedBox({256, 58}, {186, 10}, 8), Color{1, 1, 1, 0.25f});
+  return img;
+}
+
+render::PixelImage DrawTitleBackdrop() {
+  constexpr int w = 270, h = 480;
+  render::PixelImage img(w, h);
+  const Color top = Hsv(0.11f, 0.45f, 1.f), bottom = Hsv(0.06f, 0.6f, 0.95f);
+  Draw(img, RoundedBox({w / 2.f, h / 2.f}, {w, h}, 0), Fill{top, bottom});
+  // Sun rays from behind the emblem.
+  const Vec2 sun{w / 2.f, h * 0.36f};
+  for (int i = 0; i < 16; i += 2) {
+    const float a0 = i * kPi / 8.f, a1 = (i + 1) * kPi / 8.f;
+    Draw(img,
+         Polygon({sun, {sun.x + std::cos(a0) * 600, sun.y + std::sin(a0) * 600},
+                  {sun.x + std::cos(a1) * 600, sun.y + std::sin(a1) * 600}}),
+         Color{1.f, 1.f, 0.9f, 0.18f});
+  }
+  Draw(img, Circle(sun, 70), Color{1.f, 1.f, 0.92f, 0.35f});
+  // A wooden counter edge and a checked tablecloth along the bottom.
+  const float cloth = h * 0.8f;
+  Draw(img, RoundedBox({w / 2.f, cloth - 6}, {w, 8}, 0), Fill{Hsv(0.07f, 0.6f, 0.62f), Hsv(0.06f, 0.65f, 0.45f)});
+  Draw(img, RoundedBox({w / 2.f, (cloth + h) / 2.f}, {w, (h - cloth) / 2.f}, 0), Color{1.f, 0.97f, 0.93f, 1.f});
+  const float cell = 18.f;
+  for (int row = 0; row * cell < h - cloth; ++row) {
+    for (int col = 0; col * cell < w; ++col) {
+      const float alpha = ((row + col) % 2 == 0) ? 0.75f : (row % 2 == 0 ? 0.35f : 0.f);
+      if (alpha == 0.f) continue;
+      const Vec2 p{col * cell + cell / 2, cloth + row * cell + cell / 2};
+      Draw(img, RoundedBox(p, {cell / 2, cell / 2}, 0), Hsv(0.99f, 0.7f, 0.85f, alpha), Box::Around(p, cell));
+    }
+  }
+  return img;
+}
+
+render::PixelImage DrawScreenFrame() {
+  render::PixelImage img(96, 96);
+  const Color wood = Hsv(0.07f, 0.62f, 0.55f);
+  Draw(img, Subtract(RoundedBox({48, 48}, {48, 48}, 0), RoundedBox({48, 48}, {36, 36}, 18)),
+       Fill{Shade(wood, 1.2f), Shade(wood, 0.85f)});
+  Draw(img, Subtract(RoundedBox({48, 48}, {38, 38}, 20), RoundedBox({48, 48}, {34, 34}, 16)),
+       Hsv(0.11f, 0.7f, 0.95f));
+  return img;
+}
+
+render::PixelImage DrawCurtain() {
+  constexpr int w = 96, h = 96;
+  render::PixelImage img(w, h);
+  const Color red = Hsv(0.99f, 0.72f, 0.8f), cream{1.f, 0.95f, 0.86f, 1.f};
+  for (int i = 0; i < 4; ++i) {
+    const float x = i * 24.f + 12.f;
+    const Color c = i % 2 == 0 ? red : cream;
+    // Each stripe is a fold: lighter in its middle.
+    for (int k = 0; k < 12; ++k) {
+      const float t = std::abs(k - 5.5f) / 6.f;
+      Draw(img, RoundedBox({x - 12 + k * 2 + 1, h / 2.f}, {1.f, h / 2.f}, 0), Shade(c, 1.f - 0.25f * t),
+           Box{static_cast<int>(x) - 13 + k * 2, 0, static_cast<int>(x) - 10 + k * 2, h});
+    }
+  }
+  return img;
+}
+
+}  // namespace engine::art
