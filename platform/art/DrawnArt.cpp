@@ -9,6 +9,7 @@
 #include "platform/art/DecorArt.h"
 #include "platform/art/ItemIcons.h"
 #include "platform/art/Shapes.h"
+#include "platform/art/TitleArt.h"
 #include "platform/render/Sprite.h"
 
 namespace engine::art {
@@ -38,6 +39,14 @@ PixelImage Panel(Color fill, Color edge) {
 PixelImage Bar(Color fill, Color edge) {
   PixelImage img(64, 32);
   Draw(img, RoundedBox({32, 16}, {30, 14}, 14), Fill{Shade(fill, 1.2f), Shade(fill, 0.85f), edge, 2.5f});
+  return img;
+}
+
+// A thick, outlined bar with a shine along its top: readable on any backdrop.
+PixelImage LoadingBar(Color fill, Color edge) {
+  PixelImage img(64, 32);
+  Draw(img, RoundedBox({32, 16}, {31, 15}, 15), Fill{Shade(fill, 1.15f), Shade(fill, 0.85f), edge, 3.5f});
+  Draw(img, RoundedBox({32, 10}, {22, 3}, 3), Color{1, 1, 1, 0.45f});
   return img;
 }
 
@@ -185,15 +194,42 @@ void AddInterfaceSprites(render::SpriteAtlas& ui) {
   ui.Add("hand", Hand());
   ui.Add("arrow", Arrow());
   ui.Add("spark", Spark());
+  // The title scenes and the loading curtain.
+  ui.Add("title_emblem", DrawTitleEmblem(256));
+  ui.Add("title_ribbon", DrawTitleRibbon());
+  // The backdrop in tiles: the software renderer draws very large textured
+  // triangles wrongly, so each tile stays a fraction of the screen.
+  const PixelImage backdrop = DrawTitleBackdrop();
+  const int tileW = backdrop.width() / kBackdropColumns, tileH = backdrop.height() / kBackdropRows;
+  for (int row = 0; row < kBackdropRows; ++row) {
+    for (int col = 0; col < kBackdropColumns; ++col) {
+      PixelImage tile(tileW, tileH);
+      for (int y = 0; y < tileH; ++y)
+        for (int x = 0; x < tileW; ++x) tile.Set(x, y, backdrop.At(col * tileW + x, row * tileH + y));
+      ui.Add(BackdropTileName(col, row), tile);
+    }
+  }
+  ui.Add("curtain", DrawCurtain());
+  ui.Add("loading_track", LoadingBar(Color{1.f, 0.96f, 0.88f, 1}, Hsv(0.07f, 0.6f, 0.4f)), {16, 14, 16, 14});
+  ui.Add("loading_fill", LoadingBar(Hsv(0.09f, 0.8f, 1.f), Hsv(0.06f, 0.8f, 0.6f)), {16, 14, 16, 14});
 }
 
 }  // namespace
 
+std::string BackdropTileName(int column, int row) {
+  return "title_backdrop_" + std::to_string(column) + "_" + std::to_string(row);
+}
+
 std::vector<std::string> InterfaceSpriteNames() {
-  return {"btn_green",    "btn_blue",  "btn_red",       "btn_yellow", "btn_gray", "panel",
+  std::vector<std::string> names{"btn_green",    "btn_blue",  "btn_red",       "btn_yellow", "btn_gray", "panel",
           "panel_dark",   "top_bar",   "bar_bg",        "bar_fill",   "cell",     "cell_alt",
           "frame_select", "bubble",    "cobweb",        "carton",     "chest",    "toggle_on",
-          "toggle_off",   "checkmark", "slider_handle", "hand",       "arrow",    "spark"};
+          "toggle_off",   "checkmark", "slider_handle", "hand",       "arrow",    "spark",
+          "title_emblem", "title_ribbon", "curtain", "loading_track",
+          "loading_fill"};
+  for (int row = 0; row < kBackdropRows; ++row)
+    for (int col = 0; col < kBackdropColumns; ++col) names.push_back(BackdropTileName(col, row));
+  return names;
 }
 
 std::vector<std::string> KnownItemIds() {

@@ -77,25 +77,28 @@ render::PixelImage DrawTitleRibbon() {
 }
 
 render::PixelImage DrawTitleBackdrop() {
-  constexpr int w = 270, h = 480;
+  // Drawn at half the interface's size: stretching a small picture over the
+  // whole screen samples badly in the software renderer.
+  constexpr int w = 540, h = 960;
   render::PixelImage img(w, h);
   const Color top = Hsv(0.11f, 0.45f, 1.f), bottom = Hsv(0.06f, 0.6f, 0.95f);
   Draw(img, RoundedBox({w / 2.f, h / 2.f}, {w, h}, 0), Fill{top, bottom});
   // Sun rays from behind the emblem.
-  const Vec2 sun{w / 2.f, h * 0.36f};
+  const Vec2 sun{w / 2.f, h * 0.33f};
   for (int i = 0; i < 16; i += 2) {
     const float a0 = i * kPi / 8.f, a1 = (i + 1) * kPi / 8.f;
     Draw(img,
-         Polygon({sun, {sun.x + std::cos(a0) * 600, sun.y + std::sin(a0) * 600},
-                  {sun.x + std::cos(a1) * 600, sun.y + std::sin(a1) * 600}}),
-         Color{1.f, 1.f, 0.9f, 0.18f});
+         Polygon({sun, {sun.x + std::cos(a0) * 1200, sun.y + std::sin(a0) * 1200},
+                  {sun.x + std::cos(a1) * 1200, sun.y + std::sin(a1) * 1200}}),
+         Color{1.f, 1.f, 0.9f, 0.18f}, Box{0, 0, w, static_cast<int>(h * 0.8f)});
   }
-  Draw(img, Circle(sun, 70), Color{1.f, 1.f, 0.92f, 0.35f});
   // A wooden counter edge and a checked tablecloth along the bottom.
   const float cloth = h * 0.8f;
-  Draw(img, RoundedBox({w / 2.f, cloth - 6}, {w, 8}, 0), Fill{Hsv(0.07f, 0.6f, 0.62f), Hsv(0.06f, 0.65f, 0.45f)});
-  Draw(img, RoundedBox({w / 2.f, (cloth + h) / 2.f}, {w, (h - cloth) / 2.f}, 0), Color{1.f, 0.97f, 0.93f, 1.f});
-  const float cell = 18.f;
+  Draw(img, RoundedBox({w / 2.f, cloth - 12}, {w, 14}, 0), Fill{Hsv(0.07f, 0.6f, 0.62f), Hsv(0.06f, 0.65f, 0.45f)},
+       Box{0, static_cast<int>(cloth) - 28, w, static_cast<int>(cloth) + 2});
+  Draw(img, RoundedBox({w / 2.f, (cloth + h) / 2.f}, {w, (h - cloth) / 2.f}, 0), Color{1.f, 0.97f, 0.93f, 1.f},
+       Box{0, static_cast<int>(cloth), w, h});
+  const float cell = 36.f;
   for (int row = 0; row * cell < h - cloth; ++row) {
     for (int col = 0; col * cell < w; ++col) {
       const float alpha = ((row + col) % 2 == 0) ? 0.75f : (row % 2 == 0 ? 0.35f : 0.f);
@@ -104,16 +107,6 @@ render::PixelImage DrawTitleBackdrop() {
       Draw(img, RoundedBox(p, {cell / 2, cell / 2}, 0), Hsv(0.99f, 0.7f, 0.85f, alpha), Box::Around(p, cell));
     }
   }
-  return img;
-}
-
-render::PixelImage DrawScreenFrame() {
-  render::PixelImage img(96, 96);
-  const Color wood = Hsv(0.07f, 0.62f, 0.55f);
-  Draw(img, Subtract(RoundedBox({48, 48}, {48, 48}, 0), RoundedBox({48, 48}, {36, 36}, 18)),
-       Fill{Shade(wood, 1.2f), Shade(wood, 0.85f)});
-  Draw(img, Subtract(RoundedBox({48, 48}, {38, 38}, 20), RoundedBox({48, 48}, {34, 34}, 16)),
-       Hsv(0.11f, 0.7f, 0.95f));
   return img;
 }
 

@@ -11,12 +11,10 @@ render::PixelImage DrawGameIcon(int size = 128);
 // The title scenes' pictures (in "UI.spriteatlas"): "title_emblem" (the
 // emblem without its tile), "title_ribbon" (the banner the title text sits
 // on), "title_backdrop" (sun rays over a tiled kitchen wall and a checked
-// tablecloth, stretched over the screen), "screen_frame" (a sliced border)
-// and "curtain" (the loading curtain's striped awning cloth).
+// tablecloth, stretched over the screen) and "curtain" (the loading curtain's striped awning cloth).
 render::PixelImage DrawTitleEmblem(int size);
 render::PixelImage DrawTitleRibbon();
 render::PixelImage DrawTitleBackdrop();
-render::PixelImage DrawScreenFrame();
 render::PixelImage DrawCurtain();
 
 }  // namespace engine::art
