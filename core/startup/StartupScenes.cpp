@@ -43,6 +43,11 @@ void BuildSceneController() {
   // Above the consent popup's dim, so the bar stays visible while it asks.
   auto* canvas = ui::MakeCanvas("LoadCanvas", 310, 0.f, root)->gameObject();
   const float left = (1080.f - StartupScenes::kBarWidth) / 2.f;
+  auto* plate = ui::MakeImage(canvas, "BarPlate", engine::art::kInterfaceAtlas, "panel_dark", {0.5f, 0.15f},
+                              {0.f, -16.f}, {StartupScenes::kBarWidth + 100.f, 180.f});
+  plate->type = engine::ui::Image::Type::Sliced;
+  plate->color = engine::Color{1.f, 1.f, 1.f, 0.85f};
+  plate->raycastTarget = false;
   auto* track = ui::MakeImage(canvas, "BarBackground", engine::art::kInterfaceAtlas, "loading_track", {0.f, 0.15f},
                               {left, 0.f}, {StartupScenes::kBarWidth, StartupScenes::kBarHeight});
   track->type = engine::ui::Image::Type::Sliced;
@@ -141,12 +146,13 @@ void StartupScenes::Register() {
     BuildTitleScreen("TitleScreen", 0);
     AddOn<SplashController>(kFirstScene);
   });
+  // Over the game scene that loads behind it, under the bar and the consent popup.
   SceneManager::RegisterBuiltIn("Splash", [](engine::Scene&) {
-    BuildTitleScreen("TitleScreen", 0);
+    BuildTitleScreen("TitleScreen", 200);
     BuildServices();
   });
   SceneManager::RegisterBuiltIn("Reset", [](engine::Scene&) {
-    BuildTitleScreen("TitleScreen", 0);
+    BuildTitleScreen("TitleScreen", 200);
     auto* autoLoad = AddOn<AutoLoadScene>("AutoLoadScene");
     autoLoad->sceneName = kAfterReset;
   });
