@@ -22,8 +22,8 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
-#include "platform/art/TitleArt.h"
 #include "platform/ThreadPool.h"
+#include "platform/art/TitleArt.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SdlMixerAudioDevice.h"
 #include "platform/render/Backend.h"
@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
   if (cl.headless) {
     engine::LocalClock::SetCurrent(&testClock);
     mk::app::GameSession session(firstScene, [=] {
-      return sized ? engine::render::MakeHeadlessBackend(width, height) : engine::render::MakeHeadlessBackend();
+      return sized ? engine::render::MakeHeadlessBackend(width, height)
+                   : engine::render::MakeHeadlessBackend();
     });
     if (!session.Start()) return 2;
     mk::app::HeadlessRunner runner(session, testClock);

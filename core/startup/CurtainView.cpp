@@ -20,7 +20,8 @@ void CurtainView::Update() {
   if (auto* left = leftCloth.Get()) left->SetAnchoredPosition({-away, 0.f});
   if (auto* right = rightCloth.Get()) right->SetAnchoredPosition({away, 0.f});
   if (auto* middle = centre.Get()) {
-    if (auto* group = middle->GetComponent<engine::ui::CanvasGroup>()) group->alpha = std::clamp(closed * 2.f - 1.f, 0.f, 1.f);
+    if (auto* group = middle->GetComponent<engine::ui::CanvasGroup>())
+      group->alpha = std::clamp(closed * 2.f - 1.f, 0.f, 1.f);
   }
 }
 

@@ -22,8 +22,8 @@
 #include "platform/Scene.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiFactory.h"
 
 namespace mk {
@@ -48,19 +48,20 @@ void BuildSceneController() {
   plate->type = engine::ui::Image::Type::Sliced;
   plate->color = engine::Color{1.f, 1.f, 1.f, 0.85f};
   plate->raycastTarget = false;
-  auto* track = ui::MakeImage(canvas, "BarBackground", engine::art::kInterfaceAtlas, "loading_track", {0.f, 0.15f},
-                              {left, 0.f}, {StartupScenes::kBarWidth, StartupScenes::kBarHeight});
+  auto* track =
+      ui::MakeImage(canvas, "BarBackground", engine::art::kInterfaceAtlas, "loading_track", {0.f, 0.15f},
+                    {left, 0.f}, {StartupScenes::kBarWidth, StartupScenes::kBarHeight});
   track->type = engine::ui::Image::Type::Sliced;
   track->raycastTarget = false;
   auto* bar = ui::MakeImage(canvas, "ProgressBar", engine::art::kInterfaceAtlas, "loading_fill", {0.f, 0.15f},
                             {left, 0.f}, {StartupScenes::kBarWidth, StartupScenes::kBarHeight});
   bar->type = engine::ui::Image::Type::Sliced;
   bar->raycastTarget = false;
-  auto* star = ui::MakeImage(bar->gameObject(), "Star", engine::art::kInterfaceAtlas, "spark", {0.f, 0.5f}, {0.f, 0.f},
-                             {72.f, 72.f});
+  auto* star = ui::MakeImage(bar->gameObject(), "Star", engine::art::kInterfaceAtlas, "spark", {0.f, 0.5f},
+                             {0.f, 0.f}, {72.f, 72.f});
   star->raycastTarget = false;
-  auto* label = ui::MakeText(canvas, "LoadingLabel", "Loading", 44.f, {0.5f, 0.15f}, {0.f, 70.f}, {600.f, 64.f},
-                             engine::Color::White());
+  auto* label = ui::MakeText(canvas, "LoadingLabel", "Loading", 44.f, {0.5f, 0.15f}, {0.f, 70.f},
+                             {600.f, 64.f}, engine::Color::White());
   label->alignment = engine::ui::TextAnchor::MiddleCenter;
   label->bold = true;
   auto* switcher = root->AddComponent<SceneController>();
@@ -77,7 +78,8 @@ void BuildCurtain() {
   auto* root = GameObject::Create("Loading");
   auto* curtain = ui::MakeCanvas("Curtain", 400, 0.f, root)->gameObject();
   auto* view = curtain->AddComponent<CurtainView>();
-  for (auto [name, anchor] : {std::pair{"LeftCloth", engine::Vec2{0.f, 0.5f}}, {"RightCloth", engine::Vec2{1.f, 0.5f}}}) {
+  for (auto [name, anchor] :
+       {std::pair{"LeftCloth", engine::Vec2{0.f, 0.5f}}, {"RightCloth", engine::Vec2{1.f, 0.5f}}}) {
     auto* cloth = ui::MakeImage(curtain, name, atlas, "curtain", anchor, {}, {560.f, 1920.f});
     cloth->rectTransform()->SetAnchors({anchor.x, 0.f}, {anchor.x, 1.f});
     cloth->rectTransform()->SetSizeDelta({560.f, 0.f});
@@ -96,10 +98,11 @@ void BuildCurtain() {
     band->rectTransform()->SetAnchoredPosition({0.f, name == std::string("Valance") ? 0.f : -70.f});
     band->raycastTarget = false;
   }
-  ui::MakeImage(centre->gameObject(), "Emblem", atlas, "title_emblem", {0.5f, 0.5f}, {0.f, 60.f}, {420.f, 420.f})
+  ui::MakeImage(centre->gameObject(), "Emblem", atlas, "title_emblem", {0.5f, 0.5f}, {0.f, 60.f},
+                {420.f, 420.f})
       ->raycastTarget = false;
-  auto* label = ui::MakeText(centre->gameObject(), "Label", "Marigold Kitchen", 64.f, {0.5f, 0.5f}, {0.f, -210.f},
-                             {900.f, 90.f}, engine::Color::White());
+  auto* label = ui::MakeText(centre->gameObject(), "Label", "Marigold Kitchen", 64.f, {0.5f, 0.5f},
+                             {0.f, -210.f}, {900.f, 90.f}, engine::Color::White());
   label->alignment = engine::ui::TextAnchor::MiddleCenter;
   label->bold = true;
   view->centre = centre->gameObject();

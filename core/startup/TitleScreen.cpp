@@ -23,8 +23,10 @@ engine::GameObject* BuildTitleScreen(const char* name, int sortingOrder) {
     for (int col = 0; col < kBackdropColumns; ++col) {
       const std::string tileName = engine::art::BackdropTileName(col, row);
       Image* tile = ui::MakeImage(backdrop->gameObject(), tileName, atlas, tileName, {0.5f, 0.5f}, {}, {});
-      const float x0 = static_cast<float>(col) / kBackdropColumns, x1 = static_cast<float>(col + 1) / kBackdropColumns;
-      const float y0 = 1.f - static_cast<float>(row + 1) / kBackdropRows, y1 = 1.f - static_cast<float>(row) / kBackdropRows;
+      const float x0 = static_cast<float>(col) / kBackdropColumns,
+                  x1 = static_cast<float>(col + 1) / kBackdropColumns;
+      const float y0 = 1.f - static_cast<float>(row + 1) / kBackdropRows,
+                  y1 = 1.f - static_cast<float>(row) / kBackdropRows;
       tile->rectTransform()->SetAnchors({x0, y0}, {x1, y1});
       tile->rectTransform()->SetSizeDelta({3.f, 3.f});  // overlapping, so no seam shows between tiles
       tile->rectTransform()->SetAnchoredPosition({});
@@ -47,7 +49,8 @@ engine::GameObject* BuildTitleScreen(const char* name, int sortingOrder) {
         {"Top", {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {-2.f * inset, width}, {0.f, -inset}},
     };
     for (const auto& side : sides) {
-      Image* strip = ui::MakeFill(frame->gameObject(), std::string(side.name) + (inset == 0.f ? "Wood" : "Inlay"), colour);
+      Image* strip = ui::MakeFill(frame->gameObject(),
+                                  std::string(side.name) + (inset == 0.f ? "Wood" : "Inlay"), colour);
       engine::ui::RectTransform* rt = strip->rectTransform();
       rt->SetAnchors(side.anchorMin, side.anchorMax);
       rt->SetPivot(side.pivot);
@@ -56,14 +59,15 @@ engine::GameObject* BuildTitleScreen(const char* name, int sortingOrder) {
       strip->raycastTarget = false;
     }
   }
-  ui::MakeImage(root, "Emblem", atlas, "title_emblem", {0.5f, 0.5f}, {0.f, 330.f}, {620.f, 620.f})->raycastTarget =
-      false;
-  ui::MakeImage(root, "Ribbon", atlas, "title_ribbon", {0.5f, 0.5f}, {0.f, -60.f}, {1000.f, 312.f})->raycastTarget =
-      false;
+  ui::MakeImage(root, "Emblem", atlas, "title_emblem", {0.5f, 0.5f}, {0.f, 330.f}, {620.f, 620.f})
+      ->raycastTarget = false;
+  ui::MakeImage(root, "Ribbon", atlas, "title_ribbon", {0.5f, 0.5f}, {0.f, -60.f}, {1000.f, 312.f})
+      ->raycastTarget = false;
   for (auto [objectName, offset, colour] :
        {std::tuple{"TitleShadow", engine::Vec2{4.f, -60.f}, engine::Color{0.35f, 0.08f, 0.05f, 0.8f}},
         {"Title", engine::Vec2{0.f, -54.f}, engine::Color::White()}}) {
-    auto* title = ui::MakeText(root, objectName, "Marigold Kitchen", 92.f, {0.5f, 0.5f}, offset, {900.f, 130.f}, colour);
+    auto* title = ui::MakeText(root, objectName, "Marigold Kitchen", 92.f, {0.5f, 0.5f}, offset,
+                               {900.f, 130.f}, colour);
     title->bold = true;
     title->alignment = engine::ui::TextAnchor::MiddleCenter;
     title->wrap = false;

@@ -16,10 +16,14 @@ Color Trim(int level) { return level >= 8 ? Gold() : Steel(); }
 // The machines' paint from level 6 on: each upper level has its own.
 Color Paint(int level, Color base) {
   switch (level) {
-    case 6: return Hsv(0.0f, 0.65f, 0.82f);
-    case 7: return Hsv(0.45f, 0.45f, 0.6f);
-    case 8: return Hsv(0.12f, 0.45f, 1.f);
-    default: return base;
+    case 6:
+      return Hsv(0.0f, 0.65f, 0.82f);
+    case 7:
+      return Hsv(0.45f, 0.45f, 0.6f);
+    case 8:
+      return Hsv(0.12f, 0.45f, 1.f);
+    default:
+      return base;
   }
 }
 
@@ -33,7 +37,8 @@ void Fridge(Sketch& s, int level) {
     case 1:
       s.Box(50, 58, 34, 16, 5, Hsv(0.55f, 0.45f, 0.95f));
       for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 4; ++c) s.Box(30 + c * 13.3f, 52 + r * 12, 5, 4.5f, 1.5f, Color{0.92f, 0.98f, 1.f, 1});
+        for (int c = 0; c < 4; ++c)
+          s.Box(30 + c * 13.3f, 52 + r * 12, 5, 4.5f, 1.5f, Color{0.92f, 0.98f, 1.f, 1});
       return;
     case 2:
       s.Box(50, 62, 32, 20, 5, Hsv(0.57f, 0.6f, 0.85f));
@@ -46,11 +51,15 @@ void Fridge(Sketch& s, int level) {
       const float hw = level == 3 ? 18 : (two ? 30 : 22), top = level == 3 ? 34 : 14;
       const Color body = level >= 7 ? Hsv(0.55f, 0.25f, 0.95f) : kEnamel;
       s.Box(50, (top + 86) / 2, hw, (86 - top) / 2, 6, body);
-      if (two) s.FlatLine(50, top + 3, 50, 83, 1.2f, kSketchInk);
-      else s.FlatLine(50 - hw + 2, top + (86 - top) * 0.36f, 50 + hw - 2, top + (86 - top) * 0.36f, 1.2f, kSketchInk);
+      if (two)
+        s.FlatLine(50, top + 3, 50, 83, 1.2f, kSketchInk);
+      else
+        s.FlatLine(50 - hw + 2, top + (86 - top) * 0.36f, 50 + hw - 2, top + (86 - top) * 0.36f, 1.2f,
+                   kSketchInk);
       if (glass) {
         s.FlatBox(50 - hw / 2 - 0.5f, 50, hw / 2 - 5, 26, 3, kGlass);
-        for (int i = 0; i < 3; ++i) s.FlatCircle(36 - (two ? 4 : 0) + i * 5, 56 + i * 6, 3, Hsv(i * 0.3f, 0.7f, 0.9f));
+        for (int i = 0; i < 3; ++i)
+          s.FlatCircle(36 - (two ? 4 : 0) + i * 5, 56 + i * 6, 3, Hsv(i * 0.3f, 0.7f, 0.9f));
       }
       const float hx = two ? 46.f : 50 + hw - 6;
       s.Box(hx, top + 14, 2, 7, 1, Trim(level));
@@ -77,7 +86,8 @@ void Oven(Sketch& s, int level) {
       return;
     default: {
       const bool twin = level >= 5;
-      const Color body = level == 6 ? Hsv(0.07f, 0.3f, 0.75f) : (level >= 7 ? Hsv(0.0f, 0.6f, 0.75f) : kEnamel);
+      const Color body =
+          level == 6 ? Hsv(0.07f, 0.3f, 0.75f) : (level >= 7 ? Hsv(0.0f, 0.6f, 0.75f) : kEnamel);
       const float top = level == 3 ? 34.f : 20.f;
       s.Box(50, (top + 86) / 2, 34, (86 - top) / 2, 6, body);
       s.FlatBox(50, top + 7, 30, 4, 2, Shade(body, 0.85f));
@@ -142,12 +152,14 @@ void SpiceJar(Sketch& s, float x, float y, float k, Color spice) {
 void SpiceRack(Sketch& s, int level) {
   switch (level) {
     case 1:
-      s.Shape(Union(RoundedBox(s.P(50, 62), {s.D(14), s.D(22)}, s.D(6)), Circle(s.P(50, 38), s.D(12))), 50, 54, 30, Porcelain());
+      s.Shape(Union(RoundedBox(s.P(50, 62), {s.D(14), s.D(22)}, s.D(6)), Circle(s.P(50, 38), s.D(12))), 50,
+              54, 30, Porcelain());
       s.Ellipse(50, 32, 10, 5, Steel());
       for (int i = -1; i <= 1; ++i) s.FlatCircle(50 + i * 4, 31, 1, kSketchInk);
       return;
     case 2:
-      s.Shape(Union(RoundedBox(s.P(50, 64), {s.D(12), s.D(20)}, s.D(4)), Circle(s.P(50, 38), s.D(11))), 50, 54, 30, Wood());
+      s.Shape(Union(RoundedBox(s.P(50, 64), {s.D(12), s.D(20)}, s.D(4)), Circle(s.P(50, 38), s.D(11))), 50,
+              54, 30, Wood());
       s.Box(50, 24, 3, 6, 1, kSketchInk);
       s.FlatBox(50, 60, 12, 2, 0, Shade(Wood(), 0.7f));
       return;
@@ -173,8 +185,9 @@ void SpiceRack(Sketch& s, int level) {
 }
 
 void Flame(Sketch& s, float x, float y, float k) {
-  s.Shape(Union(Circle(s.P(x, y), s.D(5 * k)), Polygon({s.P(x - 5 * k, y), s.P(x, y - 14 * k), s.P(x + 5 * k, y)})), x,
-          y - 5 * k, 14 * k, Hsv(0.06f, 0.85f, 1.f));
+  s.Shape(Union(Circle(s.P(x, y), s.D(5 * k)),
+                Polygon({s.P(x - 5 * k, y), s.P(x, y - 14 * k), s.P(x + 5 * k, y)})),
+          x, y - 5 * k, 14 * k, Hsv(0.06f, 0.85f, 1.f));
   s.FlatCircle(x, y + 1 * k, 2.5f * k, Hsv(0.14f, 0.7f, 1.f));
 }
 
@@ -235,7 +248,8 @@ void DishCabinet(Sketch& s, int level) {
       const int rows = level == 3 ? 1 : 2;
       for (int r = 0; r < rows; ++r) {
         const float y = top + 12 + r * 18;
-        for (int i = 0; i < (level >= 5 ? 4 : 3); ++i) s.Circle(50 + (i - (level >= 5 ? 1.5f : 1.f)) * 15, y, 6.5f, plate);
+        for (int i = 0; i < (level >= 5 ? 4 : 3); ++i)
+          s.Circle(50 + (i - (level >= 5 ? 1.5f : 1.f)) * 15, y, 6.5f, plate);
       }
       s.FlatLine(50, glassBottom + 4, 50, 84, 1.2f, kSketchInk);
       s.Circle(45, 72, 2, Trim(level));
@@ -248,7 +262,9 @@ void DishCabinet(Sketch& s, int level) {
 
 void TeaService(Sketch& s, int level) {
   switch (level) {
-    case 1: DrawTeacup(s, 48, 54, 1.1f, Porcelain(), Hsv(0.07f, 0.8f, 0.7f)); return;
+    case 1:
+      DrawTeacup(s, 48, 54, 1.1f, Porcelain(), Hsv(0.07f, 0.8f, 0.7f));
+      return;
     case 2:
       DrawTeacup(s, 36, 58, 0.75f, Porcelain(), Hsv(0.07f, 0.8f, 0.7f));
       DrawTeacup(s, 66, 50, 0.75f, Hsv(0.58f, 0.35f, 0.95f), Hsv(0.22f, 0.6f, 0.75f));
@@ -307,7 +323,8 @@ void Blender(Sketch& s, int level) {
       return;
     default: {
       const int jugs = level >= 5 ? 2 : 1;
-      const Color base = level >= 8 ? Gold() : (level >= 6 ? Hsv(0.58f, 0.5f, 0.8f) : Hsv(0.95f, 0.45f, 0.95f));
+      const Color base =
+          level >= 8 ? Gold() : (level >= 6 ? Hsv(0.58f, 0.5f, 0.8f) : Hsv(0.95f, 0.45f, 0.95f));
       const float hw = jugs == 1 ? 22.f : 36.f;
       s.Box(50, 76, hw, 10, 4, base);
       s.Circle(50, 78, 3, Porcelain());
@@ -328,15 +345,32 @@ void Blender(Sketch& s, int level) {
 
 bool DrawAppliance(Sketch& s, int chain, int level) {
   switch (chain) {
-    case 1: Fridge(s, level); return true;
-    case 4: Oven(s, level); return true;
-    case 7: Espresso(s, level); return true;
-    case 10: SpiceRack(s, level); return true;
-    case 12: Stove(s, level); return true;
-    case 15: DishCabinet(s, level); return true;
-    case 16: TeaService(s, level); return true;
-    case 18: Blender(s, level); return true;
-    default: return false;
+    case 1:
+      Fridge(s, level);
+      return true;
+    case 4:
+      Oven(s, level);
+      return true;
+    case 7:
+      Espresso(s, level);
+      return true;
+    case 10:
+      SpiceRack(s, level);
+      return true;
+    case 12:
+      Stove(s, level);
+      return true;
+    case 15:
+      DishCabinet(s, level);
+      return true;
+    case 16:
+      TeaService(s, level);
+      return true;
+    case 18:
+      Blender(s, level);
+      return true;
+    default:
+      return false;
   }
 }
 

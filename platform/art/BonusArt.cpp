@@ -35,22 +35,28 @@ void CoinEdge(Sketch& s, float x, float y, float r) {
 }
 
 void Gem(Sketch& s, float x, float y, float k, Color c) {
-  s.Poly({{x - 26 * k, y - 8 * k}, {x - 14 * k, y - 24 * k}, {x + 14 * k, y - 24 * k}, {x + 26 * k, y - 8 * k}, {x, y + 28 * k}},
+  s.Poly({{x - 26 * k, y - 8 * k},
+          {x - 14 * k, y - 24 * k},
+          {x + 14 * k, y - 24 * k},
+          {x + 26 * k, y - 8 * k},
+          {x, y + 28 * k}},
          c);
   s.FlatPoly({{x - 14 * k, y - 8 * k}, {x + 14 * k, y - 8 * k}, {x, y + 20 * k}}, Shade(c, 1.25f));
-  s.FlatPoly({{x - 14 * k, y - 22 * k}, {x - 2 * k, y - 22 * k}, {x - 8 * k, y - 10 * k}}, Color{1, 1, 1, 0.55f});
+  s.FlatPoly({{x - 14 * k, y - 22 * k}, {x - 2 * k, y - 22 * k}, {x - 8 * k, y - 10 * k}},
+             Color{1, 1, 1, 0.55f});
 }
 
 void Sack(Sketch& s, float x, float y, float k, Color c) {
-  s.Shape(Union(Circle(s.P(x, y + 6 * k), s.D(24 * k)), Polygon({s.P(x - 10 * k, y - 20 * k), s.P(x + 10 * k, y - 20 * k), s.P(x, y)})),
+  s.Shape(Union(Circle(s.P(x, y + 6 * k), s.D(24 * k)),
+                Polygon({s.P(x - 10 * k, y - 20 * k), s.P(x + 10 * k, y - 20 * k), s.P(x, y)})),
           x, y, 30 * k, c);
   s.Box(x, y - 16 * k, 11 * k, 3 * k, 1.5f * k, Shade(c, 0.7f));
 }
 
 void Chest(Sketch& s, Color wood, Color band, float k) {
   s.Box(50, 64, 36 * k, 20 * k, 4 * k, wood);
-  s.Shape(Below(RoundedBox(s.P(50, 44), {s.D(36 * k), s.D(16 * k)}, s.D(14 * k)), s.P(0, 44 - 16 * k).y), 50, 44, 36 * k,
-          Shade(wood, 1.1f));
+  s.Shape(Below(RoundedBox(s.P(50, 44), {s.D(36 * k), s.D(16 * k)}, s.D(14 * k)), s.P(0, 44 - 16 * k).y), 50,
+          44, 36 * k, Shade(wood, 1.1f));
   s.FlatBox(50, 46, 36 * k, 2.5f * k, 0, band);
   for (int i = -1; i <= 1; i += 2) s.FlatBox(50 + i * 24 * k, 58, 3 * k, 26 * k, 0, band);
   s.Box(50, 50, 6 * k, 8 * k, 2 * k, Gold());
@@ -63,15 +69,18 @@ void ValueLevelExtras(Sketch& s, int level, int top) {
 
 void Energy(Sketch& s, int level) {
   switch (level) {
-    case 1: Bolt(s, 50, 52, 1.4f, kBolt); return;
+    case 1:
+      Bolt(s, 50, 52, 1.4f, kBolt);
+      return;
     case 2:  // a can
       s.Box(50, 56, 18, 28, 6, Hsv(0.55f, 0.7f, 0.85f));
       s.Box(50, 28, 16, 3, 2, Steel());
       Bolt(s, 50, 58, 0.55f, kBolt);
       return;
     case 3:  // a bottle
-      s.Shape(Union(RoundedBox(s.P(50, 62), {s.D(18), s.D(22)}, s.D(8)), RoundedBox(s.P(50, 32), {s.D(7), s.D(12)}, s.D(3))), 50, 52, 34,
-              Hsv(0.3f, 0.7f, 0.8f));
+      s.Shape(Union(RoundedBox(s.P(50, 62), {s.D(18), s.D(22)}, s.D(8)),
+                    RoundedBox(s.P(50, 32), {s.D(7), s.D(12)}, s.D(3))),
+              50, 52, 34, Hsv(0.3f, 0.7f, 0.8f));
       s.Box(50, 18, 8, 3, 1.5f, Hsv(0.0f, 0.7f, 0.85f));
       Bolt(s, 50, 62, 0.5f, kBolt);
       return;
@@ -92,7 +101,9 @@ void Energy(Sketch& s, int level) {
 
 void Coins(Sketch& s, int level) {
   switch (level) {
-    case 1: Coin(s, 50, 52, 30); return;
+    case 1:
+      Coin(s, 50, 52, 30);
+      return;
     case 2:
       for (int i = 0; i < 3; ++i) CoinEdge(s, 50, 74 - i * 9, 26);
       Coin(s, 56, 40, 18);
@@ -115,7 +126,9 @@ void Coins(Sketch& s, int level) {
 
 void Gems(Sketch& s, int level) {
   switch (level) {
-    case 1: Gem(s, 50, 54, 1.1f, kGem); return;
+    case 1:
+      Gem(s, 50, 54, 1.1f, kGem);
+      return;
     case 2:
       Gem(s, 34, 62, 0.6f, Hsv(0.55f, 0.6f, 0.95f));
       Gem(s, 66, 62, 0.6f, Hsv(0.3f, 0.6f, 0.85f));
@@ -136,8 +149,12 @@ void Gems(Sketch& s, int level) {
 void Hourglass(Sketch& s, Color frame, float k) {
   s.Box(50, 50 - 34 * k, 24 * k, 4 * k, 2 * k, frame);
   s.Box(50, 50 + 34 * k, 24 * k, 4 * k, 2 * k, frame);
-  s.Poly({{50 - 18 * k, 50 - 30 * k}, {50 + 18 * k, 50 - 30 * k}, {50 + 3 * k, 50}, {50 + 18 * k, 50 + 30 * k},
-          {50 - 18 * k, 50 + 30 * k}, {50 - 3 * k, 50}},
+  s.Poly({{50 - 18 * k, 50 - 30 * k},
+          {50 + 18 * k, 50 - 30 * k},
+          {50 + 3 * k, 50},
+          {50 + 18 * k, 50 + 30 * k},
+          {50 - 18 * k, 50 + 30 * k},
+          {50 - 3 * k, 50}},
          Color{0.85f, 0.94f, 1.f, 0.7f});
   const Color sand = Hsv(0.11f, 0.6f, 1.f);
   s.FlatPoly({{50 - 10 * k, 50 - 14 * k}, {50 + 10 * k, 50 - 14 * k}, {50, 50 - 2 * k}}, sand);
@@ -166,8 +183,9 @@ void UnlimitedEnergy(Sketch& s, int level) {
   s.Circle(50, 54, 26 + level, aura);
   // A chef's hat over the bolt.
   s.Box(50, 34, 16, 6, 2, Porcelain());
-  s.Shape(Union(Union(Circle(s.P(38, 24), s.D(10)), Circle(s.P(62, 24), s.D(10))), Circle(s.P(50, 18), s.D(12))), 50,
-          22, 22, Porcelain());
+  s.Shape(
+      Union(Union(Circle(s.P(38, 24), s.D(10)), Circle(s.P(62, 24), s.D(10))), Circle(s.P(50, 18), s.D(12))),
+      50, 22, 22, Porcelain());
   Bolt(s, 50, 62, 0.55f, kBolt);
   if (level >= 4) s.Twinkle(80, 30, 5 + level * 0.5f);
   if (level >= 6) s.Twinkle(20, 70, 6);
@@ -219,7 +237,8 @@ void Chests(Sketch& s, int chain, int level) {
     s.Line(20, 30, 80, 82, 3.5f, level == 1 ? Shade(wood, 0.8f) : band);
     s.Line(80, 30, 20, 82, 3.5f, level == 1 ? Shade(wood, 0.8f) : band);
     if (level >= 2) {
-      for (auto [x, y] : {std::pair{19.f, 29.f}, {81.f, 29.f}, {19.f, 83.f}, {81.f, 83.f}}) s.Box(x, y, 6, 6, 1.5f, band);
+      for (auto [x, y] : {std::pair{19.f, 29.f}, {81.f, 29.f}, {19.f, 83.f}, {81.f, 83.f}})
+        s.Box(x, y, 6, 6, 1.5f, band);
     }
     if (level >= 3) s.Circle(50, 56, 8, Gold());
     return;
@@ -227,8 +246,9 @@ void Chests(Sketch& s, int chain, int level) {
   if (chain == 107) {  // chef's chests carry the hat
     Chest(s, level == 3 ? Hsv(0.75f, 0.5f, 0.55f) : Hsv(0.0f, 0.6f, 0.7f), band, 1.f);
     s.Box(50, 22, 10, 4, 1.5f, Porcelain());
-    s.Shape(Union(Circle(s.P(43, 16), s.D(6)), Union(Circle(s.P(57, 16), s.D(6)), Circle(s.P(50, 12), s.D(7)))), 50, 15,
-            14, Porcelain());
+    s.Shape(
+        Union(Circle(s.P(43, 16), s.D(6)), Union(Circle(s.P(57, 16), s.D(6)), Circle(s.P(50, 12), s.D(7)))),
+        50, 15, 14, Porcelain());
     return;
   }
   // Delivery boxes: cardboard and tape.
@@ -256,19 +276,36 @@ void LuckyGift(Sketch& s) {
 
 bool DrawBonus(Sketch& s, int chain, int level) {
   switch (chain) {
-    case 202: Energy(s, level); return true;
-    case 204: Coins(s, level); return true;
-    case 206: Gems(s, level); return true;
-    case 209: TimeSkips(s, level); return true;
-    case 210: UnlimitedEnergy(s, level); return true;
+    case 202:
+      Energy(s, level);
+      return true;
+    case 204:
+      Coins(s, level);
+      return true;
+    case 206:
+      Gems(s, level);
+      return true;
+    case 209:
+      TimeSkips(s, level);
+      return true;
+    case 210:
+      UnlimitedEnergy(s, level);
+      return true;
     case 201:
     case 203:
-    case 205: Boxes(s, chain, level); return true;
+    case 205:
+      Boxes(s, chain, level);
+      return true;
     case 101:
     case 107:
-    case 23: Chests(s, chain, level); return true;
-    case 300: LuckyGift(s); return true;
-    default: return false;
+    case 23:
+      Chests(s, chain, level);
+      return true;
+    case 300:
+      LuckyGift(s);
+      return true;
+    default:
+      return false;
   }
 }
 

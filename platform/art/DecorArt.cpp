@@ -10,23 +10,39 @@
 namespace engine::art {
 namespace {
 
+using items::Below;
 using items::Gold;
 using items::Porcelain;
 using items::Steel;
-using items::Below;
 
-enum class Piece { Door, Counter, Register, Table, Chairs, Board, Plant, Lamp, Display, Coffee, Rug, Shelf, Fireplace,
-                   Pergola, Fountain, Stage };
+enum class Piece {
+  Door,
+  Counter,
+  Register,
+  Table,
+  Chairs,
+  Board,
+  Plant,
+  Lamp,
+  Display,
+  Coffee,
+  Rug,
+  Shelf,
+  Fireplace,
+  Pergola,
+  Fountain,
+  Stage
+};
 
 Piece PieceFor(int house, int piece) {
   if (house == 2) {
-    const Piece second[] = {Piece::Door, Piece::Pergola, Piece::Table, Piece::Plant, Piece::Fountain,
-                            Piece::Lamp, Piece::Stage, Piece::Display, Piece::Pergola, Piece::Door};
+    const Piece second[] = {Piece::Door, Piece::Pergola, Piece::Table,   Piece::Plant,   Piece::Fountain,
+                            Piece::Lamp, Piece::Stage,   Piece::Display, Piece::Pergola, Piece::Door};
     return second[(piece - 200 + 100) % 10];
   }
-  const Piece first[] = {Piece::Door,  Piece::Counter, Piece::Register, Piece::Table,   Piece::Chairs,
-                         Piece::Board, Piece::Plant,   Piece::Counter,  Piece::Lamp,    Piece::Chairs,
-                         Piece::Board, Piece::Plant,   Piece::Display,  Piece::Chairs,  Piece::Coffee,
+  const Piece first[] = {Piece::Door,  Piece::Counter, Piece::Register,  Piece::Table,  Piece::Chairs,
+                         Piece::Board, Piece::Plant,   Piece::Counter,   Piece::Lamp,   Piece::Chairs,
+                         Piece::Board, Piece::Plant,   Piece::Display,   Piece::Chairs, Piece::Coffee,
                          Piece::Rug,   Piece::Shelf,   Piece::Fireplace, Piece::Table,  Piece::Door};
   return first[(piece - 100 + 200) % 20];
 }
@@ -104,7 +120,8 @@ void DrawPiece(Sketch& s, Piece piece, Color c, int piece_id) {
         s.FlatPoly({{40, 66}, {62, 34}, {78, 66}}, Hsv(0.4f, 0.5f, 0.5f));
         s.FlatCircle(68, 32, 5, Hsv(0.12f, 0.8f, 1.f));
       } else {
-        for (int i = 0; i < 4; ++i) s.FlatLine(28, 32 + i * 9, 64 - (i % 2) * 10, 32 + i * 9, 1.4f, Porcelain());
+        for (int i = 0; i < 4; ++i)
+          s.FlatLine(28, 32 + i * 9, 64 - (i % 2) * 10, 32 + i * 9, 1.4f, Porcelain());
         s.Line(40, 78, 32, 96, 2, wood);
         s.Line(60, 78, 68, 96, 2, wood);
       }
@@ -128,7 +145,8 @@ void DrawPiece(Sketch& s, Piece piece, Color c, int piece_id) {
       for (int i = -1; i <= 1; ++i) {
         const float x = 50 + i * 28;
         s.Line(x, 4, x, 28 - std::abs(i) * 6.f, 1, kSketchInk);
-        s.Shape(Below(Circle(s.P(x, 42 - std::abs(i) * 6.f), s.D(14)), s.P(0, 34 - std::abs(i) * 6.f).y), x, 40, 14, c);
+        s.Shape(Below(Circle(s.P(x, 42 - std::abs(i) * 6.f), s.D(14)), s.P(0, 34 - std::abs(i) * 6.f).y), x,
+                40, 14, c);
         s.FlatCircle(x, 48 - std::abs(i) * 6.f, 5, Hsv(0.14f, 0.5f, 1.f, 0.9f));
       }
       return;
@@ -154,7 +172,8 @@ void DrawPiece(Sketch& s, Piece piece, Color c, int piece_id) {
       for (int r = 0; r < 3; ++r) {
         s.FlatBox(50, 28 + r * 26, 31, 10, 1, Shade(wood, 0.7f));
         for (int i = 0; i < 6; ++i) {
-          s.FlatBox(26 + i * 9.6f, 30 + r * 26, 4, 8 - (i % 3), 1, Hsv(c.r * 0.3f + i * 0.15f + r * 0.1f, 0.55f, 0.8f));
+          s.FlatBox(26 + i * 9.6f, 30 + r * 26, 4, 8 - (i % 3), 1,
+                    Hsv(c.r * 0.3f + i * 0.15f + r * 0.1f, 0.55f, 0.8f));
         }
       }
       return;
@@ -163,7 +182,8 @@ void DrawPiece(Sketch& s, Piece piece, Color c, int piece_id) {
       s.Box(50, 26, 46, 5, 2, Shade(c, 0.8f));
       s.Shape(Below(Circle(s.P(50, 70), s.D(24)), s.P(0, 56).y), 50, 76, 24, kSketchInk);
       s.Box(50, 72, 24, 22, 12, Hsv(0.05f, 0.3f, 0.18f));
-      for (int i = -1; i <= 1; ++i) s.Ellipse(50 + i * 8, 82 - (i == 0 ? 6.f : 0.f), 6, 11, Hsv(0.07f, 0.9f, 1.f));
+      for (int i = -1; i <= 1; ++i)
+        s.Ellipse(50 + i * 8, 82 - (i == 0 ? 6.f : 0.f), 6, 11, Hsv(0.07f, 0.9f, 1.f));
       return;
     case Piece::Pergola:
       s.Line(18, 30, 18, 94, 3, wood);
@@ -213,7 +233,8 @@ render::PixelImage DrawCharacter(std::string_view name) {
   const bool host = name == "host";
   const Color shirt = Hsv((hash % 360) / 360.f, 0.55f, 0.85f);
   const Color hair = Hsv(0.03f + ((hash / 360) % 40) / 360.f, 0.6f, 0.25f + ((hash >> 12) % 4) * 0.15f);
-  const Color skins[] = {{1.f, 0.86f, 0.72f, 1}, {0.93f, 0.72f, 0.55f, 1}, {0.72f, 0.5f, 0.35f, 1}, {0.55f, 0.36f, 0.25f, 1}};
+  const Color skins[] = {
+      {1.f, 0.86f, 0.72f, 1}, {0.93f, 0.72f, 0.55f, 1}, {0.72f, 0.5f, 0.35f, 1}, {0.55f, 0.36f, 0.25f, 1}};
   const Color skin = skins[(hash >> 8) % 4];
   // The design square sits in the middle of the tall picture: the figure runs from y -10 to 140.
   s.Box(50, 108, 32, 30, 18, host ? Porcelain() : shirt);
@@ -225,8 +246,9 @@ render::PixelImage DrawCharacter(std::string_view name) {
   s.Shape(Subtract(Circle(s.P(50, 50), s.D(30)), Circle(s.P(50, 66), s.D(28))), 50, 40, 30, hair);
   if (host) {
     s.Box(50, 26, 22, 6, 2, Porcelain());
-    s.Shape(Union(Union(Circle(s.P(36, 16), s.D(12)), Circle(s.P(64, 16), s.D(12))), Circle(s.P(50, 8), s.D(14))), 50, 14,
-            26, Porcelain());
+    s.Shape(
+        Union(Union(Circle(s.P(36, 16), s.D(12)), Circle(s.P(64, 16), s.D(12))), Circle(s.P(50, 8), s.D(14))),
+        50, 14, 26, Porcelain());
   }
   s.FlatCircle(40, 60, 3.5f, kSketchInk);
   s.FlatCircle(60, 60, 3.5f, kSketchInk);

@@ -221,12 +221,12 @@ std::string BackdropTileName(int column, int row) {
 }
 
 std::vector<std::string> InterfaceSpriteNames() {
-  std::vector<std::string> names{"btn_green",    "btn_blue",  "btn_red",       "btn_yellow", "btn_gray", "panel",
-          "panel_dark",   "top_bar",   "bar_bg",        "bar_fill",   "cell",     "cell_alt",
-          "frame_select", "bubble",    "cobweb",        "carton",     "chest",    "toggle_on",
-          "toggle_off",   "checkmark", "slider_handle", "hand",       "arrow",    "spark",
-          "title_emblem", "title_ribbon", "curtain", "loading_track",
-          "loading_fill"};
+  std::vector<std::string> names{
+      "btn_green",    "btn_blue",     "btn_red",       "btn_yellow",    "btn_gray",    "panel",
+      "panel_dark",   "top_bar",      "bar_bg",        "bar_fill",      "cell",        "cell_alt",
+      "frame_select", "bubble",       "cobweb",        "carton",        "chest",       "toggle_on",
+      "toggle_off",   "checkmark",    "slider_handle", "hand",          "arrow",       "spark",
+      "title_emblem", "title_ribbon", "curtain",       "loading_track", "loading_fill"};
   for (int row = 0; row < kBackdropRows; ++row)
     for (int col = 0; col < kBackdropColumns; ++col) names.push_back(BackdropTileName(col, row));
   return names;

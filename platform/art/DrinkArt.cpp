@@ -43,7 +43,9 @@ void Coffee(Sketch& s, int level) {
       Saucer(s, 50, 76, 30);
       Mug(s, 46, 60, 26, Porcelain(), kCoffee);
       return;
-    case 3: Mug(s, 44, 56, 38, Hsv(0.0f, 0.65f, 0.85f), kCoffee); return;
+    case 3:
+      Mug(s, 44, 56, 38, Hsv(0.0f, 0.65f, 0.85f), kCoffee);
+      return;
     case 4:
     case 5:
       Saucer(s, 50, 78, 34);
@@ -125,16 +127,17 @@ void Juices(Sketch& s, int level) {
 
 void Teacup(Sketch& s, float x, float y, float k, Color cup, Color tea) {
   Saucer(s, x, y + 14 * k, 26 * k);
-  s.Shape(Subtract(Circle(s.P(x + 20 * k, y), s.D(7 * k)), Circle(s.P(x + 20 * k, y), s.D(4 * k))), x + 20 * k, y,
-          7 * k, cup);
+  s.Shape(Subtract(Circle(s.P(x + 20 * k, y), s.D(7 * k)), Circle(s.P(x + 20 * k, y), s.D(4 * k))),
+          x + 20 * k, y, 7 * k, cup);
   s.Shape(Below(Circle(s.P(x, y - 10 * k), s.D(21 * k)), s.P(0, y - 8 * k).y), x, y, 21 * k, cup);
   s.FlatEllipse(x, y - 8 * k, 19 * k, 3.5f * k, tea);
 }
 
 void Teapot(Sketch& s, float x, float y, float k, Color body) {
-  s.Poly({{x + 16 * k, y}, {x + 34 * k, y - 16 * k}, {x + 30 * k, y - 12 * k}, {x + 18 * k, y + 8 * k}}, body);
-  s.Shape(Subtract(Circle(s.P(x - 22 * k, y), s.D(11 * k)), Circle(s.P(x - 22 * k, y), s.D(6 * k))), x - 22 * k, y,
-          11 * k, body);
+  s.Poly({{x + 16 * k, y}, {x + 34 * k, y - 16 * k}, {x + 30 * k, y - 12 * k}, {x + 18 * k, y + 8 * k}},
+         body);
+  s.Shape(Subtract(Circle(s.P(x - 22 * k, y), s.D(11 * k)), Circle(s.P(x - 22 * k, y), s.D(6 * k))),
+          x - 22 * k, y, 11 * k, body);
   s.Ellipse(x, y + 2 * k, 24 * k, 20 * k, body);
   s.Ellipse(x, y - 17 * k, 12 * k, 4 * k, Shade(body, 0.9f));
   s.Circle(x, y - 22 * k, 4 * k, Gold());
@@ -146,12 +149,19 @@ void Teas(Sketch& s, int level) {
   const Color green = Hsv(0.22f, 0.6f, 0.75f);
   switch (level) {
     case 1:
-      s.Shape(Union(Circle(s.P(42, 48), s.D(20)), Circle(s.P(58, 60), s.D(20))), 50, 54, 30, Hsv(0.3f, 0.7f, 0.65f));
+      s.Shape(Union(Circle(s.P(42, 48), s.D(20)), Circle(s.P(58, 60), s.D(20))), 50, 54, 30,
+              Hsv(0.3f, 0.7f, 0.65f));
       s.FlatLine(30, 70, 68, 40, 1.5f, Hsv(0.3f, 0.7f, 0.4f));
       return;
-    case 2: Teacup(s, 46, 56, 1.1f, Porcelain(), green); return;
-    case 3: Teacup(s, 46, 56, 1.1f, Hsv(0.58f, 0.35f, 0.95f), kTea); return;
-    case 4: Teacup(s, 46, 56, 1.1f, Hsv(0.93f, 0.3f, 1.f), Hsv(0.08f, 0.4f, 0.8f)); return;
+    case 2:
+      Teacup(s, 46, 56, 1.1f, Porcelain(), green);
+      return;
+    case 3:
+      Teacup(s, 46, 56, 1.1f, Hsv(0.58f, 0.35f, 0.95f), kTea);
+      return;
+    case 4:
+      Teacup(s, 46, 56, 1.1f, Hsv(0.93f, 0.3f, 1.f), Hsv(0.08f, 0.4f, 0.8f));
+      return;
     case 5:
       Glass(s, 28, 84, 19, 16, Hsv(0.97f, 0.7f, 0.8f), 0.75f);
       s.Circle(44, 60, 5, Hsv(0.08f, 0.8f, 1.f));
@@ -234,12 +244,23 @@ void Recipes(Sketch& s, int level) {
 
 bool DrawDrink(Sketch& s, int chain, int level) {
   switch (chain) {
-    case 8: Coffee(s, level); return true;
-    case 9: Juices(s, level); return true;
-    case 17: Teas(s, level); return true;
-    case 19: Shakes(s, level); return true;
-    case 500: Recipes(s, level); return true;
-    default: return false;
+    case 8:
+      Coffee(s, level);
+      return true;
+    case 9:
+      Juices(s, level);
+      return true;
+    case 17:
+      Teas(s, level);
+      return true;
+    case 19:
+      Shakes(s, level);
+      return true;
+    case 500:
+      Recipes(s, level);
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -38,17 +38,23 @@ void Lettuce(Sketch& s, float x, float y, float r) {
 }
 
 void Pepper(Sketch& s, float x, float y, float r, Color c) {
-  s.Shape(Union(Circle(s.P(x - r * 0.35f, y), s.D(r * 0.6f)), Circle(s.P(x + r * 0.35f, y), s.D(r * 0.6f))), x, y,
-          r, c);
+  s.Shape(Union(Circle(s.P(x - r * 0.35f, y), s.D(r * 0.6f)), Circle(s.P(x + r * 0.35f, y), s.D(r * 0.6f))),
+          x, y, r, c);
   s.Box(x, y - r * 0.62f, r * 0.12f, r * 0.2f, r * 0.08f, kLeaf);
   s.Gloss(x - r * 0.45f, y - r * 0.15f, r * 0.12f, r * 0.25f);
 }
 
 void Vegetables(Sketch& s, int level) {
   switch (level) {
-    case 1: Carrot(s, 48, 50, 1.1f); return;
-    case 2: Tomato(s, 50, 54, 28); return;
-    case 3: Lettuce(s, 50, 52, 30); return;
+    case 1:
+      Carrot(s, 48, 50, 1.1f);
+      return;
+    case 2:
+      Tomato(s, 50, 54, 28);
+      return;
+    case 3:
+      Lettuce(s, 50, 52, 30);
+      return;
     case 6:  // a veggie skewer
       Plate(s, 74, 40, Porcelain());
       s.Line(14, 70, 86, 34, 1.6f, Wood());
@@ -81,9 +87,11 @@ void Vegetables(Sketch& s, int level) {
 }
 
 void Cheese(Sketch& s, float x, float y, float k) {
-  s.Poly({{x - 26 * k, y + 14 * k}, {x + 26 * k, y + 14 * k}, {x + 26 * k, y - 6 * k}, {x - 26 * k, y - 14 * k}},
-         kCheese);
-  s.FlatPoly({{x - 26 * k, y - 14 * k}, {x + 26 * k, y - 6 * k}, {x + 20 * k, y - 18 * k}}, Shade(kCheese, 1.3f));
+  s.Poly(
+      {{x - 26 * k, y + 14 * k}, {x + 26 * k, y + 14 * k}, {x + 26 * k, y - 6 * k}, {x - 26 * k, y - 14 * k}},
+      kCheese);
+  s.FlatPoly({{x - 26 * k, y - 14 * k}, {x + 26 * k, y - 6 * k}, {x + 20 * k, y - 18 * k}},
+             Shade(kCheese, 1.3f));
   for (auto [hx, hy, hr] : {std::tuple{-12.f, 3.f, 4.f}, {6.f, 6.f, 3.f}, {16.f, -1.f, 2.5f}}) {
     s.FlatCircle(x + hx * k, y + hy * k, hr * k, Shade(kCheese, 0.8f));
   }
@@ -98,8 +106,8 @@ void CheeseWheel(Sketch& s, float x, float y, float k) {
 void Dairy(Sketch& s, int level) {
   switch (level) {
     case 1:
-      s.Shape(Union(Circle(s.P(50, 60), s.D(20)), Polygon({s.P(32, 52), s.P(50, 20), s.P(68, 52)})), 50, 50, 32,
-              Porcelain());
+      s.Shape(Union(Circle(s.P(50, 60), s.D(20)), Polygon({s.P(32, 52), s.P(50, 20), s.P(68, 52)})), 50, 50,
+              32, Porcelain());
       s.Gloss(42, 58, 4, 7);
       return;
     case 2:
@@ -114,8 +122,12 @@ void Dairy(Sketch& s, int level) {
       s.Box(50, 58, 24, 12, 3, Hsv(0.14f, 0.45f, 1.f));
       s.FlatBox(50, 50, 24, 3, 2, Hsv(0.14f, 0.3f, 1.f));
       return;
-    case 4: Cheese(s, 50, 56, 1.f); return;
-    case 5: CheeseWheel(s, 50, 56, 1.1f); return;
+    case 4:
+      Cheese(s, 50, 56, 1.f);
+      return;
+    case 5:
+      CheeseWheel(s, 50, 56, 1.1f);
+      return;
     case 6:
       s.Poly({{30, 40}, {70, 40}, {64, 78}, {36, 78}}, Porcelain());
       s.Ellipse(50, 40, 20, 5, Hsv(0.95f, 0.3f, 1.f));
@@ -145,8 +157,8 @@ void Loaf(Sketch& s, float x, float y, float hw, float hh) {
 void Bread(Sketch& s, int level) {
   switch (level) {
     case 1:
-      s.Shape(Union(RoundedBox(s.P(50, 62), {s.D(22), s.D(20)}, s.D(8)), Circle(s.P(50, 40), s.D(14))), 50, 55, 32,
-              Hsv(0.1f, 0.2f, 0.95f));
+      s.Shape(Union(RoundedBox(s.P(50, 62), {s.D(22), s.D(20)}, s.D(8)), Circle(s.P(50, 40), s.D(14))), 50,
+              55, 32, Hsv(0.1f, 0.2f, 0.95f));
       s.FlatBox(50, 34, 16, 2.5f, 1, Hsv(0.08f, 0.5f, 0.7f));
       s.FlatCircle(50, 62, 8, Hsv(0.58f, 0.3f, 0.85f));
       return;
@@ -155,8 +167,13 @@ void Bread(Sketch& s, int level) {
       s.Gloss(40, 54, 6, 4);
       s.FlatCircle(60, 52, 3, Color{1, 1, 1, 0.8f});
       return;
-    case 3: Loaf(s, 50, 58, 24, 17); return;
-    case 4: s.Ellipse(50, 56, 38, 10, kCrust); for (int i = 0; i < 4; ++i) s.FlatLine(28 + i * 14, 52, 36 + i * 14, 58, 1.6f, Shade(kCrust, 1.35f)); return;
+    case 3:
+      Loaf(s, 50, 58, 24, 17);
+      return;
+    case 4:
+      s.Ellipse(50, 56, 38, 10, kCrust);
+      for (int i = 0; i < 4; ++i) s.FlatLine(28 + i * 14, 52, 36 + i * 14, 58, 1.6f, Shade(kCrust, 1.35f));
+      return;
     case 5:
     case 6:
       if (level == 5) {
@@ -170,14 +187,18 @@ void Bread(Sketch& s, int level) {
       s.Gloss(40, 56, 5, 3);
       return;
     default: {  // bread baskets
-      const Color wicker = level >= 10 ? Gold() : (level == 9 ? Hsv(0.0f, 0.6f, 0.8f) : Hsv(0.09f, 0.55f, 0.75f));
+      const Color wicker =
+          level >= 10 ? Gold() : (level == 9 ? Hsv(0.0f, 0.6f, 0.8f) : Hsv(0.09f, 0.55f, 0.75f));
       if (level >= 8) s.Ellipse(36, 36, 8, 26, kCrust);
       Loaf(s, 60, 44, 18, 12);
       s.Ellipse(38, 48, 12, 9, Shade(kCrust, 1.1f));
       s.Poly({{16, 52}, {84, 52}, {74, 82}, {26, 82}}, wicker);
-      for (int i = 0; i < 3; ++i) s.FlatLine(22 + i * 2, 60 + i * 8, 78 - i * 2, 60 + i * 8, 1.2f, Shade(wicker, 0.7f));
+      for (int i = 0; i < 3; ++i)
+        s.FlatLine(22 + i * 2, 60 + i * 8, 78 - i * 2, 60 + i * 8, 1.2f, Shade(wicker, 0.7f));
       if (level >= 9) s.Star(50, 22, 9, 4.5f, 5, Gold());
-      if (level >= 10) { s.Box(50, 16, 12, 3, 1, Gold()); }
+      if (level >= 10) {
+        s.Box(50, 16, 12, 3, 1, Gold());
+      }
       return;
     }
   }
@@ -218,17 +239,19 @@ void Pastries(Sketch& s, int level) {
         s.FlatCircle(44, 44, 2.5f, Hsv(0.72f, 0.5f, 0.4f));
         s.FlatCircle(56, 48, 2.5f, Hsv(0.72f, 0.5f, 0.4f));
       } else {
-        s.Shape(Union(Ellipse(s.P(50, 50), {s.D(22), s.D(10)}), Circle(s.P(50, 38), s.D(12))), 50, 44, 22, pink);
+        s.Shape(Union(Ellipse(s.P(50, 50), {s.D(22), s.D(10)}), Circle(s.P(50, 38), s.D(12))), 50, 44, 22,
+                pink);
         s.Circle(50, 24, 5, Hsv(0.98f, 0.8f, 0.85f));
       }
       return;
     case 5:
-      s.Shape(Subtract(Circle(s.P(50, 54), s.D(28)), Circle(s.P(50, 54), s.D(9))), 50, 54, 28, Hsv(0.08f, 0.6f, 0.9f));
+      s.Shape(Subtract(Circle(s.P(50, 54), s.D(28)), Circle(s.P(50, 54), s.D(9))), 50, 54, 28,
+              Hsv(0.08f, 0.6f, 0.9f));
       s.Shape(Subtract(Circle(s.P(50, 52), s.D(24)), Circle(s.P(50, 54), s.D(11))), 50, 52, 24, pink);
       for (int i = 0; i < 7; ++i) {
         const float a = i * 0.9f;
-        s.FlatLine(50 + std::cos(a) * 16, 52 + std::sin(a) * 16, 50 + std::cos(a) * 16 + 3, 52 + std::sin(a) * 16 + 1,
-                   1.3f, Hsv(i * 0.17f, 0.6f, 1.f));
+        s.FlatLine(50 + std::cos(a) * 16, 52 + std::sin(a) * 16, 50 + std::cos(a) * 16 + 3,
+                   52 + std::sin(a) * 16 + 1, 1.3f, Hsv(i * 0.17f, 0.6f, 1.f));
       }
       return;
     case 6:
@@ -266,18 +289,24 @@ void Sauces(Sketch& s, int level) {
       s.FlatLine(50, 44, 50, 74, 0.8f, Color{0.8f, 0.78f, 0.7f, 1});
       return;
     case 2:
-      s.Shape(Union(RoundedBox(s.P(50, 62), {s.D(16), s.D(20)}, s.D(7)), RoundedBox(s.P(50, 32), {s.D(5), s.D(14)}, s.D(2))), 50, 50, 34,
-              Color{0.85f, 0.94f, 0.8f, 0.7f});
+      s.Shape(Union(RoundedBox(s.P(50, 62), {s.D(16), s.D(20)}, s.D(7)),
+                    RoundedBox(s.P(50, 32), {s.D(5), s.D(14)}, s.D(2))),
+              50, 50, 34, Color{0.85f, 0.94f, 0.8f, 0.7f});
       s.FlatBox(50, 66, 13, 14, 5, Hsv(0.2f, 0.75f, 0.8f));
       s.Box(50, 17, 6, 4, 2, Wood());
       s.FlatLine(44, 62, 56, 58, 1.5f, Hsv(0.3f, 0.8f, 0.5f));
       return;
-    case 3: Jar(s, 50, 58, 1.3f, red, Hsv(0.0f, 0.7f, 0.6f)); return;
-    case 4: Jar(s, 50, 58, 1.3f, green, Steel()); return;
+    case 3:
+      Jar(s, 50, 58, 1.3f, red, Hsv(0.0f, 0.7f, 0.6f));
+      return;
+    case 4:
+      Jar(s, 50, 58, 1.3f, green, Steel());
+      return;
     case 5:
       Plate(s, 78, 30, Porcelain());
-      s.Shape(Union(Below(Circle(s.P(50, 48), s.D(24)), s.P(0, 56).y), Polygon({s.P(66, 58), s.P(88, 46), s.P(70, 68)})), 60,
-              60, 30, Porcelain());
+      s.Shape(Union(Below(Circle(s.P(50, 48), s.D(24)), s.P(0, 56).y),
+                    Polygon({s.P(66, 58), s.P(88, 46), s.P(70, 68)})),
+              60, 60, 30, Porcelain());
       s.FlatEllipse(50, 57, 22, 4, brown);
       s.Line(26, 60, 18, 50, 2.5f, Porcelain());
       return;
@@ -298,7 +327,7 @@ void Sauces(Sketch& s, int level) {
 }
 
 void Soups(Sketch& s, int level) {
-  const Color soup[] = {Hsv(0.1f, 0.5f, 0.85f), Hsv(0.07f, 0.7f, 0.6f), Hsv(0.01f, 0.8f, 0.85f),
+  const Color soup[] = {Hsv(0.1f, 0.5f, 0.85f),   Hsv(0.07f, 0.7f, 0.6f),  Hsv(0.01f, 0.8f, 0.85f),
                         Hsv(0.07f, 0.85f, 0.95f), Hsv(0.12f, 0.6f, 0.95f), kCream};
   const int i = std::min(level, 6) - 1;
   if (level == 1) {
@@ -338,7 +367,8 @@ void Grill(Sketch& s, int level) {
       return;
     case 2:
       s.Ellipse(50, 58, 30, 12, meat);
-      for (int k = -1; k <= 1; ++k) s.FlatLine(34 + k * 2 + 16 + k * 10, 52, 26 + k * 10 + 16, 64, 1.5f, Shade(meat, 0.6f));
+      for (int k = -1; k <= 1; ++k)
+        s.FlatLine(34 + k * 2 + 16 + k * 10, 52, 26 + k * 10 + 16, 64, 1.5f, Shade(meat, 0.6f));
       return;
     case 3:
       s.Ellipse(50, 70, 28, 9, bun);
@@ -346,7 +376,8 @@ void Grill(Sketch& s, int level) {
       s.FlatPoly({{22, 58}, {78, 58}, {72, 64}, {28, 64}}, Hsv(0.28f, 0.7f, 0.75f));
       s.Shape(Above(Circle(s.P(50, 58), s.D(28)), s.P(0, 56).y), 50, 44, 28, bun);
       s.FlatBox(50, 56, 27, 2, 1, Hsv(0.13f, 0.8f, 1.f));
-      for (auto [x, y] : {std::pair{40.f, 38.f}, {52.f, 34.f}, {60.f, 42.f}}) s.FlatEllipse(x, y, 1.5f, 1, kCream);
+      for (auto [x, y] : {std::pair{40.f, 38.f}, {52.f, 34.f}, {60.f, 42.f}})
+        s.FlatEllipse(x, y, 1.5f, 1, kCream);
       return;
     case 4:
       s.Ellipse(44, 46, 22, 18, Hsv(0.08f, 0.7f, 0.85f));
@@ -357,7 +388,8 @@ void Grill(Sketch& s, int level) {
       Plate(s, 74, 40, level >= 8 ? Gold() : Porcelain());
       if (level == 6) {
         s.Line(20, 66, 82, 36, 1.5f, Wood());
-        for (int k = 0; k < 4; ++k) s.Box(30 + k * 13, 61 - k * 6, 6, 7, 2, k % 2 ? Hsv(0.02f, 0.8f, 0.85f) : meat);
+        for (int k = 0; k < 4; ++k)
+          s.Box(30 + k * 13, 61 - k * 6, 6, 7, 2, k % 2 ? Hsv(0.02f, 0.8f, 0.85f) : meat);
       } else if (level >= 7) {
         s.Ellipse(50, 56, 26, 18, Hsv(0.08f, 0.75f, 0.82f));
         s.Line(28, 48, 20, 38, 3.5f, kCream);
@@ -377,14 +409,29 @@ void Grill(Sketch& s, int level) {
 
 bool DrawFood(Sketch& s, int chain, int level) {
   switch (chain) {
-    case 2: Vegetables(s, level); return true;
-    case 3: Dairy(s, level); return true;
-    case 5: Bread(s, level); return true;
-    case 6: Pastries(s, level); return true;
-    case 11: Sauces(s, level); return true;
-    case 13: Soups(s, level); return true;
-    case 14: Grill(s, level); return true;
-    default: return false;
+    case 2:
+      Vegetables(s, level);
+      return true;
+    case 3:
+      Dairy(s, level);
+      return true;
+    case 5:
+      Bread(s, level);
+      return true;
+    case 6:
+      Pastries(s, level);
+      return true;
+    case 11:
+      Sauces(s, level);
+      return true;
+    case 13:
+      Soups(s, level);
+      return true;
+    case 14:
+      Grill(s, level);
+      return true;
+    default:
+      return false;
   }
 }
 

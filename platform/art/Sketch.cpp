@@ -15,9 +15,7 @@ Sketch::Sketch(render::PixelImage& image, float scale, Vec2 offset) : image_(ima
 
 Vec2 Sketch::P(float x, float y) const { return {origin_.x + x * unit_, origin_.y + y * unit_}; }
 
-Box Sketch::Around(float x, float y, float reach) const {
-  return Box::Around(P(x, y), D(reach + ink + 1.f));
-}
+Box Sketch::Around(float x, float y, float reach) const { return Box::Around(P(x, y), D(reach + ink + 1.f)); }
 
 Box Sketch::AroundPoints(std::initializer_list<Vec2> points, float grow) const {
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -41,7 +39,9 @@ void Sketch::Paint(const Sdf& shape, engine::art::Box box, Color c, bool shaded)
     for (int x = box.x0; x < box.x1; ++x) {
       const float d = shape({x + 0.5f, y + 0.5f});
       if (d > 0.5f) continue;
-      if (outline > 0.f) image_.Blend(x, y, Color{kSketchInk.r, kSketchInk.g, kSketchInk.b, c.a}, std::clamp(0.5f - d, 0.f, 1.f));
+      if (outline > 0.f)
+        image_.Blend(x, y, Color{kSketchInk.r, kSketchInk.g, kSketchInk.b, c.a},
+                     std::clamp(0.5f - d, 0.f, 1.f));
       image_.Blend(x, y, inside, std::clamp(0.5f - (d + outline), 0.f, 1.f));
     }
   }

@@ -36,7 +36,10 @@ void Glass(Sketch& s, float top, float bottom, float ht, float hb, Color liquid,
   const float t = (surface - top) / (bottom - top);
   const float hs = ht + (hb - ht) * t;
   const float in = 2.2f;
-  s.FlatPoly({{50 - hs + in, surface}, {50 + hs - in, surface}, {50 + hb - in, bottom - in}, {50 - hb + in, bottom - in}},
+  s.FlatPoly({{50 - hs + in, surface},
+              {50 + hs - in, surface},
+              {50 + hb - in, bottom - in},
+              {50 - hb + in, bottom - in}},
              liquid);
   s.FlatEllipse(50, surface, hs - in, 2.f, Shade(liquid, 1.25f));
   s.Gloss(50 - ht * 0.55f, top + (bottom - top) * 0.45f, 2.f, (bottom - top) * 0.28f, 0.5f);
@@ -44,8 +47,8 @@ void Glass(Sketch& s, float top, float bottom, float ht, float hb, Color liquid,
 
 void Mug(Sketch& s, float x, float y, float size, Color body, Color drink) {
   const float k = size / 30.f;
-  s.Shape(Subtract(Circle(s.P(x + 18 * k, y), s.D(9 * k)), Circle(s.P(x + 18 * k, y), s.D(5 * k))), x + 18 * k, y,
-          9 * k, body);
+  s.Shape(Subtract(Circle(s.P(x + 18 * k, y), s.D(9 * k)), Circle(s.P(x + 18 * k, y), s.D(5 * k))),
+          x + 18 * k, y, 9 * k, body);
   s.Box(x, y, 15 * k, 15 * k, 5 * k, body);
   s.FlatEllipse(x, y - 12.f * k, 11.f * k, 2.5f * k, drink);
   s.Gloss(x - 8 * k, y - 2 * k, 2.5f * k, 7 * k, 0.45f);

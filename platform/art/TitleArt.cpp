@@ -88,16 +88,18 @@ render::PixelImage DrawTitleBackdrop() {
   for (int i = 0; i < 16; i += 2) {
     const float a0 = i * kPi / 8.f, a1 = (i + 1) * kPi / 8.f;
     Draw(img,
-         Polygon({sun, {sun.x + std::cos(a0) * 1200, sun.y + std::sin(a0) * 1200},
+         Polygon({sun,
+                  {sun.x + std::cos(a0) * 1200, sun.y + std::sin(a0) * 1200},
                   {sun.x + std::cos(a1) * 1200, sun.y + std::sin(a1) * 1200}}),
          Color{1.f, 1.f, 0.9f, 0.18f}, Box{0, 0, w, static_cast<int>(h * 0.8f)});
   }
   // A wooden counter edge and a checked tablecloth along the bottom.
   const float cloth = h * 0.8f;
-  Draw(img, RoundedBox({w / 2.f, cloth - 12}, {w, 14}, 0), Fill{Hsv(0.07f, 0.6f, 0.62f), Hsv(0.06f, 0.65f, 0.45f)},
+  Draw(img, RoundedBox({w / 2.f, cloth - 12}, {w, 14}, 0),
+       Fill{Hsv(0.07f, 0.6f, 0.62f), Hsv(0.06f, 0.65f, 0.45f)},
        Box{0, static_cast<int>(cloth) - 28, w, static_cast<int>(cloth) + 2});
-  Draw(img, RoundedBox({w / 2.f, (cloth + h) / 2.f}, {w, (h - cloth) / 2.f}, 0), Color{1.f, 0.97f, 0.93f, 1.f},
-       Box{0, static_cast<int>(cloth), w, h});
+  Draw(img, RoundedBox({w / 2.f, (cloth + h) / 2.f}, {w, (h - cloth) / 2.f}, 0),
+       Color{1.f, 0.97f, 0.93f, 1.f}, Box{0, static_cast<int>(cloth), w, h});
   const float cell = 36.f;
   for (int row = 0; row * cell < h - cloth; ++row) {
     for (int col = 0; col * cell < w; ++col) {

@@ -139,7 +139,8 @@ class WindowBackend final : public Backend {
 
   // Window points to screen pixels (y up), relative to the letterboxed interface.
   Vec2 FromWindow(float x, float y) const {
-    return ui::Input::Window(x * pixelScale_ - static_cast<float>(box_.x), y * pixelScale_ - static_cast<float>(box_.y));
+    return ui::Input::Window(x * pixelScale_ - static_cast<float>(box_.x),
+                             y * pixelScale_ - static_cast<float>(box_.y));
   }
 
   int FingerId(SDL_FingerID finger) {
@@ -264,9 +265,9 @@ WindowRect UsableBounds() {
 
 void SetIcon(SDL_Window* window, const PixelImage& icon) {
   if (icon.empty()) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint32_t*>(icon.pixels().data()), icon.width(), icon.height(), 32, icon.width() * 4,
-      SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels().data()), icon.width(),
+                                         icon.height(), 32, icon.width() * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);

@@ -74,7 +74,8 @@ std::vector<std::string> BoardItems() {
   std::vector<std::string> ids;
   for (int level = 1; level <= 7; ++level) ids.push_back("2_1_" + std::to_string(level));
   for (int chain : {3, 5, 6, 8, 9, 13, 14}) ids.push_back(std::to_string(chain) + "_1_1");
-  for (const char* id : {"1_2_4", "4_2_4", "7_2_4", "12_2_4", "204_4_1", "206_4_1", "202_4_1"}) ids.push_back(id);
+  for (const char* id : {"1_2_4", "4_2_4", "7_2_4", "12_2_4", "204_4_1", "206_4_1", "202_4_1"})
+    ids.push_back(id);
   return ids;
 }
 
@@ -135,8 +136,8 @@ GameObject* ItemsPage() {
   layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   layout->constraintCount = 12;
   for (const std::string& id : art::KnownItemIds()) {
-    MakeImage(grid->gameObject(), id, art::kItemAtlas, "icon_" + id, {0.5f, 0.5f}, {}, {86.f, 86.f})->raycastTarget =
-        false;
+    MakeImage(grid->gameObject(), id, art::kItemAtlas, "icon_" + id, {0.5f, 0.5f}, {}, {86.f, 86.f})
+        ->raycastTarget = false;
   }
   root->SetActive(false);
   return root;
@@ -145,8 +146,8 @@ GameObject* ItemsPage() {
 void ItemStrip(GameObject* safe, GameObject* itemsPage) {
   Image* panel = Panel(safe, "ItemsPanel", -710.f, 200.f);
   Caption(panel->gameObject(), "Every item (scroll, snaps to an icon)");
-  Button* all = MakeButton(panel->gameObject(), "AllItems", "See all", "btn_yellow", {1.f, 1.f}, {-24.f, -8.f},
-                           {180.f, 52.f});
+  Button* all = MakeButton(panel->gameObject(), "AllItems", "See all", "btn_yellow", {1.f, 1.f},
+                           {-24.f, -8.f}, {180.f, 52.f});
   all->onClick.AddListener([page = engine::Ref<GameObject>(itemsPage)] {
     if (GameObject* p = page.Get()) p->SetActive(true);
   });

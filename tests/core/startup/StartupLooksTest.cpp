@@ -36,21 +36,30 @@ PixelImage Load(const std::filesystem::path& file) {
 TEST(StartupLooks, TheTitleShowsFromTheFirstFrameAndTheBarStaysVisible) {
   TempFolder dir;
   const std::filesystem::path out = TestOutputFolder();
-  const std::string script = "frames 1\n"
-                             "shot " + (out / "first-scene.png").string() + "\n"
-                             "run 4\n"
-                             "find ConsentPopup\n"
-                             "shot " + (dir / "consent.png").string() + "\n"
-                             "tree SceneController/LoadCanvas/BarBackground\n"
-                             "tap ConsentPopup/Accept\n"
-                             "run 6\n"
-                             "tap Decoration/Play\n"
-                             "frames 24\n"
-                             "shot " + (out / "loading-curtain.png").string() + "\n"
-                             "restart\n"
-                             "run 3.4\n"
-                             "shot " + (out / "splash.png").string() + "\n"
-                             "quit\n";
+  const std::string script =
+      "frames 1\n"
+      "shot " +
+      (out / "first-scene.png").string() +
+      "\n"
+      "run 4\n"
+      "find ConsentPopup\n"
+      "shot " +
+      (dir / "consent.png").string() +
+      "\n"
+      "tree SceneController/LoadCanvas/BarBackground\n"
+      "tap ConsentPopup/Accept\n"
+      "run 6\n"
+      "tap Decoration/Play\n"
+      "frames 24\n"
+      "shot " +
+      (out / "loading-curtain.png").string() +
+      "\n"
+      "restart\n"
+      "run 3.4\n"
+      "shot " +
+      (out / "splash.png").string() +
+      "\n"
+      "quit\n";
   const GameRun run = RunGame({"--headless", "--data-dir", (dir / "data").string(), "--seed", "3", "--clock",
                                "2026-05-01 10:00:00", "--script", "-"},
                               script);

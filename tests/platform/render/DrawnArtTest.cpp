@@ -63,7 +63,8 @@ double Differing(const render::PixelImage& a, const render::PixelImage& b) {
   int n = 0;
   for (size_t i = 0; i < a.pixels().size(); ++i) {
     const Color x = render::PixelImage::Unpack(a.pixels()[i]), y = render::PixelImage::Unpack(b.pixels()[i]);
-    n += std::abs(x.r * x.a - y.r * y.a) + std::abs(x.g * x.a - y.g * y.a) + std::abs(x.b * x.a - y.b * y.a) > 0.25f;
+    n += std::abs(x.r * x.a - y.r * y.a) + std::abs(x.g * x.a - y.g * y.a) + std::abs(x.b * x.a - y.b * y.a) >
+         0.25f;
   }
   return static_cast<double>(n) / a.pixels().size();
 }
@@ -95,7 +96,8 @@ TEST(DrawnArt, EachLevelIsItsOwnThingAndEachChainItsOwnKind) {
 
 TEST(DrawnArt, CountersUseTheDrawingOfTheirItems) {
   art::EnsureDrawnArt();
-  for (auto [counter, item] : {std::pair{"gold", art::ItemKey{204, 4, 1}}, {"Gem", art::ItemKey{206, 4, 1}},
+  for (auto [counter, item] : {std::pair{"gold", art::ItemKey{204, 4, 1}},
+                               {"Gem", art::ItemKey{206, 4, 1}},
                                {"Energy", art::ItemKey{202, 4, 1}}}) {
     const render::PixelImage icon = *art::DrawCurrencyIcon(counter, 64);
     const render::PixelImage thing = art::DrawItemThing(item, 64);
@@ -127,7 +129,8 @@ TEST(DrawnArt, ContactSheetsOfEveryItemAndTheFurnitureAreWritten) {
   for (const std::string& id : ids) {
     const auto key = art::ParseItemId(id);
     ASSERT_TRUE(key) << id;
-    if (rows.empty() || rows.back().front().chain != key->chain || rows.back().front().itemType != key->itemType) {
+    if (rows.empty() || rows.back().front().chain != key->chain ||
+        rows.back().front().itemType != key->itemType) {
       // Parts and machines of one producer chain share a row.
       if (rows.empty() || rows.back().front().chain != key->chain) rows.emplace_back();
     }
@@ -144,12 +147,14 @@ TEST(DrawnArt, ContactSheetsOfEveryItemAndTheFurnitureAreWritten) {
         const render::PixelImage icon = art::DrawItemIcon(row[c], kCell);
         for (int y = 0; y < kCell; ++y) {
           for (int x = 0; x < kCell; ++x) {
-            sheet.Blend(static_cast<int>(c) * kCell + x, r * kCell + y, render::PixelImage::Unpack(icon.At(x, y)), 1.f);
+            sheet.Blend(static_cast<int>(c) * kCell + x, r * kCell + y,
+                        render::PixelImage::Unpack(icon.At(x, y)), 1.f);
           }
         }
       }
     }
-    EXPECT_TRUE(sheet.SavePng((TestOutputFolder() / ("item-icons-" + std::to_string(page) + ".png")).string()));
+    EXPECT_TRUE(
+        sheet.SavePng((TestOutputFolder() / ("item-icons-" + std::to_string(page) + ".png")).string()));
   }
   // The restaurant's furniture (every piece in its first look) and some people.
   art::EnsureDrawnArt();

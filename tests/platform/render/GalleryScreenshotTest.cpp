@@ -171,7 +171,8 @@ TEST(GalleryScreenshot, ThePageOfEveryItemShowsEachIconOfTheTable) {
     GameObject* icon = icons->Child(i);
     EXPECT_EQ(icon->name(), ids[i]);
     const render::ScreenRect r = icon->GetComponent<ui::RectTransform>()->ScreenBounds();
-    EXPECT_TRUE(page.Contains({r.x, r.y}) && page.Contains({r.x + r.width, r.y + r.height})) << ids[i] << " is on screen";
+    EXPECT_TRUE(page.Contains({r.x, r.y}) && page.Contains({r.x + r.width, r.y + r.height}))
+        << ids[i] << " is on screen";
   }
   std::string error;
   EXPECT_TRUE(backend->Screenshot((TestOutputFolder() / "gallery-items.png").string(), &error)) << error;

@@ -51,7 +51,8 @@ TEST(WindowFit, TheDefaultWindowIsTheLargest9By16WithinNinetyPercentAndCentred) 
   for (const Case& c : cases) {
     const WindowRect r = render::PlaceWindow(c.usable, c.askedW, c.askedH);
     EXPECT_EQ(r, c.expected) << c.usable.width << "x" << c.usable.height << " asked " << c.askedW << "x"
-                             << c.askedH << ": got " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+                             << c.askedH << ": got " << r.x << "," << r.y << " " << r.width << "x"
+                             << r.height;
   }
 }
 
@@ -63,9 +64,7 @@ TEST(WindowFit, LetterboxKeepsTheWholeInterfaceAtTheSmallerRatio) {
       {540, 960, {0, 0, 540, 960}},       // exactly 9:16
       {1920, 1080, {656, 0, 608, 1080}},  // wide: bars left and right
       {540, 1400, {0, 220, 540, 960}},    // tall: bars above and below
-      {1000, 1000, {218, 0, 563, 1000}},
-      {1, 1, {0, 0, 1, 1}},
-      {0, 100, {0, 0, 0, 100}},
+      {1000, 1000, {218, 0, 563, 1000}}, {1, 1, {0, 0, 1, 1}}, {0, 100, {0, 0, 0, 100}},
   };
   for (const Case& c : cases) {
     const WindowRect r = render::Letterbox(c.w, c.h);
@@ -106,7 +105,8 @@ TEST(WindowFit, DISABLED_WindowChild) {
   const WindowRect r = backend->WindowBounds();
   const Vec2 screen = backend->ScreenSize();
   std::ofstream(fs::path(out) / "window.json")
-      << nlohmann::json{{"x", r.x}, {"y", r.y}, {"w", r.width}, {"h", r.height}, {"sw", screen.x}, {"sh", screen.y}}
+      << nlohmann::json{{"x", r.x},      {"y", r.y},       {"w", r.width},
+                        {"h", r.height}, {"sw", screen.x}, {"sh", screen.y}}
              .dump();
 }
 
@@ -127,9 +127,11 @@ TEST(WindowFit, UnderXvfbTheWindowFitsTheDisplayAndShowsTheWholeInterface) {
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("screen {}x{}, window '{}'", c.screenW, c.screenH, c.asked));
     TempFolder dir;
-    std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
+    std::ofstream(dir / "lsan.supp")
+        << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
     const std::string command = fmt::format(
-        "{}={} {}='{}' LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 {}x{}x24' "
+        "{}={} {}='{}' LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 "
+        "{}x{}x24' "
         "{} --gtest_also_run_disabled_tests --gtest_filter=WindowFit.DISABLED_WindowChild > {} 2>&1",
         kOutEnv, dir.Path().string(), kSizeEnv, c.asked, (dir / "lsan.supp").string(), c.screenW, c.screenH,
         self.string(), (dir / "child.log").string());
@@ -157,10 +159,12 @@ TEST(WindowFit, UnderXvfbTheWindowFitsTheDisplayAndShowsTheWholeInterface) {
     EXPECT_NEAR(place["sh"].get<float>(), box.height, 0.5f);
     // The four corners of the interface hold its frame, its middle the inside.
     const int in = 3;
-    for (auto [px, py] : {std::pair{box.x + in, box.y + in}, {box.x + box.width - 1 - in, box.y + in},
+    for (auto [px, py] : {std::pair{box.x + in, box.y + in},
+                          {box.x + box.width - 1 - in, box.y + in},
                           {box.x + in, box.y + box.height - 1 - in},
                           {box.x + box.width - 1 - in, box.y + box.height - 1 - in}}) {
-      EXPECT_TRUE(Near(img.At(px, py), kFrameColour)) << "corner " << px << "," << py << fmt::format(" {:x}", img.At(px, py));
+      EXPECT_TRUE(Near(img.At(px, py), kFrameColour))
+          << "corner " << px << "," << py << fmt::format(" {:x}", img.At(px, py));
     }
     EXPECT_TRUE(Near(img.At(box.x + box.width / 2, box.y + box.height / 2), kInsideColour));
     // Bars outside it, not the scene.
