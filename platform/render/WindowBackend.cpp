@@ -139,8 +139,7 @@ class WindowBackend final : public Backend {
 
   // Window points to screen pixels (y up), relative to the letterboxed interface.
   Vec2 FromWindow(float x, float y) const {
-    return ui::Input::Window(x * pixelScale_ - static_cast<float>(box_.x),
-                             y * pixelScale_ - static_cast<float>(box_.y));
+    return ToInterface(box_, {x * pixelScale_, y * pixelScale_});
   }
 
   int FingerId(SDL_FingerID finger) {
@@ -212,8 +211,7 @@ class WindowBackend final : public Backend {
       case SDL_FINGERUP: {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        const Vec2 p = ui::Input::Window(e.tfinger.x * w - static_cast<float>(box_.x),
-                                         e.tfinger.y * h - static_cast<float>(box_.y));
+        const Vec2 p = ToInterface(box_, {e.tfinger.x * w, e.tfinger.y * h});
         const int id = FingerId(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN) ui::Input::PointerDown(id, p);
         if (e.type == SDL_FINGERMOTION) ui::Input::PointerMove(id, p);

@@ -28,4 +28,8 @@ WindowRect Letterbox(int width, int height) {
   return {(width - w) / 2, (height - h) / 2, w, h};
 }
 
+Vec2 ToInterface(const WindowRect& box, Vec2 p) {
+  return {p.x - static_cast<float>(box.x), static_cast<float>(box.y + box.height) - p.y};
+}
+
 }  // namespace engine::render

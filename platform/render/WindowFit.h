@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Math.h"
+
 namespace engine::render {
 
 // A rectangle in whole pixels, origin top-left, y down (as displays and windows count).
@@ -27,5 +29,10 @@ WindowRect PlaceWindow(const WindowRect& usable, int askedWidth, int askedHeight
 // whole 9:16 interface scaled by the smaller ratio and centred, with bars on
 // the two sides the shape leaves over.
 WindowRect Letterbox(int width, int height);
+
+// A point of the drawing surface (pixels from its top-left corner) on the
+// game's screen inside `box` (pixels from its bottom-left corner, y up). Points
+// on the bars fall outside the screen and so hit nothing.
+Vec2 ToInterface(const WindowRect& box, Vec2 surfacePoint);
 
 }  // namespace engine::render

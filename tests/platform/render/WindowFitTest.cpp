@@ -73,6 +73,25 @@ TEST(WindowFit, LetterboxKeepsTheWholeInterfaceAtTheSmallerRatio) {
   }
 }
 
+TEST(WindowFit, PointsOfTheWindowLandOnTheLetterboxedScreen) {
+  const WindowRect wide = render::Letterbox(1000, 500);  // {359, 0, 281, 500}
+  struct Case {
+    WindowRect box;
+    Vec2 window, screen;
+  } cases[] = {
+      {wide, {359.f, 500.f}, {0.f, 0.f}},        // the interface's bottom-left corner
+      {wide, {640.f, 0.f}, {281.f, 500.f}},      // its top-right corner
+      {wide, {499.5f, 250.f}, {140.5f, 250.f}},  // the middle
+      {wide, {100.f, 250.f}, {-259.f, 250.f}},   // on the left bar: off the screen
+      {{0, 220, 540, 960}, {270.f, 220.f}, {270.f, 960.f}},
+  };
+  for (const Case& c : cases) {
+    const Vec2 p = render::ToInterface(c.box, c.window);
+    EXPECT_FLOAT_EQ(p.x, c.screen.x) << c.window.x << "," << c.window.y;
+    EXPECT_FLOAT_EQ(p.y, c.screen.y) << c.window.x << "," << c.window.y;
+  }
+}
+
 // A scene whose canvas is the interface's whole 1080 x 1920: a red frame with a
 // light inside, so a picture shows at once whether every edge is on screen.
 void BuildFrameScene(Scene&) {
