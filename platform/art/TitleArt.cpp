@@ -1,5 +1,6 @@
 #include "platform/art/TitleArt.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/art/Shapes.h"
@@ -77,36 +78,39 @@ render::PixelImage DrawTitleRibbon() {
 }
 
 render::PixelImage DrawTitleBackdrop() {
-  // Drawn at half the interface's size: stretching a small picture over the
-  // whole screen samples badly in the software renderer.
+  // Drawn at half the interface's size (stretching a small picture over the
+  // whole screen samples badly in the software renderer), in one pass over
+  // the pixels so that it costs little at start.
   constexpr int w = 540, h = 960;
   render::PixelImage img(w, h);
   const Color top = Hsv(0.11f, 0.45f, 1.f), bottom = Hsv(0.06f, 0.6f, 0.95f);
-  Draw(img, RoundedBox({w / 2.f, h / 2.f}, {w, h}, 0), Fill{top, bottom});
-  // Sun rays from behind the emblem.
+  const Color ray{1.f, 1.f, 0.9f, 1.f}, edgeTop = Hsv(0.07f, 0.6f, 0.62f), edgeBottom = Hsv(0.06f, 0.65f, 0.45f);
+  const Color cloth{1.f, 0.97f, 0.93f, 1.f}, check = Hsv(0.99f, 0.7f, 0.85f);
   const Vec2 sun{w / 2.f, h * 0.33f};
-  for (int i = 0; i < 16; i += 2) {
-    const float a0 = i * kPi / 8.f, a1 = (i + 1) * kPi / 8.f;
-    Draw(img,
-         Polygon({sun,
-                  {sun.x + std::cos(a0) * 1200, sun.y + std::sin(a0) * 1200},
-                  {sun.x + std::cos(a1) * 1200, sun.y + std::sin(a1) * 1200}}),
-         Color{1.f, 1.f, 0.9f, 0.18f}, Box{0, 0, w, static_cast<int>(h * 0.8f)});
-  }
-  // A wooden counter edge and a checked tablecloth along the bottom.
-  const float cloth = h * 0.8f;
-  Draw(img, RoundedBox({w / 2.f, cloth - 12}, {w, 14}, 0),
-       Fill{Hsv(0.07f, 0.6f, 0.62f), Hsv(0.06f, 0.65f, 0.45f)},
-       Box{0, static_cast<int>(cloth) - 28, w, static_cast<int>(cloth) + 2});
-  Draw(img, RoundedBox({w / 2.f, (cloth + h) / 2.f}, {w, (h - cloth) / 2.f}, 0),
-       Color{1.f, 0.97f, 0.93f, 1.f}, Box{0, static_cast<int>(cloth), w, h});
-  const float cell = 36.f;
-  for (int row = 0; row * cell < h - cloth; ++row) {
-    for (int col = 0; col * cell < w; ++col) {
-      const float alpha = ((row + col) % 2 == 0) ? 0.75f : (row % 2 == 0 ? 0.35f : 0.f);
-      if (alpha == 0.f) continue;
-      const Vec2 p{col * cell + cell / 2, cloth + row * cell + cell / 2};
-      Draw(img, RoundedBox(p, {cell / 2, cell / 2}, 0), Hsv(0.99f, 0.7f, 0.85f, alpha), Box::Around(p, cell));
+  const int clothTop = static_cast<int>(h * 0.8f), edge = clothTop - 26;
+  constexpr int kCell = 36;
+  constexpr float kRay = kPi / 8.f;  // rays and gaps alternate every 22.5 degrees
+  for (int y = 0; y < h; ++y) {
+    const Color wall = Mix(top, bottom, static_cast<float>(y) / (h - 1));
+    for (int x = 0; x < w; ++x) {
+      Color c;
+      if (y >= clothTop) {
+        const int row = (y - clothTop) / kCell, col = x / kCell;
+        const float alpha = (row + col) % 2 == 0 ? 0.75f : (row % 2 == 0 ? 0.35f : 0.f);
+        c = Mix(cloth, check, alpha);
+      } else if (y >= edge) {
+        c = Mix(edgeTop, edgeBottom, static_cast<float>(y - edge) / (clothTop - edge));
+      } else {
+        // Distance in pixels to the nearest ray edge, signed by whether the pixel is in a ray.
+        const float dx = x + 0.5f - sun.x, dy = y + 0.5f - sun.y;
+        const float t = (std::atan2(dy, dx) + kPi) / kRay;
+        const float f = t - std::floor(t);
+        const float toEdge = std::min(f, 1.f - f) * kRay * std::sqrt(dx * dx + dy * dy);
+        const bool inRay = static_cast<int>(std::floor(t)) % 2 == 0;
+        const float cover = std::clamp(inRay ? 0.5f + toEdge : 0.5f - toEdge, 0.f, 1.f);
+        c = Mix(wall, ray, 0.18f * cover);
+      }
+      img.Set(x, y, render::PixelImage::Pack(c));
     }
   }
   return img;
