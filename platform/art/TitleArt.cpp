@@ -10,23 +10,27 @@ namespace {
 
 const Color kInk{0.27f, 0.15f, 0.09f, 1.f};
 
-// A marigold: two rings of rounded petals around a golden heart.
+// A marigold: a ring of outlined petals, a flat inner ring and a golden heart.
 void DrawMarigold(render::PixelImage& img, Vec2 c, float r) {
   const Color outer = Hsv(0.07f, 0.85f, 0.98f), inner = Hsv(0.11f, 0.85f, 1.f);
-  for (int ring = 0; ring < 2; ++ring) {
-    const int petals = ring == 0 ? 12 : 10;
-    const float reach = ring == 0 ? r * 0.62f : r * 0.38f;
-    const float size = ring == 0 ? r * 0.36f : r * 0.3f;
-    const Color col = ring == 0 ? outer : inner;
-    for (int i = 0; i < petals; ++i) {
-      const float a = (i + ring * 0.5f) * 2.f * kPi / petals;
-      const Vec2 p{c.x + std::cos(a) * reach, c.y + std::sin(a) * reach};
-      Draw(img, Circle(p, size), Fill{Shade(col, 1.2f), Shade(col, 0.85f), kInk, r * 0.05f},
-           Box::Around(p, size + 2));
-    }
+  constexpr int kPetals = 11;
+  for (int i = 0; i < kPetals; ++i) {
+    const float a = i * 2.f * kPi / kPetals;
+    const Vec2 p{c.x + std::cos(a) * r * 0.6f, c.y + std::sin(a) * r * 0.6f};
+    Draw(img, Circle(p, r * 0.4f), Fill{Shade(outer, 1.15f), Shade(outer, 0.85f), kInk, r * 0.045f},
+         Box::Around(p, r * 0.4f + 2));
   }
-  Draw(img, Circle(c, r * 0.26f), Fill{Hsv(0.09f, 0.9f, 0.85f), Hsv(0.06f, 0.9f, 0.6f), kInk, r * 0.05f});
-  Draw(img, Circle({c.x - r * 0.08f, c.y - r * 0.09f}, r * 0.08f), Color{1, 1, 1, 0.5f});
+  Draw(img, Circle(c, r * 0.72f), Shade(outer, 1.05f), Box::Around(c, r * 0.72f + 2));
+  for (int i = 0; i < 9; ++i) {
+    const float a = (i + 0.5f) * 2.f * kPi / 9;
+    const Vec2 p{c.x + std::cos(a) * r * 0.4f, c.y + std::sin(a) * r * 0.4f};
+    Draw(img, Circle(p, r * 0.25f), Fill{Shade(inner, 1.2f), Shade(inner, 0.92f)},
+         Box::Around(p, r * 0.25f + 2));
+    Draw(img, Segment(c, {c.x + std::cos(a) * r * 0.6f, c.y + std::sin(a) * r * 0.6f}, r * 0.015f),
+         Color{0.85f, 0.45f, 0.1f, 0.5f}, Box::Around(c, r * 0.62f));
+  }
+  Draw(img, Circle(c, r * 0.22f), Fill{Hsv(0.09f, 0.9f, 0.85f), Hsv(0.06f, 0.9f, 0.6f), kInk, r * 0.045f});
+  Draw(img, Circle({c.x - r * 0.07f, c.y - r * 0.08f}, r * 0.07f), Color{1, 1, 1, 0.5f});
 }
 
 void DrawEmblem(render::PixelImage& img, Vec2 c, float s) {
