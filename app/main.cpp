@@ -28,6 +28,7 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/ThreadPool.h"
+#include "platform/art/TitleArt.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SdlMixerAudioDevice.h"
 #include "platform/render/Backend.h"
@@ -114,14 +115,19 @@ int main(int argc, char** argv) {
   mk::RegisterScriptWatches();
 
   const std::string firstScene = cl.scene ? *cl.scene : mk::FirstSceneName();
-  // The headless screen has the window's size, so both lay out the same.
+  // A window size of 0 fits the display; a headless screen then has the
+  // reference shape at half size.
   const int width = static_cast<int>(settings->GetInt("window.width"));
   const int height = static_cast<int>(settings->GetInt("window.height"));
+  const bool sized = width > 0 && height > 0;
   int exitCode = 0;
   if (cl.headless) {
     engine::LocalClock::SetCurrent(&testClock);
     mk::LocalNotificationManager::SetDefaultPresenter(std::make_shared<mk::SilentNotificationPresenter>());
-    mk::app::GameSession session(firstScene, [=] { return engine::render::MakeHeadlessBackend(width, height); });
+    mk::app::GameSession session(firstScene, [=] {
+      return sized ? engine::render::MakeHeadlessBackend(width, height)
+                   : engine::render::MakeHeadlessBackend();
+    });
     if (!session.Start()) return 2;
     mk::app::HeadlessRunner runner(session, testClock);
     exitCode = cl.script ? runner.RunScript(*cl.script) : runner.RunFrames(cl.frames);
@@ -130,6 +136,7 @@ int main(int argc, char** argv) {
     engine::render::WindowOptions options;
     options.width = width;
     options.height = height;
+    options.icon = engine::art::DrawGameIcon(64);
     std::string windowError;
     mk::app::GameSession session(firstScene, [&] {
       auto backend = engine::render::MakeWindowBackend(options, &windowError);

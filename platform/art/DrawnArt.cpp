@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ContentFolder.h"
+#include "platform/art/DecorArt.h"
 #include "platform/art/ItemIcons.h"
 #include "platform/art/Shapes.h"
+#include "platform/art/TitleArt.h"
 #include "platform/render/Sprite.h"
 
 namespace engine::art {
@@ -37,6 +39,14 @@ PixelImage Panel(Color fill, Color edge) {
 PixelImage Bar(Color fill, Color edge) {
   PixelImage img(64, 32);
   Draw(img, RoundedBox({32, 16}, {30, 14}, 14), Fill{Shade(fill, 1.2f), Shade(fill, 0.85f), edge, 2.5f});
+  return img;
+}
+
+// A thick, outlined bar with a shine along its top: readable on any backdrop.
+PixelImage LoadingBar(Color fill, Color edge) {
+  PixelImage img(64, 32);
+  Draw(img, RoundedBox({32, 16}, {31, 15}, 15), Fill{Shade(fill, 1.15f), Shade(fill, 0.85f), edge, 3.5f});
+  Draw(img, RoundedBox({32, 10}, {22, 3}, 3), Color{1, 1, 1, 0.45f});
   return img;
 }
 
@@ -158,57 +168,6 @@ PixelImage TopBar() {
   return img;
 }
 
-// Furniture by rule: the id's middle number picks the piece, the skin the colour.
-PixelImage Furniture(std::string_view id) {
-  int house = 0, piece = 0, skin = 0;
-  std::sscanf(std::string(id).c_str(), "%d_%d_%d", &house, &piece, &skin);
-  PixelImage img(192, 192);
-  const Color c = Hsv(std::fmod(0.07f + skin * 0.27f + house * 0.11f, 1.f), 0.45f, 0.78f);
-  const Fill f{Shade(c, 1.2f), Shade(c, 0.8f), kInk, 3.5f};
-  switch (piece % 4) {
-    case 0:  // a table
-      Draw(img, RoundedBox({96, 80}, {84, 14}, 6), f);
-      Draw(img, RoundedBox({36, 134}, {9, 44}, 3), f);
-      Draw(img, RoundedBox({156, 134}, {9, 44}, 3), f);
-      break;
-    case 1:  // a chair
-      Draw(img, RoundedBox({96, 60}, {46, 44}, 10), f);
-      Draw(img, RoundedBox({96, 112}, {56, 12}, 5), f);
-      Draw(img, RoundedBox({54, 152}, {8, 30}, 3), f);
-      Draw(img, RoundedBox({138, 152}, {8, 30}, 3), f);
-      break;
-    case 2:  // a plant
-      Draw(img, Polygon({{60, 120}, {132, 120}, {120, 182}, {72, 182}}), f);
-      Draw(img,
-           Union(Ellipse({96, 64}, {34, 52}),
-                 Union(Ellipse({60, 84}, {30, 20}), Ellipse({132, 84}, {30, 20}))),
-           Fill{Hsv(0.32f, 0.6f, 0.8f), Hsv(0.32f, 0.7f, 0.55f), kInk, 3.5f});
-      break;
-    default:  // a counter
-      Draw(img, RoundedBox({96, 112}, {88, 66}, 10), f);
-      Draw(img, RoundedBox({96, 52}, {92, 12}, 6), Fill{Shade(c, 1.4f), Shade(c, 1.1f), kInk, 3.f});
-      break;
-  }
-  return img;
-}
-
-// A figure: the name's characters pick the colours.
-PixelImage Character(std::string_view name) {
-  unsigned hash = 2166136261u;
-  for (char ch : name) hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
-  PixelImage img(128, 192);
-  const Color shirt = Hsv((hash % 360) / 360.f, 0.55f, 0.85f);
-  const Color hair = Hsv(((hash / 360) % 40) / 360.f + 0.03f, 0.6f, 0.35f + ((hash >> 12) % 3) * 0.15f);
-  const Color skin{1.f, 0.85f, 0.7f, 1.f};
-  Draw(img, RoundedBox({64, 140}, {44, 50}, 30), Fill{Shade(shirt, 1.2f), Shade(shirt, 0.8f), kInk, 3.f});
-  Draw(img, Circle({64, 62}, 40), Fill{skin, Shade(skin, 0.92f), kInk, 3.f});
-  Draw(img, Subtract(Circle({64, 56}, 43), Circle({64, 74}, 38)), Fill{Shade(hair, 1.2f), hair, kInk, 2.f});
-  Draw(img, Circle({50, 66}, 5), kInk);
-  Draw(img, Circle({78, 66}, 5), kInk);
-  Draw(img, Subtract(Circle({64, 78}, 12), Circle({64, 72}, 12)), Hsv(0.98f, 0.6f, 0.75f));
-  return img;
-}
-
 void AddInterfaceSprites(render::SpriteAtlas& ui) {
   const SpriteBorder button{30, 30, 30, 30};
   ui.Add("btn_green", Button(0.3f, 0.6f, 0.8f), button);
@@ -235,15 +194,42 @@ void AddInterfaceSprites(render::SpriteAtlas& ui) {
   ui.Add("hand", Hand());
   ui.Add("arrow", Arrow());
   ui.Add("spark", Spark());
+  // The title scenes and the loading curtain.
+  ui.Add("title_emblem", DrawTitleEmblem(256));
+  ui.Add("title_ribbon", DrawTitleRibbon());
+  // The backdrop in tiles: the software renderer draws very large textured
+  // triangles wrongly, so each tile stays a fraction of the screen.
+  const PixelImage backdrop = DrawTitleBackdrop();
+  const int tileW = backdrop.width() / kBackdropColumns, tileH = backdrop.height() / kBackdropRows;
+  for (int row = 0; row < kBackdropRows; ++row) {
+    for (int col = 0; col < kBackdropColumns; ++col) {
+      PixelImage tile(tileW, tileH);
+      for (int y = 0; y < tileH; ++y)
+        for (int x = 0; x < tileW; ++x) tile.Set(x, y, backdrop.At(col * tileW + x, row * tileH + y));
+      ui.Add(BackdropTileName(col, row), tile);
+    }
+  }
+  ui.Add("curtain", DrawCurtain());
+  ui.Add("loading_track", LoadingBar(Color{1.f, 0.96f, 0.88f, 1}, Hsv(0.07f, 0.6f, 0.4f)), {16, 14, 16, 14});
+  ui.Add("loading_fill", LoadingBar(Hsv(0.09f, 0.8f, 1.f), Hsv(0.06f, 0.8f, 0.6f)), {16, 14, 16, 14});
 }
 
 }  // namespace
 
+std::string BackdropTileName(int column, int row) {
+  return "title_backdrop_" + std::to_string(column) + "_" + std::to_string(row);
+}
+
 std::vector<std::string> InterfaceSpriteNames() {
-  return {"btn_green",    "btn_blue",  "btn_red",       "btn_yellow", "btn_gray", "panel",
-          "panel_dark",   "top_bar",   "bar_bg",        "bar_fill",   "cell",     "cell_alt",
-          "frame_select", "bubble",    "cobweb",        "carton",     "chest",    "toggle_on",
-          "toggle_off",   "checkmark", "slider_handle", "hand",       "arrow",    "spark"};
+  std::vector<std::string> names{
+      "btn_green",    "btn_blue",     "btn_red",       "btn_yellow",    "btn_gray",    "panel",
+      "panel_dark",   "top_bar",      "bar_bg",        "bar_fill",      "cell",        "cell_alt",
+      "frame_select", "bubble",       "cobweb",        "carton",        "chest",       "toggle_on",
+      "toggle_off",   "checkmark",    "slider_handle", "hand",          "arrow",       "spark",
+      "title_emblem", "title_ribbon", "curtain",       "loading_track", "loading_fill"};
+  for (int row = 0; row < kBackdropRows; ++row)
+    for (int col = 0; col < kBackdropColumns; ++col) names.push_back(BackdropTileName(col, row));
+  return names;
 }
 
 std::vector<std::string> KnownItemIds() {
@@ -276,8 +262,8 @@ void EnsureDrawnArt() {
 
   render::SpriteAtlas& deco = render::Sprites::CreateAtlas(kDecorationAtlas);
   deco.SetGenerator([](std::string_view name, SpriteBorder&) -> std::optional<PixelImage> {
-    if (name.rfind("furniture_", 0) == 0) return Furniture(name.substr(10));
-    if (name.rfind("character_", 0) == 0) return Character(name.substr(10));
+    if (name.rfind("furniture_", 0) == 0) return DrawFurniture(name.substr(10));
+    if (name.rfind("character_", 0) == 0) return DrawCharacter(name.substr(10));
     return std::nullopt;
   });
 }

@@ -16,12 +16,15 @@ struct ItemKey {
 
 std::optional<ItemKey> ParseItemId(std::string_view id);
 
-// Draws the icon of an item by rule: the chain picks the shape and the hue,
-// the kind adds a plate (producers), a tag (consumables) or a chest body, and
-// the level grows the shape, adds detail and shows its number in a badge.
+// Draws the icon of an item as the kitchen thing its chain is (a fridge,
+// vegetables, coffee, coins...), the level choosing the stage of the thing
+// and shown in a badge; producers stand in a warm glow.
 render::PixelImage DrawItemIcon(const ItemKey& key, int size = 128);
+// The same thing without the badge or the glow (for places that show the level otherwise).
+render::PixelImage DrawItemThing(const ItemKey& key, int size = 128);
 
-// "gold", "Gem", "Energy", "Exp" (the names after "icon_").
+// "gold", "Gem", "Energy", "Exp" (the names after "icon_"): the counters'
+// icons, drawn as the first coin, gem and energy items.
 std::optional<render::PixelImage> DrawCurrencyIcon(std::string_view name, int size = 128);
 
 }  // namespace engine::art

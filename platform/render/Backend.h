@@ -5,13 +5,16 @@
 
 #include "platform/Math.h"
 #include "platform/render/PixelImage.h"
+#include "platform/render/WindowFit.h"
 
 namespace engine::render {
 
 struct WindowOptions {
-  int width = 540;  // the 1080 x 1920 reference at half size
-  int height = 960;
+  // 0: the largest 9:16 window that fits the display (see PlaceWindow).
+  int width = 0;
+  int height = 0;
   std::string title = "Marigold Kitchen";
+  PixelImage icon;  // none when empty
   bool vsync = true;
   int targetFrameRate = 60;  // paces Present when there is no vsync
 };
@@ -29,17 +32,23 @@ class Backend {
   virtual bool PumpEvents() = 0;
   // Shows the frame (window) or does nothing (headless).
   virtual void Present() = 0;
-  // Draws the current frame into `out` (headless: with the software renderer).
+  // Draws the current frame into `out` (headless: with the software renderer;
+  // a window: the whole window with its bars).
   virtual bool Capture(PixelImage& out) = 0;
   // Writes a PNG of the current frame; false with a reason in `error`.
   bool Screenshot(const std::string& path, std::string* error = nullptr);
+  // The game's screen: the part of the window the interface covers.
   virtual Vec2 ScreenSize() const = 0;
-  // Changes the screen size (and with it the canvas scaling).
+  // Changes the screen size and with it the canvas scaling (a window: the
+  // window's size, which it letterboxes).
   virtual void Resize(int width, int height) = 0;
   virtual bool IsHeadless() const = 0;
+  // Where the window is on the display (headless: the screen at 0, 0).
+  virtual WindowRect WindowBounds() const = 0;
 };
 
-// A resizable window drawn with SDL's renderer. Null (with the reason) when no
+// A resizable window drawn with SDL's renderer; the interface keeps its 9:16
+// shape inside it with bars on the sides left over. Null (with the reason) when no
 // display can be opened.
 std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions& options = {}, std::string* error = nullptr);
 // No window; frames are drawn with SDL's software renderer only for screenshots.

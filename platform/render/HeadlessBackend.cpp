@@ -18,6 +18,7 @@ class HeadlessBackend final : public Backend {
   void Present() override {}
   Vec2 ScreenSize() const override { return ui::Screen::size(); }
   bool IsHeadless() const override { return true; }
+  WindowRect WindowBounds() const override { return {0, 0, ui::Screen::width(), ui::Screen::height()}; }
 
   void Resize(int width, int height) override { ui::Screen::SetSize(width, height); }
 

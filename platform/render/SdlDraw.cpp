@@ -96,7 +96,9 @@ void SdlDraw::SetClip(const DrawCommand& c, int height) {
 void SdlDraw::Draw(const RenderList& list, int /*width*/, int height, Color clear) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
-  SDL_RenderClear(renderer_);
+  // Fills the viewport only (a clear would paint over a window's letterbox bars).
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_, nullptr);
   // Untextured geometry blends by the renderer's draw mode.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 

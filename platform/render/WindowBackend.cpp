@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/render/Backend.h"
+#include "platform/render/WindowFit.h"
 #include "platform/render/detail/SdlDraw.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
@@ -71,7 +72,7 @@ class WindowBackend final : public Backend {
 
   void Present() override {
     UpdateScreenSize();
-    draw_.Draw(runtime_.renderList(), ui::Screen::width(), ui::Screen::height(), runtime_.clearColor);
+    DrawLetterboxed(runtime_.renderList());
     SDL_RenderPresent(renderer_);
     // The application's frame rate when it sets one, else the window's.
     const int fps = Application::Current().targetFrameRate > 0 ? Application::Current().targetFrameRate
@@ -86,10 +87,12 @@ class WindowBackend final : public Backend {
     lastPresent_ = SDL_GetPerformanceCounter();
   }
 
+  // The whole window as the player sees it, bars included.
   bool Capture(PixelImage& out) override {
     UpdateScreenSize();
-    const int w = ui::Screen::width(), h = ui::Screen::height();
-    draw_.Draw(runtime_.BuildRenderList(), w, h, runtime_.clearColor);
+    DrawLetterboxed(runtime_.BuildRenderList());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     return draw_.ReadPixels(w, h, out);
   }
 
@@ -99,21 +102,46 @@ class WindowBackend final : public Backend {
     UpdateScreenSize();
   }
   bool IsHeadless() const override { return false; }
+  WindowRect WindowBounds() const override {
+    WindowRect r;
+    SDL_GetWindowPosition(window_, &r.x, &r.y);
+    SDL_GetWindowSize(window_, &r.width, &r.height);
+    return r;
+  }
 
   void SetVsync(bool on) { vsync_ = on; }
 
  private:
+  // The game's screen is the letterboxed 9:16 part of the window, so every
+  // window shape shows the whole interface.
   void UpdateScreenSize() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     pixelScale_ = ww > 0 ? static_cast<float>(w) / ww : 1.f;
-    if (w > 0 && h > 0 && (w != ui::Screen::width() || h != ui::Screen::height())) ui::Screen::SetSize(w, h);
+    if (w <= 0 || h <= 0) return;
+    box_ = Letterbox(w, h);
+    if (box_.width != ui::Screen::width() || box_.height != ui::Screen::height()) {
+      ui::Screen::SetSize(box_.width, box_.height);
+    }
   }
 
-  // Window points to screen pixels (y up).
-  Vec2 FromWindow(float x, float y) const { return ui::Input::Window(x * pixelScale_, y * pixelScale_); }
+  void DrawLetterboxed(const RenderList& list) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, kBar.r, kBar.g, kBar.b, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect viewport{box_.x, box_.y, box_.width, box_.height};
+    SDL_RenderSetViewport(renderer_, &viewport);
+    draw_.Draw(list, box_.width, box_.height, runtime_.clearColor);
+    SDL_RenderSetViewport(renderer_, nullptr);
+  }
+
+  // Window points to screen pixels (y up), relative to the letterboxed interface.
+  Vec2 FromWindow(float x, float y) const {
+    return ToInterface(box_, {x * pixelScale_, y * pixelScale_});
+  }
 
   int FingerId(SDL_FingerID finger) {
     auto it = fingers_.find(finger);
@@ -182,8 +210,9 @@ class WindowBackend final : public Backend {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        const Vec2 p =
-            ui::Input::Window(e.tfinger.x * ui::Screen::width(), e.tfinger.y * ui::Screen::height());
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const Vec2 p = ToInterface(box_, {e.tfinger.x * w, e.tfinger.y * h});
         const int id = FingerId(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN) ui::Input::PointerDown(id, p);
         if (e.type == SDL_FINGERMOTION) ui::Input::PointerMove(id, p);
@@ -215,11 +244,33 @@ class WindowBackend final : public Backend {
   detail::SdlDraw draw_;
   ui::UiRuntime runtime_;
   std::map<SDL_FingerID, int> fingers_;
+  // The bars beside or above the interface: darker than any scene's backdrop.
+  static constexpr SDL_Color kBar{0x1e, 0x14, 0x10, 0xff};
+  WindowRect box_{};
   float pixelScale_ = 1.f;
   bool closed_ = false;
   bool vsync_ = false;
   Uint64 lastPresent_ = 0;
 };
+
+// The first display's area clear of panels and docks.
+WindowRect UsableBounds() {
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) {
+    if (SDL_GetDisplayBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) r = {0, 0, 1280, 1024};
+  }
+  return {r.x, r.y, r.w, r.h};
+}
+
+void SetIcon(SDL_Window* window, const PixelImage& icon) {
+  if (icon.empty()) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels().data()), icon.width(),
+                                         icon.height(), 32, icon.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
 
 }  // namespace
 
@@ -244,10 +295,11 @@ std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions& options, std::st
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_Window* window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                       options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const WindowRect place = PlaceWindow(UsableBounds(), options.width, options.height);
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return fail("cannot open a window");
+  SetIcon(window, options.icon);
   const Uint32 vsyncFlag = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -257,7 +309,8 @@ std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions& options, std::st
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
-  Log::Info("Window: {}x{} with the {} renderer", options.width, options.height, info.name ? info.name : "?");
+  Log::Info("Window: {}x{} at {},{} with the {} renderer", place.width, place.height, place.x, place.y,
+            info.name ? info.name : "?");
   auto backend = std::make_unique<WindowBackend>(window, renderer, options);
   backend->SetVsync((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
   return backend;

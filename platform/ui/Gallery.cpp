@@ -68,6 +68,17 @@ void TopBar(GameObject* safe) {
   }
 }
 
+// The board's 21 cells: one chain through its levels, then the first item of
+// seven chains, then the producers and the currencies.
+std::vector<std::string> BoardItems() {
+  std::vector<std::string> ids;
+  for (int level = 1; level <= 7; ++level) ids.push_back("2_1_" + std::to_string(level));
+  for (int chain : {3, 5, 6, 8, 9, 13, 14}) ids.push_back(std::to_string(chain) + "_1_1");
+  for (const char* id : {"1_2_4", "4_2_4", "7_2_4", "12_2_4", "204_4_1", "206_4_1", "202_4_1"})
+    ids.push_back(id);
+  return ids;
+}
+
 void Board(GameObject* safe) {
   Image* panel = Panel(safe, "BoardPanel", -180.f, 520.f);
   Caption(panel->gameObject(), "Board: items, bubble, cobweb, carton, chest");
@@ -80,13 +91,12 @@ void Board(GameObject* safe) {
   layout->spacing = {4.f, 4.f};
   layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   layout->constraintCount = 7;
-  std::vector<std::string> ids = art::KnownItemIds();
-  if (ids.empty()) ids = {"1_1_1", "1_1_2", "1_1_3", "2_1_1", "3_1_1", "4_1_1", "5_1_1"};
+  const std::vector<std::string> ids = BoardItems();
   for (int i = 0; i < 21; ++i) {
     Image* cell = MakeImage(grid->gameObject(), "Cell" + std::to_string(i), art::kInterfaceAtlas,
                             (i / 7 + i % 7) % 2 ? "cell_alt" : "cell", {0.5f, 0.5f}, {}, {132.f, 132.f});
     cell->type = Image::Type::Sliced;
-    const std::string id = ids[(i * 7) % ids.size()];
+    const std::string& id = ids[i];
     MakeImage(cell->gameObject(), "Item", art::kItemAtlas, "icon_" + id, {0.5f, 0.5f}, {}, {120.f, 120.f});
     const char* overlay = i == 3    ? "bubble"
                           : i == 9  ? "cobweb"
@@ -104,9 +114,43 @@ void Board(GameObject* safe) {
   }
 }
 
-void ItemStrip(GameObject* safe) {
+// A page over the gallery with every icon of the item table at once.
+GameObject* ItemsPage() {
+  Canvas* canvas = MakeCanvas(kItemsPageName, 20);
+  GameObject* root = canvas->gameObject();
+  MakeFill(root, "Background", Color::FromRgb(0xf6e7cf));
+  Text* title = MakeText(root, "Title", "Every item", 56.f, kTop, {0.f, -50.f}, {600.f, 90.f}, kBrown);
+  title->bold = true;
+  Button* back = MakeButton(root, "Back", "Back", "btn_red", kTopLeft, {30.f, -46.f}, {200.f, 90.f});
+  engine::Ref<GameObject> self(root);
+  back->onClick.AddListener([self] {
+    if (GameObject* page = self.Get()) page->SetActive(false);
+  });
+  RectTransform* grid = RectTransform::Create("Icons", root);
+  grid->Place(kTop, {0.f, -170.f}, {12 * 88.f, 1720.f});
+  grid->SetPivot({0.5f, 1.f});
+  grid->SetAnchoredPosition({0.f, -170.f});
+  auto* layout = grid->gameObject()->AddComponent<GridLayoutGroup>();
+  layout->cellSize = {86.f, 86.f};
+  layout->spacing = {2.f, 2.f};
+  layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout->constraintCount = 12;
+  for (const std::string& id : art::KnownItemIds()) {
+    MakeImage(grid->gameObject(), id, art::kItemAtlas, "icon_" + id, {0.5f, 0.5f}, {}, {86.f, 86.f})
+        ->raycastTarget = false;
+  }
+  root->SetActive(false);
+  return root;
+}
+
+void ItemStrip(GameObject* safe, GameObject* itemsPage) {
   Image* panel = Panel(safe, "ItemsPanel", -710.f, 200.f);
   Caption(panel->gameObject(), "Every item (scroll, snaps to an icon)");
+  Button* all = MakeButton(panel->gameObject(), "AllItems", "See all", "btn_yellow", {1.f, 1.f},
+                           {-24.f, -8.f}, {180.f, 52.f});
+  all->onClick.AddListener([page = engine::Ref<GameObject>(itemsPage)] {
+    if (GameObject* p = page.Get()) p->SetActive(true);
+  });
   RectTransform* view = RectTransform::Create("Viewport", panel->gameObject());
   view->Stretch(20.f, 16.f, 20.f, 64.f);
   view->gameObject()->AddComponent<RectMask2D>();
@@ -250,7 +294,8 @@ void Build(Scene&) {
   safe->gameObject()->AddComponent<SafeArea>();
   TopBar(safe->gameObject());
   Board(safe->gameObject());
-  ItemStrip(safe->gameObject());
+  GameObject* itemsPage = ItemsPage();
+  ItemStrip(safe->gameObject(), itemsPage);
   Widgets(safe->gameObject());
   Texts(safe->gameObject());
   Restaurant(safe->gameObject());

@@ -7,5 +7,7 @@ namespace engine::ui {
 void RegisterGalleryScene();
 
 inline constexpr const char* kGallerySceneName = "gallery";
+// The gallery's second page, every item icon at once ("ItemsPanel/AllItems" opens it, "Back" closes it).
+inline constexpr const char* kItemsPageName = "GalleryItems";
 
 }  // namespace engine::ui

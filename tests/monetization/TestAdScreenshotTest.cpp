@@ -32,7 +32,11 @@ TEST_F(TestAdWindow, DISABLED_Child) {
   const char* out = std::getenv(kOutEnv);
   if (!out) GTEST_SKIP() << "runs only in a window under Xvfb";
   std::string error;
-  auto backend = engine::render::MakeWindowBackend({}, &error);
+  // A fixed window, so the pictures have the same size on any screen.
+  engine::render::WindowOptions options;
+  options.width = 540;
+  options.height = 960;
+  auto backend = engine::render::MakeWindowBackend(options, &error);
   ASSERT_TRUE(backend) << error;
   auto* mediation = IronSourceAdsController::Current();
   auto* network = mediation->gameObject()->GetComponent<TestAdNetwork>();

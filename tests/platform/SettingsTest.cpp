@@ -143,8 +143,8 @@ TEST_F(SettingsTest, TheRepositoryDefaultsLoadWithTheirTypes) {
     EXPECT_EQ(settings.TypeOf(key), Settings::Type::String) << key;
   }
   EXPECT_EQ(settings.GetString("save.key"), "MKitchen9");
-  EXPECT_EQ(settings.GetInt("window.width"), 540);
-  EXPECT_EQ(settings.GetInt("window.height"), 960);
+  EXPECT_EQ(settings.GetInt("window.width"), 0) << "0: fit the display";
+  EXPECT_EQ(settings.GetInt("window.height"), 0);
   EXPECT_EQ(settings.GetInt("safe_area.top"), 0);
   EXPECT_EQ(settings.GetInt("safe_area.bottom"), 0);
 }

@@ -5,6 +5,7 @@
 #include "platform/art/DrawnArt.h"
 #include "platform/art/ItemIcons.h"
 #include "platform/render/Sprite.h"
+#include "support/TestOutput.h"
 
 using namespace engine;
 
@@ -57,18 +58,53 @@ TEST(DrawnArt, EveryItemOfTheTableHasItsOwnIcon) {
   }
 }
 
-TEST(DrawnArt, ChainsDifferInColourAndLevelsInSize) {
-  // Opaque pixel count grows with the level; mean hue differs between chains.
-  auto opaque = [](const render::PixelImage& img) {
-    int n = 0;
-    for (std::uint32_t p : img.pixels()) n += (p >> 24) > 128;
-    return n;
-  };
-  EXPECT_LT(opaque(art::DrawItemIcon({5, 1, 1})), opaque(art::DrawItemIcon({5, 1, 6})));
-  EXPECT_NE(art::DrawItemIcon({5, 1, 3}).pixels(), art::DrawItemIcon({17, 1, 3}).pixels());
+// Share of pixels that differ clearly between two pictures of one size.
+double Differing(const render::PixelImage& a, const render::PixelImage& b) {
+  int n = 0;
+  for (size_t i = 0; i < a.pixels().size(); ++i) {
+    const Color x = render::PixelImage::Unpack(a.pixels()[i]), y = render::PixelImage::Unpack(b.pixels()[i]);
+    n += std::abs(x.r * x.a - y.r * y.a) + std::abs(x.g * x.a - y.g * y.a) + std::abs(x.b * x.a - y.b * y.a) >
+         0.25f;
+  }
+  return static_cast<double>(n) / a.pixels().size();
+}
+
+TEST(DrawnArt, EachLevelIsItsOwnThingAndEachChainItsOwnKind) {
+  // Without the badge: the drawing alone must change from level to level, and
+  // the first items of two chains must not look alike.
+  std::vector<art::ItemKey> firsts;
+  const std::vector<std::string> ids = art::KnownItemIds();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const art::ItemKey key = *art::ParseItemId(ids[i]);
+    if (key.level == 1) firsts.push_back(key);
+    if (i + 1 == ids.size()) break;
+    const art::ItemKey next = *art::ParseItemId(ids[i + 1]);
+    if (next.chain != key.chain) continue;
+    EXPECT_GT(Differing(art::DrawItemThing(key, 64), art::DrawItemThing(next, 64)), 0.02)
+        << ids[i] << " and " << ids[i + 1] << " look alike";
+  }
+  for (size_t i = 0; i < firsts.size(); ++i) {
+    for (size_t j = i + 1; j < firsts.size(); ++j) {
+      EXPECT_GT(Differing(art::DrawItemThing(firsts[i], 64), art::DrawItemThing(firsts[j], 64)), 0.05)
+          << firsts[i].chain << " and " << firsts[j].chain << " start alike";
+    }
+  }
   const render::PixelImage icon = art::DrawItemIcon({3, 1, 4}, 64);
   EXPECT_EQ(icon.width(), 64);
   EXPECT_EQ(icon.height(), 64);
+}
+
+TEST(DrawnArt, CountersUseTheDrawingOfTheirItems) {
+  art::EnsureDrawnArt();
+  for (auto [counter, item] : {std::pair{"gold", art::ItemKey{204, 4, 1}},
+                               {"Gem", art::ItemKey{206, 4, 1}},
+                               {"Energy", art::ItemKey{202, 4, 1}}}) {
+    const render::PixelImage icon = *art::DrawCurrencyIcon(counter, 64);
+    const render::PixelImage thing = art::DrawItemThing(item, 64);
+    const render::PixelImage other = art::DrawItemThing({item.chain == 204 ? 206 : 204, 4, 1}, 64);
+    EXPECT_LT(Differing(icon, thing), 0.12) << counter << " looks like its item";
+    EXPECT_GT(Differing(icon, other), 0.12) << counter << " does not look like another counter's item";
+  }
 }
 
 TEST(DrawnArt, DecorationLooksAreDrawnOnFirstUse) {
@@ -78,6 +114,68 @@ TEST(DrawnArt, DecorationLooksAreDrawnOnFirstUse) {
   EXPECT_NE(Pixels(render::Sprites::Get(art::kDecorationAtlas, "furniture_1_100_1")),
             Pixels(render::Sprites::Get(art::kDecorationAtlas, "furniture_1_100_2")))
       << "each skin has its own colour";
+}
+
+}  // namespace
+
+namespace {
+
+// Every item of the table, one chain a row, levels left to right: the sheet
+// people look at to judge the art (written to the tests' output folder).
+TEST(DrawnArt, ContactSheetsOfEveryItemAndTheFurnitureAreWritten) {
+  const std::vector<std::string> ids = art::KnownItemIds();
+  ASSERT_FALSE(ids.empty());
+  std::vector<std::vector<art::ItemKey>> rows;
+  for (const std::string& id : ids) {
+    const auto key = art::ParseItemId(id);
+    ASSERT_TRUE(key) << id;
+    if (rows.empty() || rows.back().front().chain != key->chain ||
+        rows.back().front().itemType != key->itemType) {
+      // Parts and machines of one producer chain share a row.
+      if (rows.empty() || rows.back().front().chain != key->chain) rows.emplace_back();
+    }
+    rows.back().push_back(*key);
+  }
+  // Pages of eight rows at the atlas' own size, so they can be looked at whole.
+  constexpr int kCell = 128, kRowsPerPage = 8;
+  for (size_t first = 0, page = 1; first < rows.size(); first += kRowsPerPage, ++page) {
+    const int count = static_cast<int>(std::min<size_t>(kRowsPerPage, rows.size() - first));
+    render::PixelImage sheet(kCell * 10, kCell * count, 0xfff6e7cfu);
+    for (int r = 0; r < count; ++r) {
+      const auto& row = rows[first + r];
+      for (size_t c = 0; c < row.size() && c < 10; ++c) {
+        const render::PixelImage icon = art::DrawItemIcon(row[c], kCell);
+        for (int y = 0; y < kCell; ++y) {
+          for (int x = 0; x < kCell; ++x) {
+            sheet.Blend(static_cast<int>(c) * kCell + x, r * kCell + y,
+                        render::PixelImage::Unpack(icon.At(x, y)), 1.f);
+          }
+        }
+      }
+    }
+    EXPECT_TRUE(
+        sheet.SavePng((TestOutputFolder() / ("item-icons-" + std::to_string(page) + ".png")).string()));
+  }
+  // The restaurant's furniture (every piece in its first look) and some people.
+  art::EnsureDrawnArt();
+  std::vector<std::string> deco;
+  for (int piece = 100; piece <= 119; ++piece) deco.push_back("furniture_1_" + std::to_string(piece) + "_1");
+  for (int piece = 200; piece <= 209; ++piece) deco.push_back("furniture_2_" + std::to_string(piece) + "_1");
+  for (const char* who : {"host", "customer_1", "customer_2", "customer_3", "customer_4", "customer_5"}) {
+    deco.push_back(std::string("character_") + who);
+  }
+  render::PixelImage sheet(192 * 6, 192 * static_cast<int>((deco.size() + 5) / 6), 0xfff6e7cfu);
+  for (size_t i = 0; i < deco.size(); ++i) {
+    const render::Sprite sprite = render::Sprites::Get(art::kDecorationAtlas, deco[i]);
+    const render::PixelImage& page = render::Sprites::AtlasById(sprite.atlas)->page();
+    for (int y = 0; y < sprite.rect.height; ++y) {
+      for (int x = 0; x < sprite.rect.width; ++x) {
+        sheet.Blend(static_cast<int>(i % 6) * 192 + x, static_cast<int>(i / 6) * 192 + y,
+                    render::PixelImage::Unpack(page.At(sprite.rect.x + x, sprite.rect.y + y)), 1.f);
+      }
+    }
+  }
+  EXPECT_TRUE(sheet.SavePng((TestOutputFolder() / "decoration.png").string()));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/Application.h"
 #include "platform/Scene.h"
+#include "platform/art/DrawnArt.h"
 #include "platform/render/Backend.h"
 #include "platform/render/PixelImage.h"
 #include "platform/ui/Controls.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "support/TestOutput.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -115,7 +117,70 @@ TEST(GalleryScreenshot, HeadlessPngHasTheScreenSizeAndShowsTheScene) {
   const auto bar = layout["GalleryCanvas/SafeArea/TopBar"];
   EXPECT_NEAR(bar[2].get<float>(), 530.f, 0.5f);
   EXPECT_NEAR(bar[1].get<float>() + bar[3].get<float>(), 955.f, 0.5f);
+
+  // The board's first row is one chain through its levels, the second row the
+  // first items of seven chains: every cell must look clearly unlike its neighbour.
+  auto cell = [&](int i) {
+    const auto r = layout["GalleryCanvas/SafeArea/BoardPanel/Cells/Cell" + std::to_string(i)];
+    const int x0 = static_cast<int>(r[0].get<float>()), w = static_cast<int>(r[2].get<float>());
+    const int h = static_cast<int>(r[3].get<float>());
+    const int y0 = img.height() - static_cast<int>(r[1].get<float>()) - h;  // the layout counts y upwards
+    render::PixelImage out(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) out.Set(x, y, img.At(x0 + x, y0 + y));
+    return out;
+  };
+  for (int row : {0, 1}) {
+    for (int i = row * 7; i < row * 7 + 6; ++i) {
+      const render::PixelImage a = cell(i), b = cell(i + 1);
+      ASSERT_EQ(a.width(), b.width());
+      int differing = 0;
+      for (size_t k = 0; k < a.pixels().size(); ++k) {
+        const engine::Color x = render::PixelImage::Unpack(a.pixels()[k]);
+        const engine::Color y = render::PixelImage::Unpack(b.pixels()[k]);
+        differing += std::abs(x.r - y.r) + std::abs(x.g - y.g) + std::abs(x.b - y.b) > 0.3f;
+      }
+      EXPECT_GT(differing, static_cast<int>(a.pixels().size() / 20))
+          << (row == 0 ? "levels " : "chains ") << "in cells " << i << " and " << i + 1 << " look alike";
+    }
+  }
+  std::filesystem::copy_file(dir / "gallery.png", TestOutputFolder() / "gallery.png",
+                             std::filesystem::copy_options::overwrite_existing);
   CleanUp(dir);
+}
+
+TEST(GalleryScreenshot, ThePageOfEveryItemShowsEachIconOfTheTable) {
+  Application app;
+  auto backend = render::MakeHeadlessBackend(1080, 1920);
+  ui::RegisterGalleryScene();
+  SceneManager::LoadScene(ui::kGallerySceneName);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) app.RunFrame(1.f / 60.f);
+  };
+  frames(3);
+  GameObject* open = GameObject::Find("GalleryCanvas/SafeArea/ItemsPanel/AllItems");
+  ASSERT_NE(open, nullptr);
+  ui::Input::Tap(*ui::EventSystem::ScreenCentre(open));
+  frames(2);
+  GameObject* icons = GameObject::Find(std::string(ui::kItemsPageName) + "/Icons");
+  ASSERT_NE(icons, nullptr) << "the page opened";
+  const std::vector<std::string> ids = art::KnownItemIds();
+  ASSERT_EQ(icons->ChildCount(), static_cast<int>(ids.size()));
+  const render::ScreenRect page{0.f, 0.f, 1080.f, 1920.f};
+  for (int i = 0; i < icons->ChildCount(); ++i) {
+    GameObject* icon = icons->Child(i);
+    EXPECT_EQ(icon->name(), ids[i]);
+    const render::ScreenRect r = icon->GetComponent<ui::RectTransform>()->ScreenBounds();
+    EXPECT_TRUE(page.Contains({r.x, r.y}) && page.Contains({r.x + r.width, r.y + r.height}))
+        << ids[i] << " is on screen";
+  }
+  std::string error;
+  EXPECT_TRUE(backend->Screenshot((TestOutputFolder() / "gallery-items.png").string(), &error)) << error;
+  GameObject* back = GameObject::Find(std::string(ui::kItemsPageName) + "/Back");
+  ASSERT_NE(back, nullptr);
+  ui::Input::Tap(*ui::EventSystem::ScreenCentre(back));
+  frames(2);
+  EXPECT_EQ(GameObject::Find(ui::kItemsPageName), nullptr) << "Back closes the page";
 }
 
 // The same gallery in the window backend; the test below runs it in a child
@@ -125,7 +190,10 @@ TEST(GalleryScreenshot, DISABLED_WindowChild) {
   if (!out) GTEST_SKIP() << "runs only under the window comparison";
   Application app;
   std::string error;
-  auto backend = render::MakeWindowBackend({}, &error);
+  render::WindowOptions options;  // the headless screen's size, so both lay out the same
+  options.width = 540;
+  options.height = 960;
+  auto backend = render::MakeWindowBackend(options, &error);
   ASSERT_TRUE(backend) << error;
   const nlohmann::json layout = RunGallery(*backend, app, fs::path(out) / "window.png");
   std::ofstream(fs::path(out) / "window.json") << layout.dump();
