@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,16 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::vector<std::string>& args, const std::string& input = "");
+
+// A piece of standard input that is written once `ready` holds (checked every
+// few milliseconds while the game runs). The script driver reads a line at a
+// time, so a step can wait for something outside the game, such as a reply
+// sent by a test server. Meanwhile `poll` (commands that print exactly one
+// line, such as "run 0.25\nscenes\n") is written again each time its line
+// came back, so the game runs on while it waits.
+struct InputStep {
+  std::function<bool()> ready;
+  std::string text;
+  std::string poll;
+};
+GameRun RunGameInSteps(const std::vector<std::string>& args, std::vector<InputStep> steps);
