@@ -5,6 +5,7 @@
 #include "core/startup/ConsentStore.h"
 #include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 
 namespace mk {
@@ -15,7 +16,7 @@ void AdsController::LoadAdsData() {
   adsDataLoaded = true;
   const auto text = engine::ReadFile(engine::DataFolder::File(kAdsDataFile));
   if (!text) return;
-  if (nlohmann::json::parse(*text, nullptr, false).is_discarded()) {
+  if (engine::ParseUntrustedJson(*text).is_discarded()) {
     engine::Log::Warning("ads data cannot be read; starting with fresh ad counters");
   }
 }

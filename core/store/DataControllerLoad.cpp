@@ -295,7 +295,7 @@ void DataController::SetAsideUnreadable(bool backUpUnreadable) {
   // Most often the save key changed: the files are whole, and switching the
   // key back and renaming them restores the game.
   engine::Log::Error(
-      "no save file can be read (a different save.key, or damage): kept as {} and starting a new game",
+      "no save file can be read (a different save.key, or damaged files): kept as {}; starting a new game",
       fmt::join(kept, " and "));
 }
 

@@ -110,8 +110,9 @@ TEST_F(UnreadableSaveTest, TheSaveTextNeverReachesAnalyticsOrTheLog) {
     EXPECT_EQ(std::get<std::int64_t>(*event->Find("value")), static_cast<std::int64_t>(c.text.size()));
     for (const auto& e : analytics_->events) {
       for (const auto& p : e.parameters) {
-        if (const auto* text = std::get_if<std::string>(&p.value))
+        if (const auto* text = std::get_if<std::string>(&p.value)) {
           EXPECT_EQ(text->find("SECRET"), std::string::npos);
+        }
       }
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.failure));
