@@ -4,8 +4,11 @@
 
 namespace engine {
 
-JsonError::JsonError(std::string path, const std::string& message)
-    : std::runtime_error(path + ": " + message), path_(std::move(path)) {}
+JsonError::JsonError(std::string path, const std::string& message,
+                     std::optional<JsonProblem::Kind> textProblem)
+    : std::runtime_error(path + ": " + message), path_(std::move(path)), textProblem_(textProblem) {}
+
+std::string_view JsonError::Class() const { return textProblem_ ? ToString(*textProblem_) : "wrong shape"; }
 
 namespace json_detail {
 
@@ -14,10 +17,16 @@ void Fail(const std::string& path, const std::string& expected, const In& found)
 }
 
 In Parse(std::string_view text) {
+  if (!JsonNestsWithin(text)) {
+    throw JsonError("$", "nested deeper than " + std::to_string(kJsonMaxDepth) + " levels",
+                    JsonProblem::Kind::TooDeep);
+  }
   try {
     return In::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw JsonError("$", e.what());
+  } catch (const nlohmann::json::out_of_range& e) {
+    throw JsonError("$", e.what(), JsonProblem::Kind::NumberOutOfRange);
+  } catch (const nlohmann::json::exception& e) {
+    throw JsonError("$", e.what(), JsonProblem::Kind::Syntax);
   }
 }
 

@@ -26,6 +26,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/JsonLimits.h"
+
 // --- field lists -----------------------------------------------------------
 
 #define ENGINE_JSON_PARENS ()
@@ -56,14 +58,19 @@
 namespace engine {
 
 // A text that does not parse, or a value of the wrong kind. `Path()` names the
-// place in the document, as in "$.IIDOnBoard[2].Point.X".
+// place in the document, as in "$.IIDOnBoard[2].Point.X". The message of a
+// text that does not parse may quote the text; `Class()` never does.
 class JsonError : public std::runtime_error {
  public:
-  JsonError(std::string path, const std::string& message);
+  JsonError(std::string path, const std::string& message,
+            std::optional<JsonProblem::Kind> textProblem = std::nullopt);
   const std::string& Path() const { return path_; }
+  // "not JSON", "nested too deep", "number out of range" or "wrong shape".
+  std::string_view Class() const;
 
  private:
   std::string path_;
+  std::optional<JsonProblem::Kind> textProblem_;
 };
 
 template <class Base>
@@ -192,7 +199,10 @@ void Read(const In& in, T& value, std::string& path) {
     value = ReadInteger<T>(in, path);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!in.is_number()) Fail(path, "a number", in);
-    value = static_cast<T>(in.get<double>());
+    const double v = in.get<double>();
+    // A double beyond the range of a narrower type has no value there.
+    if (std::abs(v) > static_cast<double>(std::numeric_limits<T>::max())) Fail(path, "a number in range", in);
+    value = static_cast<T>(v);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (in.is_null()) return;
     if (!in.is_string()) Fail(path, "a text", in);

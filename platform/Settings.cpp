@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -36,8 +37,13 @@ Settings::Type TypeOfValue(const Settings::Value& value) {
 nlohmann::json ParseObject(const std::filesystem::path& file, std::string_view source) {
   std::optional<std::string> text = ReadFile(file);
   if (!text) throw SettingsError(fmt::format("Settings: cannot read {}", source));
-  nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded()) throw SettingsError(fmt::format("Settings: {} is not valid JSON", source));
+  std::optional<JsonProblem::Kind> problem;
+  nlohmann::json json = ParseUntrustedJson(*text, &problem);
+  if (problem == JsonProblem::Kind::TooDeep) {
+    throw SettingsError(fmt::format("Settings: {} is nested deeper than {} levels", source, kJsonMaxDepth));
+  }
+  if (problem)
+    throw SettingsError(fmt::format("Settings: {} is not valid JSON ({})", source, ToString(*problem)));
   if (!json.is_object()) throw SettingsError(fmt::format("Settings: {} must be a JSON object", source));
   return json;
 }
@@ -73,6 +79,47 @@ std::optional<Settings::Value> ValueOfType(const nlohmann::json& json, Settings:
       break;
   }
   return std::nullopt;
+}
+
+// Numeric settings with a range; a value outside it is refused like a value of
+// the wrong type. A window edge of 1 or 2^31 pixels has no usable screen; a
+// window edge of 0 asks for the size that fits the display.
+struct Range {
+  std::string_view key;
+  double min;
+  double max;
+  bool zeroAllowed = false;
+};
+constexpr Range kRanges[] = {
+    {"window.width", 64, 8192, true},
+    {"window.height", 64, 8192, true},
+    {"safe_area.top", 0, 2048},
+    {"safe_area.bottom", 0, 2048},
+};
+
+const Range* RangeOf(std::string_view key) {
+  for (const auto& range : kRanges) {
+    if (range.key == key) return &range;
+  }
+  return nullptr;
+}
+
+// The reason a value is refused for `key`, or nothing when it is in range.
+std::optional<std::string> OutOfRange(std::string_view key, const Settings::Value& value) {
+  const Range* range = RangeOf(key);
+  if (!range) return std::nullopt;
+  double number = 0;
+  if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+    number = static_cast<double>(*integer);
+  } else if (const auto* real = std::get_if<double>(&value)) {
+    number = *real;
+  } else {
+    return std::nullopt;
+  }
+  if (number >= range->min && number <= range->max) return std::nullopt;
+  if (range->zeroAllowed && number == 0) return std::nullopt;
+  return range->zeroAllowed ? fmt::format("0 (fit the display) or from {} to {}", range->min, range->max)
+                            : fmt::format("from {} to {}", range->min, range->max);
 }
 
 template <class T>
@@ -115,6 +162,10 @@ Settings Settings::LoadFrom(const std::filesystem::path& defaultsFile, const std
       throw SettingsError(fmt::format(
           "Settings: \"{}\" in {} needs a text, integer, boolean or number default", key, source));
     }
+    if (auto range = OutOfRange(key, *value)) {
+      throw SettingsError(
+          fmt::format("Settings: \"{}\" in {} must be {}, got {}", key, source, *range, json.dump()));
+    }
     settings.values_.emplace(key, std::move(*value));
   }
   std::error_code ec;
@@ -140,6 +191,10 @@ void Settings::ApplyFile(const std::filesystem::path& file) {
       throw SettingsError(
           fmt::format("Settings: \"{}\" in {} must be {}, got {}", key, source, TypeName(type), json.dump()));
     }
+    if (auto range = OutOfRange(key, *value)) {
+      throw SettingsError(
+          fmt::format("Settings: \"{}\" in {} must be {}, got {}", key, source, *range, json.dump()));
+    }
     it->second = std::move(*value);
   }
 }
@@ -158,6 +213,9 @@ void Settings::ApplyAssignment(std::string_view assignment) {
   if (!value) {
     throw SettingsError(
         fmt::format("Settings: \"{}\" in --set must be {}, got \"{}\"", key, TypeName(type), text));
+  }
+  if (auto range = OutOfRange(key, *value)) {
+    throw SettingsError(fmt::format("Settings: \"{}\" in --set must be {}, got \"{}\"", key, *range, text));
   }
   it->second = std::move(*value);
 }

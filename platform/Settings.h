@@ -23,7 +23,9 @@ class SettingsError : public std::runtime_error {
 // settings.json lists every setting with its default value, whose JSON type is
 // the setting's type (text, integer, boolean or number). A settings.json in the
 // data folder overrides some of them, and `--set key=value` arguments override
-// both. Unknown keys and ill-typed values in either are errors.
+// both. Unknown keys, ill-typed values and values outside a setting's range
+// (window sizes, safe-area insets) in any of them are errors, and so is a file
+// nested deeper than any settings file needs.
 class Settings {
  public:
   static constexpr std::string_view kFileName = "settings.json";

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 #include "platform/PendingWork.h"
 #include "platform/Settings.h"
@@ -50,7 +51,17 @@ void HttpRemoteConfig::Fetch(std::chrono::seconds cacheAge, std::function<void(F
   // The token is dropped only after `done` has handed the result on.
   auto posted = engine::ThreadPool::Shared().Post(
       [state = state_, cacheAge, done, pending = engine::PendingWork::Begin()] {
-        done(FetchInto(*state, cacheAge));
+        // Whatever goes wrong reading the reply, the caller hears of it exactly
+        // once, as a failed fetch: the game then starts on its built-in tables.
+        FetchResult result;
+        try {
+          result = FetchInto(*state, cacheAge);
+        } catch (const std::exception& e) {
+          result = {false, std::string("reply cannot be read: ") + e.what()};
+        } catch (...) {
+          result = {false, "reply cannot be read"};
+        }
+        done(std::move(result));
       });
   if (!posted) done(FetchResult{false, "shutting down"});
 }
@@ -78,11 +89,10 @@ HttpRemoteConfig::FetchResult HttpRemoteConfig::FetchInto(State& state, std::chr
 
 bool HttpRemoteConfig::ParseValues(const std::string& body, std::map<std::string, std::string>& values,
                                    std::string& error) {
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(body);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = std::string("reply is not JSON: ") + e.what();
+  std::optional<engine::JsonProblem::Kind> problem;
+  const nlohmann::json document = engine::ParseUntrustedJson(body, &problem);
+  if (problem) {
+    error = std::string("reply cannot be read: ") + std::string(engine::ToString(*problem));
     return false;
   }
   if (!document.is_object()) {

@@ -13,7 +13,9 @@ namespace mk {
 // Our own remote-configuration client: a GET of one JSON object of key to text
 // from a configured address. Values that are not texts (objects, lists,
 // numbers) stand for their JSON text; null values count as missing. An empty
-// address makes every fetch fail.
+// address makes every fetch fail, and so does a reply that cannot be read
+// (not JSON, nested deeper than 64 levels, a number beyond a double): the
+// callback then hears of exactly one failed fetch.
 class HttpRemoteConfig final : public IRemoteConfigService {
  public:
   static constexpr const char* kUrlSetting = "remote_config.url";

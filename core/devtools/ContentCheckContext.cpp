@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/JsonLimits.h"
+
 namespace mk::content {
 
 std::optional<long long> ParseInt(const std::string& text) {
@@ -55,7 +57,9 @@ std::string Dot(const std::string& path, const std::string& field) { return path
 
 ContentCheckContext::ContentCheckContext(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
 
-static std::optional<Json> ReadJson(const std::filesystem::path& file, std::string& error) {
+// `path` starts as the table's root name and comes back naming the place of a
+// number beyond the range of a double or of nesting past the limit.
+static std::optional<Json> ReadJson(const std::filesystem::path& file, std::string& path, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "the built-in table is missing (" + file.filename().string() + ")";
@@ -63,21 +67,24 @@ static std::optional<Json> ReadJson(const std::filesystem::path& file, std::stri
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        error = std::string("the table does not parse: ") + e.what();
+    const std::string body = text.str();
+    if (auto problem = engine::FindJsonProblem(body)) {
+        // A syntax error is placed by the byte offset in its message.
+        if (problem->kind != engine::JsonProblem::Kind::Syntax) path += problem->path.substr(1);
+        error = "the table does not parse (" + std::string(engine::ToString(problem->kind)) + "): " + problem->message;
         return std::nullopt;
     }
+    return Json::parse(body);
 }
 
 const Json* ContentCheckContext::Table(const std::string& key, bool wantArray) {
     auto found = tables_.find(key);
     if (found == tables_.end()) {
         std::string error;
-        auto parsed = ReadJson(dataDir_ / (key + ".json"), error);
+        std::string path = key;
+        auto parsed = ReadJson(dataDir_ / (key + ".json"), path, error);
         if (!parsed) {
-            Report(key, key, error);
+            Report(key, path, error);
         } else if (wantArray != parsed->is_array()) {
             Report(key, key, wantArray ? "the table must be a bare JSON array"
                                        : "the table must be a JSON object (its reader cannot read a bare array)");
@@ -91,9 +98,10 @@ const Json* ContentCheckContext::Table(const std::string& key, bool wantArray) {
 const Json* ContentCheckContext::Localization() {
     if (!localization_) {
         std::string error;
-        auto parsed = ReadJson(dataDir_ / "localization" / "en.json", error);
+        std::string path = "en";
+        auto parsed = ReadJson(dataDir_ / "localization" / "en.json", path, error);
         if (!parsed) {
-            Report("localization/en", "en", error);
+            Report("localization/en", path, error);
         } else if (!parsed->is_object()) {
             Report("localization/en", "en", "the English texts must be one JSON object of text key to text");
             parsed.reset();

@@ -41,7 +41,7 @@ std::optional<Json> ParseArray(const BuiltInTextReader& read, std::string_view k
     log.Problem(fmt::format("built-in table {} is missing", key));
     return std::nullopt;
   }
-  Json root = Json::parse(*text, nullptr, false);
+  Json root = engine::ParseUntrustedJson<Json>(*text);
   if (!root.is_array()) {
     log.Problem(fmt::format("built-in table {} is not a JSON list", key));
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/CommandLine.h"
 #include "platform/DataFolder.h"
+#include "platform/JsonLimits.h"
 #include "platform/LocalClock.h"
 #include "platform/Log.h"
 
@@ -79,7 +80,7 @@ void LocalNotificationManager::Awake() {
 void LocalNotificationManager::Load() {
   const auto text = engine::ReadFile(File());
   if (!text) return;
-  const Json root = Json::parse(*text, nullptr, false);
+  const Json root = engine::ParseUntrustedJson<Json>(*text);
   if (!root.is_object()) {
     engine::Log::Warning("{} cannot be read; starting with an empty schedule", File().string());
     return;

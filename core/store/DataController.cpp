@@ -1,6 +1,8 @@
 #include "core/store/DataController.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
@@ -155,22 +157,29 @@ void DataController::AddEnergy(int value, bool UpdateUI) {
 int DataController::CalculateTimePassUnlimitedEnergy() {
   EnsureGameData();
   const double elapsed = Now() - gameData->unlimitedEnergyTimeStamp;
-  return elapsed < 0 ? 0 : static_cast<int>(elapsed);
+  // A stored stamp far in the past (or no number at all) must not overflow the count.
+  if (!(elapsed > 0)) return 0;
+  return elapsed >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                    : static_cast<int>(elapsed);
 }
 
 bool DataController::IsUnlimitedEnergy() {
   EnsureGameData();
-  return gameData->unlimitedEnergyTime - CalculateTimePassUnlimitedEnergy() > 0;
+  return std::int64_t{gameData->unlimitedEnergyTime} - CalculateTimePassUnlimitedEnergy() > 0;
 }
 
 void DataController::AddUnlimitedEnergy(int minutes) {
   EnsureGameData();
   // Settle the time already used, restart the stamp, then add the new minutes.
   if (gameData->unlimitedEnergyTime > 0) {
-    gameData->unlimitedEnergyTime = std::max(0, gameData->unlimitedEnergyTime - CalculateTimePassUnlimitedEnergy());
+    gameData->unlimitedEnergyTime = static_cast<int>(std::max<std::int64_t>(
+        0, std::int64_t{gameData->unlimitedEnergyTime} - CalculateTimePassUnlimitedEnergy()));
   }
   gameData->unlimitedEnergyTimeStamp = Now();
-  gameData->unlimitedEnergyTime += minutes * 60;
+  // The stored duration comes from the save: the sum saturates rather than overflows.
+  const std::int64_t total = std::int64_t{gameData->unlimitedEnergyTime} + std::int64_t{minutes} * 60;
+  gameData->unlimitedEnergyTime = static_cast<int>(
+      std::clamp<std::int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int DataController::UnlimitedEnergyDuration() {

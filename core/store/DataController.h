@@ -236,6 +236,9 @@ class DataController final : public engine::Singleton<DataController>, public IT
   void EnsurePaths();
   void EnsureGameData();
   bool RestoreFromBackUp();  // true when the backup was restored, false for a new game
+  // Keeps the save files that could not be read under a name that says so,
+  // before a new game is written over them.
+  void SetAsideUnreadable(bool backUpUnreadable);
   void CreditEnergyWhileClosed();
   void RunDailySetUp();
   bool PassPerkOwned();
@@ -243,6 +246,7 @@ class DataController final : public engine::Singleton<DataController>, public IT
   const std::vector<IngameItemData>& Board(bool isMini) const;
 
   bool lastSaveOk_ = true;
+  bool dataFileUnreadable_ = false;  // this start's data.dat did not decode
   MiniTick miniTick_{*this};
 };
 

@@ -1,5 +1,10 @@
 // The data store's start-up load, the save file side and the new game.
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 
 #include "core/analytics/AnalyticsNames.h"
@@ -21,6 +26,7 @@
 #include "monetization/store/IAPSilentProcesser.h"
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
+#include "platform/LocalClock.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "progression/TaskQueueManagerSimple.h"
@@ -57,6 +63,29 @@ void Mapped(T& target, std::string_view key) {
 template <class T>
 void Record(T& target, std::string_view key) {
   ReadInto(target, key, [](std::string_view k) { return Config().ReadRecord<T>(k); });
+}
+
+// The kind of failure of a save file, never its text: the parser's message
+// quotes the text at the failure.
+std::string_view FailureClass(const std::exception& e) {
+  if (const auto* json = dynamic_cast<const engine::JsonError*>(&e)) return json->Class();
+  return "unreadable file";
+}
+
+// "data.dat.unreadable-20261227-190512", with a number added when that name is taken.
+std::filesystem::path UnreadableName(const std::filesystem::path& file) {
+  const auto local = std::chrono::floor<std::chrono::seconds>(engine::LocalClock::Current().Now());
+  const auto day = std::chrono::floor<std::chrono::days>(local);
+  const std::chrono::year_month_day ymd{day};
+  const std::chrono::hh_mm_ss hms{local - day};
+  const std::string stem = fmt::format("{}.unreadable-{:04}{:02}{:02}-{:02}{:02}{:02}",
+                                       file.filename().string(), static_cast<int>(ymd.year()),
+                                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                                       hms.hours().count(), hms.minutes().count(), hms.seconds().count());
+  std::filesystem::path name = file.parent_path() / stem;
+  for (int n = 2; std::filesystem::exists(name); ++n)
+    name = file.parent_path() / fmt::format("{}-{}", stem, n);
+  return name;
 }
 
 template <class T>
@@ -147,9 +176,13 @@ void DataController::LoadLocalData() {
     if (!raw) throw std::runtime_error("data.dat cannot be read");
     gameData = std::make_unique<GameData>(SaveFile::Decode(*raw, KEY));
   } catch (const std::exception& e) {
-    engine::Log::Error("{}", e.what());
-    Config().LogErrorDeserializeData(raw.value_or(""), e.what());
+    const std::string_view failure = FailureClass(e);
+    engine::Log::Error("data.dat cannot be read ({}, {} bytes); trying the backup", failure,
+                       raw ? raw->size() : 0);
+    Config().LogErrorDeserializeData(raw.value_or(""), failure);
+    dataFileUnreadable_ = true;
     ResetGameDataFromBackUp();
+    dataFileUnreadable_ = false;
   }
   CreditEnergyWhileClosed();
   CheckDataValid();
@@ -163,14 +196,24 @@ void DataController::LoadLocalData() {
 }
 
 // Whole regeneration periods that passed while the game was closed. The stamp
-// moves on by the periods credited, so the top bar does not credit them again.
+// moves on to the start of the running period, so the top bar does not credit
+// the periods again. A stamp ahead of now (a clock that was set forward, then
+// back) or one that is no time at all credits nothing and restarts the period
+// at now. The stored numbers are brought into range before any arithmetic.
 void DataController::CreditEnergyWhileClosed() {
   auto& energy = GetCollectibleById(ENERGY_ID);
   if (energy.amount >= ENERGY_MAX) return;
-  const long periods = static_cast<long>((Now() - gameData->EnergyTimeStamp) / ENERGY_COOLDOWN);
-  long amount = std::min<long>(energy.amount + periods, ENERGY_MAX);
-  energy.amount = static_cast<int>(std::max<long>(amount, 0));
-  gameData->EnergyTimeStamp += static_cast<double>(periods) * ENERGY_COOLDOWN;
+  energy.amount = std::max(energy.amount, 0);
+  const double now = Now();
+  const double elapsed = now - gameData->EnergyTimeStamp;
+  if (!std::isfinite(elapsed) || elapsed < 0) {
+    gameData->EnergyTimeStamp = now;
+    return;
+  }
+  const double periods = std::floor(elapsed / ENERGY_COOLDOWN);
+  energy.amount =
+      periods >= ENERGY_MAX - energy.amount ? ENERGY_MAX : energy.amount + static_cast<int>(periods);
+  gameData->EnergyTimeStamp = now - std::fmod(elapsed, ENERGY_COOLDOWN);
 }
 
 void DataController::RunDailySetUp() {
@@ -216,11 +259,13 @@ void DataController::ResetGameDataFromBackUp() { RestoreFromBackUp(); }
 bool DataController::RestoreFromBackUp() {
   EnsurePaths();
   if (!std::filesystem::exists(dataPathBackUp)) {
+    if (dataFileUnreadable_) SetAsideUnreadable(false);
     ResetData();
     return false;
   }
+  std::optional<std::string> raw;
   try {
-    const auto raw = engine::ReadFile(dataPathBackUp);
+    raw = engine::ReadFile(dataPathBackUp);
     if (!raw) throw std::runtime_error("dataBackUp.dat cannot be read");
     gameData = std::make_unique<GameData>(SaveFile::Decode(*raw, KEY));
     Config().LogUsingBackUpData(*raw);
@@ -229,10 +274,36 @@ bool DataController::RestoreFromBackUp() {
     SaveData(false);
     return true;
   } catch (const std::exception& e) {
-    engine::Log::Error("backup cannot be restored: {}", e.what());
+    engine::Log::Error("dataBackUp.dat cannot be restored ({}, {} bytes)", FailureClass(e),
+                       raw ? raw->size() : 0);
+    SetAsideUnreadable(true);
     ResetData();
     return false;
   }
+}
+
+void DataController::SetAsideUnreadable(bool backUpUnreadable) {
+  std::vector<std::string> kept;
+  const auto setAside = [&kept](const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    const auto name = UnreadableName(file);
+    std::filesystem::rename(file, name, ec);
+    if (ec) {
+      engine::Log::Error("{} cannot be kept aside as {}: {}", file.filename().string(),
+                         name.filename().string(), ec.message());
+      return;
+    }
+    kept.push_back(name.filename().string());
+  };
+  if (dataFileUnreadable_) setAside(dataPath);
+  if (backUpUnreadable) setAside(dataPathBackUp);
+  if (kept.empty()) return;
+  // Most often the save key changed: the files are whole, and switching the
+  // key back and renaming them restores the game.
+  engine::Log::Error(
+      "no save file can be read (a different save.key, or damaged files): kept as {}; starting a new game",
+      fmt::join(kept, " and "));
 }
 
 void DataController::ResetData() {

@@ -1,6 +1,7 @@
 #include "events/common/EventTableHolder.h"
 
 #include "core/config/FirebaseServiceController.h"
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 
 namespace mk {
@@ -8,7 +9,7 @@ namespace mk {
 namespace {
 
 bool TryParse(const std::string& text, nlohmann::json& out) {
-  out = nlohmann::json::parse(text, nullptr, false);
+  out = engine::ParseUntrustedJson(text);
   return !out.is_discarded() && (out.is_object() || out.is_array());
 }
 

@@ -1,7 +1,9 @@
 #include "sdk/analytics/PlayTimeCheckService.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -88,7 +90,13 @@ std::int64_t PlayTimeCheckService::SessionsSum() {
     std::lock_guard guard(State().mutex);
     State().sessionsSum = stored;
   }
-  return *stored + CurrentSessionTime();
+  // The stored total comes from a file: a negative or huge one must not
+  // overflow the sum.
+  const std::int64_t total = std::max<std::int64_t>(*stored, 0);
+  const std::int64_t current = CurrentSessionTime();
+  if (total > std::numeric_limits<std::int64_t>::max() - current)
+    return std::numeric_limits<std::int64_t>::max();
+  return total + current;
 }
 
 void PlayTimeCheckService::Init() {

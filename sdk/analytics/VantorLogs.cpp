@@ -1,7 +1,9 @@
 #include "sdk/analytics/VantorLogs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "platform/LocalClock.h"
@@ -224,8 +226,14 @@ VSessionLog::VSessionLog(const std::string& gameModeIn, LogDuration sessionTimeI
   gameMode = gameModeIn;
   sessionTime = WholeSeconds(sessionTimeIn);
   const std::int64_t seconds = sessionTime;
-  modeTotalTime = Pool().Compute<std::int64_t>(kTotalKeyPrefix + gameModeIn,
-                                               [seconds](bool, std::int64_t old) { return old + seconds; });
+  modeTotalTime =
+      Pool().Compute<std::int64_t>(kTotalKeyPrefix + gameModeIn, [seconds](bool, std::int64_t old) {
+        // The stored total comes from a file: it must not overflow the sum.
+        old = std::max<std::int64_t>(old, 0);
+        return seconds > 0 && old > std::numeric_limits<std::int64_t>::max() - seconds
+                   ? std::numeric_limits<std::int64_t>::max()
+                   : old + seconds;
+      });
   currentLevel = currentLevelIn;
 }
 

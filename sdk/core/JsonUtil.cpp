@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/JsonLimits.h"
+
 namespace vantor {
 
 std::string JsonUtil::Dump(const Json& json) {
@@ -16,7 +18,9 @@ std::string JsonUtil::DumpAscii(const Json& json) {
 }
 
 std::optional<Json> JsonUtil::Parse(std::string_view text) {
-  Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+  // Stored files and server replies come from outside: a deep text would
+  // overflow the stack when the value is copied or written back.
+  Json json = engine::ParseUntrustedJson<Json>(text);
   if (json.is_discarded()) return std::nullopt;
   return json;
 }

@@ -106,6 +106,8 @@ class JsonUtil {
   static std::string Dump(const Json& json);
   // Every character outside ASCII escaped as \uXXXX, so the text is 7-bit clean.
   static std::string DumpAscii(const Json& json);
+  // nullopt when the text is not JSON, nests deeper than 64 levels or holds a
+  // number beyond the range of a double.
   static std::optional<Json> Parse(std::string_view text);
   // As Parse, but every number with a fraction or an exponent comes back as
   // its own text ("120.50"), so a decimal keeps its digits.

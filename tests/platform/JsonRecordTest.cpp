@@ -125,6 +125,33 @@ TEST(JsonRecordTest, RejectsBrokenTextsAndWrongKindsWithTheirPath) {
   }
 }
 
+// Outside texts that would crash or abort a reader: each is refused with its
+// kind, by both readers, and the kind never quotes the text.
+TEST(JsonRecordTest, RefusesTextsBeyondTheLimitsWithTheirKind) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const struct {
+    std::string text;
+    std::string_view kind;
+  } cases[] = {
+      {R"({"Stamp":1e400})", "number out of range"},   {R"({"Stamp":-1e400})", "number out of range"},
+      {R"({"Tags":)" + deep + "}", "nested too deep"}, {R"({"Name":"SECRET)", "not JSON"},
+      {R"({"Ratio":1e300})", "wrong shape"},  // beyond a float
+      {R"({"Count":"SECRET"})", "wrong shape"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    try {
+      engine::JsonRecord::FromJson<Sample>(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::JsonError& e) {
+      EXPECT_EQ(e.Class(), c.kind);
+      EXPECT_EQ(std::string(e.Class()).find("SECRET"), std::string::npos);
+    }
+    EXPECT_THROW(engine::JsonMapping::Deserialize<Sample>(c.text), engine::JsonError);
+  }
+  EXPECT_THROW(engine::JsonMapping::Deserialize<std::vector<int>>(deep), engine::JsonError);
+}
+
 TEST(JsonRecordTest, AcceptsWholeNumbersWrittenWithAFraction) {
   EXPECT_EQ(engine::JsonRecord::FromJson<Sample>(R"({"Count":4.0,"Ratio":2})").Count, 4);
 }

@@ -119,6 +119,50 @@ TEST_F(SettingsTest, BadOverridesNameTheKeyAndTheSource) {
   }
 }
 
+TEST_F(SettingsTest, ValuesOutsideTheirRangeAndDeepFilesAreRefused) {
+  Write(defaults_, R"({"window.width": 540, "window.height": 960, "safe_area.top": 0})");
+  struct Case {
+    std::string userFile;  // empty: no file
+    const char* assignment;
+    std::vector<std::string> mustMention;
+  };
+  const Case cases[] = {
+      {R"({"window.height": 63})", nullptr, {"\"window.height\"", "settings file", "from 64 to 8192"}},
+      {R"({"window.height": -1})", nullptr, {"\"window.height\""}},
+      {R"({"window.width": 2147483648})", nullptr, {"\"window.width\""}},
+      {R"({"window.width": 9223372036854775807})", nullptr, {"\"window.width\""}},
+      {R"({"window.width": -9223372036854775808})", nullptr, {"\"window.width\""}},
+      {R"({"window.width": 9223372036854775808})", nullptr, {"\"window.width\""}},
+      {R"({"window.width": 1e400})", nullptr, {"settings file", "not valid JSON", "number out of range"}},
+      {R"({"safe_area.top": -3})", nullptr, {"\"safe_area.top\""}},
+      {R"({"window.width": )" + std::string(100000, '[') + "}", nullptr, {"settings file", "nested deeper"}},
+      {"", "window.height=-2147483649", {"\"window.height\"", "--set", "from 64 to 8192"}},
+      {"", "window.width=1", {"\"window.width\"", "--set"}},
+      {"", "window.width=8193", {"\"window.width\"", "--set"}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(user_);
+    if (!c.userFile.empty()) Write(user_, c.userFile);
+    std::vector<std::string> assignments;
+    if (c.assignment) assignments.push_back(c.assignment);
+    try {
+      Load(assignments);
+      ADD_FAILURE() << "accepted " << (c.assignment ? c.assignment : c.userFile.substr(0, 40));
+    } catch (const SettingsError& error) {
+      for (const std::string& part : c.mustMention) {
+        EXPECT_NE(std::string(error.what()).find(part), std::string::npos)
+            << error.what() << " lacks " << part;
+      }
+    }
+  }
+  std::filesystem::remove(user_);
+  const Settings edges = Load({"window.width=64", "window.height=8192", "safe_area.top=0"});
+  EXPECT_EQ(edges.GetInt("window.width"), 64);
+  EXPECT_EQ(edges.GetInt("window.height"), 8192);
+  Write(defaults_, R"({"window.width": 10})");
+  EXPECT_THROW(Load(), SettingsError);  // the defaults keep the ranges too
+}
+
 TEST_F(SettingsTest, BrokenDefaultsAreErrorsToo) {
   EXPECT_THROW(Settings::LoadFrom(folder_ / "none.json", user_, {}), SettingsError);
   Write(defaults_, R"({"list": [1, 2]})");

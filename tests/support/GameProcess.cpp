@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -21,6 +22,11 @@ std::vector<std::string> GameRun::Lines() const {
 
 GameRun RunGame(const std::vector<std::string>& args, const std::string& input,
                 const GameEnvironment& environment) {
+  return RunGameInSteps(args, {InputStep{nullptr, input, {}}}, environment);
+}
+
+GameRun RunGameInSteps(const std::vector<std::string>& args, std::vector<InputStep> steps,
+                       const GameEnvironment& environment) {
   int inPipe[2], outPipe[2], errPipe[2];
   GameRun run;
   if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) return run;
@@ -50,28 +56,56 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& input,
   close(outPipe[1]);
   close(errPipe[1]);
   // Feed the input while draining both outputs, so no pipe fills up.
+  std::string input;
   std::size_t written = 0;
-  if (input.empty()) {
-    close(inPipe[1]);
-    inPipe[1] = -1;
-  } else {
-    fcntl(inPipe[1], F_SETFL, O_NONBLOCK);
-  }
+  std::size_t nextStep = 0;
+  std::size_t pollAnsweredAt = 0;  // output lines that mean the last poll has been answered
+  const auto lines = [&run] {
+    return static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n'));
+  };
+  const auto takeReadySteps = [&] {
+    while (nextStep < steps.size() && (!steps[nextStep].ready || steps[nextStep].ready())) {
+      input += steps[nextStep++].text;
+    }
+    if (nextStep < steps.size() && !steps[nextStep].poll.empty() && lines() >= pollAnsweredAt) {
+      input += steps[nextStep].poll;
+      pollAnsweredAt = lines() + 1;
+    }
+  };
+  takeReadySteps();
+  fcntl(inPipe[1], F_SETFL, O_NONBLOCK);
   bool outOpen = true, errOpen = true;
   char buffer[8192];
+  int idleMillis = 0;
   while (outOpen || errOpen) {
-    pollfd fds[3] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}, {inPipe[1], POLLOUT, 0}};
-    const int count = inPipe[1] >= 0 ? 3 : 2;
-    if (poll(fds, count, 30000) <= 0) {
-      kill(pid, SIGKILL);  // hung: never leave a game running behind a test
-      break;
+    takeReadySteps();
+    const bool allTaken = nextStep == steps.size();
+    if (inPipe[1] >= 0 && allTaken && written == input.size()) {
+      close(inPipe[1]);
+      inPipe[1] = -1;
     }
+    const bool wantWrite = inPipe[1] >= 0 && written < input.size();
+    pollfd fds[3] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}, {inPipe[1], POLLOUT, 0}};
+    const int count = wantWrite ? 3 : 2;
+    // A step still waiting is checked again soon; otherwise the game has 30 s to say something.
+    const int ready = poll(fds, count, allTaken ? 30000 : 10);
+    if (ready < 0) break;
+    if (ready == 0) {
+      idleMillis += allTaken ? 30000 : 10;
+      if (idleMillis >= 30000) {
+        kill(pid, SIGKILL);  // hung: never leave a game running behind a test
+        break;
+      }
+      continue;
+    }
+    idleMillis = 0;
     if (count == 3 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t n = write(inPipe[1], input.data() + written, input.size() - written);
       if (n > 0) written += static_cast<std::size_t>(n);
-      if (n < 0 || written == input.size()) {
+      if (n < 0) {
         close(inPipe[1]);
         inPipe[1] = -1;
+        nextStep = steps.size();
       }
     }
     for (int i = 0; i < 2; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,3 +23,16 @@ using GameEnvironment = std::vector<std::pair<std::string, std::optional<std::st
 // A child that prints nothing for 30 seconds is killed (exit code 128 + 9).
 GameRun RunGame(const std::vector<std::string>& args, const std::string& input = "",
                 const GameEnvironment& environment = {});
+// A piece of standard input that is written once `ready` holds (checked every
+// few milliseconds while the game runs). The script driver reads a line at a
+// time, so a step can wait for something outside the game, such as a reply
+// sent by a test server. Meanwhile `poll` (commands that print exactly one
+// line, such as "run 0.25\nscenes\n") is written again each time its line
+// came back, so the game runs on while it waits.
+struct InputStep {
+  std::function<bool()> ready;
+  std::string text;
+  std::string poll;
+};
+GameRun RunGameInSteps(const std::vector<std::string>& args, std::vector<InputStep> steps,
+                       const GameEnvironment& environment = {});

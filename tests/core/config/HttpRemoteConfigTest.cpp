@@ -22,6 +22,13 @@ class RemoteServer {
     server_.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(R"({"task_data":"[)", "application/json");
     });
+    server_.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(R"({"x":1e400})", "application/json");
+    });
+    server_.Get("/deep", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(R"({"x":)" + std::string(200000, '[') + std::string(200000, ']') + "}",
+                           "application/json");
+    });
     server_.Get("/array", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("[1,2]", "application/json");
     });
@@ -91,9 +98,14 @@ TEST(HttpRemoteConfigTest, BadRepliesFailTheFetchAndKeepTheActiveValues) {
     std::string errorPart;
   };
   const Case cases[] = {
-      {server.Url("/broken"), "not JSON"}, {server.Url("/array"), "not a JSON object"},
-      {server.Url("/error"), "500"},       {server.Url("/slow"), ""},
-      {server.Url("/nowhere"), "404"},     {"", "no remote configuration address"},
+      {server.Url("/broken"), "not JSON"},
+      {server.Url("/array"), "not a JSON object"},
+      {server.Url("/huge"), "number out of range"},
+      {server.Url("/deep"), "nested too deep"},
+      {server.Url("/error"), "500"},
+      {server.Url("/slow"), ""},
+      {server.Url("/nowhere"), "404"},
+      {"", "no remote configuration address"},
       {"http://192.0.2.1/config", ""},  // plain http to a non-loopback host is refused
   };
   for (const auto& c : cases) {
@@ -108,7 +120,8 @@ TEST(HttpRemoteConfigTest, BadRepliesFailTheFetchAndKeepTheActiveValues) {
 
 TEST(HttpRemoteConfigTest, FetchReportsThroughItsCallback) {
   RemoteServer server;
-  for (const auto& [path, succeeds] : {std::pair{"/good", true}, std::pair{"/broken", false}}) {
+  for (const auto& [path, succeeds] : {std::pair{"/good", true}, std::pair{"/broken", false},
+                                       std::pair{"/huge", false}, std::pair{"/deep", false}}) {
     auto client = Client(server.Url(path));
     std::promise<IRemoteConfigService::FetchResult> done;
     client.Fetch(std::chrono::seconds{0},

@@ -270,6 +270,19 @@ const BrokenTable kBrokenTables[] = {
     {"table_does_not_parse", "Milestones_Data",
      [](const ContentCopy& c) { c.WriteText("Milestones_Data", "[{\"ID\": 1,"); }, Path("Milestones_Data"),
      "does not parse"},
+    {"number_beyond_a_double", "Milestones_Data",
+     [](const ContentCopy& c) { c.WriteText("Milestones_Data", R"([{"ID":1},{"ID":2,"Exp":1e400}])"); },
+     Path("Milestones_Data[1].Exp"), "number out of range"},
+    {"nested_too_deep", "Milestones_Data",
+     [](const ContentCopy& c) {
+         c.WriteText("Milestones_Data", "[{\"Rewards\":" + std::string(100000, '[') + std::string(100000, ']') + "}]");
+     },
+     [](const ContentCopy&) {
+         std::string path = "Milestones_Data[0].Rewards";
+         for (int i = 0; i < 62; ++i) path += "[0]";
+         return path;
+     },
+     "nested too deep"},
     {"table_missing", "remote_CMP", [](const ContentCopy& c) { fs::remove(c.File("remote_CMP")); },
      Path("remote_CMP"), "missing"},
     {"too_few_slot_prices", "Buy_Slot",

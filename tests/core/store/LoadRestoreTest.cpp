@@ -156,21 +156,26 @@ TEST_F(LoadRestoreTest, OnlyABackupIsRestoredAndStillGetsItsOrdersAndItsDay) {
 }
 
 TEST_F(LoadRestoreTest, EnergyRegainedWhileClosed) {
+  constexpr double kSomewhereInThePeriod = -1;
   struct Case {
     int energy;
     double stampAgo;
     int expected;
-    double stampMoves;
+    double stampAgoAfter;  // the running period's start, seconds before now
   } cases[] = {
-      {95, 600, 100, 600},    // five whole periods
-      {95, 659, 100, 600},    // the part period stays on the clock
-      {50, 359, 52, 240},
-      {95, -600, 90, -600},   // clock set back
-      {3, -3600, 0, -3600},   // never below 0
-      {120, 6000, 120, 0},    // above the cap: left alone
+      {95, 600, 100, 0},   // five whole periods
+      {95, 659, 100, 59},  // the part period stays on the clock
+      {50, 359, 52, 119},
+      {95, -600, 95, 0},  // a stamp ahead of now: no credit, the period restarts now
+      {3, -2.0 * 86400, 3, 0},
+      {120, 6000, 120, 6000},                   // above the cap: left alone
+      {-40, 240, 2, 0},                         // a stored negative amount counts from 0
+      {10, 1e300, 100, kSomewhereInThePeriod},  // a stamp from no real time
+      {10, -1e300, 10, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.energy);
+    SCOPED_TRACE(c.stampAgo);
     std::filesystem::remove(DataFile());
     std::filesystem::remove(BackUpFile());
     GameData good = FirstAndSecondStart();
@@ -181,7 +186,13 @@ TEST_F(LoadRestoreTest, EnergyRegainedWhileClosed) {
     WriteRecord(DataFile(), good);
     auto& data = Loaded();
     EXPECT_EQ(data.Energy(), c.expected);
-    EXPECT_DOUBLE_EQ(data.gameData->EnergyTimeStamp, good.EnergyTimeStamp + c.stampMoves);
+    const double ago = Now() - data.gameData->EnergyTimeStamp;
+    if (c.stampAgoAfter == kSomewhereInThePeriod) {
+      EXPECT_GE(ago, 0);
+      EXPECT_LT(ago, DataController::ENERGY_COOLDOWN);
+    } else {
+      EXPECT_NEAR(ago, c.stampAgoAfter, 1e-6);
+    }
   }
 }
 
