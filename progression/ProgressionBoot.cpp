@@ -2,14 +2,25 @@
 
 #include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
+#include "platform/Scene.h"
 #include "progression/DecorationDataController.h"
+#include "progression/PanelLevelController.h"
 #include "progression/NewTaskUIController.h"
 #include "progression/RestaurantLevelUp.h"
+#include "ui/topbar/TopBarController.h"
 
 namespace mk {
 
 void RegisterProgression() {
   GameSceneParts::Add("Merge", GameSceneParts::kOverlay, [] { NewTaskUIController::Build(); });
+  // The top bar's level button opens the level panel.
+  for (const char* scene : {"Decoration", "Merge"}) {
+    GameSceneParts::Add(scene, GameSceneParts::kHud + 1, [] {
+      if (auto* topBar = engine::SceneManager::FindObjectOfType<TopBarController>()) {
+        topBar->levelPanelPrefab = [] { PanelLevelController::Spawn(); };
+      }
+    });
+  }
   auto& hooks = DataController::GetHooks();
   auto before = hooks.decorationLoadData;
   hooks.decorationLoadData = [before] {

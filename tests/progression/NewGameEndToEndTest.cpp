@@ -185,7 +185,8 @@ TEST(NewGameEndToEndTest, ANewGameIsPlayedToLevelTwoAndResumesThereAfterARestart
   EXPECT_EQ(levelled["Level"], 2);
   EXPECT_FALSE(levelled["CurrentTasks"].empty());
   EXPECT_EQ(levelled["CurrentTasks"][0].get<std::string>().rfind("0_2_", 0), 0u);
-  // The first piece of furniture of level 2 is unlocked in the decoration data.
+  // The top bar's level button opens the level panel with the new level's progress.
+  EXPECT_TRUE(game.Ask("tap UIController/TopBar/BtnLevel\nrun 1\nfind PanelLevel").back().value("active", false));
   game.Ask("restart\nuntil scene Decoration 30\nrun 2");
   const json resumed = player.State();
   EXPECT_EQ(resumed["Level"], 2);
