@@ -137,15 +137,7 @@ void BuyEnergyController::OnBtngemClick() {
 void BuyEnergyController::ClickWatchAd() {
   auto* ads = Ads();
   if (!ads || hasClaimReward) return;
-  engine::Ref<BuyEnergyController> self(this);
-  ads->ShowVideoReward(
-      [self] {
-        if (auto* p = self.Get()) p->StartCoroutine(p->VideoReward());
-      },
-      [self] {
-        if (auto* p = self.Get()) p->hasClaimReward = false;
-      },
-      adsName);
+  ShowVideoFor(*this, adsName, &BuyEnergyController::VideoReward);
 }
 
 engine::Routine BuyEnergyController::VideoReward() {

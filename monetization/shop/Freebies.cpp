@@ -158,15 +158,7 @@ void ItemFreebiesElement::OnClickPurchaseBtn() {
 void ItemFreebiesElement::ClickWatchAd() {
   auto* ads = Ads();
   if (!ads || hasClaimReward || Remaining() <= 0) return;
-  engine::Ref<ItemFreebiesElement> self(this);
-  ads->ShowVideoReward(
-      [self] {
-        if (auto* e = self.Get()) e->StartCoroutine(e->OnEarnReward());
-      },
-      [self] {
-        if (auto* e = self.Get()) e->hasClaimReward = false;
-      },
-      adsName);
+  ShowVideoFor(*this, adsName, &ItemFreebiesElement::OnEarnReward);
 }
 
 engine::Routine ItemFreebiesElement::OnEarnReward() {
@@ -347,15 +339,7 @@ void ItemFreebiesController::OnClickRefreshItemList() {
 void ItemFreebiesController::ClickWatchAd() {
   auto* ads = Ads();
   if (!ads || hasClaimReward) return;
-  engine::Ref<ItemFreebiesController> self(this);
-  ads->ShowVideoReward(
-      [self] {
-        if (auto* c = self.Get()) c->StartCoroutine(c->OnEarnReward());
-      },
-      [self] {
-        if (auto* c = self.Get()) c->hasClaimReward = false;
-      },
-      adsName);
+  ShowVideoFor(*this, adsName, &ItemFreebiesController::OnEarnReward);
 }
 
 engine::Routine ItemFreebiesController::OnEarnReward() {

@@ -107,15 +107,7 @@ void GemCoinShopElement::RewardValueReset() {
 void GemCoinShopElement::ClickWatchAd() {
   auto* ads = Ads();
   if (!ads || hasClaimReward) return;
-  engine::Ref<GemCoinShopElement> self(this);
-  ads->ShowVideoReward(
-      [self] {
-        if (auto* e = self.Get()) e->StartCoroutine(e->OnEarnReward());
-      },
-      [self] {
-        if (auto* e = self.Get()) e->hasClaimReward = false;
-      },
-      adsName);
+  ShowVideoFor(*this, adsName, &GemCoinShopElement::OnEarnReward);
 }
 
 engine::Routine GemCoinShopElement::OnEarnReward() {
@@ -267,15 +259,7 @@ void DailyOfferElement::Take(bool countMission) {
 void DailyOfferElement::ClickWatchAd() {
   auto* ads = Ads();
   if (!ads || hasClaimReward || !IsOfferActive(adsName)) return;
-  engine::Ref<DailyOfferElement> self(this);
-  ads->ShowVideoReward(
-      [self] {
-        if (auto* e = self.Get()) e->StartCoroutine(e->DelayedTake());
-      },
-      [self] {
-        if (auto* e = self.Get()) e->hasClaimReward = false;
-      },
-      adsName);
+  ShowVideoFor(*this, adsName, &DailyOfferElement::DelayedTake);
 }
 
 void DailyOfferElement::OnBtnGemClick() {
