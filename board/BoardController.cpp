@@ -45,18 +45,23 @@ void ItemHolder::OnDrop(ui::PointerEventData&) {
 BoardController::BoardController() = default;
 BoardController::~BoardController() = default;
 
+namespace {
+// Down from the anchor, clear of the order cards.
+constexpr float kBoardOffsetY = -96.f;
+}  // namespace
+
 BoardController* BoardController::Build(GameObject* parent, BoardParams params) {
   auto* rt = ui::RectTransform::Create(params.mini ? "MiniBoard" : "Board", parent);
   rt->Stretch();
   GameObject* root = rt->gameObject();
   const float width = params.cols * kCellSize;
   const float height = params.rows * kCellSize;
-  auto* frame = ui::factory::MakeImage(root, "BoardFrame", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.46f},
-                                       {0.f, 0.f}, {width + 48.f, height + 48.f});
+  auto* frame = ui::factory::MakeImage(root, "BoardFrame", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.355f},
+                                       {0.f, kBoardOffsetY}, {width + 48.f, height + 48.f});
   frame->type = ui::Image::Type::Sliced;
   frame->raycastTarget = false;
   auto* holders = ui::RectTransform::Create("ItemHolders", root);
-  holders->Place({0.5f, 0.46f}, {0.f, 0.f}, {width, height});
+  holders->Place({0.5f, 0.355f}, {0.f, kBoardOffsetY}, {width, height});
 
   auto* board = root->AddComponent<BoardController>();
   board->itemHoldersContain = holders->gameObject();

@@ -37,7 +37,8 @@ class ItemHolder final : public engine::Component,
 // ticks the model once a second (merge hint every 5 ticks, save every 10).
 class BoardController final : public engine::Component, public ITimer, public IMessageHandle {
  public:
-  static constexpr float kCellSize = 140.f;
+  // Nine rows of 120 fit between the order cards with their level badge and the bottom buttons.
+  static constexpr float kCellSize = 120.f;
 
   BoardController();
   ~BoardController() override;
