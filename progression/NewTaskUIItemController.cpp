@@ -10,6 +10,7 @@
 #include "platform/ui/UiFactory.h"
 #include "progression/NewTaskUIController.h"
 #include "progression/OrderCardRules.h"
+#include "ui/topbar/TopBarController.h"
 
 namespace mk {
 
@@ -180,6 +181,7 @@ void NewTaskUIItemController::OnBtnFinishClick() {
 engine::Routine NewTaskUIItemController::FinishAfterDelay() {
   co_await engine::WaitForSecondsRealtime{0.1f};
   if (OrderFinisher::CompleteOrder(gameTask)) {
+    FlyRewards();
     Finished();
     co_return;
   }
@@ -187,6 +189,24 @@ engine::Routine NewTaskUIItemController::FinishAfterDelay() {
   press_ = OrderFinisher::Press();
   BtnFinish->GetComponent<engine::ui::Button>()->interactable = true;
   CheckCanCompleteTask();
+}
+
+void NewTaskUIItemController::FlyRewards() {
+  // The rewards were paid with the order; the tokens show where they went.
+  auto* bar = TopBarController::Current();
+  if (!bar || gameTask.TaskType == 4 || gameTask.TaskType == 5) return;
+  const engine::Vec2 from = gameObject()->transform().position();
+  for (const auto& kv : gameTask.Rewards) {
+    int value = 0;
+    try {
+      value = kv.GetValueToInt();
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (kv.Key == "Coin") bar->SpawnEarnGoldEffect(from, value);
+    if (kv.Key == "Gem") bar->SpawnEarnRubyEffect(from, value);
+    if (kv.Key == "Energy") bar->SpawnEarnEnergyEffect(from, value);
+  }
 }
 
 void NewTaskUIItemController::OnBtnFastFinishClick() {

@@ -46,6 +46,7 @@ class NewTaskUIItemController : public engine::Component {
   void StartReadyHighlight();
   void Finished();
   engine::Routine FinishAfterDelay();
+  void FlyRewards();
 
   NewTaskUIController* row_ = nullptr;
   OrderFinisher::Press press_;
