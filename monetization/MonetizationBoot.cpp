@@ -2,6 +2,9 @@
 
 #include "core/startup/GameSceneParts.h"
 #include "monetization/AdsScriptCommands.h"
+#include "platform/Animator.h"
+#include "monetization/PimViews.h"
+#include "monetization/RemoveAds.h"
 #include "monetization/shop/CurrencyPopups.h"
 #include "monetization/shop/ShopPanelController.h"
 #include "monetization/store/PackController.h"
@@ -32,6 +35,15 @@ void RegisterMonetization() {
   DisplayItem::OnNotEnoughGems() = [] {
     if (auto* shop = ShopPanelController::Open()) shop->ChooseShopElement("GemsShop");
   };
+  // The restaurant's right-hand menu holds the remove-ads icon and the cross-promotion icon; each shows
+  // itself only when its offer applies.
+  GameSceneParts::Add("Decoration", GameSceneParts::kHud + 1, [] {
+    auto* hub = engine::SceneManager::FindObjectOfType<UIController>();
+    auto* panel = hub && hub->AniRight ? hub->AniRight->gameObject()->FindChild("Content") : nullptr;
+    if (!panel) return;
+    RemoveAdsIcon::Spawn(panel, {0.5f, 0.5f}, {0.f, 120.f});
+    PimAdsIcon::Spawn(panel, {0.5f, 0.5f}, {0.f, -120.f});
+  });
   // The top bar's shop, energy and exchange buttons open the store's popups.
   for (const char* scene : {"Decoration", "Merge"}) {
     GameSceneParts::Add(scene, GameSceneParts::kHud + 1, [] {
@@ -42,7 +54,7 @@ void RegisterMonetization() {
       };
       topBar->energyPanelPrefab = [] { BuyEnergyController::Spawn()->SetActionAfterClose(true); };
       topBar->cashExchangePrefab = [] { CashExchangeController::Spawn(); };
-      if (auto* hub = UIController::Current()) {
+      if (auto* hub = engine::SceneManager::FindObjectOfType<UIController>()) {
         hub->energyPanelPrefab = [] { BuyEnergyController::Spawn()->SetActionAfterClose(true); };
       }
     });

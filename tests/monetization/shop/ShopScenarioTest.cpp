@@ -147,6 +147,15 @@ TEST_F(ShopScenarioTest, AGemOfferSellsItsStockAndKeepsItsSlotsAcrossARestart) {
   EXPECT_EQ(TextOf(later, "AmountLeft"), std::to_string(stock - 1)) << "same offers, one fewer in stock";
 }
 
+TEST_F(ShopScenarioTest, TheRestaurantMenuHoldsTheRemoveAdsAndCrossPromotionIcons) {
+  StartAt(6, 100, 5);
+  const auto run = Play("run 8\ngoto Decoration\nrun 5\nfind UIController/AniRight/Content/RemoveAdsIcon\n"
+                        "find UIController/AniRight/Content/PimAdsIcon\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find(R"("found":true,"path":"UIController/AniRight/Content/RemoveAdsIcon")"), std::string::npos);
+  EXPECT_NE(run.out.find(R"("found":true,"path":"UIController/AniRight/Content/PimAdsIcon")"), std::string::npos);
+}
+
 TEST_F(ShopScenarioTest, EnergyForGemsDoublesInPriceAndTheExchangeTurnsGemsIntoCoins) {
   StartAt(6, 100, 40, 10);
   const auto run = Play("run 8\nstate\ntap UIController/TopBar/BtnEnergy\nrun 0.3\ntree BuyEnergyPanel/Panel/BtnGem/TxtGem\n"
