@@ -2,6 +2,8 @@
 
 #include "board/BoardController.h"
 #include "board/BoardHubSeam.h"
+#include "board/screen/InfoDetailController.h"
+#include "board/screen/ItemInQueueController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/startup/GameSceneParts.h"
@@ -22,8 +24,12 @@ void BuildBoardScreen() {
   auto* background = ui::MakeFill(canvas, "Background", engine::Color::FromRgb(0xF3D9A4));
   background->raycastTarget = false;
   if (!ResourceHelper::Existing()) engine::GameObject::Create("ResourceHelper", canvas)->AddComponent<ResourceHelper>();
-  BoardController::Build(canvas);
+  auto* board = BoardController::Build(canvas);
+  InfoDetailController::Build(canvas, *board);
 }
+
+// The queue button sits in the hub's queue holder, built after the screen.
+void BuildQueueButton() { ItemInQueueController::InitInQueueItem(); }
 
 // The main board of the scene, when the merge screen is showing.
 BoardController* MainBoard() {
@@ -35,6 +41,9 @@ BoardController* MainBoard() {
 // The hub and the top bar answer the board's requests.
 void ConnectHub() {
   auto& seam = BoardHubSeam::Current();
+  seam.showInfo = [](const IngameItemData* record) {
+    if (auto* bar = InfoDetailController::Current()) bar->bar().SetUpData(record);
+  };
   seam.showBuyEnergy = [] {
     if (auto* hub = UIController::Current()) hub->ShowBuyEnergy();
   };
@@ -55,6 +64,10 @@ void ConnectHub() {
 void ConnectOrders() {
   auto& hooks = DataController::GetHooks();
   hooks.hasMainBoardScreen = [] { return MainBoard() != nullptr; };
+  hooks.rebuildQueueView = [] { ItemInQueueController::InitInQueueItem(); };
+  hooks.forgetSelectedItem = [](const std::string& instanceId) {
+    if (auto* bar = InfoDetailController::Current()) bar->bar().CheckResetWhenDestroyItemFinishTask(instanceId);
+  };
   hooks.destroyBoardItem = [](const IngameItemData& item) {
     if (auto* board = MainBoard(); board && board->model().DestroyItem(item.InstanceID)) return;
     // No board showing: the record leaves the save's list directly.
@@ -67,6 +80,7 @@ void ConnectOrders() {
 
 void RegisterBoard() {
   GameSceneParts::Add("Merge", GameSceneParts::kScreen, BuildBoardScreen);
+  GameSceneParts::Add("Merge", GameSceneParts::kHud + 10, BuildQueueButton);
   ConnectHub();
   ConnectOrders();
 }
