@@ -18,6 +18,12 @@ namespace mk {
 
 namespace {
 
+// Once every part of the scene is awake: the queue button goes into the hub's queue holder.
+class MergeScreenStart final : public engine::Component {
+ protected:
+  void Start() override { ItemInQueueController::InitInQueueItem(); }
+};
+
 void BuildBoardScreen() {
   namespace ui = engine::ui::factory;
   auto* canvas = ui::MakeCanvas("BoardScreen", 0)->gameObject();
@@ -26,10 +32,8 @@ void BuildBoardScreen() {
   if (!ResourceHelper::Existing()) engine::GameObject::Create("ResourceHelper", canvas)->AddComponent<ResourceHelper>();
   auto* board = BoardController::Build(canvas);
   InfoDetailController::Build(canvas, *board);
+  canvas->AddComponent<MergeScreenStart>();
 }
-
-// The queue button sits in the hub's queue holder, built after the screen.
-void BuildQueueButton() { ItemInQueueController::InitInQueueItem(); }
 
 // The main board of the scene, when the merge screen is showing.
 BoardController* MainBoard() {
@@ -80,7 +84,6 @@ void ConnectOrders() {
 
 void RegisterBoard() {
   GameSceneParts::Add("Merge", GameSceneParts::kScreen, BuildBoardScreen);
-  GameSceneParts::Add("Merge", GameSceneParts::kHud + 10, BuildQueueButton);
   ConnectHub();
   ConnectOrders();
 }
