@@ -3,6 +3,7 @@
 #include "board/BoardController.h"
 #include "board/BoardHubSeam.h"
 #include "board/screen/InfoDetailController.h"
+#include "board/screen/InventoryPanelController.h"
 #include "board/screen/ItemInQueueController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
@@ -32,6 +33,7 @@ void BuildBoardScreen() {
   if (!ResourceHelper::Existing()) engine::GameObject::Create("ResourceHelper", canvas)->AddComponent<ResourceHelper>();
   auto* board = BoardController::Build(canvas);
   InfoDetailController::Build(canvas, *board);
+  InventoryHolder::Build(canvas, *board);
   canvas->AddComponent<MergeScreenStart>();
 }
 

@@ -69,5 +69,38 @@ TEST(MergeScreenScenarioTest, TheBarSellsAndUndoesAndTheQueueButtonPlacesItsItem
   EXPECT_TRUE(saved.ListItemInQueue.empty());
 }
 
+TEST(MergeScreenScenarioTest, AStoredProducerComesOutWithItsTimerMovedOnAndASlotIsBoughtWithGems) {
+  TempFolder dir;
+  ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
+  GameRun run = RunGame(GameArgs(dir.Path(), "board_inventory_store_take_out.txt"));
+  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+  std::vector<nlohmann::json> states, finds;
+  for (const auto& line : run.Lines()) {
+    const auto j = nlohmann::json::parse(line);
+    if (j.contains("data")) states.push_back(j);
+    if (j.contains("found")) finds.push_back(j);
+  }
+  ASSERT_EQ(states.size(), 3u);
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_FALSE(finds[0]["found"]) << "the producer left the board";
+  const auto& stored = states[0]["data"]["IIDInInventory"];
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0]["ID"], "1_2_4");
+  const double stamp = stored[0]["DropItemTimeStamp"];
+  const double storedAt = stored[0]["InInventoryTimeStamp"];
+  EXPECT_TRUE(finds[1]["found"]) << "the buy cell";
+  EXPECT_TRUE(states[1]["data"]["IIDInInventory"].empty());
+  double after = 0;
+  for (const auto& r : states[1]["data"]["IIDOnBoard"]) {
+    if (r["ID"] == "1_2_4") after = r["DropItemTimeStamp"];
+  }
+  EXPECT_GE(after - stamp, 600.0) << "ten minutes inside do not count as recharge time";
+  EXPECT_LT(after - stamp, 620.0);
+  EXPECT_GT(storedAt, stamp);
+  EXPECT_EQ(states[2]["data"]["InventorySlot"], 4);
+  EXPECT_EQ(Amount(states[2], 2000000), Amount(states[1], 2000000) - 10) << "entry 3 of the slot prices";
+  EXPECT_TRUE(finds[2]["found"]) << "the new slot shows empty";
+}
+
 }  // namespace
 }  // namespace mk
