@@ -2,6 +2,7 @@
 
 #include "board/BoardController.h"
 #include "board/BoardHubSeam.h"
+#include "board/screen/GamePlayState.h"
 #include "board/screen/InfoDetailController.h"
 #include "board/screen/InventoryPanelController.h"
 #include "board/screen/ItemInQueueController.h"
@@ -35,6 +36,8 @@ void BuildBoardScreen() {
   InfoDetailController::Build(canvas, *board);
   InventoryHolder::Build(canvas, *board);
   canvas->AddComponent<MergeScreenStart>();
+  auto* state = ui::MakeCanvas("GamePlayState", 400)->gameObject();
+  state->AddComponent<GamePlayState>();
 }
 
 // The main board of the scene, when the merge screen is showing.

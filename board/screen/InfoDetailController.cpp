@@ -1,6 +1,7 @@
 #include "board/screen/InfoDetailController.h"
 
 #include "board/BoardController.h"
+#include "board/screen/GamePlayState.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/messaging/MessageManager.h"
@@ -92,7 +93,9 @@ class GameInfoDetailServices final : public InfoDetailServices {
     pack.Items = {KeyValue(key, std::to_string(amount))};
     RewardPanelController::Spawn(pack);
   }
-  void CheckTaskNotification() override {}
+  void CheckTaskNotification() override {
+    if (auto* state = GamePlayState::Current()) state->CheckTaskNotification();
+  }
 
  private:
   engine::Ref<GameObject> bar_;

@@ -2,6 +2,7 @@
 
 #include "board/BoardController.h"
 #include "board/BoardEnvironment.h"
+#include "board/screen/GamePlayState.h"
 #include "board/screen/Inventory.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
@@ -29,14 +30,8 @@ using engine::Vec2;
 namespace {
 engine::Ref<InventoryHolder> g_holder;
 
-// A short note floating over the inventory button.
-void Toast(GameObject* over, const std::string& message) {
-  auto* note = ui::factory::MakeText(over, "Toast", message, 30.f, {0.5f, 1.f}, {0.f, 40.f}, {520.f, 50.f},
-                                     Color::FromRgb(0x6B3F1D));
-  note->bold = true;
-  note->alignment = ui::TextAnchor::MiddleCenter;
-  note->raycastTarget = false;
-  engine::Destroy(note->gameObject(), 1.5f);
+void Toast(GameObject*, const std::string& message) {
+  if (auto* state = GamePlayState::Current()) state->ShowNotification(message);
 }
 
 std::vector<int> BuySlotTable() {

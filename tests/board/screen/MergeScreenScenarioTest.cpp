@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "core/data/GameData.h"
@@ -100,6 +101,29 @@ TEST(MergeScreenScenarioTest, AStoredProducerComesOutWithItsTimerMovedOnAndASlot
   EXPECT_EQ(states[2]["data"]["InventorySlot"], 4);
   EXPECT_EQ(Amount(states[2], 2000000), Amount(states[1], 2000000) - 10) << "entry 3 of the slot prices";
   EXPECT_TRUE(finds[2]["found"]) << "the new slot shows empty";
+}
+
+TEST(MergeScreenScenarioTest, TheBoardSurvivesAPauseAndARestartAndTheMenuButtonLeadsBack) {
+  TempFolder dir;
+  ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
+  GameRun run = RunGame(GameArgs(dir.Path(), "board_restart_and_menu_back.txt"));
+  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+  std::vector<nlohmann::json> states;
+  nlohmann::json scenes;
+  for (const auto& line : run.Lines()) {
+    const auto j = nlohmann::json::parse(line);
+    if (j.contains("data")) states.push_back(j);
+    if (j.contains("scenes")) scenes = j;
+  }
+  ASSERT_EQ(states.size(), 2u);
+  const auto cells = [](const nlohmann::json& state) {
+    std::map<std::string, std::string> out;
+    for (const auto& r : state["data"]["IIDOnBoard"]) out[r["InstanceID"]] = r.dump();
+    return out;
+  };
+  EXPECT_EQ(cells(states[0]), cells(states[1])) << "every record, field for field";
+  EXPECT_GE(states[0]["data"]["IIDOnBoard"].size(), 10u);
+  EXPECT_EQ(scenes["active"], "Decoration");
 }
 
 }  // namespace
