@@ -2,6 +2,7 @@
 
 #include "board/BoardController.h"
 #include "board/BoardHubSeam.h"
+#include "board/screen/DiscoveryRewardsPanel.h"
 #include "board/screen/GamePlayState.h"
 #include "board/screen/InfoDetailController.h"
 #include "board/screen/InventoryPanelController.h"
@@ -20,10 +21,19 @@ namespace mk {
 
 namespace {
 
-// Once every part of the scene is awake: the queue button goes into the hub's queue holder.
+// Once every part of the scene is awake: the queue button goes into the hub's
+// queue holder and the hub opens this screen's discovery popups.
 class MergeScreenStart final : public engine::Component {
  protected:
-  void Start() override { ItemInQueueController::InitInQueueItem(); }
+  void Start() override {
+    ItemInQueueController::InitInQueueItem();
+    if (auto* hub = UIController::Current()) {
+      hub->DiscoveryRewardsPrefab = [](const std::string& id, int level) { DiscoveryRewardsPanel::Spawn(id, level, false); };
+      hub->MiniDiscoveryRewardsPrefab = [](const std::string& id, int level) {
+        DiscoveryRewardsPanel::Spawn(id, level, true);
+      };
+    }
+  }
 };
 
 void BuildBoardScreen() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -124,6 +125,34 @@ TEST(MergeScreenScenarioTest, TheBoardSurvivesAPauseAndARestartAndTheMenuButtonL
   EXPECT_EQ(cells(states[0]), cells(states[1])) << "every record, field for field";
   EXPECT_GE(states[0]["data"]["IIDOnBoard"].size(), 10u);
   EXPECT_EQ(scenes["active"], "Decoration");
+}
+
+TEST(MergeScreenScenarioTest, AFirstDiscoveryShowsItsPopupAndPaysTheRewardOfItsLevel) {
+  TempFolder dir;
+  ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
+  const std::string key =
+      engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
+          .GetString("save.key");
+  GameData data = SaveFile::Decode(engine::ReadFile(dir.Path() / "data.dat").value(), key);
+  for (auto& r : data.IIDOnBoard) {
+    if ((r.Point == Point(3, 2) || r.Point == Point(3, 4))) r.ID = "2_1_2";
+  }
+  ASSERT_TRUE(SaveFile::Write(dir.Path() / "data.dat", data, key));
+  GameRun run = RunGame(GameArgs(dir.Path(), "board_discovery.txt"));
+  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+  std::vector<nlohmann::json> states, finds;
+  for (const auto& line : run.Lines()) {
+    const auto j = nlohmann::json::parse(line);
+    if (j.contains("data")) states.push_back(j);
+    if (j.contains("found")) finds.push_back(j);
+  }
+  ASSERT_EQ(states.size(), 2u);
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_TRUE(finds[0]["found"]);
+  EXPECT_FALSE(finds[1]["found"]) << "the popup closes with its claim button";
+  EXPECT_EQ(Amount(states[1], 1000000), Amount(states[0], 1000000) + 15) << "the level-3 discovery reward";
+  const auto& found = states[1]["data"]["ListDiscoveryID"];
+  EXPECT_NE(std::find(found.begin(), found.end(), "2_1_3"), found.end());
 }
 
 }  // namespace
