@@ -47,7 +47,12 @@ class GameInfoDetailServices final : public InfoDetailServices {
     return ads && ads->CanShowAdsWithQuota(p) && ads->IsRewardVideoAdsReady() && !ads->HasCooldown(p);
   }
   void ShowVideo(const std::string& p, std::function<void()> onReward) override {
-    if (auto* ads = AdsController::Existing()) ads->ShowVideoReward(std::move(onReward), [] {}, p);
+    // The reward may come after the screen has gone; the bar's actions then have nothing to act on.
+    engine::Ref<GameObject> alive = bar_;
+    auto guarded = [alive, onReward = std::move(onReward)] {
+      if (alive.Get()) onReward();
+    };
+    if (auto* ads = AdsController::Existing()) ads->ShowVideoReward(guarded, [] {}, p);
   }
   void OnWatchCompleted(const std::string& p) override {
     if (auto* ads = AdsController::Existing()) ads->OnWatchAdsCompleted(p);
