@@ -2,6 +2,11 @@
 
 #include "board/BoardController.h"
 #include "board/BoardHubSeam.h"
+#include "board/screen/DiscoveryRewardsPanel.h"
+#include "board/screen/GamePlayState.h"
+#include "board/screen/InfoDetailController.h"
+#include "board/screen/InventoryPanelController.h"
+#include "board/screen/ItemInQueueController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/startup/GameSceneParts.h"
@@ -16,13 +21,33 @@ namespace mk {
 
 namespace {
 
+// Once every part of the scene is awake: the queue button goes into the hub's
+// queue holder and the hub opens this screen's discovery popups.
+class MergeScreenStart final : public engine::Component {
+ protected:
+  void Start() override {
+    ItemInQueueController::InitInQueueItem();
+    if (auto* hub = UIController::Current()) {
+      hub->DiscoveryRewardsPrefab = [](const std::string& id, int level) { DiscoveryRewardsPanel::Spawn(id, level, false); };
+      hub->MiniDiscoveryRewardsPrefab = [](const std::string& id, int level) {
+        DiscoveryRewardsPanel::Spawn(id, level, true);
+      };
+    }
+  }
+};
+
 void BuildBoardScreen() {
   namespace ui = engine::ui::factory;
   auto* canvas = ui::MakeCanvas("BoardScreen", 0)->gameObject();
   auto* background = ui::MakeFill(canvas, "Background", engine::Color::FromRgb(0xF3D9A4));
   background->raycastTarget = false;
   if (!ResourceHelper::Existing()) engine::GameObject::Create("ResourceHelper", canvas)->AddComponent<ResourceHelper>();
-  BoardController::Build(canvas);
+  auto* board = BoardController::Build(canvas);
+  InfoDetailController::Build(canvas, *board);
+  InventoryHolder::Build(canvas, *board);
+  canvas->AddComponent<MergeScreenStart>();
+  auto* state = ui::MakeCanvas("GamePlayState", 400)->gameObject();
+  state->AddComponent<GamePlayState>();
 }
 
 // The main board of the scene, when the merge screen is showing.
@@ -35,6 +60,9 @@ BoardController* MainBoard() {
 // The hub and the top bar answer the board's requests.
 void ConnectHub() {
   auto& seam = BoardHubSeam::Current();
+  seam.showInfo = [](const IngameItemData* record) {
+    if (auto* bar = InfoDetailController::Current()) bar->bar().SetUpData(record);
+  };
   seam.showBuyEnergy = [] {
     if (auto* hub = UIController::Current()) hub->ShowBuyEnergy();
   };
@@ -55,6 +83,10 @@ void ConnectHub() {
 void ConnectOrders() {
   auto& hooks = DataController::GetHooks();
   hooks.hasMainBoardScreen = [] { return MainBoard() != nullptr; };
+  hooks.rebuildQueueView = [] { ItemInQueueController::InitInQueueItem(); };
+  hooks.forgetSelectedItem = [](const std::string& instanceId) {
+    if (auto* bar = InfoDetailController::Current()) bar->bar().CheckResetWhenDestroyItemFinishTask(instanceId);
+  };
   hooks.destroyBoardItem = [](const IngameItemData& item) {
     if (auto* board = MainBoard(); board && board->model().DestroyItem(item.InstanceID)) return;
     // No board showing: the record leaves the save's list directly.

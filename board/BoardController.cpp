@@ -6,6 +6,11 @@
 #include "board/BoardRules.h"
 #include "board/GameBoardEnvironment.h"
 #include "board/ItemController.h"
+#include "board/screen/Retention.h"
+#include "core/config/FirebaseServiceController.h"
+#include "core/segment/PlayerClassifyController.h"
+#include "platform/LocalClock.h"
+#include "platform/PreferenceStore.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/store/DataController.h"
@@ -111,6 +116,12 @@ void BoardController::Start() {
     subscribed_ = true;
   }
   CheckCanMergeTime = model_->params().checkCanMergeTime;
+  const auto today = std::chrono::floor<std::chrono::days>(engine::LocalClock::Current().Now());
+  Retention::Update(engine::PreferenceStore::Current(), model_->params().mini ? Retention::kMiniPrefix : "",
+                    std::chrono::sys_days{today.time_since_epoch()}, PlayerClassifyController::GetPlayerClassifyLevel(),
+                    [](std::string_view name, std::string_view value) {
+                      if (auto* config = FirebaseServiceController::Existing()) config->SetUserProperty(name, value);
+                    });
   if (auto* bus = MessageManager::Instance()) {
     bus->AddSubcriber(WexelMessageType::OnItemOnBoardChange, this);
     bus->AddSubcriber(WexelMessageType::OnDataChange, this);
@@ -315,6 +326,12 @@ void BoardController::OnTick() {
   if (--CheckCanMergeTime <= 0 && model_->dragging.empty()) {
     model_->CheckCanMerge();
     CheckCanMergeTime = model_->params().checkCanMergeTime;
+  const auto today = std::chrono::floor<std::chrono::days>(engine::LocalClock::Current().Now());
+  Retention::Update(engine::PreferenceStore::Current(), model_->params().mini ? Retention::kMiniPrefix : "",
+                    std::chrono::sys_days{today.time_since_epoch()}, PlayerClassifyController::GetPlayerClassifyLevel(),
+                    [](std::string_view name, std::string_view value) {
+                      if (auto* config = FirebaseServiceController::Existing()) config->SetUserProperty(name, value);
+                    });
   }
   if (--CheckCanSaveDataTime <= 0 && model_->dragging.empty()) {
     SaveNow();

@@ -116,6 +116,8 @@ class BoardModel {
   // Frees a bubbled item (bought or watched).
   bool FreeBubble(const std::string& instanceId);
   void SetWatchingAdsBubble(const std::string& instanceId, bool watching);
+  // The item re-reads its record after a change from outside (recharge, speed-up).
+  void Refresh(const std::string& instanceId) { SetUp(instanceId); }
   // The one-second tick of every subscribed item.
   void OnTick();
   void OnUseItemSpeedUp(int seconds);

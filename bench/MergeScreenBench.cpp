@@ -1,0 +1,46 @@
+// A frame of the whole merge screen: the full board, the selected-item bar
+// showing a record (redrawn every frame, as on a countdown tick), the
+// inventory button, and the hub with its top bar and queue button.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchStore.h"
+#include "board/BoardController.h"
+#include "board/screen/InfoDetailController.h"
+#include "board/screen/InventoryPanelController.h"
+#include "board/screen/ItemInQueueController.h"
+#include "platform/art/DrawnArt.h"
+#include "platform/render/Backend.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiRuntime.h"
+#include "ui/hub/HudScene.h"
+
+namespace {
+
+void BM_MergeScreenFrame(benchmark::State& state) {
+  bench::Store store;
+  auto backend = engine::render::MakeHeadlessBackend(1080, 1920);
+  engine::art::EnsureDrawnArt();
+  store.FullBoard();
+  auto& records = store.data->gameData->IIDOnBoard;
+  records.pop_back();  // a free cell for the queued item
+  store.data->gameData->ListItemInQueue.emplace_back("2_1_1", mk::Point(0, 0));
+  auto* canvas = engine::ui::factory::MakeCanvas("BoardScreen")->gameObject();
+  auto* board = mk::BoardController::Build(canvas);
+  auto* bar = mk::InfoDetailController::Build(canvas, *board);
+  mk::InventoryHolder::Build(canvas, *board);
+  mk::BuildHud(true);
+  store.app->RunFrames(2);
+  mk::ItemInQueueController::InitInQueueItem();
+  bar->bar().SetUpData(&records.front());
+  store.app->RunFrames(2);
+  for (auto _ : state) {
+    bar->bar().OnTick();
+    store.app->RunFrame(1.f / 60.f);
+    benchmark::DoNotOptimize(engine::ui::UiRuntime::Current()->BuildRenderList().commands().size());
+  }
+  state.counters["queue"] = mk::ItemInQueueController::Current() ? 1 : 0;
+}
+BENCHMARK(BM_MergeScreenFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

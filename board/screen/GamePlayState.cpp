@@ -1,0 +1,128 @@
+#include "board/screen/GamePlayState.h"
+
+#include "core/audio/AudioController.h"
+#include "core/messaging/MessageManager.h"
+#include "core/registry/ResourceHelper.h"
+#include "core/startup/SceneController.h"
+#include "core/store/DataController.h"
+#include "monetization/AdsController.h"
+#include "monetization/AppsFlyerController.h"
+#include "platform/GameObject.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Tween.h"
+#include "platform/art/DrawnArt.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+
+namespace mk {
+
+namespace ui = engine::ui;
+
+namespace {
+engine::Ref<GamePlayState> g_state;
+constexpr WexelMessageType kMessages[] = {WexelMessageType::OnLoadingCompleted, WexelMessageType::OnItemSpawned,
+                                          WexelMessageType::OnItemMerged};
+}  // namespace
+
+GamePlayState* GamePlayState::Current() { return g_state.Get(); }
+
+void GamePlayState::Start() {
+  g_state = engine::Ref<GamePlayState>(this);
+  if (auto* registry = ResourceHelper::Existing()) registry->gamePlayState = gameObject();
+  if (auto* bus = MessageManager::Instance()) {
+    for (auto type : kMessages) bus->AddSubcriber(type, this);
+    subscribed_ = true;
+  }
+  // The toast: a ribbon over the board, hidden until a message comes.
+  auto* toast = ui::factory::MakeImage(gameObject(), "notification", engine::art::kInterfaceAtlas, "panel",
+                                       {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 110.f});
+  toast->type = ui::Image::Type::Sliced;
+  toast->raycastTarget = false;
+  auto* text = ui::factory::MakeText(toast->gameObject(), "Text", "", 36.f, {0.5f, 0.5f}, {0.f, 0.f}, {780.f, 90.f},
+                                     engine::Color::FromRgb(0x6B3F1D));
+  text->bold = true;
+  text->alignment = ui::TextAnchor::MiddleCenter;
+  text->raycastTarget = false;
+  toast->gameObject()->SetActive(false);
+  notification = toast->gameObject();
+  // The hub's back button is this screen's menu button.
+  if (auto* back = engine::GameObject::Find("UIController/AniBotLeft/Content/BtnBack")) {
+    if (auto* button = back->GetComponent<ui::Button>()) {
+      button->onClick.RemoveAllListeners();
+      engine::Ref<GamePlayState> self(this);
+      button->onClick.AddListener([self] {
+        if (auto* s = self.Get()) s->OnClickMenuBtn();
+      });
+    }
+  }
+  CheckTaskNotification();
+}
+
+void GamePlayState::OnDestroy() {
+  if (auto* bus = MessageManager::Instance(); bus && subscribed_) {
+    for (auto type : kMessages) bus->RemoveSubcriber(type, this);
+  }
+}
+
+void GamePlayState::Handle(const Message& message) {
+  switch (message.type) {
+    case WexelMessageType::OnItemSpawned:
+    case WexelMessageType::OnItemMerged: CheckTaskNotification(); break;
+    case WexelMessageType::OnLoadingCompleted:
+      if (auto* ads = AdsController::Existing()) {
+        ads->activeBanner = false;
+        ads->HideBannerAds();
+      }
+      break;
+    default: break;
+  }
+}
+
+void GamePlayState::CheckTaskNotification() {
+  auto* data = DataController::Existing();
+  if (!data || !data->gameData) return;
+  auto& prefs = engine::PreferenceStore::Current();
+  int count = 0;
+  for (const auto& task : data->ListGameCurrentTasks) {
+    if (!data->IsCompleteTask(task.TaskID)) continue;
+    ++count;
+    const std::string key = task.TaskID + kCheckTaskSuffix;
+    if (!prefs.HasKey(key)) prefs.SetString(key, "");
+  }
+  totalTask = count;
+}
+
+void GamePlayState::ShowNotification(const std::string& text) {
+  if (!notification || notification->activeSelf()) return;
+  if (auto* audio = AudioController::Instance()) audio->PlaySoundGamePlay("sfx_cant_spawn");
+  if (auto* label = notification->GetComponentInChildren<ui::Text>()) label->text = text;
+  notification->SetActive(true);
+  engine::Ref<engine::GameObject> toast(notification);
+  engine::Tween::DelayedCall(kToastSeconds, [toast] {
+    if (auto* t = toast.Get()) t->SetActive(false);
+  });
+}
+
+void GamePlayState::OnClickMenuBtn() {
+  auto* ads = AdsController::Existing();
+  if (ads) ads->currentToMapCount += 1;
+  if (ads && ads->IsInterstitialReady()) {
+    AppsFlyerController::LogInterShow();
+    ads->ShowInterstitial([] {
+      AppsFlyerController::LogInterDisplayed();
+      GoBack();
+    }, kMenuPlacement);
+    return;
+  }
+  GoBack();
+}
+
+void GamePlayState::GoBack() {
+  if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnBackToMergeScene));
+  if (auto* switcher = SceneController::Existing()) switcher->LoadScene("Decoration", true, true);
+  if (auto* ads = AdsController::Existing()) ads->ShowStarter = true;
+}
+
+}  // namespace mk

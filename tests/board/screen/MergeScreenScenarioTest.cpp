@@ -1,0 +1,159 @@
+// The merge screen's bar and queue played through the real game binary.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "core/data/GameData.h"
+#include "core/store/SaveFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/Settings.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+
+namespace mk {
+namespace {
+
+const std::filesystem::path kScenarios = std::filesystem::path(MK_TEST_DATA_DIR).parent_path() / "scenarios";
+
+std::vector<std::string> GameArgs(const std::filesystem::path& dir, const std::string& script) {
+  return {"--headless", "--data-dir", dir.string(), "--clock", "2027-03-01 10:00:00", "--seed", "3",
+          "--set", "ads.test_policy=none", "--script", (kScenarios / script).string()};
+}
+
+int Amount(const nlohmann::json& state, int id) {
+  for (const auto& c : state["data"]["collectibles"]) {
+    if (c["id"] == id) return c["amount"];
+  }
+  return -1;
+}
+
+const IngameItemData* At(const GameData& data, int x, int y) {
+  for (const auto& r : data.IIDOnBoard) {
+    if (r.Point.X == x && r.Point.Y == y) return &r;
+  }
+  return nullptr;
+}
+
+TEST(MergeScreenScenarioTest, TheBarSellsAndUndoesAndTheQueueButtonPlacesItsItem) {
+  TempFolder dir;
+  ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
+  GameRun run = RunGame(GameArgs(dir.Path(), "board_bar_sell_undo_queue.txt"));
+  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+  std::vector<nlohmann::json> states, finds;
+  for (const auto& line : run.Lines()) {
+    const auto j = nlohmann::json::parse(line);
+    if (j.contains("data")) states.push_back(j);
+    if (j.contains("found")) finds.push_back(j);
+  }
+  ASSERT_EQ(finds.size(), 5u);
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_TRUE(finds[0]["found"]) << "an ice tray can be sold at level 6";
+  EXPECT_FALSE(finds[1]["found"]) << "the sold item left its cell";
+  EXPECT_TRUE(finds[2]["found"]) << "the undo put it back on its own cell";
+  EXPECT_EQ(Amount(states[1], 1000000), Amount(states[0], 1000000) - 1) << "the undo takes the sale's coin back";
+  EXPECT_TRUE(finds[3]["found"]) << "a queued item shows on the queue button";
+  EXPECT_FALSE(finds[4]["found"]) << "the button goes with the last waiting item";
+  EXPECT_TRUE(states[2]["data"]["ListItemInQueue"].empty());
+
+  const std::string key =
+      engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
+          .GetString("save.key");
+  const GameData saved = SaveFile::Decode(engine::ReadFile(dir.Path() / "data.dat").value(), key);
+  ASSERT_TRUE(At(saved, 3, 2));
+  EXPECT_EQ(At(saved, 3, 2)->ID, "1_1_1");
+  int placed = 0;
+  for (const auto& r : saved.IIDOnBoard) placed += r.ID == "2_1_1";
+  EXPECT_GE(placed, 1);
+  EXPECT_TRUE(saved.ListItemInQueue.empty());
+}
+
+TEST(MergeScreenScenarioTest, AStoredProducerComesOutWithItsTimerMovedOnAndASlotIsBoughtWithGems) {
+  TempFolder dir;
+  ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
+  GameRun run = RunGame(GameArgs(dir.Path(), "board_inventory_store_take_out.txt"));
+  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+  std::vector<nlohmann::json> states, finds;
+  for (const auto& line : run.Lines()) {
+    const auto j = nlohmann::json::parse(line);
+    if (j.contains("data")) states.push_back(j);
+    if (j.contains("found")) finds.push_back(j);
+  }
+  ASSERT_EQ(states.size(), 3u);
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_FALSE(finds[0]["found"]) << "the producer left the board";
+  const auto& stored = states[0]["data"]["IIDInInventory"];
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0]["ID"], "1_2_4");
+  const double stamp = stored[0]["DropItemTimeStamp"];
+  const double storedAt = stored[0]["InInventoryTimeStamp"];
+  EXPECT_TRUE(finds[1]["found"]) << "the buy cell";
+  EXPECT_TRUE(states[1]["data"]["IIDInInventory"].empty());
+  double after = 0;
+  for (const auto& r : states[1]["data"]["IIDOnBoard"]) {
+    if (r["ID"] == "1_2_4") after = r["DropItemTimeStamp"];
+  }
+  EXPECT_GE(after - stamp, 600.0) << "ten minutes inside do not count as recharge time";
+  EXPECT_LT(after - stamp, 620.0);
+  EXPECT_GT(storedAt, stamp);
+  EXPECT_EQ(states[2]["data"]["InventorySlot"], 4);
+  EXPECT_EQ(Amount(states[2], 2000000), Amount(states[1], 2000000) - 10) << "entry 3 of the slot prices";
+  EXPECT_TRUE(finds[2]["found"]) << "the new slot shows empty";
+}
+
+TEST(MergeScreenScenarioTest, TheBoardSurvivesAPauseAndARestartAndTheMenuButtonLeadsBack) {
+  TempFolder dir;
+  ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
+  GameRun run = RunGame(GameArgs(dir.Path(), "board_restart_and_menu_back.txt"));
+  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+  std::vector<nlohmann::json> states;
+  nlohmann::json scenes;
+  for (const auto& line : run.Lines()) {
+    const auto j = nlohmann::json::parse(line);
+    if (j.contains("data")) states.push_back(j);
+    if (j.contains("scenes")) scenes = j;
+  }
+  ASSERT_EQ(states.size(), 2u);
+  const auto cells = [](const nlohmann::json& state) {
+    std::map<std::string, std::string> out;
+    for (const auto& r : state["data"]["IIDOnBoard"]) out[r["InstanceID"]] = r.dump();
+    return out;
+  };
+  EXPECT_EQ(cells(states[0]), cells(states[1])) << "every record, field for field";
+  EXPECT_GE(states[0]["data"]["IIDOnBoard"].size(), 10u);
+  EXPECT_EQ(scenes["active"], "Decoration");
+}
+
+TEST(MergeScreenScenarioTest, AFirstDiscoveryShowsItsPopupAndPaysTheRewardOfItsLevel) {
+  TempFolder dir;
+  ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
+  const std::string key =
+      engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
+          .GetString("save.key");
+  GameData data = SaveFile::Decode(engine::ReadFile(dir.Path() / "data.dat").value(), key);
+  for (auto& r : data.IIDOnBoard) {
+    if ((r.Point == Point(3, 2) || r.Point == Point(3, 4))) r.ID = "2_1_2";
+  }
+  ASSERT_TRUE(SaveFile::Write(dir.Path() / "data.dat", data, key));
+  GameRun run = RunGame(GameArgs(dir.Path(), "board_discovery.txt"));
+  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+  std::vector<nlohmann::json> states, finds;
+  for (const auto& line : run.Lines()) {
+    const auto j = nlohmann::json::parse(line);
+    if (j.contains("data")) states.push_back(j);
+    if (j.contains("found")) finds.push_back(j);
+  }
+  ASSERT_EQ(states.size(), 2u);
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_TRUE(finds[0]["found"]);
+  EXPECT_FALSE(finds[1]["found"]) << "the popup closes with its claim button";
+  EXPECT_EQ(Amount(states[1], 1000000), Amount(states[0], 1000000) + 15) << "the level-3 discovery reward";
+  const auto& found = states[1]["data"]["ListDiscoveryID"];
+  EXPECT_NE(std::find(found.begin(), found.end(), "2_1_3"), found.end());
+}
+
+}  // namespace
+}  // namespace mk
