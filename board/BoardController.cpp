@@ -52,7 +52,7 @@ BoardController::~BoardController() = default;
 
 namespace {
 // Down from the anchor, clear of the order cards.
-constexpr float kBoardOffsetY = -96.f;
+constexpr float kBoardOffsetY = -8.f;
 }  // namespace
 
 BoardController* BoardController::Build(GameObject* parent, BoardParams params) {

@@ -37,8 +37,8 @@ class ItemHolder final : public engine::Component,
 // ticks the model once a second (merge hint every 5 ticks, save every 10).
 class BoardController final : public engine::Component, public ITimer, public IMessageHandle {
  public:
-  // Nine rows of 120 fit between the order cards with their level badge and the bottom buttons.
-  static constexpr float kCellSize = 120.f;
+  // Nine rows of 104 fit between the order cards with their level badge and the selected-item bar.
+  static constexpr float kCellSize = 104.f;
 
   BoardController();
   ~BoardController() override;

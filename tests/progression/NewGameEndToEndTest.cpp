@@ -81,6 +81,11 @@ class Player {
   // One move: finish a ready order, else merge toward what the orders miss,
   // else tap a producer. False when nothing could be done.
   bool Step(int& finished) {
+    // A popup on top (a first discovery's reward, say) is taken and closed as a player would.
+    if (!game_.AskOne("popups")["popups"].empty()) {
+      game_.Ask("key escape\nrun 1");
+      return true;
+    }
     for (const auto& [task, ready] : Cards()) {
       if (ready) {
         game_.Ask("tap TaskCanvas/TaskContainer/" + task + "/BtnFinish\nrun 2");
