@@ -12,6 +12,8 @@
 #include "progression/OrderCardRules.h"
 #include "progression/PanelLevelController.h"
 #include "progression/TaskQueueManagerSimple.h"
+#include "progression/daily/DailyTasksManager.h"
+#include "progression/daily/DailytaskUIController.h"
 
 namespace mk {
 
@@ -67,6 +69,9 @@ void NewTaskUIController::SetUpData() {
     }
   } else {
     for (const auto& id : active) AddCard(id);
+  }
+  if (auto* game = data->GetGameData()) {
+    for (const auto& kv : game->ListCurrentDailyTasks) InitDailyTaskItem(kv);
   }
   CheckCanCompleteTask();
   CheckFinishAllTask();
@@ -129,6 +134,30 @@ void NewTaskUIController::CheckFinishAllTask() {
                                           [&](const std::string& id) { return data->IsDoneTask(id); });
   if (BtnFinishAll) BtnFinishAll->SetActive(allDone);
   PanelLevelController::RefreshLevelBadge();
+  ResetCurrentDailyTasks();
+}
+
+void NewTaskUIController::InitDailyTaskItem(const KeyValue& kv) {
+  if (GetNewTaskUIItemController(kv.Key) || !DailyTasksManager::Instance()->GetDailyGameTaskData(kv.Key)) return;
+  auto* card = DailytaskUIController::Create(TaskContainer, this);
+  card->SetUpData(kv);
+  taskItemControllers.push_back(card);
+}
+
+void NewTaskUIController::ResetCurrentDailyTasks() {
+  const auto* game = DataController::Instance()->GetGameData();
+  if (!game) return;
+  const auto& orders = game->ListCurrentDailyTasks;
+  auto listed = [&](const std::string& id) {
+    return std::any_of(orders.begin(), orders.end(), [&](const KeyValue& kv) { return kv.Key == id; });
+  };
+  for (auto* card : std::vector<NewTaskUIItemController*>(taskItemControllers)) {
+    if (!card->IsDailyTask || listed(card->gameTask.TaskID)) continue;
+    RemoveCard(card);
+    card->gameObject()->SetActive(false);
+    engine::Destroy(card->gameObject());
+  }
+  for (const auto& kv : orders) InitDailyTaskItem(kv);
 }
 
 NewTaskUIItemController* NewTaskUIController::GetNewTaskUIItemController(const std::string& ID) const {
