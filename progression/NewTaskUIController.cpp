@@ -19,6 +19,10 @@ namespace mk {
 
 namespace {
 namespace ui = engine::ui::factory;
+constexpr float kRowWidth = 1052.f;
+constexpr float kRowHeight = 330.f;
+constexpr float kCardWidth = 250.f;
+constexpr float kCardSpacing = 12.f;
 constexpr WexelMessageType kTypes[] = {WexelMessageType::OnItemOnBoardChange,
                                        WexelMessageType::OnBackToMergeScene,
                                        WexelMessageType::OnTaskQueueUpdated};
@@ -31,9 +35,9 @@ NewTaskUIController* NewTaskUIController::Build() {
   strip->color = engine::Color{1.f, 1.f, 1.f, 0.55f};
   strip->type = engine::ui::Image::Type::Sliced;
   auto* container = engine::ui::RectTransform::Create("TaskContainer", root);
-  container->Place({0.f, 1.f}, {14.f, -181.f}, {1052.f, 330.f});
+  container->Place({0.f, 1.f}, {14.f, -181.f}, {kRowWidth, kRowHeight});
   auto* layout = container->gameObject()->AddComponent<engine::ui::HorizontalLayoutGroup>();
-  layout->spacing = 12.f;
+  layout->spacing = kCardSpacing;
   auto* row = root->AddComponent<NewTaskUIController>();
   row->TaskContainer = container->gameObject();
   auto* finishAll = ui::MakeButton(root, "BtnFinishAll", "Level complete!", "btn_yellow", {0.5f, 1.f},
@@ -125,6 +129,19 @@ void NewTaskUIController::CheckCanCompleteTask() {
   for (auto i : OrderByScore(scores)) sorted.push_back(taskItemControllers[i]);
   taskItemControllers = std::move(sorted);
   for (auto* card : taskItemControllers) card->gameObject()->SetAsLastSibling();
+  FitCards();
+}
+
+// Level orders and daily orders share the strip: more cards than it holds
+// are drawn smaller, so every customer stays in view.
+void NewTaskUIController::FitCards() {
+  auto* rect = TaskContainer ? TaskContainer->GetComponent<engine::ui::RectTransform>() : nullptr;
+  if (!rect) return;
+  const float n = static_cast<float>(taskItemControllers.size());
+  const float needed = n * kCardWidth + std::max(n - 1.f, 0.f) * kCardSpacing;
+  const float scale = needed > kRowWidth ? kRowWidth / needed : 1.f;
+  TaskContainer->transform().SetLocalScale({scale, scale});
+  rect->SetSizeDelta({kRowWidth / scale, kRowHeight});
 }
 
 void NewTaskUIController::CheckFinishAllTask() {
@@ -158,6 +175,7 @@ void NewTaskUIController::ResetCurrentDailyTasks() {
     engine::Destroy(card->gameObject());
   }
   for (const auto& kv : orders) InitDailyTaskItem(kv);
+  FitCards();
 }
 
 NewTaskUIItemController* NewTaskUIController::GetNewTaskUIItemController(const std::string& ID) const {
@@ -170,6 +188,7 @@ NewTaskUIItemController* NewTaskUIController::GetNewTaskUIItemController(const s
 void NewTaskUIController::RemoveCard(NewTaskUIItemController* card) {
   taskItemControllers.erase(std::remove(taskItemControllers.begin(), taskItemControllers.end(), card),
                             taskItemControllers.end());
+  FitCards();
 }
 
 }  // namespace mk

@@ -42,6 +42,7 @@ class NewTaskUIController final : public engine::Component, public IMessageHandl
 
  private:
   void AddCard(const std::string& id);
+  void FitCards();
   bool subscribed_ = false;
 };
 
