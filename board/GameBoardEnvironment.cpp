@@ -156,6 +156,9 @@ void GameBoardEnvironment::OnMergeMission() {
 void GameBoardEnvironment::OnTimeSkipUsed() {
   if (auto& add = DataController::GetHooks().dailyMissionsAddValue) add(8, 1);
 }
+void GameBoardEnvironment::OnBubbleFreedMission() {
+  if (auto& add = DataController::GetHooks().dailyMissionsAddValue) add(7, 1);
+}
 
 void GameBoardEnvironment::OnProducerChargeChanged() {
   if (mini_) return;

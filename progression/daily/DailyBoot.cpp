@@ -1,15 +1,22 @@
 #include "progression/daily/DailyBoot.h"
 
+#include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
 #include "platform/Scene.h"
 #include "progression/NewTaskUIController.h"
+#include "progression/daily/DailyMissionPanelController.h"
 #include "progression/daily/DailyMissionsController.h"
+#include "platform/ui/UiFactory.h"
 #include "progression/daily/DailyTasksManager.h"
 
 namespace mk {
 
 void RegisterDaily() {
+  GameSceneParts::Add("Merge", GameSceneParts::kOverlay, [] {
+    auto* canvas = engine::ui::factory::MakeCanvas("DailyCanvas", 55)->gameObject();
+    DailyMissionBtn::Build(canvas);
+  });
   auto* orders = DailyTasksManager::Instance();
   auto* missions = DailyMissionsController::Instance();
   auto& hooks = DataController::GetHooks();

@@ -60,7 +60,8 @@ const DailyMissionsData* DailyMissionsController::GetDailyMissionsData(int ID) c
 KeyValue* DailyMissionsController::GetDailyMissionsSave(int ID) {
   auto* game = Game();
   if (!game) return nullptr;
-  if (game->ListDailyMission.empty()) ReSetDailyMissions();
+  // Without a table the reset would leave the list empty and come back here.
+  if (game->ListDailyMission.empty() && !Datas.empty()) ReSetDailyMissions();
   for (auto& kv : game->ListDailyMission) {
     if (ReadInt(kv.Key) == ID) return &kv;
   }

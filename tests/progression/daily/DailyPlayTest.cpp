@@ -159,5 +159,44 @@ quit
   EXPECT_EQ(Mission(states[1], 1), "1");
 }
 
+TEST_F(DailyPlayTest, TheMissionsPanelOpensFromLevelSevenAndPaysAClaim) {
+  NewGame();
+  const auto early = Run("run 8\ngoto Merge\nrun 4\nfind DailyCanvas/DailyMissionBtn\nquit\n");
+  ASSERT_EQ(early.exitCode, 0) << early.err;
+  EXPECT_FALSE(early.Where("found").at(0)["active"]) << "hidden below level 7";
+  GameData data = Read();
+  data.Level = 8;
+  data.CurrentTasks.clear();
+  Write(data);
+  const auto out = Run(R"(run 8
+goto Merge
+run 4
+find DailyCanvas/DailyMissionBtn/Notification
+tap DailyCanvas/DailyMissionBtn
+run 1
+find DailyMissionPanel/Panel/Mission1/BtnClaim
+state
+tap DailyMissionPanel/Panel/Mission1/BtnClaim
+run 1
+find DailyMissionPanel/Panel/Mission1/Claimed
+state
+key escape
+run 1
+find DailyMissionPanel
+quit
+)");
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  const auto finds = out.Where("found");
+  ASSERT_EQ(finds.size(), 4u);
+  EXPECT_TRUE(finds[0]["active"]) << "the log-in can be claimed: the dot shows";
+  EXPECT_TRUE(finds[1]["active"]);
+  EXPECT_TRUE(finds[2]["active"]);
+  EXPECT_FALSE(finds[3]["found"]) << "the panel closes";
+  const auto states = out.Where("data");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(Mission(states[1], 1), "-1");
+  EXPECT_EQ(Coins(states[1]), Coins(states[0]) + 10 * 8) << "coins times the level";
+}
+
 }  // namespace
 }  // namespace mk
