@@ -7,6 +7,7 @@
 #include "progression/NewTaskUIController.h"
 #include "progression/daily/DailyMissionPanelController.h"
 #include "progression/daily/DailyMissionsController.h"
+#include "progression/daily/IngameLuckyGift.h"
 #include "platform/ui/UiFactory.h"
 #include "progression/daily/DailyTasksManager.h"
 
@@ -16,6 +17,7 @@ void RegisterDaily() {
   GameSceneParts::Add("Merge", GameSceneParts::kOverlay, [] {
     auto* canvas = engine::ui::factory::MakeCanvas("DailyCanvas", 55)->gameObject();
     DailyMissionBtn::Build(canvas);
+    IngameLuckyGift::Build(canvas);
   });
   auto* orders = DailyTasksManager::Instance();
   auto* missions = DailyMissionsController::Instance();

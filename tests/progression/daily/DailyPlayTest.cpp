@@ -34,8 +34,8 @@ class DailyPlayTest : public ::testing::Test {
     }
   };
 
-  Outcome Run(const std::string& script) {
-    GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=none", "--clock",
+  Outcome Run(const std::string& script, const std::string& ads = "none") {
+    GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=" + ads, "--clock",
                            "2027-03-01 10:00:00", "--seed", "5", "--script", "-"},
                           script);
     Outcome outcome{run.exitCode, {}, run.err};
@@ -196,6 +196,34 @@ quit
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(Mission(states[1], 1), "-1");
   EXPECT_EQ(Coins(states[1]), Coins(states[0]) + 10 * 8) << "coins times the level";
+}
+
+TEST_F(DailyPlayTest, ALuckyGiftAppearsFromLevelFiveAndItsFirstGiftIsATimeSkip) {
+  NewGame();
+  GameData data = Read();
+  data.Level = 5;
+  data.CurrentTasks.clear();
+  data.ListItemInQueue.clear();
+  Write(data);
+  const auto out = Run(R"(run 8
+goto Merge
+run 6
+find DailyCanvas/IngameLuckyGift/goGift
+tap DailyCanvas/IngameLuckyGift/goGift
+run 6
+find DailyCanvas/IngameLuckyGift/goGift
+state
+quit
+)",
+                       "watch");
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  const auto finds = out.Where("found");
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_TRUE(finds[0]["active"]) << "the gift offers itself while a video is ready";
+  EXPECT_FALSE(finds[1]["active"]) << "taken, it rests";
+  const auto queue = out.Where("data").back()["data"]["ListItemInQueue"];
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue[0]["ID"], "209_4_1");
 }
 
 }  // namespace
