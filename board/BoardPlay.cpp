@@ -412,6 +412,7 @@ bool BoardModel::FreeBubble(const std::string& instanceId) {
   env_.RemoveListBubbleID(id);
   if (id == R::kTimeSkipBubble) canAddBubble209_4_1 = true;
   if (id == R::kLuckyGift) canAddBubbleLuckyGift = true;
+  else env_.OnBubbleFreedMission();
   Fx(BoardFx::Kind::Pop, instanceId, r->Point);
   SetUp(instanceId);
   return true;

@@ -93,12 +93,14 @@ bool GameBoardEnvironment::TaskConditionContainItem(const std::string& itemId) {
   }
   return false;
 }
-bool GameBoardEnvironment::DailyTaskConditionContainItem(const std::string&) {
-  static bool logged = false;
-  LogOnce(logged, "the daily orders' item markers");
-  return false;
+bool GameBoardEnvironment::DailyTaskConditionContainItem(const std::string& itemId) {
+  const auto& ask = DataController::GetHooks().dailyTaskConditionContainItem;
+  return ask && ask(itemId);
 }
-bool GameBoardEnvironment::MainTaskRequiresTypeForBubble(int) { return false; }
+bool GameBoardEnvironment::MainTaskRequiresTypeForBubble(int itemTypeId) {
+  const auto& ask = DataController::GetHooks().isMainTaskRequiredItemTypeIDForBubble;
+  return ask && ask(itemTypeId);
+}
 std::vector<int> GameBoardEnvironment::GetListLinkedItemTypeID(int itemTypeId) {
   return Store().GetListLinkedItemTypeID(itemTypeId);
 }
@@ -153,6 +155,9 @@ void GameBoardEnvironment::OnMergeMission() {
 }
 void GameBoardEnvironment::OnTimeSkipUsed() {
   if (auto& add = DataController::GetHooks().dailyMissionsAddValue) add(8, 1);
+}
+void GameBoardEnvironment::OnBubbleFreedMission() {
+  if (auto& add = DataController::GetHooks().dailyMissionsAddValue) add(7, 1);
 }
 
 void GameBoardEnvironment::OnProducerChargeChanged() {

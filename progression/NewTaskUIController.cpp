@@ -12,11 +12,17 @@
 #include "progression/OrderCardRules.h"
 #include "progression/PanelLevelController.h"
 #include "progression/TaskQueueManagerSimple.h"
+#include "progression/daily/DailyTasksManager.h"
+#include "progression/daily/DailytaskUIController.h"
 
 namespace mk {
 
 namespace {
 namespace ui = engine::ui::factory;
+constexpr float kRowWidth = 1052.f;
+constexpr float kRowHeight = 330.f;
+constexpr float kCardWidth = 250.f;
+constexpr float kCardSpacing = 12.f;
 constexpr WexelMessageType kTypes[] = {WexelMessageType::OnItemOnBoardChange,
                                        WexelMessageType::OnBackToMergeScene,
                                        WexelMessageType::OnTaskQueueUpdated};
@@ -29,9 +35,9 @@ NewTaskUIController* NewTaskUIController::Build() {
   strip->color = engine::Color{1.f, 1.f, 1.f, 0.55f};
   strip->type = engine::ui::Image::Type::Sliced;
   auto* container = engine::ui::RectTransform::Create("TaskContainer", root);
-  container->Place({0.f, 1.f}, {14.f, -181.f}, {1052.f, 330.f});
+  container->Place({0.f, 1.f}, {14.f, -181.f}, {kRowWidth, kRowHeight});
   auto* layout = container->gameObject()->AddComponent<engine::ui::HorizontalLayoutGroup>();
-  layout->spacing = 12.f;
+  layout->spacing = kCardSpacing;
   auto* row = root->AddComponent<NewTaskUIController>();
   row->TaskContainer = container->gameObject();
   auto* finishAll = ui::MakeButton(root, "BtnFinishAll", "Level complete!", "btn_yellow", {0.5f, 1.f},
@@ -67,6 +73,9 @@ void NewTaskUIController::SetUpData() {
     }
   } else {
     for (const auto& id : active) AddCard(id);
+  }
+  if (auto* game = data->GetGameData()) {
+    for (const auto& kv : game->ListCurrentDailyTasks) InitDailyTaskItem(kv);
   }
   CheckCanCompleteTask();
   CheckFinishAllTask();
@@ -120,6 +129,19 @@ void NewTaskUIController::CheckCanCompleteTask() {
   for (auto i : OrderByScore(scores)) sorted.push_back(taskItemControllers[i]);
   taskItemControllers = std::move(sorted);
   for (auto* card : taskItemControllers) card->gameObject()->SetAsLastSibling();
+  FitCards();
+}
+
+// Level orders and daily orders share the strip: more cards than it holds
+// are drawn smaller, so every customer stays in view.
+void NewTaskUIController::FitCards() {
+  auto* rect = TaskContainer ? TaskContainer->GetComponent<engine::ui::RectTransform>() : nullptr;
+  if (!rect) return;
+  const float n = static_cast<float>(taskItemControllers.size());
+  const float needed = n * kCardWidth + std::max(n - 1.f, 0.f) * kCardSpacing;
+  const float scale = needed > kRowWidth ? kRowWidth / needed : 1.f;
+  TaskContainer->transform().SetLocalScale({scale, scale});
+  rect->SetSizeDelta({kRowWidth / scale, kRowHeight});
 }
 
 void NewTaskUIController::CheckFinishAllTask() {
@@ -129,6 +151,31 @@ void NewTaskUIController::CheckFinishAllTask() {
                                           [&](const std::string& id) { return data->IsDoneTask(id); });
   if (BtnFinishAll) BtnFinishAll->SetActive(allDone);
   PanelLevelController::RefreshLevelBadge();
+  ResetCurrentDailyTasks();
+}
+
+void NewTaskUIController::InitDailyTaskItem(const KeyValue& kv) {
+  if (GetNewTaskUIItemController(kv.Key) || !DailyTasksManager::Instance()->GetDailyGameTaskData(kv.Key)) return;
+  auto* card = DailytaskUIController::Create(TaskContainer, this);
+  card->SetUpData(kv);
+  taskItemControllers.push_back(card);
+}
+
+void NewTaskUIController::ResetCurrentDailyTasks() {
+  const auto* game = DataController::Instance()->GetGameData();
+  if (!game) return;
+  const auto& orders = game->ListCurrentDailyTasks;
+  auto listed = [&](const std::string& id) {
+    return std::any_of(orders.begin(), orders.end(), [&](const KeyValue& kv) { return kv.Key == id; });
+  };
+  for (auto* card : std::vector<NewTaskUIItemController*>(taskItemControllers)) {
+    if (!card->IsDailyTask || listed(card->gameTask.TaskID)) continue;
+    RemoveCard(card);
+    card->gameObject()->SetActive(false);
+    engine::Destroy(card->gameObject());
+  }
+  for (const auto& kv : orders) InitDailyTaskItem(kv);
+  FitCards();
 }
 
 NewTaskUIItemController* NewTaskUIController::GetNewTaskUIItemController(const std::string& ID) const {
@@ -141,6 +188,7 @@ NewTaskUIItemController* NewTaskUIController::GetNewTaskUIItemController(const s
 void NewTaskUIController::RemoveCard(NewTaskUIItemController* card) {
   taskItemControllers.erase(std::remove(taskItemControllers.begin(), taskItemControllers.end(), card),
                             taskItemControllers.end());
+  FitCards();
 }
 
 }  // namespace mk

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/KeyValue.h"
 #include "core/messaging/Message.h"
 #include "platform/Component.h"
 
@@ -26,6 +27,10 @@ class NewTaskUIController final : public engine::Component, public IMessageHandl
   void CheckFinishAllTask();
   NewTaskUIItemController* GetNewTaskUIItemController(const std::string& ID) const;
   void RemoveCard(NewTaskUIItemController* card);
+  // A card for each current daily order that has none; cards of orders that
+  // left the list (a new day's draw) go.
+  void ResetCurrentDailyTasks();
+  void InitDailyTaskItem(const KeyValue& kv);
 
   engine::GameObject* TaskContainer = nullptr;
   engine::GameObject* BtnFinishAll = nullptr;
@@ -37,6 +42,7 @@ class NewTaskUIController final : public engine::Component, public IMessageHandl
 
  private:
   void AddCard(const std::string& id);
+  void FitCards();
   bool subscribed_ = false;
 };
 

@@ -66,6 +66,13 @@ NewTaskUIItemController* NewTaskUIItemController::Create(engine::GameObject* par
   rect->SetSizeDelta({kCardWidth, kCardHeight});
   auto* go = rect->gameObject();
   auto* card = go->AddComponent<NewTaskUIItemController>();
+  card->Build(row);
+  return card;
+}
+
+void NewTaskUIItemController::Build(NewTaskUIController* row) {
+  auto* card = this;
+  auto* go = gameObject();
   card->row_ = row;
   auto* light = ui::MakeImage(go, "LightEffect", engine::art::kInterfaceAtlas, "spark", {0.5f, 0.5f},
                               {0.f, 0.f}, {kCardWidth + 40.f, kCardHeight + 40.f});
@@ -90,7 +97,6 @@ NewTaskUIItemController* NewTaskUIItemController::Create(engine::GameObject* par
     if (auto* c = self.Get()) c->OnBtnFastFinishClick();
   });
   card->BtnFastFinish = fast->gameObject();
-  return card;
 }
 
 void NewTaskUIItemController::SetUpData(const GameTask& task) {
@@ -180,11 +186,7 @@ void NewTaskUIItemController::OnBtnFinishClick() {
 
 engine::Routine NewTaskUIItemController::FinishAfterDelay() {
   co_await engine::WaitForSecondsRealtime{0.1f};
-  if (OrderFinisher::CompleteOrder(gameTask)) {
-    FlyRewards();
-    Finished();
-    co_return;
-  }
+  if (DoFinish()) co_return;
   // The items left the board meanwhile: the card waits for them again.
   press_ = OrderFinisher::Press();
   BtnFinish->GetComponent<engine::ui::Button>()->interactable = true;
@@ -207,6 +209,13 @@ void NewTaskUIItemController::FlyRewards() {
     if (kv.Key == "Gem") bar->SpawnEarnRubyEffect(from, value);
     if (kv.Key == "Energy") bar->SpawnEarnEnergyEffect(from, value);
   }
+}
+
+bool NewTaskUIItemController::DoFinish() {
+  if (!OrderFinisher::CompleteOrder(gameTask)) return false;
+  FlyRewards();
+  Finished();
+  return true;
 }
 
 void NewTaskUIItemController::OnBtnFastFinishClick() {

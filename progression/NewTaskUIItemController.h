@@ -21,7 +21,7 @@ class NewTaskUIItemController : public engine::Component {
   static NewTaskUIItemController* Create(engine::GameObject* parent, NewTaskUIController* row);
 
   void SetUpData(const GameTask& task);
-  void CheckCanCompleteTask();
+  virtual void CheckCanCompleteTask();
   void OnBtnFinishClick();
   void OnBtnFastFinishClick();
 
@@ -41,15 +41,24 @@ class NewTaskUIItemController : public engine::Component {
   std::vector<engine::GameObject*> TaskRequireItems;
   std::vector<engine::GameObject*> TaskRewardItems;
 
- private:
-  void ShowLines(const std::vector<bool>& met);
-  void StartReadyHighlight();
+ protected:
+  // The card's children on its own object; a derived card adds its own after.
+  void Build(NewTaskUIController* row);
+  // The completion after the press; false when the items left the board
+  // meanwhile and the card waits for them again.
+  virtual bool DoFinish();
+  // Leaves the row and goes.
   void Finished();
-  engine::Routine FinishAfterDelay();
+  // The paid order's coins, gems and energy fly from the card to the top bar.
   void FlyRewards();
 
   NewTaskUIController* row_ = nullptr;
   OrderFinisher::Press press_;
+
+ private:
+  void ShowLines(const std::vector<bool>& met);
+  void StartReadyHighlight();
+  engine::Routine FinishAfterDelay();
 };
 
 }  // namespace mk

@@ -99,6 +99,14 @@ bool OrderFinisher::CompleteOrder(const GameTask& task) {
   return true;
 }
 
+bool OrderFinisher::CompleteDailyOrder(const GameTask& task) {
+  if (!DataController::Instance()->TakeOrderItems(task)) return false;
+  if (const auto& add = DataController::GetHooks().dailyMissionsAddValue) add(kOrdersMission, 1);
+  GrantProgressionRewards(task.Rewards, RewardSource::Order);
+  if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnDataChange));
+  return true;
+}
+
 bool OrderFinisher::FastFinishOrder(const GameTask& task) {
   if (!CheatAccess::Permit("fast finish")) return false;
   auto* data = DataController::Instance();

@@ -50,6 +50,10 @@ class OrderFinisher {
   // the live-event credit and the daily "orders" mission, one save. False
   // (nothing changed) when the board no longer holds the items.
   static bool CompleteOrder(const GameTask& task);
+  // A daily order's completion: its items off the board, the "orders"
+  // mission, its rewards; no task list changes and no event credit. The
+  // caller replaces the order and saves. False when the items are gone.
+  static bool CompleteDailyOrder(const GameTask& task);
   // The developer finish: no items taken, no credit, no ad. Refused unless
   // the developer tools are allowed on this device.
   static bool FastFinishOrder(const GameTask& task);

@@ -7,6 +7,7 @@
 #include "progression/PanelLevelController.h"
 #include "progression/NewTaskUIController.h"
 #include "progression/RestaurantLevelUp.h"
+#include "progression/daily/DailyBoot.h"
 #include "ui/topbar/TopBarController.h"
 
 namespace mk {
@@ -28,6 +29,7 @@ void RegisterProgression() {
     DecorationDataController::Instance()->LoadData();
     RestaurantLevelUp::Instance();
   };
+  RegisterDaily();
 }
 
 }  // namespace mk

@@ -7,6 +7,64 @@ namespace {
 
 constexpr int kMaxDailyStep = 12;
 constexpr int kDailyMissionCount = 10;
+// The level queue offers this many orders at a time.
+constexpr size_t kActiveLevelOrders = 4;
+
+std::set<int> TypesAskedFor(const ContentCheckContext& ctx, const Json& conditions) {
+    std::set<int> types;
+    for (const auto& line : conditions)
+        if (const Json* item = ctx.Item(TextOf(line, "Key"))) types.insert(IntOf(*item, "ItemTypeID", -1));
+    return types;
+}
+
+// A daily order is only drawn on chains the level's current orders leave free.
+// Walks every run of orders each level offers at once and reports a group
+// that some step leaves without a candidate, once per group and level.
+void CheckDailyCandidates(ContentCheckContext& ctx, const Json& daily) {
+    const Json* levels = ctx.Table("Level_Data", true);
+    const Json* tasks = ctx.Table("task_data", true);
+    if (!levels || !tasks) return;
+    std::map<std::string, std::set<int>> taskTypes;
+    for (const auto& task : *tasks) taskTypes[TextOf(task, "TaskID")] = TypesAskedFor(ctx, ListOf(task, "CompleteCondition"));
+    struct Candidate {
+        int group, step, unlock;
+        std::set<int> types;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& row : daily) {
+        if (!row.is_object() || !row.contains("GameTask")) continue;
+        candidates.push_back({IntOf(row, "ItemType", -1), IntOf(row, "SetNo", -1), IntOf(row, "LevelUnlock", 1),
+                              TypesAskedFor(ctx, ListOf(row["GameTask"], "CompleteCondition"))});
+    }
+    for (const auto& level : *levels) {
+        const int number = IntOf(level, "Level");
+        std::vector<std::string> queue;
+        for (const auto& id : ListOf(level, "TaskRequire"))
+            if (id.is_string()) queue.push_back(id.get<std::string>());
+        std::set<int> reported;
+        const size_t runs = queue.size() > kActiveLevelOrders ? queue.size() - kActiveLevelOrders + 1 : 1;
+        for (size_t first = 0; first < runs; ++first) {
+            std::set<int> blocked;
+            for (size_t i = first; i < queue.size() && i < first + kActiveLevelOrders; ++i)
+                blocked.insert(taskTypes[queue[i]].begin(), taskTypes[queue[i]].end());
+            // group -> step -> has a candidate
+            std::map<int, std::map<int, bool>> open;
+            for (const auto& c : candidates) {
+                if (c.unlock > number) continue;
+                bool free = std::none_of(c.types.begin(), c.types.end(), [&](int t) { return blocked.count(t) > 0; });
+                open[c.group][c.step] = open[c.group][c.step] || free;
+            }
+            for (const auto& [group, bySet] : open)
+                for (const auto& [step, ok] : bySet) {
+                    if (ok || !reported.insert(group).second) continue;
+                    ctx.Report("DailyTask", "DailyTask",
+                               "group " + std::to_string(group) + " has no candidate at step " + std::to_string(step) +
+                                   " at level " + std::to_string(number) + " while orders " + queue[first] +
+                                   " onwards run, so it gets no daily order");
+                }
+        }
+    }
+}
 
 void CheckDailyOrders(ContentCheckContext& ctx) {
     const std::string key = "DailyTask";
@@ -72,6 +130,7 @@ void CheckDailyOrders(ContentCheckContext& ctx) {
             }
         }
     }
+    CheckDailyCandidates(ctx, *table);
 }
 
 void CheckDailyMissions(ContentCheckContext& ctx) {

@@ -61,6 +61,10 @@ class DataController final : public engine::Singleton<DataController>, public IT
     std::function<void(const std::string& instanceId)> forgetSelectedItem;
     std::function<void(const IngameItemData& item)> destroyBoardItem;
     std::function<void()> checkItemOnBoardTask;
+    // The daily orders' answers to the board: an item some daily order wants,
+    // and a chain the level's orders need for the bubble bonus.
+    std::function<bool(const std::string& itemId)> dailyTaskConditionContainItem;
+    std::function<bool(int itemTypeId)> isMainTaskRequiredItemTypeIDForBubble;
   };
   static void SetHooks(Hooks hooks);
   static Hooks& GetHooks();
@@ -196,6 +200,9 @@ class DataController final : public engine::Singleton<DataController>, public IT
   bool IsMaxLevel();
   // Whether the board holds the items of an order (lines of one id add up).
   bool BoardHoldsConditions(const GameTask& gameTask) const;
+  // Takes the items of an order's lines off the board (a random matching item
+  // each), touching no task list; false, taking nothing, when the board lacks one.
+  bool TakeOrderItems(const GameTask& gameTask);
 
   // --- load, save, version ----------------------------------------------------
   void LoadData(bool loadSceneDeco);

@@ -206,6 +206,13 @@ bool DataController::OnFinishTask(const GameTask& gameTask) {
     return false;
   }
   FirebaseServiceController::Instance()->LogEventTaskEnd(gameTask.TaskID);
+  TakeOrderItems(gameTask);
+  OnFastFinishTask(gameTask);
+  return true;
+}
+
+bool DataController::TakeOrderItems(const GameTask& gameTask) {
+  if (!BoardHoldsConditions(gameTask)) return false;
   const auto& hooks = GetHooks();
   for (const auto& line : gameTask.CompleteCondition) {
     const int count = ValueOr(line, 0);
@@ -223,7 +230,6 @@ bool DataController::OnFinishTask(const GameTask& gameTask) {
       }
     }
   }
-  OnFastFinishTask(gameTask);
   return true;
 }
 

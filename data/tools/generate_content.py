@@ -591,10 +591,12 @@ def build_bubble_config():
 # Daily content
 # ---------------------------------------------------------------------------
 
-# Daily-order groups: a customer type each, with the chains its orders use
-# (several, so that some candidate avoids what the level's orders need).
+# Daily-order groups: a customer type each. `chains` are the group's own
+# chains, listed first; every other chain the player can make joins the group
+# from the level it is made on, so that whatever the level's current orders
+# ask for, each step keeps a candidate on a chain they leave free.
 DAILY_GROUPS = {
-    1: {"unlock": 7, "chains": [2, 3, 5, 6]},
+    1: {"unlock": 4, "chains": [2, 3, 5, 6]},
     2: {"unlock": 7, "chains": [5, 6, 2, 3]},
     3: {"unlock": 9, "chains": [8, 9, 2, 5]},
     4: {"unlock": 12, "chains": [11, 3, 6, 8]},
@@ -602,17 +604,35 @@ DAILY_GROUPS = {
     6: {"unlock": 20, "chains": [17, 19, 13, 14, 8]},
 }
 DAILY_STEPS = 12
+DAILY_IDS_PER_STEP = 20  # room in the id's third part for every chain of a step
+
+
+def daily_chains(group):
+    """The group's chains in table order, each with the lowest level it is drawn at."""
+    unlock = chain_unlock_level()
+    spec = DAILY_GROUPS[group]
+    others = sorted(c for c in unlock if c not in spec["chains"])
+    return [(c, max(spec["unlock"], unlock[c])) for c in spec["chains"] + others]
+
+
+def daily_item_level(c, since, step):
+    unlock = chain_unlock_level()
+    top = min(len(PRODUCTS[c]["names"]) - 2, orderable_levels(since, unlock[c]) + 1)
+    # A chain that grows into a producer is asked for below its producer levels.
+    top = min(top, PRODUCTS[c].get("producer_from", top + 1) - 1)
+    return max(1, min(top, 1 + (step + 1) // 3))
 
 
 def build_daily_tasks():
     unlock = chain_unlock_level()
     rows = []
     for group, spec in DAILY_GROUPS.items():
+        chains = daily_chains(group)
+        assert len(chains) <= DAILY_IDS_PER_STEP
         for step in range(1, DAILY_STEPS + 1):
-            for n, c in enumerate(spec["chains"], start=1):
-                assert unlock[c] <= spec["unlock"], (group, c)
-                top = min(len(PRODUCTS[c]["names"]) - 2, orderable_levels(spec["unlock"], unlock[c]) + 1)
-                lvl = max(1, min(top, 1 + (step + 1) // 3))
+            for n, (c, since) in enumerate(chains, start=1):
+                assert unlock[c] <= since, (group, c)
+                lvl = daily_item_level(c, since, step)
                 amount = 1 + (step % 3 == 0)
                 rewards = [kv("Coin", 15 * step + 10 * group)]
                 if step % 4 == 0:
@@ -620,11 +640,11 @@ def build_daily_tasks():
                 if step >= 6 and n == 1:
                     rewards.append(kv(f"202_4_{min(5, 1 + step // 4)}", 1))
                 rows.append({
-                    "GameTask": {"TaskID": f"2_{group}_{(step - 1) * 10 + n}", "TaskType": 1,
+                    "GameTask": {"TaskID": f"2_{group}_{(step - 1) * DAILY_IDS_PER_STEP + n}", "TaskType": 1,
                                  "UnlockRequirements": [],
                                  "CompleteCondition": [kv(product_id(c, lvl), amount)],
                                  "FunitureID": "", "Rewards": rewards},
-                    "ItemType": group, "LevelUnlock": spec["unlock"], "SetNo": step,
+                    "ItemType": group, "LevelUnlock": since, "SetNo": step,
                     "TimeLimit": 3600 * (2 + step // 3)})
     return rows
 

@@ -150,6 +150,7 @@ void ItemFreebiesElement::OnClickPurchaseBtn() {
   }
   ShowReward();
   FirebaseServiceController::Analytics().LogEvent(gems ? "buy_item_gem" : "buy_item_coin", {{"source", itemData->ID}});
+  if (const auto& count = DataController::GetHooks().dailyMissionsAddValue) count(10, 1);  // a shop item bought
   if (auto* shop = ShopPanelController::Open()) shop->actionAfterClose = false;
   data->SaveData(false);
   Announce();

@@ -243,8 +243,10 @@ void DailyOfferElement::OnClickFreeBtn() {
 void DailyOfferElement::Take(bool countMission) {
   auto* data = DataController::Instance();
   if (!data || !data->gameData) return;
-  // The daily missions count the free crate once they exist; nothing else depends on it here.
-  (void)countMission;
+  // The free take (or the one for coins) of the daily crate counts for its mission.
+  if (countMission && itemId == "205_7_2") {
+    if (const auto& count = DataController::GetHooks().dailyMissionsAddValue) count(2, 1);
+  }
   QueueItem(itemId);
   Prefs().SetInt(adsName, TodayDayOfYear());
   data->SaveData(false);

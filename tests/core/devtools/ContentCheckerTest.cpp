@@ -224,6 +224,16 @@ const BrokenTable kBrokenTables[] = {
          });
      },
      Path("DailyTask"), "group 2 step 3 needs alternatives"},
+    {"daily_group_on_the_level_orders_chains", "DailyTask",
+     [](const ContentCopy& c) {
+         // Group 1 only ever asks for vegetables and dairy, which the level's orders need too.
+         c.Edit("DailyTask", [](json& t) {
+             for (auto& row : t)
+                 if (row["ItemType"] == 1)
+                     row["GameTask"]["CompleteCondition"][0]["Key"] = row["SetNo"].get<int>() % 2 ? "2_1_1" : "3_1_1";
+         });
+     },
+     Path("DailyTask"), "group 1 has no candidate at step 2 at level 4"},
     {"daily_id_reuses_level_order", "DailyTask",
      [](const ContentCopy& c) { c.Edit("DailyTask", [](json& t) { t[0]["GameTask"]["TaskID"] = "0_1_1"; }); },
      Path("DailyTask[0].GameTask.TaskID"), "also a level order"},

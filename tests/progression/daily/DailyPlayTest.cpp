@@ -1,0 +1,230 @@
+// The real game, headless: daily orders beside the level's orders, their
+// expiry and finish, and the daily missions over a merge and a new day.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "core/data/GameData.h"
+#include "core/store/SaveFile.h"
+#include "core/util/ToolHelper.h"
+#include "platform/AtomicFile.h"
+#include "platform/Settings.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+
+namespace mk {
+namespace {
+
+const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
+
+class DailyPlayTest : public ::testing::Test {
+ public:
+  struct Outcome {
+    int exitCode = -1;
+    std::vector<nlohmann::json> lines;
+    std::string err;
+    std::vector<nlohmann::json> Where(const std::string& field) const {
+      std::vector<nlohmann::json> found;
+      for (const auto& line : lines) {
+        if (line.contains(field)) found.push_back(line);
+      }
+      return found;
+    }
+  };
+
+  Outcome Run(const std::string& script, const std::string& ads = "none") {
+    GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=" + ads, "--clock",
+                           "2027-03-01 10:00:00", "--seed", "5", "--script", "-"},
+                          script);
+    Outcome outcome{run.exitCode, {}, run.err};
+    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
+    return outcome;
+  }
+  void NewGame() { ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0); }
+  GameData Read() { return SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), key_); }
+  void Write(const GameData& data) { ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, key_)); }
+  // The test clock's start in the game's time base.
+  static double Start() {
+    using namespace std::chrono;
+    return ToolHelper::ConvertToUnixTime(DateTime{sys_days{2027y / March / 1}.time_since_epoch() + hours{10}});
+  }
+  static std::string Mission(const nlohmann::json& state, int id) {
+    for (const auto& kv : state["data"]["ListDailyMission"]) {
+      if (kv["Key"] == std::to_string(id)) return kv["Value"];
+    }
+    return "absent";
+  }
+  static int Coins(const nlohmann::json& state) {
+    for (const auto& c : state["data"]["collectibles"]) {
+      if (c["id"] == 1000000) return c["amount"];
+    }
+    return -1;
+  }
+
+  TempFolder dir_;
+  std::string key_ = engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+};
+
+TEST_F(DailyPlayTest, DailyOrdersShowBesideTheLevelsOrdersAndARunOutOneIsReplaced) {
+  NewGame();
+  GameData data = Read();
+  data.Level = 4;
+  data.CurrentTasks.clear();
+  data.ListCurrentDailyTasks.clear();  // the load draws the day's orders
+  Write(data);
+  auto first = Run("run 8\nstate\nquit\n");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const auto drawn = first.Where("data").at(0)["data"]["ListCurrentDailyTasks"];
+  ASSERT_EQ(drawn.size(), 1u) << "one group is open at level 4";
+  const std::string id = drawn[0]["Key"];
+  const auto out = Run("run 8\ngoto Merge\nrun 4\nfind TaskCanvas/TaskContainer/" + id +
+                       "\nfind TaskCanvas/TaskContainer/" + id + "/Clock/TimeCountDown\nfind TaskCanvas/TaskContainer/0_4_1\n" +
+                       "clock +30000\nrun 3\nstate\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  const auto finds = out.Where("found");
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_TRUE(finds[0]["active"]) << "the daily card is in the row";
+  EXPECT_TRUE(finds[1]["active"]) << "with its countdown";
+  EXPECT_TRUE(finds[2]["active"]) << "beside the level's orders";
+  const auto after = out.Where("data").back()["data"]["ListCurrentDailyTasks"];
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_NE(after[0]["Value"], drawn[0]["Value"]) << "the run-out order was drawn anew";
+  EXPECT_GT(std::stod(after[0]["Value"].get<std::string>()), Start() + 29000);
+}
+
+TEST_F(DailyPlayTest, AFinishedDailyOrderPaysOnceAndStepsUp) {
+  NewGame();
+  GameData data = Read();
+  data.Level = 4;
+  data.CurrentTasks.clear();
+  data.ListCurrentDailyTasks = {KeyValue("2_1_1", std::to_string(Start()))};  // step 1: one carrot, 25 coins
+  for (int n = 0; n < 2; ++n) {
+    IngameItemData item;
+    item.ID = "2_1_1";
+    item.Point = Point(6, 5 + n);
+    item.InstanceID = "carrot-" + std::to_string(n);
+    data.IIDOnBoard.push_back(item);
+  }
+  Write(data);
+  const auto out = Run(R"(run 8
+goto Merge
+run 4
+state
+find TaskCanvas/TaskContainer/2_1_1/BtnFinish
+tap TaskCanvas/TaskContainer/2_1_1/BtnFinish
+tap TaskCanvas/TaskContainer/2_1_1/BtnFinish
+run 2
+state
+quit
+)");
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  ASSERT_TRUE(out.Where("found").at(0)["active"]) << "the board holds the carrot";
+  const auto states = out.Where("data");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(Coins(states[1]), Coins(states[0]) + 25) << "paid once for two presses";
+  const auto after = states[1]["data"]["ListCurrentDailyTasks"];
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0]["Key"].get<std::string>().rfind("2_1_", 0), 0u) << "the same group";
+  EXPECT_NE(after[0]["Key"], "2_1_1");
+  EXPECT_EQ(Mission(states[1], 5), "1") << "the orders mission counts the daily order";
+  auto carrots = [](const nlohmann::json& state) {
+    int n = 0;
+    for (const auto& item : state["data"]["IIDOnBoard"]) n += item["ID"] == "2_1_1";
+    return n;
+  };
+  EXPECT_EQ(carrots(states[1]), carrots(states[0]) - 1) << "one carrot served";
+}
+
+TEST_F(DailyPlayTest, MissionsCountAMergeAndStartAgainOnTheNextDay) {
+  NewGame();
+  const auto out = Run(R"(run 8
+goto Merge
+run 4
+drag BoardScreen/Board/ItemHolders/3_2 BoardScreen/Board/ItemHolders/3_4
+run 1
+state
+clock set "2027-03-02 00:00:05"
+run 3
+state
+quit
+)");
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  const auto states = out.Where("data");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(Mission(states[0], 4), "1") << "the merge counts";
+  EXPECT_EQ(Mission(states[0], 1), "1") << "the log-in counts";
+  EXPECT_EQ(Mission(states[1], 4), "0") << "a new day starts the missions again";
+  EXPECT_EQ(Mission(states[1], 1), "1");
+}
+
+TEST_F(DailyPlayTest, TheMissionsPanelOpensFromLevelSevenAndPaysAClaim) {
+  NewGame();
+  const auto early = Run("run 8\ngoto Merge\nrun 4\nfind DailyCanvas/DailyMissionBtn\nquit\n");
+  ASSERT_EQ(early.exitCode, 0) << early.err;
+  EXPECT_FALSE(early.Where("found").at(0)["active"]) << "hidden below level 7";
+  GameData data = Read();
+  data.Level = 8;
+  data.CurrentTasks.clear();
+  Write(data);
+  const auto out = Run(R"(run 8
+goto Merge
+run 4
+find DailyCanvas/DailyMissionBtn/Notification
+tap DailyCanvas/DailyMissionBtn
+run 1
+find DailyMissionPanel/Panel/Mission1/BtnClaim
+state
+tap DailyMissionPanel/Panel/Mission1/BtnClaim
+run 1
+find DailyMissionPanel/Panel/Mission1/Claimed
+state
+key escape
+run 1
+find DailyMissionPanel
+quit
+)");
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  const auto finds = out.Where("found");
+  ASSERT_EQ(finds.size(), 4u);
+  EXPECT_TRUE(finds[0]["active"]) << "the log-in can be claimed: the dot shows";
+  EXPECT_TRUE(finds[1]["active"]);
+  EXPECT_TRUE(finds[2]["active"]);
+  EXPECT_FALSE(finds[3]["found"]) << "the panel closes";
+  const auto states = out.Where("data");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(Mission(states[1], 1), "-1");
+  EXPECT_EQ(Coins(states[1]), Coins(states[0]) + 10 * 8) << "coins times the level";
+}
+
+TEST_F(DailyPlayTest, ALuckyGiftAppearsFromLevelFiveAndItsFirstGiftIsATimeSkip) {
+  NewGame();
+  GameData data = Read();
+  data.Level = 5;
+  data.CurrentTasks.clear();
+  data.ListItemInQueue.clear();
+  Write(data);
+  const auto out = Run(R"(run 8
+goto Merge
+run 6
+find DailyCanvas/IngameLuckyGift/goGift
+tap DailyCanvas/IngameLuckyGift/goGift
+run 6
+find DailyCanvas/IngameLuckyGift/goGift
+state
+quit
+)",
+                       "watch");
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  const auto finds = out.Where("found");
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_TRUE(finds[0]["active"]) << "the gift offers itself while a video is ready";
+  EXPECT_FALSE(finds[1]["active"]) << "taken, it rests";
+  const auto queue = out.Where("data").back()["data"]["ListItemInQueue"];
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue[0]["ID"], "209_4_1");
+}
+
+}  // namespace
+}  // namespace mk
