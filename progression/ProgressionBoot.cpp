@@ -5,11 +5,13 @@
 #include "progression/DecorationDataController.h"
 #include "progression/NewTaskUIController.h"
 #include "progression/RestaurantLevelUp.h"
+#include "progression/restaurant/RestaurantBoot.h"
 
 namespace mk {
 
 void RegisterProgression() {
   GameSceneParts::Add("Merge", GameSceneParts::kOverlay, [] { NewTaskUIController::Build(); });
+  restaurant::RegisterRestaurant();
   auto& hooks = DataController::GetHooks();
   auto before = hooks.decorationLoadData;
   hooks.decorationLoadData = [before] {
