@@ -109,9 +109,9 @@ void DecorationSkinPanel::ClearCells() {
   if (!content) return;
   for (int i = content->ChildCount() - 1; i >= 0; --i) {
     auto* cell = content->Child(i);
-    // Detached at once so a chooser opened in the same frame starts empty.
-    cell->SetActive(false);
-    cell->SetParent(nullptr);
+    if (cell->IsDestroyRequested()) continue;
+    // Renamed so a chooser opened again in the same frame finds only its own cells.
+    cell->SetName("Removed");
     engine::Destroy(cell);
   }
 }
