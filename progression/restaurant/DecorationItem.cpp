@@ -241,8 +241,15 @@ engine::Routine DecorationItem::ChangeSkin(int s, bool appear) {
   const int serial = ++loadSerial_;
   engine::Ref<engine::GameObject> old = activeSkin;
   skin = s;
+  // A look still fading from an earlier change goes at once, so at most the
+  // outgoing look and the incoming one share the screen.
+  for (auto& fading : fading_) {
+    if (fading) engine::Destroy(fading.Get());
+  }
+  fading_.clear();
   if (old) {
     if (appear) {
+      fading_.push_back(old);
       engine::Tween::KillTarget(old.Get());
       engine::Tween::Scale(old->transform(), 0.f, 0.3f).SetEase(engine::Ease::InBack).SetTarget(old.Get());
       engine::Destroy(old.Get(), 0.3f);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/messaging/Message.h"
 #include "platform/Component.h"
@@ -73,6 +74,7 @@ class DecorationItem final : public engine::Component,
   double timeStamp_ = -100.0;
   double btnTimeStamp_ = -100.0;
   int loadSerial_ = 0;
+  std::vector<engine::Ref<engine::GameObject>> fading_;
 };
 
 }  // namespace mk::restaurant
