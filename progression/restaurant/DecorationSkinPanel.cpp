@@ -73,16 +73,16 @@ void DecorationSkinPanel::Build(engine::GameObject* state) {
   panel->title->alignment = engine::ui::TextAnchor::MiddleCenter;
   panel->title->bold = true;
   auto* content = engine::ui::RectTransform::Create("Content", back->gameObject());
-  content->Place({0.5f, 0.5f}, {0.f, 5.f}, {960.f, 300.f});
+  content->Place({0.5f, 0.5f}, {0.f, 40.f}, {960.f, 250.f});
   auto* layout = content->gameObject()->AddComponent<engine::ui::HorizontalLayoutGroup>();
   layout->spacing = 30.f;
   layout->childAlignment = engine::ui::TextAnchor::MiddleCenter;
   panel->content = content->gameObject();
   auto* apply = ui::MakeButton(back->gameObject(), "BtnApply", popup::Tr("txt_apply", "Apply"), "btn_green",
-                               {0.5f, 0.f}, {160.f, 70.f}, {280.f, 110.f});
+                               {0.5f, 0.f}, {160.f, 55.f}, {260.f, 96.f});
   panel->applyBtn = apply->gameObject();
   auto* close = ui::MakeButton(back->gameObject(), "BtnClose", popup::Tr("txt_close", "Close"), "btn_red",
-                               {0.5f, 0.f}, {-160.f, 70.f}, {280.f, 110.f});
+                               {0.5f, 0.f}, {-160.f, 55.f}, {260.f, 96.f});
   popup::Bind<DecorationSkinPanel>(apply, panel, [](DecorationSkinPanel& p) { p.OnClickApplyBtn(); });
   popup::Bind<DecorationSkinPanel>(close, panel, [](DecorationSkinPanel& p) { p.OnClickCloseBtn(); });
 }
@@ -208,7 +208,7 @@ void DecorationSkinPanel::TutorialCheck() {
 
 SkinElement* SkinElement::Spawn(int furnitureId, int skin, engine::GameObject* parent) {
   auto* frame = ui::MakeImage(parent, "Skin" + std::to_string(skin), engine::art::kInterfaceAtlas, "cell",
-                              {0.5f, 0.5f}, {}, {250.f, 290.f});
+                              {0.5f, 0.5f}, {}, {220.f, 250.f});
   frame->type = engine::ui::Image::Type::Sliced;
   auto* cell = frame->gameObject()->AddComponent<SkinElement>();
   cell->furnitureId = furnitureId;
@@ -217,12 +217,12 @@ SkinElement* SkinElement::Spawn(int furnitureId, int skin, engine::GameObject* p
   tap->targetGraphic = frame;
   popup::Bind<SkinElement>(tap, cell, [](SkinElement& c) { c.OnClick(); });
   auto* focus = ui::MakeImage(frame->gameObject(), "FocusFrame", engine::art::kInterfaceAtlas, "frame_select",
-                              {0.5f, 0.5f}, {}, {266.f, 306.f});
+                              {0.5f, 0.5f}, {}, {236.f, 266.f});
   focus->type = engine::ui::Image::Type::Sliced;
   focus->raycastTarget = false;
   cell->focusFrame = focus->gameObject();
   auto* icon = ui::MakeImage(frame->gameObject(), "SkinIcon", engine::art::kDecorationAtlas, "", {0.5f, 0.5f},
-                             {0.f, 30.f}, {190.f, 190.f});
+                             {0.f, 30.f}, {150.f, 150.f});
   icon->preserveAspect = true;
   icon->raycastTarget = false;
   cell->skinIcon = icon;
@@ -235,18 +235,18 @@ SkinElement* SkinElement::Spawn(int furnitureId, int skin, engine::GameObject* p
   lockText->alignment = engine::ui::TextAnchor::MiddleCenter;
   lockText->bold = true;
   cell->lockIcon = lock->gameObject();
-  auto* buy = ui::MakeButton(frame->gameObject(), "BtnUnlock", "", "btn_yellow", {0.5f, 0.f}, {0.f, 48.f},
-                             {210.f, 80.f});
+  auto* buy = ui::MakeButton(frame->gameObject(), "BtnUnlock", "", "btn_yellow", {0.5f, 0.f}, {0.f, 36.f},
+                             {190.f, 64.f});
   cell->btnUnlock = buy->gameObject()->GetComponent<engine::ui::Image>();
   auto* coin = ui::MakeImage(buy->gameObject(), "Coin", engine::art::kItemAtlas, "icon_gold", {0.f, 0.5f},
-                             {34.f, 0.f}, {56.f, 56.f});
+                             {30.f, 0.f}, {48.f, 48.f});
   coin->raycastTarget = false;
-  cell->txtCost = ui::MakeText(buy->gameObject(), "TxtCost", "0", 38.f, {0.5f, 0.5f}, {22.f, 0.f},
+  cell->txtCost = ui::MakeText(buy->gameObject(), "TxtCost", "0", 34.f, {0.5f, 0.5f}, {22.f, 0.f},
                                {130.f, 70.f}, Color::White());
   cell->txtCost->alignment = engine::ui::TextAnchor::MiddleCenter;
   cell->txtCost->bold = true;
   popup::Bind<SkinElement>(buy, cell, [](SkinElement& c) { c.OnBtnBuySkinClick(); });
-  cell->status = ui::MakeText(frame->gameObject(), "Status", "", 34.f, {0.5f, 0.f}, {0.f, 48.f}, {210.f, 70.f},
+  cell->status = ui::MakeText(frame->gameObject(), "Status", "", 34.f, {0.5f, 0.f}, {0.f, 30.f}, {200.f, 50.f},
                               Color::FromRgb(0x5a3a22));
   cell->status->alignment = engine::ui::TextAnchor::MiddleCenter;
   cell->status->bold = true;
