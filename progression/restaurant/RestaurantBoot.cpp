@@ -3,13 +3,11 @@
 #include "core/startup/GameSceneParts.h"
 #include "progression/restaurant/RestaurantRoom.h"
 #include "progression/restaurant/RestaurantScreen.h"
-#include "ui/ShellArt.h"
 
 namespace mk::restaurant {
 
 void RegisterRestaurant() {
   GameSceneParts::Add("Decoration", GameSceneParts::kScreen, [] {
-    EnsureShellArt();
     RestaurantRoom::Build();
     RestaurantScreen::Build();
   });

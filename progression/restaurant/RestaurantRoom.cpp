@@ -19,6 +19,7 @@
 #include "progression/restaurant/DecorationItem.h"
 #include "progression/restaurant/Motion.h"
 #include "progression/restaurant/WalkerStates.h"
+#include "ui/ShellArt.h"
 #include "ui/popup/PopupView.h"
 
 namespace mk::restaurant {
@@ -204,6 +205,7 @@ void CharacterView::LateUpdate() {
 }
 
 void RestaurantRoom::Build() {
+  EnsureShellArt();  // the bubbles and buttons use the interface's drawn sprites
   auto* canvas = ui::MakeCanvas("Restaurant", -50)->gameObject();
   auto* cameraObject = GameObject::Create("RoomCamera");
   auto* camera = cameraObject->AddComponent<CameraFurnitureFocus>();

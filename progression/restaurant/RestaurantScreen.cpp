@@ -88,6 +88,8 @@ void RestaurantScreen::Build() {
                                   {0.f, 0.5f}, {40.f, 10.f}, {280.f, 130.f});
   auto* menu = main->AddComponent<MainMenuState>();
   menu->decorationBtn = decorate->gameObject();
+  // The state was entered as it was made, before it knew its button.
+  decorate->gameObject()->SetActive(DataController::Instance()->IsDoneTask("0_2_1"));
   menu->bottomRegions.push_back(mainRow);
   popup::Bind<MainMenuState>(decorate, menu, [](MainMenuState& m) { m.OnClickDecorationBtn(); });
 
@@ -120,6 +122,19 @@ void MainMenuState::Awake() {
     for (auto type : {WexelMessageType::OnLoadingCompleted, WexelMessageType::OnChangeFurnitureSkin,
                       WexelMessageType::OnBannerStateChange})
       bus->AddSubcriber(type, this);
+  }
+}
+
+void MainMenuState::Start() {
+  // The hub's play button goes through the restaurant's rule (a due milestone first).
+  if (auto* play = engine::GameObject::Find("UIController/AniBotRight/Content/BtnPlay")) {
+    if (auto* button = play->GetComponent<engine::ui::Button>()) {
+      button->onClick.RemoveAllListeners();
+      engine::Ref<MainMenuState> self(this);
+      button->onClick.AddListener([self] {
+        if (self) self->OnClickStartBtn();
+      });
+    }
   }
 }
 

@@ -53,6 +53,7 @@ class MainMenuState final : public engine::Component, public IMessageHandle {
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

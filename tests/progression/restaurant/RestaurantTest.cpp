@@ -17,6 +17,7 @@
 #include "progression/restaurant/WalkerStates.h"
 #include "events/pass/PassEventServices.h"
 #include "platform/Scene.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace mk::restaurant {
@@ -316,6 +317,32 @@ TEST_F(RestaurantSceneTest, ChooserFlagsFollowTheLevelAndApplyOrClose) {
   RestaurantScreen::OpenSkinChooser(101, false);
   DecorationSkinPanel::Current()->OnClickApplyBtn();
   EXPECT_EQ(prefs.GetInt("CanShowEventPass", 0), 1);
+}
+
+TEST_F(RestaurantSceneTest, BottomRowsMoveUpForTheBannerAndTheDecorationButtonWaitsForItsOrder) {
+  auto* main = MainMenuState::Current();
+  ASSERT_NE(main, nullptr);
+  EXPECT_FALSE(main->decorationBtn->activeSelf()) << "hidden until order 0_2_1 is done";
+  auto y = [](const engine::Ref<engine::GameObject>& region) {
+    return region->GetComponent<engine::ui::RectTransform>()->anchoredPosition().y;
+  };
+  main->OnBannerAdsStateChange(true);
+  EXPECT_EQ(y(main->bottomRegions[0]), 160.f);
+  main->OnBannerAdsStateChange(false);
+  EXPECT_EQ(y(main->bottomRegions[0]), 50.f);
+
+  data().gameData->DoneTasks.push_back("0_2_1");
+  EXPECT_FALSE(main->decorationBtn->activeSelf()) << "it shows on the next entry of the main state";
+  ASSERT_TRUE(RestaurantScreen::ChangeState(RestaurantScreen::kDecorationState));
+  auto* deco = engine::SceneManager::FindObjectOfType<MenuDecorationState>();
+  ASSERT_NE(deco, nullptr);
+  deco->OnBannerAdsStateChange(true);
+  EXPECT_EQ(y(deco->bottomRegions[0]), 265.f);
+  deco->OnBannerAdsStateChange(false);
+  EXPECT_EQ(y(deco->bottomRegions[0]), 165.f);
+  deco->OnClickMenuBtn();
+  EXPECT_EQ(RestaurantScreen::CurrentStateName(), RestaurantScreen::kMainState);
+  EXPECT_TRUE(main->decorationBtn->activeSelf());
 }
 
 TEST_F(RestaurantSceneTest, TheDailyMissionIntroductionShowsOnceAtLevelEightOnly) {
