@@ -75,7 +75,9 @@ void BuildShell(GameObject* room) {
     Fill(room, "Stripe", {-1000.f + i * 180.f, 450}, {70, 1300}, Color::FromRgb(0xeed0a2));
   Fill(room, "Wainscot", {200, -110}, {2600, 160}, Color::FromRgb(0xa8714a));
   Fill(room, "WainscotTrim", {200, -30}, {2600, 16}, Color::FromRgb(0x7d4f30));
-  Fill(room, "Floor", {200, -1000}, {2600, 1640}, Color::FromRgb(0xd9b48a));
+  auto* floor = Fill(room, "Floor", {200, -1000}, {2600, 1640}, Color::FromRgb(0xd9b48a));
+  floor->raycastTarget = true;
+  floor->gameObject()->AddComponent<FloorTap>();
   for (int r = 0; r < 12; ++r) {
     for (int c = 0; c < 20; ++c) {
       if ((r + c) % 2 != 0) continue;
@@ -174,6 +176,14 @@ void RoomView::LateUpdate() {
   auto* rt = gameObject()->GetComponent<engine::ui::RectTransform>();
   const Vec2 offset = -(camera->transform().localPosition() * kPixelsPerUnit);
   if (rt) rt->SetAnchoredPosition(offset);
+}
+
+void FloorTap::OnPointerClick(engine::ui::PointerEventData& e) {
+  auto* room = gameObject()->parent();
+  auto* rt = room ? room->GetComponent<engine::ui::RectTransform>() : nullptr;
+  auto* host = CharacterAI::Current();
+  if (!rt || !host) return;
+  host->OnFingerTap(rt->ScreenToLocal(e.position) / kPixelsPerUnit);
 }
 
 void CharacterView::LateUpdate() {

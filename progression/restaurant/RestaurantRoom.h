@@ -3,6 +3,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/ui/PointerEvents.h"
 
 namespace mk::restaurant {
 
@@ -25,6 +26,12 @@ class RoomView final : public engine::Component {
 
  protected:
   void LateUpdate() override;
+};
+
+// A tap on the floor sends the host there.
+class FloorTap final : public engine::Component, public engine::ui::IPointerClickHandler {
+ public:
+  void OnPointerClick(engine::ui::PointerEventData& e) override;
 };
 
 // Poses a drawn character from its animator: a bob while walking, a breath
