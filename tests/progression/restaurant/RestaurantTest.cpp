@@ -378,6 +378,22 @@ TEST_F(RestaurantSceneTest, TheHostGreetsOncePerRunAndTheCameraGlidesToAPiece) {
   EXPECT_FLOAT_EQ(camera->FocusPosition(camera->position() + engine::Vec2{0.f, -4.f}), 1.f);
 }
 
+TEST_F(RestaurantSceneTest, TheHostsCheerHoldsItForTheGlidePlusTheCheerPlusTwoSeconds) {
+  auto* host = CharacterAI::Current();
+  ASSERT_NE(host, nullptr);
+  host->OnDecorationCompleted(Piece(103).gameObject(), 0.8f, false);
+  EXPECT_TRUE(host->isMovementLocked);
+  EXPECT_FALSE(host->aIPath->canMove);
+  app_->RunFor(0.8 + 3.4);  // 0.8 s glide, a frame, 1.5 s cheer and 2 s
+  EXPECT_TRUE(host->isMovementLocked);
+  app_->RunFor(0.2);
+  EXPECT_FALSE(host->isMovementLocked);
+  EXPECT_TRUE(host->aIPath->canMove);
+  const auto at = host->aIPath->position();
+  const auto piece = CameraFurnitureFocus::WorldOf(Piece(103).gameObject());
+  EXPECT_EQ(at.x, host->aIPath->area.Nearest(piece).x) << "the host stands on the floor beside the piece";
+}
+
 TEST_F(RestaurantSceneTest, CustomersWanderBetweenSpotsAndIdleWholeSecondsFromThreeToEight) {
   IdleState idle;
   std::set<int> seen;
