@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/audio/AudioController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
 #include "platform/PreferenceStore.h"
@@ -9,7 +10,6 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
-#include "core/audio/AudioController.h"
 #include "progression/DecorationDataController.h"
 #include "progression/restaurant/CameraFurnitureFocus.h"
 #include "progression/restaurant/Motion.h"
@@ -91,7 +91,8 @@ void CharacterAI::Focus(engine::Vec2 worldPosition) {
   if (target) target->transform().SetLocalPosition(worldPosition * kPixelsPerUnit);
 }
 
-void CharacterAI::OnDecorationCompleted(engine::GameObject* furniture, float moveTime, bool shouldFocusNextTask) {
+void CharacterAI::OnDecorationCompleted(engine::GameObject* furniture, float moveTime,
+                                        bool shouldFocusNextTask) {
   StartCoroutine(Cheer(furniture, moveTime, shouldFocusNextTask));
 }
 

@@ -25,17 +25,22 @@ namespace {
 
 namespace ui = engine::ui::factory;
 
-constexpr WexelMessageType kMessages[] = {
-    WexelMessageType::OnChangeFurnitureSkin, WexelMessageType::OnDecorationStateEnable,
-    WexelMessageType::OnDecorationStateDisable, WexelMessageType::ShowTaskPopUp,
-    WexelMessageType::HideTaskPopUp, WexelMessageType::ActiveSelectSkin,
-    WexelMessageType::OnFocusFurniture};
+constexpr WexelMessageType kMessages[] = {WexelMessageType::OnChangeFurnitureSkin,
+                                          WexelMessageType::OnDecorationStateEnable,
+                                          WexelMessageType::OnDecorationStateDisable,
+                                          WexelMessageType::ShowTaskPopUp,
+                                          WexelMessageType::HideTaskPopUp,
+                                          WexelMessageType::ActiveSelectSkin,
+                                          WexelMessageType::OnFocusFurniture};
 
 bool SafePart(const std::string& part) {
-  return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-           c == '-';
-  }) && part != "." && part != "..";
+  return !part.empty() &&
+         std::all_of(part.begin(), part.end(),
+                     [](char c) {
+                       return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                              c == '_' || c == '.' || c == '-';
+                     }) &&
+         part != "." && part != "..";
 }
 
 double Now() { return engine::Time::time(); }
@@ -263,7 +268,7 @@ engine::Routine DecorationItem::ChangeSkin(int s, bool appear) {
     engine::Log::Warning("furniture {} has no look for skin {}", id, s);
     co_return;
   }
-  co_await engine::NextFrame{};  // the look loads
+  co_await engine::NextFrame{};          // the look loads
   if (serial != loadSerial_) co_return;  // a later change took over
   auto* look = BuildLook(gameObject(), *address, lookSize);
   look->SetAsFirstSibling();
@@ -290,7 +295,8 @@ void DecorationItem::OnClickRenovateBtn() {
   btnTimeStamp_ = Now();
   if (auto* camera = CameraFurnitureFocus::Current()) camera->Focus(gameObject());
   if (auto* host = CharacterAI::Current()) host->Focus(taskBubble ? taskBubble.Get() : gameObject());
-  const bool shouldBackDecoration = RestaurantScreen::CurrentStateName() == RestaurantScreen::kDecorationState;
+  const bool shouldBackDecoration =
+      RestaurantScreen::CurrentStateName() == RestaurantScreen::kDecorationState;
   RestaurantScreen::OpenSkinChooser(id, shouldBackDecoration);
   isFocus = true;
   SetLookFocus(true);

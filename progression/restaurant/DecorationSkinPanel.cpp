@@ -42,8 +42,9 @@ int EntryOf(int id, int skin) {
 
 void Preview(int id, int skin) {
   if (auto* bus = MessageManager::Instance()) {
-    bus->SendMessage(Message(WexelMessageType::OnChangeFurnitureSkin,
-                             {MessageValue(id), MessageValue(skin), MessageValue(false), MessageValue(false)}));
+    bus->SendMessage(
+        Message(WexelMessageType::OnChangeFurnitureSkin,
+                {MessageValue(id), MessageValue(skin), MessageValue(false), MessageValue(false)}));
   }
 }
 
@@ -63,13 +64,13 @@ void DecorationSkinPanel::Build(engine::GameObject* state) {
   row->SetPivot({0.5f, 0.f});
   row->SetSizeDelta({0.f, 520.f});
   row->SetAnchoredPosition({0.f, 185.f});
-  auto* back = ui::MakeImage(row->gameObject(), "Panel", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {},
-                             {1040.f, 520.f});
+  auto* back = ui::MakeImage(row->gameObject(), "Panel", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f},
+                             {}, {1040.f, 520.f});
   back->type = engine::ui::Image::Type::Sliced;
   auto* panel = state->AddComponent<DecorationSkinPanel>();
   panel->bottomRegions.push_back(row->gameObject());
-  panel->title = ui::MakeText(back->gameObject(), "Title", popup::Tr("txt_choose_style", "Choose a style"), 46.f,
-                              {0.5f, 1.f}, {0.f, -50.f}, {700.f, 70.f}, Color::FromRgb(0x5a3a22));
+  panel->title = ui::MakeText(back->gameObject(), "Title", popup::Tr("txt_choose_style", "Choose a style"),
+                              46.f, {0.5f, 1.f}, {0.f, -50.f}, {700.f, 70.f}, Color::FromRgb(0x5a3a22));
   panel->title->alignment = engine::ui::TextAnchor::MiddleCenter;
   panel->title->bold = true;
   auto* content = engine::ui::RectTransform::Create("Content", back->gameObject());
@@ -230,8 +231,8 @@ SkinElement* SkinElement::Spawn(int furnitureId, int skin, engine::GameObject* p
                              {1.f, 1.f}, {-36.f, -36.f}, {56.f, 56.f});
   lock->color = Color::FromRgb(0x6b6b6b);
   lock->raycastTarget = false;
-  auto* lockText = ui::MakeText(lock->gameObject(), "Text", "?", 34.f, {0.5f, 0.5f}, {}, {56.f, 56.f},
-                                Color::White());
+  auto* lockText =
+      ui::MakeText(lock->gameObject(), "Text", "?", 34.f, {0.5f, 0.5f}, {}, {56.f, 56.f}, Color::White());
   lockText->alignment = engine::ui::TextAnchor::MiddleCenter;
   lockText->bold = true;
   cell->lockIcon = lock->gameObject();
@@ -246,8 +247,8 @@ SkinElement* SkinElement::Spawn(int furnitureId, int skin, engine::GameObject* p
   cell->txtCost->alignment = engine::ui::TextAnchor::MiddleCenter;
   cell->txtCost->bold = true;
   popup::Bind<SkinElement>(buy, cell, [](SkinElement& c) { c.OnBtnBuySkinClick(); });
-  cell->status = ui::MakeText(frame->gameObject(), "Status", "", 34.f, {0.5f, 0.f}, {0.f, 30.f}, {200.f, 50.f},
-                              Color::FromRgb(0x5a3a22));
+  cell->status = ui::MakeText(frame->gameObject(), "Status", "", 34.f, {0.5f, 0.f}, {0.f, 30.f},
+                              {200.f, 50.f}, Color::FromRgb(0x5a3a22));
   cell->status->alignment = engine::ui::TextAnchor::MiddleCenter;
   cell->status->bold = true;
   cell->status->raycastTarget = false;
@@ -257,7 +258,8 @@ SkinElement* SkinElement::Spawn(int furnitureId, int skin, engine::GameObject* p
 void SkinElement::Start() { SetUpData(); }
 
 void SkinElement::OnDestroy() {
-  if (auto* bus = MessageManager::Instance()) bus->RemoveSubcriber(WexelMessageType::OnChangeFurnitureSkin, this);
+  if (auto* bus = MessageManager::Instance())
+    bus->RemoveSubcriber(WexelMessageType::OnChangeFurnitureSkin, this);
 }
 
 void SkinElement::SetUpData() {
@@ -267,12 +269,13 @@ void SkinElement::SetUpData() {
   if (focusFrame) focusFrame->SetActive(skin == active);
   SetButtonBuy();
   if (skinIcon) {
-    skinIcon->SetSprite(engine::art::kDecorationAtlas, "furniture_" + std::to_string(furnitureId / 100) + "_" +
-                                                           std::to_string(furnitureId) + "_" +
+    skinIcon->SetSprite(engine::art::kDecorationAtlas, "furniture_" + std::to_string(furnitureId / 100) +
+                                                           "_" + std::to_string(furnitureId) + "_" +
                                                            std::to_string(skin));
   }
   if (skin == active) OnClick();
-  if (auto* bus = MessageManager::Instance()) bus->AddSubcriber(WexelMessageType::OnChangeFurnitureSkin, this);
+  if (auto* bus = MessageManager::Instance())
+    bus->AddSubcriber(WexelMessageType::OnChangeFurnitureSkin, this);
 }
 
 void SkinElement::SetButtonBuy() {

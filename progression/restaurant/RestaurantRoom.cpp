@@ -41,14 +41,16 @@ struct Spot {
 // the floor; 107 is the bar by the right wall.
 const std::vector<Spot>& Layout(int restaurant) {
   static const std::vector<Spot> first = {
-      {115, {30, -820}, 400, true}, {100, {-330, 10}, 300},    {119, {820, 10}, 280},   {105, {-60, 60}, 200},
-      {110, {170, 170}, 170},       {108, {220, 430}, 320},    {116, {430, 20}, 260},   {117, {640, -20}, 270},
-      {101, {-360, -330}, 340},     {102, {-380, -200}, 150},  {114, {-70, -260}, 220}, {112, {160, -270}, 230},
-      {107, {875, -250}, 300},      {113, {875, -440}, 230},   {106, {-580, -450}, 210}, {104, {-250, -560}, 280},
-      {103, {-250, -640}, 230},     {109, {620, -580}, 260},   {118, {300, -660}, 230}, {111, {-520, -880}, 240},
+      {115, {30, -820}, 400, true}, {100, {-330, 10}, 300},   {119, {820, 10}, 280},
+      {105, {-60, 60}, 200},        {110, {170, 170}, 170},   {108, {220, 430}, 320},
+      {116, {430, 20}, 260},        {117, {640, -20}, 270},   {101, {-360, -330}, 340},
+      {102, {-380, -200}, 150},     {114, {-70, -260}, 220},  {112, {160, -270}, 230},
+      {107, {875, -250}, 300},      {113, {875, -440}, 230},  {106, {-580, -450}, 210},
+      {104, {-250, -560}, 280},     {103, {-250, -640}, 230}, {109, {620, -580}, 260},
+      {118, {300, -660}, 230},      {111, {-520, -880}, 240},
   };
   static const std::vector<Spot> second = {
-      {200, {-300, 10}, 300},  {201, {300, 60}, 330},    {206, {700, 0}, 300},    {205, {60, 380}, 300},
+      {200, {-300, 10}, 300},   {201, {300, 60}, 330},    {206, {700, 0}, 300},    {205, {60, 380}, 300},
       {207, {-420, -320}, 260}, {202, {-150, -520}, 240}, {204, {300, -420}, 300}, {203, {-560, -760}, 240},
       {208, {640, -640}, 300},  {209, {860, 10}, 260},
   };
@@ -148,8 +150,8 @@ void BuildCustomers(GameObject* room, const std::vector<engine::Ref<GameObject>>
   for (int n = 1; n <= RestaurantRoom::kCustomers; ++n) {
     SkeletonAnimatorBridge* bridge = nullptr;
     WalkAgent* agent = nullptr;
-    const Vec2 start = spots[static_cast<std::size_t>(n % spots.size())]->transform().localPosition() /
-                       kPixelsPerUnit;
+    const Vec2 start =
+        spots[static_cast<std::size_t>(n % spots.size())]->transform().localPosition() / kPixelsPerUnit;
     auto* walker = Character(group, "Customer" + std::to_string(n), "character_customer_" + std::to_string(n),
                              start, &bridge, &agent);
     agent->speed = 0.9f + 0.1f * static_cast<float>(n % 3);
@@ -240,7 +242,7 @@ void RestaurantRoom::Build() {
   auto* spotsRoot = Rect(room, "Spots", {0, 0}, {10, 10});
   std::vector<engine::Ref<GameObject>> wander;
   const Vec2 places[] = {{-4.5f, -3.2f}, {-1.0f, -4.0f}, {2.5f, -3.5f}, {6.0f, -4.0f}, {8.6f, -6.0f},
-                         {-3.5f, -7.5f}, {0.8f, -8.6f}, {4.5f, -7.8f}, {7.5f, -8.8f}};
+                         {-3.5f, -7.5f}, {0.8f, -8.6f},  {4.5f, -7.8f}, {7.5f, -8.8f}};
   for (const Vec2& p : places) wander.emplace_back(Rect(spotsRoot, "Spot", p * kPixelsPerUnit, {1, 1}));
   BuildCustomers(room, wander);
 

@@ -1,5 +1,6 @@
 #include "progression/restaurant/RestaurantScreen.h"
 
+#include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/startup/SceneController.h"
@@ -9,7 +10,6 @@
 #include "platform/MainThreadJobQueue.h"
 #include "platform/ObjectStateMachine.h"
 #include "platform/Scene.h"
-#include "core/config/FirebaseServiceController.h"
 #include "platform/ui/UiFactory.h"
 #include "progression/LevelUp.h"
 #include "progression/restaurant/DecorationSkinPanel.h"
@@ -84,8 +84,8 @@ void RestaurantScreen::Build() {
 
   auto* main = StateObject(canvas, kMainState);
   auto* mainRow = BottomRow(main, "BottomRegion");
-  auto* decorate = ui::MakeButton(mainRow, "BtnDecoration", popup::Tr("txt_decorate", "Decorate"), "btn_yellow",
-                                  {0.f, 0.5f}, {40.f, 10.f}, {280.f, 130.f});
+  auto* decorate = ui::MakeButton(mainRow, "BtnDecoration", popup::Tr("txt_decorate", "Decorate"),
+                                  "btn_yellow", {0.f, 0.5f}, {40.f, 10.f}, {280.f, 130.f});
   auto* menu = main->AddComponent<MainMenuState>();
   menu->decorationBtn = decorate->gameObject();
   // The state was entered as it was made, before it knew its button.
@@ -94,8 +94,9 @@ void RestaurantScreen::Build() {
   popup::Bind<MainMenuState>(decorate, menu, [](MainMenuState& m) { m.OnClickDecorationBtn(); });
 
   auto* deco = StateObject(canvas, kDecorationState);
-  auto* hint = ui::MakeText(deco, "Hint", popup::Tr("txt_decorate_hint", "Tap a brush to restyle a piece"), 44.f,
-                            {0.5f, 1.f}, {0.f, -260.f}, {900.f, 80.f}, engine::Color::FromRgb(0x5a3a22));
+  auto* hint =
+      ui::MakeText(deco, "Hint", popup::Tr("txt_decorate_hint", "Tap a brush to restyle a piece"), 44.f,
+                   {0.5f, 1.f}, {0.f, -260.f}, {900.f, 80.f}, engine::Color::FromRgb(0x5a3a22));
   hint->alignment = engine::ui::TextAnchor::MiddleCenter;
   hint->bold = true;
   hint->raycastTarget = false;

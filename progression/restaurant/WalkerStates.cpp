@@ -46,8 +46,8 @@ void MovingState::OnEnable() {
 engine::Routine MovingState::Move() {
   if (!destinationSetter || !destinationSetter->target) co_return;
   // The spot is captured now: a later change of the marker does not redirect this walk.
-  const engine::Vec2 destination =
-      destinationSetter->area.Nearest(destinationSetter->target->transform().localPosition() / kPixelsPerUnit);
+  const engine::Vec2 destination = destinationSetter->area.Nearest(
+      destinationSetter->target->transform().localPosition() / kPixelsPerUnit);
   destinationSetter->canMove = true;
   auto distance = [&] {
     const engine::Vec2 d = destination - destinationSetter->position();

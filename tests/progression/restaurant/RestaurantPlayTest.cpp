@@ -188,12 +188,21 @@ TEST_F(RestaurantPlayTest, ALongPressOpensTheChooserAndAClosedPreviewReverts) {
   data.Level = 2;
   SetCoins(data, 40);
   Write(data);
-  const auto out = Run("run 8\npress Restaurant/Room/Furniture/100/Look 2\nrun 2\nfind MainCanvas/DecorationSkinState\n"
-                       "tap " + kChooser + "Content/Skin2\nrun 2\ntree Restaurant/Room/Furniture/100\n"
-                       "find " + kChooser + "BtnApply\n"
-                       "tap " + kChooser + "Content/Skin2/BtnUnlock\nrun 1\nfind Shop\n"
-                       "tap " + kChooser + "BtnClose\nrun 2\ntree Restaurant/Room/Furniture/100\n"
-                       "find MainCanvas/MainMenuState\nstate\nquit\n");
+  const auto out =
+      Run("run 8\npress Restaurant/Room/Furniture/100/Look 2\nrun 2\nfind MainCanvas/DecorationSkinState\n"
+          "tap " +
+          kChooser +
+          "Content/Skin2\nrun 2\ntree Restaurant/Room/Furniture/100\n"
+          "find " +
+          kChooser +
+          "BtnApply\n"
+          "tap " +
+          kChooser +
+          "Content/Skin2/BtnUnlock\nrun 1\nfind Shop\n"
+          "tap " +
+          kChooser +
+          "BtnClose\nrun 2\ntree Restaurant/Room/Furniture/100\n"
+          "find MainCanvas/MainMenuState\nstate\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Error();
   const auto finds = out.With("found");
   ASSERT_GE(finds.size(), 3u);

@@ -37,7 +37,8 @@ TEST_F(RestaurantWindowChild, DISABLED_Shot) {
   if (name != "Level1") {
     data().gameData->Level = 5;
     for (int level = 1; level < 5; ++level) {
-      for (const auto& id : data().GetPlayerLevelData(level)->TaskRequire) data().gameData->DoneTasks.push_back(id);
+      for (const auto& id : data().GetPlayerLevelData(level)->TaskRequire)
+        data().gameData->DoneTasks.push_back(id);
     }
     data().ReSetListGameCurrentTasks();
     const int skins[] = {2, 1, 3, 2};

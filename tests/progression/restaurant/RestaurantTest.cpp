@@ -2,8 +2,12 @@
 #include <set>
 
 #include "core/messaging/MessageManager.h"
+#include "events/pass/PassEventServices.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "progression/DecorationDataController.h"
 #include "progression/ProgressionFixture.h"
 #include "progression/restaurant/CameraFurnitureFocus.h"
@@ -15,10 +19,6 @@
 #include "progression/restaurant/RestaurantRoom.h"
 #include "progression/restaurant/RestaurantScreen.h"
 #include "progression/restaurant/WalkerStates.h"
-#include "events/pass/PassEventServices.h"
-#include "platform/Scene.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 
 namespace mk::restaurant {
 namespace {
@@ -38,10 +38,11 @@ TEST(RestaurantMotionTest, FacingFollowsTheWalkingAngleWithDeadBandsAndAngleIsIt
     bool after;
     float angle;
   } cases[] = {
-      {135, false, true, 0.75f}, {-135, false, true, -0.75f}, {45, true, false, 0.25f},
-      {-45, true, false, -0.25f}, {90, true, true, 0.5f},     {90, false, false, 0.5f},
-      {-90, true, true, -0.5f},   {90.5f, false, false, 90.5f / 180.f}, {180, false, false, 1.f},
-      {180, true, true, 1.f},
+      {135, false, true, 0.75f}, {-135, false, true, -0.75f},
+      {45, true, false, 0.25f},  {-45, true, false, -0.25f},
+      {90, true, true, 0.5f},    {90, false, false, 0.5f},
+      {-90, true, true, -0.5f},  {90.5f, false, false, 90.5f / 180.f},
+      {180, false, false, 1.f},  {180, true, true, 1.f},
   };
   for (const auto& c : cases) {
     bool flip = c.before;
@@ -140,7 +141,8 @@ TEST(RestaurantLoadingTest, TheSequenceAfterTheLevelUpCheckStopsWhereItsRulesSay
     game.chestDay = c.chestDay;
     game.lastShop = game.now - c.hoursSinceShop * 3600.0;
     bool firstCheckOpen = true, showStarter = false;
-    EXPECT_EQ(ContinueAfterLevelUp(game.Services(), c.leveledUp, firstCheckOpen, showStarter), c.want) << c.name;
+    EXPECT_EQ(ContinueAfterLevelUp(game.Services(), c.leveledUp, firstCheckOpen, showStarter), c.want)
+        << c.name;
     EXPECT_EQ(game.shopOpens, c.shopOpens) << c.name;
   }
 }
@@ -148,7 +150,8 @@ TEST(RestaurantLoadingTest, TheSequenceAfterTheLevelUpCheckStopsWhereItsRulesSay
 TEST(RestaurantLoadingTest, TheShopOpensOnlyOnTheFirstLoadOfARunAndTheStarterOfferWaitsAMinute) {
   FakeGame game;
   bool firstCheckOpen = true, showStarter = false;
-  EXPECT_EQ(ContinueAfterLevelUp(game.Services(), false, firstCheckOpen, showStarter), LoadingStop::ItemsShop);
+  EXPECT_EQ(ContinueAfterLevelUp(game.Services(), false, firstCheckOpen, showStarter),
+            LoadingStop::ItemsShop);
   EXPECT_EQ(game.lastShop, game.now);
   EXPECT_FALSE(firstCheckOpen);
   game.lastShop = 0;  // even when it would be due again
@@ -197,7 +200,8 @@ class RestaurantSceneTest : public testing::ProgressionFixture {
 };
 
 TEST_F(RestaurantSceneTest, EveryPieceShowsItsActiveLookAndAPreviewRevertsToIt) {
-  for (const auto& row : DecorationDataController::Instance()->dataDecorationCollection.decorationsCollection) {
+  for (const auto& row :
+       DecorationDataController::Instance()->dataDecorationCollection.decorationsCollection) {
     if (row.id / 100 != 1) continue;
     ASSERT_NE(DecorationItem::Find(row.id), nullptr) << row.id;
     EXPECT_EQ(Looks(row.id), 1) << row.id;
