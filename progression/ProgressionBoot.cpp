@@ -9,6 +9,7 @@
 #include "progression/RestaurantLevelUp.h"
 #include "progression/daily/DailyBoot.h"
 #include "ui/topbar/TopBarController.h"
+#include "progression/restaurant/RestaurantBoot.h"
 
 namespace mk {
 
@@ -22,6 +23,7 @@ void RegisterProgression() {
       }
     });
   }
+  restaurant::RegisterRestaurant();
   auto& hooks = DataController::GetHooks();
   auto before = hooks.decorationLoadData;
   hooks.decorationLoadData = [before] {

@@ -187,23 +187,7 @@ void BuildBackdrop(bool mergeScreen) {
   auto* floor = ui::MakeImage(canvas, "Floor", "", "", {0.5f, 0.f}, {0.f, 0.f}, {1080.f, 760.f});
   floor->color = mergeScreen ? Color::FromRgb(0xa7c48f) : Color::FromRgb(0xc99a6b);
   floor->raycastTarget = false;
-  if (mergeScreen) return;
-  // A few pieces of the restaurant, drawn by rule.
-  const struct {
-    const char* sprite;
-    Vec2 at;
-    Vec2 size;
-  } pieces[] = {{"furniture_1_103_1", {-250.f, -120.f}, {420.f, 420.f}},
-                {"furniture_1_100_1", {230.f, -330.f}, {380.f, 380.f}},
-                {"furniture_1_101_2", {60.f, -420.f}, {200.f, 200.f}},
-                {"furniture_1_102_1", {-420.f, -520.f}, {220.f, 220.f}},
-                {"character_host", {-60.f, -160.f}, {220.f, 330.f}}};
-  for (const auto& p : pieces) {
-    auto* image =
-        ui::MakeImage(canvas, p.sprite, engine::art::kDecorationAtlas, p.sprite, {0.5f, 0.5f}, p.at, p.size);
-    image->raycastTarget = false;
-    image->preserveAspect = true;
-  }
+  // The restaurant draws its own room (progression/restaurant) over this backdrop.
 }
 
 }  // namespace

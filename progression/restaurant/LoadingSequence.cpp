@@ -1,0 +1,151 @@
+#include "progression/restaurant/LoadingSequence.h"
+
+#include <string>
+
+#include "core/store/DataController.h"
+#include "core/timers/GlobalTimer.h"
+#include "events/daily_reward/DailyRewardEventServices.h"
+#include "events/merge/MergeEventServices.h"
+#include "events/pass/PassEventServices.h"
+#include "events/spin/SpinEventServices.h"
+#include "monetization/StoreServices.h"
+#include "monetization/shop/ShopElements.h"
+#include "platform/PreferenceStore.h"
+#include "ui/topbar/TopBarController.h"
+
+namespace mk::restaurant {
+namespace {
+
+constexpr double kShopGap = 21600.0;  // six hours between automatic shop opens
+constexpr double kStarterGap = 60.0;
+
+engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
+
+double PrefDouble(const char* key) {
+  try {
+    return std::stod(Prefs().GetString(key, "0"));
+  } catch (const std::exception&) {
+    return 0.0;  // a damaged value counts as never
+  }
+}
+
+bool AnyIntroduction(const LoadingServices& s) {
+  return s.spin() || s.mergeEvent() || s.dailyMission() || s.pass2() || s.pass() || s.dailyReward();
+}
+
+bool Flag(const char* key) { return Prefs().GetInt(key, 0) == 1; }
+bool Done(const char* tutorial) { return DataController::Instance()->IsDoneTutorial(tutorial); }
+void Record(const char* tutorial) { DataController::Instance()->AddDoneTutorial(tutorial); }
+int Level() { return DataController::Instance()->Level(); }
+
+}  // namespace
+
+bool ShowEventSpinTut() {
+  if (Done("ShowEventSpin") || Level() < EventSpinDataController::GetLevelUnlockEvent() ||
+      !EventSpinController::CanDisplayPack() || !Flag("CanShowEventSpin"))
+    return false;
+  Record("ShowEventSpin");
+  return true;
+}
+
+bool ShowEventMergeTut() {
+  if (Done("ShowEventMerge") || !EventMergeController::CanDisplayEventMerge() || !Flag("CanShowEventMerge"))
+    return false;
+  Record("ShowEventMerge");
+  return true;
+}
+
+bool ShowDailyMissionTut() {
+  if (Done("ShowDailyMission") || Level() != 8 || !Flag("CanShowDailyMission")) return false;
+  if (spawnDailyMissionTutorial) spawnDailyMissionTutorial();
+  Record("ShowDailyMission");
+  return true;
+}
+
+bool ShowEventPass2Tut() {
+  if (Done("ShowEventPass2") || !NewEventPassController::CanDisplayEventPass() || !Flag("CanShowEventPass2"))
+    return false;
+  Record("ShowEventPass2");
+  return true;
+}
+
+bool ShowEventPassTut() {
+  if (Done("ShowEventPass") || Level() < EventPassDataController::GetLevelOpenEvent() ||
+      !EventPassController::CanDisplayPack() || !Flag("CanShowEventPass"))
+    return false;
+  Prefs().SetInt("ep_after_open", 1);
+  Record("ShowEventPass");
+  return true;
+}
+
+bool ShowEventDailyReward() {
+  // The daily reward records nothing: it may show again on another day.
+  return EventDailyRewardDataController::GetActiveEvent() && EventDailyRewardController::CanDisplayPack();
+}
+
+LoadingStop ContinueAfterLevelUp(const LoadingServices& s, bool leveledUp, bool& firstCheckOpen,
+                                 bool& showStarter) {
+  s.dailyMissionNotification();
+  if (leveledUp) return LoadingStop::LevelUp;
+  if (s.spin() || s.mergeEvent()) return LoadingStop::Introduction;
+  if (s.level() < 6) return LoadingStop::BelowLevel6;
+  if (s.dailyMission() || s.pass2() || s.pass() || s.dailyReward()) return LoadingStop::Introduction;
+  if (firstCheckOpen) {
+    firstCheckOpen = false;
+    if (s.energyChestDay() != s.today() && s.now() - s.lastShopOpen() >= kShopGap) {
+      s.setLastShopOpen(s.now());
+      s.openItemsShop();
+      s.flushPrefs();
+      return LoadingStop::ItemsShop;
+    }
+    if (s.starterOffer()) return LoadingStop::StarterOffer;
+  }
+  if (showStarter) {
+    if (s.now() - s.lastStarterAfterLoad() >= kStarterGap) {
+      s.setLastStarterAfterLoad(s.now());
+      s.flushPrefs();
+      if (s.starterOffer()) {
+        showStarter = false;
+        return LoadingStop::StarterAfterLoad;
+      }
+    }
+    return LoadingStop::Done;
+  }
+  if (AnyIntroduction(s)) return LoadingStop::Introduction;
+  if (s.starterIconActive()) s.checkOpenStarterPanel();
+  return LoadingStop::Done;
+}
+
+LoadingServices LoadingServices::Real() {
+  LoadingServices s;
+  s.level = [] { return DataController::Instance()->Level(); };
+  // Daily missions have no badge in the restaurant yet.
+  s.dailyMissionNotification = [] {};
+  s.spin = ShowEventSpinTut;
+  s.mergeEvent = ShowEventMergeTut;
+  s.dailyMission = ShowDailyMissionTut;
+  s.pass2 = ShowEventPass2Tut;
+  s.pass = ShowEventPassTut;
+  s.dailyReward = ShowEventDailyReward;
+  // The starter offer has no panel of its own yet; its icon answers "not active".
+  s.starterOffer = [] { return false; };
+  s.starterIconActive = [] { return StarterPackIcon::IsStarterPackActive(); };
+  s.checkOpenStarterPanel = [] {};
+  s.openItemsShop = [] {
+    if (auto* top = TopBarController::Current()) top->OnClickOpenShop("ItemsShop", false);
+  };
+  s.flushPrefs = [] { Prefs().Save(); };
+  s.now = [] {
+    auto* timer = GlobalTimer::Instance();
+    return timer ? timer->GetUnixTimeStampNow(false) : 0.0;
+  };
+  s.today = [] { return TodayDayOfYear(); };
+  s.energyChestDay = [] { return Prefs().GetInt("Ad_EnergyChest_1", -1); };
+  s.lastShopOpen = [] { return PrefDouble("FirstCheckOpenShop"); };
+  s.setLastShopOpen = [](double v) { Prefs().SetString("FirstCheckOpenShop", std::to_string(v)); };
+  s.lastStarterAfterLoad = [] { return PrefDouble("StarterPackAfterBFM"); };
+  s.setLastStarterAfterLoad = [](double v) { Prefs().SetString("StarterPackAfterBFM", std::to_string(v)); };
+  return s;
+}
+
+}  // namespace mk::restaurant

@@ -1,0 +1,223 @@
+// The real game, headless: the restaurant after a level-up, the skin
+// chooser buying and applying a look, a preview that reverts, and the
+// restaurant's screenshots.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "core/data/GameData.h"
+#include "core/data/TableRecords.h"
+#include "core/store/SaveFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/JsonRecord.h"
+#include "platform/Settings.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+#include "support/TestOutput.h"
+
+namespace mk {
+namespace {
+
+const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
+constexpr int kCoins = 1000000;
+const std::string kChooser = "MainCanvas/DecorationSkinState/BottomRegion/Panel/";
+
+std::string SaveKey() {
+  return engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+}
+
+struct Outcome {
+  int exitCode = -1;
+  std::vector<nlohmann::json> lines;
+  std::string err;
+  std::vector<nlohmann::json> With(const std::string& field) const {
+    std::vector<nlohmann::json> found;
+    for (const auto& line : lines) {
+      if (line.contains(field)) found.push_back(line);
+    }
+    return found;
+  }
+  std::string Error() const {
+    for (const auto& line : lines) {
+      if (line.contains("error")) return line.dump();
+    }
+    return err.substr(err.size() > 3000 ? err.size() - 3000 : 0);
+  }
+};
+
+class RestaurantPlayTest : public ::testing::Test {
+ public:
+  Outcome Run(const std::string& script) {
+    GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=none",
+                           "--clock", "2027-03-01 10:00:00", "--seed", "5", "--script", "-"},
+                          script);
+    Outcome outcome{run.exitCode, {}, run.err};
+    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
+    return outcome;
+  }
+  void NewGame() { ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0); }
+  GameData Read() { return SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), key_); }
+  void Write(const GameData& data) { ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, key_)); }
+
+  static void SetCoins(GameData& data, int coins) {
+    for (auto& c : data.collectibles) {
+      if (c.id == kCoins) c.amount = coins;
+    }
+  }
+  static int Coins(const nlohmann::json& state) {
+    for (const auto& c : state["data"]["collectibles"]) {
+      if (c["id"] == kCoins) return c["amount"];
+    }
+    return -1;
+  }
+  static std::vector<int> Skins(const nlohmann::json& state, int id) {
+    for (const auto& d : state["data"]["decorationStates"]) {
+      if (d["id"] == id) return d["skins"].get<std::vector<int>>();
+    }
+    return {};
+  }
+  // The sprite of a piece's look from a `tree` line.
+  static std::string LookOf(const nlohmann::json& tree) {
+    for (const auto& child : tree["children"]) {
+      if (child["name"] == "Look") return child["sprite"];
+    }
+    return "";
+  }
+
+  // A level-1 game one order from the end, with its items on the board.
+  void OneOrderFromLevelTwo(int coins) {
+    NewGame();
+    GameData data = Read();
+    std::map<std::string, GameTask> tasks;
+    for (const auto& row : nlohmann::json::parse(engine::ReadFile(kData / "task_data.json").value())) {
+      const auto task = engine::JsonRecord::FromJson<GameTask>(row.dump());
+      tasks[task.TaskID] = task;
+    }
+    for (int i = 1; i <= 12; ++i) data.DoneTasks.push_back("0_1_" + std::to_string(i));
+    std::set<int> used;
+    for (const auto& item : data.IIDOnBoard) used.insert(item.Point.ToArrayIndex());
+    int n = 0;
+    for (const auto& line : tasks.at("0_1_13").CompleteCondition) {
+      for (int k = 0; k < std::stoi(line.Value); ++k) {
+        int cell = 0;
+        while (used.contains(cell)) ++cell;
+        used.insert(cell);
+        IngameItemData item;
+        item.ID = line.Key;
+        item.Point = Point(cell);
+        item.InstanceID = "resto-item-" + std::to_string(n++);
+        data.IIDOnBoard.push_back(item);
+      }
+    }
+    SetCoins(data, coins);
+    Write(data);
+  }
+
+  TempFolder dir_;
+  std::string key_ = SaveKey();
+};
+
+TEST_F(RestaurantPlayTest, AfterALevelUpTheChooserBuysALookWithCoinsOnceAndTheLookSurvivesARestart) {
+  OneOrderFromLevelTwo(500);
+  const auto out = Run(R"(run 8
+goto Merge
+run 4
+tap TaskCanvas/TaskContainer/0_1_13/BtnFinish
+run 1
+tap TaskCanvas/BtnFinishAll
+run 1
+tap PanelLevel/Panel/GOLevelUpNoAds/BtnLevelUp
+until found MainCanvas/DecorationSkinState 10
+run 3
+find )" + kChooser + R"(Content/Skin1
+find )" + kChooser + R"(Content/Skin2
+find )" + kChooser + R"(Content/Skin2/LockIcon
+state
+tap )" + kChooser + R"(Content/Skin2/BtnUnlock
+run 1
+find )" + kChooser + R"(Content/Skin2/LockIcon
+find )" + kChooser + R"(BtnApply
+tap )" + kChooser + R"(BtnApply
+run 3
+find MainCanvas/MainMenuState
+tree Restaurant/Room/Furniture/100
+state
+restart
+run 8
+tree Restaurant/Room/Furniture/100
+state
+quit
+)");
+  ASSERT_EQ(out.exitCode, 0) << out.Error();
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 6u) << nlohmann::json(out.lines).dump();
+  EXPECT_TRUE(finds[0]["active"]) << "skin 1 has a cell";
+  EXPECT_TRUE(finds[1]["active"]) << "skin 2 has a cell";
+  EXPECT_TRUE(finds[2]["active"]) << "skin 2 is locked before it is bought";
+  EXPECT_FALSE(finds[3]["active"]) << "the lock goes once bought";
+  EXPECT_TRUE(finds[4]["active"]) << "an owned previewed skin can be applied";
+  EXPECT_TRUE(finds[5]["active"]) << "apply returns to the main state";
+
+  const auto states = out.With("data");
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(states[0]["data"]["Level"], 2);
+  EXPECT_EQ(Skins(states[0], 100), (std::vector<int>{0, 1, -1}));
+  const int before = Coins(states[0]);
+  EXPECT_EQ(Skins(states[1], 100), (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(Coins(states[1]), before - 150) << "skin 2 of piece 100 costs 150 coins";
+  EXPECT_EQ(Skins(states[2], 100), (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(Coins(states[2]), before - 150) << "the coins were spent once";
+
+  const auto trees = out.With("children");
+  ASSERT_EQ(trees.size(), 2u);
+  EXPECT_EQ(LookOf(trees[0]), "furniture_1_100_2");
+  EXPECT_EQ(LookOf(trees[1]), "furniture_1_100_2") << "the restarted restaurant shows the applied look";
+}
+
+TEST_F(RestaurantPlayTest, ALongPressOpensTheChooserAndAClosedPreviewReverts) {
+  NewGame();
+  GameData data = Read();
+  std::erase_if(data.decorationStates, [](const DecorationState& d) { return d.id == 100; });
+  DecorationState owned;
+  owned.id = 100;
+  owned.skins = {0, 1, -1};
+  data.decorationStates.push_back(owned);
+  data.Level = 2;
+  SetCoins(data, 40);
+  Write(data);
+  const auto out =
+      Run("run 8\npress Restaurant/Room/Furniture/100/Look 2\nrun 2\nfind MainCanvas/DecorationSkinState\n"
+          "tap " +
+          kChooser +
+          "Content/Skin2\nrun 2\ntree Restaurant/Room/Furniture/100\n"
+          "find " +
+          kChooser +
+          "BtnApply\n"
+          "tap " +
+          kChooser +
+          "Content/Skin2/BtnUnlock\nrun 1\nfind Shop\n"
+          "tap " +
+          kChooser +
+          "BtnClose\nrun 2\ntree Restaurant/Room/Furniture/100\n"
+          "find MainCanvas/MainMenuState\nstate\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Error();
+  const auto finds = out.With("found");
+  ASSERT_GE(finds.size(), 3u);
+  EXPECT_TRUE(finds[0]["active"]) << "a long press opens the chooser";
+  EXPECT_FALSE(finds[1]["active"]) << "a locked preview cannot be applied";
+  EXPECT_TRUE(finds.back()["active"]);
+  const auto trees = out.With("children");
+  ASSERT_EQ(trees.size(), 2u);
+  EXPECT_EQ(LookOf(trees[0]), "furniture_1_100_2") << "the tapped skin is previewed";
+  EXPECT_EQ(LookOf(trees[1]), "furniture_1_100_1") << "close reverts to the active skin";
+  const auto states = out.With("data");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(Skins(states[0], 100), (std::vector<int>{0, 1, -1})) << "too few coins buy nothing";
+  EXPECT_EQ(Coins(states[0]), 40);
+}
+
+}  // namespace
+}  // namespace mk
