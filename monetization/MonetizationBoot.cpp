@@ -2,6 +2,7 @@
 
 #include "core/startup/GameSceneParts.h"
 #include "monetization/AdsScriptCommands.h"
+#include "monetization/offers/OffersBoot.h"
 #include "monetization/shop/CurrencyPopups.h"
 #include "monetization/shop/ShopPanelController.h"
 #include "monetization/store/PackController.h"
@@ -26,6 +27,7 @@ void RegisterMonetization() {
     IAPTransactionStatus::Build();
   });
   RegisterStoreScriptCommands();
+  RegisterOffers();
   RegisterAdsScriptCommands();
 
   PackController::SetRewardPresenter([](const Pack& pack) { RewardPanelController::Spawn(pack); });
