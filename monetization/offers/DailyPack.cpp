@@ -295,12 +295,16 @@ DailyPackPanelController* DailyPackPanelController::Spawn() {
                    {0.f, 180.f - 70.f * static_cast<float>(i)}, {260.f, 60.f}, engine::Color::White());
     }
     offer::StoreButton(box->gameObject(), pack->PackID, "daily_pack", {0.f, -190.f}, {240.f, 100.f});
+    // The entry is marked and its cell goes on the next frame, after the pack
+    // handler's grant (hiding the cell inside the purchase would unbind it).
     engine::Ref<StarterPackController> self(content);
     const std::string name = entry.Key;
     if (auto* iap = box->gameObject()->GetComponentInChildren<WexelIAPButton>(true)) {
       iap->onPurchaseComplete.AddListener([self, name](const PurchasedProduct&) {
-        DailyPackDraw::MarkBought(name);
-        if (auto* c = self.Get()) c->PackUpdate();
+        engine::MainThreadJobQueue::Instance().Enqueue([self, name] {
+          DailyPackDraw::MarkBought(name);
+          if (auto* c = self.Get()) c->PackUpdate();
+        });
       });
     }
     cell->SetVisible(false);

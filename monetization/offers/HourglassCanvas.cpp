@@ -1,5 +1,7 @@
 #include "monetization/offers/HourglassCanvas.h"
 
+#include <algorithm>
+
 #include "core/store/DataController.h"
 #include "monetization/offers/OfferParts.h"
 #include "monetization/offers/OfferTime.h"
@@ -8,6 +10,7 @@
 #include "monetization/store/WexelIAPButton.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/MainThreadJobQueue.h"
 #include "platform/PreferenceStore.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Image.h"
@@ -40,7 +43,10 @@ int HourglassCanvas::AmountFor(const std::string& productId) {
 }
 
 std::string HourglassCanvas::CountdownLine(double secondsLeft) {
-  return popup::Tr("txt_buy_in", "Buy in") + " " + OfferTime::MinuteSecondText(secondsLeft) + " " +
+  // From one hour up the hours are shown too: minutes taken modulo 60 alone would read "00:01".
+  const std::string left =
+      secondsLeft >= 3600 ? OfferTime::ClockText(secondsLeft) : OfferTime::MinuteSecondText(secondsLeft);
+  return popup::Tr("txt_buy_in", "Buy in") + " " + left + " " +
          popup::Tr("txt_get_more_200_skiptime", "to get 200% more skip time!");
 }
 
@@ -64,15 +70,18 @@ HourglassCanvas* HourglassCanvas::Spawn() {
         popup::Label(box->gameObject(), "TextAmount", "", 48.f, {0.f, -40.f}, {260.f, 70.f}, engine::Color::White()));
     auto* controller = offer::StoreButton(box->gameObject(), kProducts[i], "hourglass", {0.f, -160.f}, {240.f, 100.f});
     canvas->packControllers.emplace_back(controller);
-    engine::Ref<HourglassCanvas> self(canvas);
-    if (auto* iap = box->gameObject()->GetComponentInChildren<WexelIAPButton>(true)) {
-      iap->onPurchaseComplete.AddListener([self](const PurchasedProduct&) {
-        if (auto* c = self.Get()) c->OnCompletePurchase();
-      });
-    }
   }
   popup::Bind<HourglassCanvas>(view.close, canvas, [](HourglassCanvas& c) { c.OnClickClose(); });
   view.root->SetActive(true);
+  // The labels follow on the next frame, after the pack handler's grant.
+  engine::Ref<HourglassCanvas> self(canvas);
+  for (auto* iap : view.panel->GetComponentsInChildren<WexelIAPButton>(true)) {
+    iap->onPurchaseComplete.AddListener([self](const PurchasedProduct&) {
+      engine::MainThreadJobQueue::Instance().Enqueue([self] {
+        if (auto* c = self.Get()) c->OnCompletePurchase();
+      });
+    });
+  }
   if (auto* data = DataController::Existing()) data->showPopup = true;
   canvas->OnShow(PanelType::none);
   return canvas;
@@ -87,7 +96,8 @@ void HourglassCanvas::Open(bool recompute) {
   if (recompute) {
     const double now = OfferTime::Now();
     if (OfferTime::Stamp(kStartKey, 0) == 0) OfferTime::SetStamp(kStartKey, now);
-    packLifeTime = originPackLifeTime + OfferTime::Stamp(kStartKey, 0) - now;
+    // A float stamp may round up to a minute into the future; the window never outlasts its length.
+    packLifeTime = std::min(originPackLifeTime, originPackLifeTime + OfferTime::Stamp(kStartKey, 0) - now);
   }
   const bool firstTwoBought = kProducts.size() >= 2 && Bought(kProducts[0]) && Bought(kProducts[1]);
   if (firstTwoBought) {

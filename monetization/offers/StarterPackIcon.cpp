@@ -10,6 +10,7 @@
 #include "monetization/store/PackController.h"
 #include "monetization/store/WexelIAPButton.h"
 #include "platform/GameObject.h"
+#include "platform/MainThreadJobQueue.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/ui/Controls.h"
@@ -197,11 +198,13 @@ StarterPackPanel* StarterPackPanel::Spawn(int pack, std::function<void()> onClos
   (void)controller;
   popup::Bind<StarterPackPanel>(view.close, panel, [](StarterPackPanel& p) { p.OnClickClose(); });
   view.root->SetActive(true);
-  // The purchase's grant runs first (the pack handler listens before us); then the panel goes.
+  // The panel goes on the next frame, after the pack handler's grant.
   if (auto* button = view.panel->GetComponentInChildren<WexelIAPButton>(true)) {
     engine::Ref<StarterPackPanel> self(panel);
     button->onPurchaseComplete.AddListener([self](const PurchasedProduct&) {
-      if (auto* p = self.Get()) p->Close();
+      engine::MainThreadJobQueue::Instance().Enqueue([self] {
+        if (auto* p = self.Get()) p->Close();
+      });
     });
   }
   if (auto* data = DataController::Existing()) data->showPopup = true;
