@@ -2,12 +2,14 @@
 
 #include <stdexcept>
 
+#include "board/BoardHubSeam.h"
 #include "core/startup/GameSceneParts.h"
 #include "monetization/offers/DailyPack.h"
 #include "monetization/offers/HourglassCanvas.h"
 #include "monetization/offers/StarterPackIcon.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/script/ScriptDriver.h"
 #include "ui/hub/UIController.h"
 
@@ -39,6 +41,9 @@ nlohmann::json Offer(const std::vector<std::string>& args) {
 }  // namespace
 
 void RegisterOffers() {
+  BoardHubSeam::Current().showOfferHourglass = [] {
+    if (!engine::SceneManager::FindObjectOfType<HourglassCanvas>()) HourglassCanvas::Spawn();
+  };
   for (const char* scene : {"Decoration", "Merge"}) {
     const bool merge = std::string_view(scene) == "Merge";
     GameSceneParts::Add(scene, GameSceneParts::kHud + 1, [merge] {
