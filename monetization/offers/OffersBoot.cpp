@@ -6,6 +6,7 @@
 #include "core/startup/GameSceneParts.h"
 #include "monetization/offers/DailyPack.h"
 #include "monetization/offers/HourglassCanvas.h"
+#include "monetization/offers/RelaxCorner.h"
 #include "monetization/offers/StarterPackIcon.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
@@ -22,18 +23,20 @@ engine::GameObject* ContentOf(const engine::Ref<engine::Animator>& panel) {
   return animator ? animator->gameObject()->FindChild("Content") : nullptr;
 }
 
-// "offer starter|daily|hourglass": opens an offer's panel as its icon or the board would.
+// "offer starter|daily|hourglass|relax": opens an offer's panel as its icon or the board would.
 nlohmann::json Offer(const std::vector<std::string>& args) {
-  if (args.size() != 1) throw std::runtime_error("usage: offer starter|daily|hourglass");
+  if (args.size() != 1) throw std::runtime_error("usage: offer starter|daily|hourglass|relax");
   if (args[0] == "starter") {
     if (!StarterPackIcon::IsStarterPackActive()) throw std::runtime_error("the starter offer is not active");
     StarterPackIcon::OnClick();
   } else if (args[0] == "daily") {
     DailyPackPanelController::Spawn();
+  } else if (args[0] == "relax") {
+    RelaxCornerController::Spawn();
   } else if (args[0] == "hourglass") {
     HourglassCanvas::Spawn();
   } else {
-    throw std::runtime_error("usage: offer starter|daily|hourglass");
+    throw std::runtime_error("usage: offer starter|daily|hourglass|relax");
   }
   return {{"opened", args[0]}};
 }
@@ -41,6 +44,7 @@ nlohmann::json Offer(const std::vector<std::string>& args) {
 }  // namespace
 
 void RegisterOffers() {
+  RelaxCornerController::RegisterBuyAll();
   BoardHubSeam::Current().showOfferHourglass = [] {
     if (!engine::SceneManager::FindObjectOfType<HourglassCanvas>()) HourglassCanvas::Spawn();
   };
@@ -53,6 +57,7 @@ void RegisterOffers() {
         StarterPackIcon::Spawn(left, {40.f, 80.f}, false);
         DailyOfferIcon::Spawn(left, {40.f, -110.f}, false);
       }
+      if (auto* right = ContentOf(hub->AniRight)) RelaxCornerIcon::Spawn(right, {-40.f, 80.f});
       if (!merge) StarterPackIcon::CheckOpenPanelStater();
     });
   }

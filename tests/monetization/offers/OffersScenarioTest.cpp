@@ -26,6 +26,13 @@ std::vector<nlohmann::json> With(const GameRun& run, const std::string& key) {
   return found;
 }
 
+int Gems(const nlohmann::json& state) {
+  for (const auto& c : state["data"]["collectibles"]) {
+    if (c["id"] == 2000000) return c["amount"];
+  }
+  return -1;
+}
+
 int Queued(const nlohmann::json& state, const std::string& id) {
   int n = 0;
   for (const auto& item : state["data"]["ListItemInQueue"]) n += item["ID"] == id;
@@ -73,6 +80,29 @@ TEST(OffersScenarioTest, ABoughtDailyPackLeavesThePanelAndTheRestStay) {
   EXPECT_EQ(after[1], before[2]);
   EXPECT_NE(run.out.find("\\\"Key\\\":\\\"" + before[0] + "\\\",\\\"Value\\\":\\\"1\\\""), std::string::npos)
       << "the draw keeps the entry as bought";
+}
+
+TEST(OffersScenarioTest, TheRelaxCornersBuyAllPaysTheRemainingStepsOnceAndFillsTheLadderForTheDay) {
+  TempFolder dir;
+  const std::string panel = "RelaxCornerPanel/Panel/";
+  const auto run = RunGame(
+      {"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--seed", "5", "--set",
+       "store.test_policy=approve", "--set", "store.test_delay=0", "--set", "ads.test_policy=watch", "--script", "-"},
+      std::string(kStart) + "offer relax\nrun 1\ntap " + panel + "WatchAdsBtn\nrun 8\ntap RewardPanel/Panel/BtnClaim\n"
+          "run 1\nstate\ntap " + panel + "BuyPack/BtnBuy\nrun 1\nstate\nfind " + panel + "ComebackLateMessage\n"
+          "restart\nrun 6\nstate\noffer relax\nrun 1\nfind " + panel + "ComebackLateMessage\n"
+          "tap " + panel + "BtnClose\nrun 1\nclock +86400\noffer relax\nrun 1\nfind " + panel + "Step1/TickIcon\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto states = With(run, "data");
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(Gems(states[1]), Gems(states[0]) + 2 + 3 + 5 + 8) << "the gem steps left after the first video";
+  EXPECT_EQ(Gems(states[2]), Gems(states[1])) << "the restart grants nothing again";
+  EXPECT_EQ(states[2]["data"]["AmountIAP"], 1);
+  const auto finds = With(run, "found");
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_TRUE(finds[0]["active"]) << "every step is claimed";
+  EXPECT_TRUE(finds[1]["active"]) << "and stays so after a restart";
+  EXPECT_FALSE(finds[2]["active"]) << "the next day the ladder starts again";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "monetization/offers/DailyPack.h"
 #include "monetization/offers/HourglassCanvas.h"
 #include "monetization/offers/OfferTime.h"
+#include "monetization/offers/RelaxCorner.h"
+#include "monetization/store/PurchaseGrant.h"
 #include "monetization/offers/StarterPackIcon.h"
 #include "monetization/store/PackController.h"
 #include "platform/JsonMapping.h"
@@ -228,6 +230,106 @@ TEST_F(OffersTest, HourglassPacksGrantDoubleUntilBoughtAndTheCountdownResumes) {
   app_->RunFrames(2);
   EXPECT_EQ(offer->textDescription->text.find("00:"), std::string::npos) << "both first packs bought: plain text";
   EXPECT_EQ(offer->textAmount[1]->text, "X" + std::to_string(base1));
+}
+
+}  // namespace
+}  // namespace mk
+
+namespace mk {
+namespace {
+
+class RelaxCornerTest : public OffersTest {
+ public:
+  RelaxCornerTest() {
+    auto table = Table();
+    for (auto& settings : table.adsSettingsCollection) settings.adsSettings.push_back({"Ad_Relax", 20, 0});
+    PlayerClassifyController::SetData(table);
+    ads_->LoadAdsData();
+    RelaxCornerController::RegisterBuyAll();
+  }
+  ~RelaxCornerTest() override { PurchaseGrant::RegisterProgressProduct(RelaxCornerController::kProductId, {}); }
+};
+
+TEST(RelaxCornerSumTest, TheBuyAllHoldsTheRemainingFirstItemsSummedPerKeyInOrder) {
+  Packs ladder;
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+           {"Gem", "1"}, {"Coin", "10"}, {"Gem", "5"}, {"Coin", "20"}}) {
+    Pack step;
+    step.Items = {{key, value}, {"Energy", "99"}};
+    ladder.packs.push_back(step);
+  }
+  EXPECT_EQ(RelaxCornerController::RemainingSum(ladder, 1),
+            (std::vector<KeyValue>{{"Coin", "30"}, {"Gem", "5"}}))
+      << "claimed steps are left out and only each step's first item counts";
+  EXPECT_EQ(RelaxCornerController::RemainingSum(ladder, 0).front(), (KeyValue{"Gem", "6"}));
+  EXPECT_TRUE(RelaxCornerController::RemainingSum(ladder, 4).empty());
+}
+
+TEST_F(RelaxCornerTest, TheBuyAllComesFromTheStoredProgressAndCountsEveryStepInsideTheGrant) {
+  ads_->OnWatchAdsCompleted(RelaxCornerController::adsName);  // today's count
+  ads_->SetAdsCount(RelaxCornerController::adsName, 17);
+  const auto pack = PurchaseGrant::PackFor(RelaxCornerController::kProductId);
+  ASSERT_TRUE(pack);
+  const auto ladder = RelaxCornerController::Ladder();
+  std::vector<KeyValue> expected;
+  for (std::size_t i = 17; i < 20; ++i) expected.push_back(ladder.packs[i].Items.front());
+  EXPECT_EQ(pack->Items, expected) << "steps 18 to 20, each key once";
+  const int gems = data_->Gem();
+  const auto* progress = PurchaseGrant::FindProgressProduct(RelaxCornerController::kProductId);
+  ASSERT_TRUE(progress);
+  PurchasedProduct bought{RelaxCornerController::kProductId, "R1", "", "USD", 2.99};
+  EXPECT_EQ(PurchaseGrant::Grant(bought, *pack, PurchaseGrant::Form::Full, progress->settle),
+            PurchaseGrant::Outcome::Granted);
+  EXPECT_EQ(data_->Gem(), gems + 8);
+  EXPECT_EQ(RelaxCornerController::CurrentRewardIndex(), RelaxCornerController::kSteps);
+  // Delivered again after a stop: nothing more is granted and the count stays full.
+  ads_->SetAdsCount(RelaxCornerController::adsName, 3);
+  EXPECT_EQ(PurchaseGrant::Grant(bought, *PurchaseGrant::PackFor(RelaxCornerController::kProductId),
+                                 PurchaseGrant::Form::Full, progress->settle),
+            PurchaseGrant::Outcome::AlreadyGranted);
+  EXPECT_EQ(data_->Gem(), gems + 8);
+  EXPECT_EQ(RelaxCornerController::CurrentRewardIndex(), RelaxCornerController::kSteps);
+}
+
+TEST_F(RelaxCornerTest, TheButtonsFollowTheStepsLeftAndTheVideo) {
+  SetLevel(6);
+  struct Case {
+    int claimed;
+    bool video;
+    bool watch, wait, buy, comeback;
+  } cases[] = {
+      {0, true, true, false, true, false},
+      {5, false, false, true, true, false},
+      {20, true, false, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.claimed);
+    ads_->OnWatchAdsCompleted(RelaxCornerController::adsName);  // today's count
+    ads_->SetAdsCount(RelaxCornerController::adsName, c.claimed);
+    first_->videoReady = c.video;
+    auto* panel = RelaxCornerController::Spawn();
+    app_->RunFrames(1);
+    EXPECT_EQ(panel->watchAdsBtn->activeSelf(), c.watch && ads_->CanShowAds(RelaxCornerController::adsName));
+    EXPECT_EQ(panel->buyPackBtn->activeSelf(), c.buy);
+    EXPECT_EQ(panel->comebackLateMessage->activeSelf(), c.comeback);
+    if (!c.video) EXPECT_EQ(panel->waitBtn->activeSelf(), c.wait);
+    EXPECT_EQ(panel->activeElements[4]->tickIcon->activeSelf(), c.claimed >= 5);
+    panel->OnClickClose();
+    app_->RunFrames(40);
+  }
+}
+
+TEST_F(RelaxCornerTest, TheStarterOfferInsideThePanelFollowsTheStarterPacks) {
+  SetLevel(3);
+  EXPECT_EQ(RelaxCornerController::StarterChoice(), -1) << "level 3 sees none";
+  SetLevel(4);
+  EXPECT_EQ(RelaxCornerController::StarterChoice(), 0);
+  const auto& first = RelaxCornerController::packIds[0];
+  const double life = IAPPackHelper::GetPack(first)->packLifeTime;
+  OfferTime::SetStamp(IAPPackHelper::GetTimeStampKey(first), OfferTime::Now() - life - 600);
+  EXPECT_EQ(RelaxCornerController::StarterChoice(), 1);
+  prefs_->SetInt(RelaxCornerController::packIds[1], 1);
+  EXPECT_EQ(RelaxCornerController::StarterChoice(), -1) << "a bought starter pack hides the offer";
 }
 
 }  // namespace
