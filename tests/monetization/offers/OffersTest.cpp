@@ -3,6 +3,8 @@
 #include "core/messaging/MessageManager.h"
 #include "monetization/AdsFixture.h"
 #include "monetization/offers/DailyPack.h"
+#include "monetization/shop/CurrencyPopups.h"
+#include "platform/Scene.h"
 #include "monetization/offers/HourglassCanvas.h"
 #include "monetization/offers/OfferTime.h"
 #include "monetization/offers/RelaxCorner.h"
@@ -105,6 +107,20 @@ TEST_F(OffersTest, TheSecondStarterPackFollowsTheFirstInWindowsFromTheFirstShow)
     EXPECT_NEAR(icon->packLifeTime, s.left - drift, 1e-3);
   }
   EXPECT_EQ(OfferTime::DayHourText(icon->packLifeTime + drift), OfferTime::DayHourText(lifeTime - 60));
+}
+
+TEST_F(OffersTest, ClosingTheEnergyPopupLeadsToTheStarterPackWhileItIsOnSale) {
+  SetLevel(5);
+  data_->AddDoneTutorial(BuyEnergyController::kFirstBuyTutorial);
+  StarterPackIcon::Spawn(Menu(), {}, false);
+  app_->RunFrames(1);
+  auto* popup = BuyEnergyController::Spawn();
+  popup->SetActionAfterClose(true);
+  app_->RunFrames(1);
+  popup->OnClickClose();
+  auto* panel = engine::SceneManager::FindObjectOfType<StarterPackPanel>();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->packId, StarterPackIcon::kPackIds[0]);
 }
 
 TEST_F(OffersTest, APackCountdownWithAnOldStampShowsNothingUnlessItRepeats) {
