@@ -80,6 +80,8 @@ class BoardEnvironment {
 
   // The hub and the selected-item bar.
   virtual void ShowBuyEnergy() = 0;
+  // A tapped producer could not drop and no energy producer has drops left.
+  virtual void ShowOfferHourglass() {}
   virtual void OnShowInfo(const IngameItemData* record) = 0;
   virtual void OnDiscovered(const std::string& itemId, int level) = 0;
   virtual void OnMergeMission() = 0;

@@ -13,6 +13,8 @@ namespace mk {
 // the shell registers at boot. Until it does, the board logs the request.
 struct BoardHubSeam {
   std::function<void()> showBuyEnergy;
+  // The hourglass offer, for a player stuck waiting for producers.
+  std::function<void()> showOfferHourglass;
   // The selected item's record for the bar; null clears it.
   std::function<void(const IngameItemData*)> showInfo;
   // The top bar's earn effect: "Energy", "Coin", "Gem" or "UnlimitedEnergy",

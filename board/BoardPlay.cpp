@@ -257,6 +257,15 @@ void BoardModel::Tap(const std::string& instanceId) {
       env_.PlaySound("sfx_cant_spawn");
       CheckCanDropItem(instanceId);
       Fx(BoardFx::Kind::Recharging, instanceId);
+      // Stuck waiting: once time skips are known, offer hourglasses when no energy producer can drop.
+      if (env_.IsDoneTutorial("209_4_5")) {
+        bool anyCanDrop = false;
+        for (const auto& other : *lists_.IIDOnBoard) {
+          const ItemDataBase* kind = IsOnGrid(other.Point) ? Kind(other) : nullptr;
+          if (kind && R::CanDropItem(*kind) && kind->ItemType != 7 && other.CurrentItemCandrop > 0) anyCanDrop = true;
+        }
+        if (!anyCanDrop) env_.ShowOfferHourglass();
+      }
     }
   }
 }

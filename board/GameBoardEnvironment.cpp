@@ -144,6 +144,10 @@ void GameBoardEnvironment::ShowBuyEnergy() {
   static bool logged = false;
   LogOnce(logged, "the energy purchase");
 }
+void GameBoardEnvironment::ShowOfferHourglass() {
+  if (mini_) return;
+  if (auto& show = BoardHubSeam::Current().showOfferHourglass) show();
+}
 void GameBoardEnvironment::OnShowInfo(const IngameItemData* record) {
   if (auto& show = BoardHubSeam::Current().showInfo) show(record);
 }

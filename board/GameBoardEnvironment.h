@@ -51,6 +51,7 @@ class GameBoardEnvironment final : public BoardEnvironment {
   void SetMergeEventTapCount(int taps) override;
   void AddMergeEventTicket() override;
   void ShowBuyEnergy() override;
+  void ShowOfferHourglass() override;
   void OnShowInfo(const IngameItemData* record) override;
   void OnDiscovered(const std::string& itemId, int level) override;
   void OnMergeMission() override;

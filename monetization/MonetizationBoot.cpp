@@ -5,6 +5,7 @@
 #include "platform/Animator.h"
 #include "monetization/PimViews.h"
 #include "monetization/RemoveAds.h"
+#include "monetization/offers/OffersBoot.h"
 #include "monetization/shop/CurrencyPopups.h"
 #include "monetization/shop/ShopPanelController.h"
 #include "monetization/store/PackController.h"
@@ -29,6 +30,7 @@ void RegisterMonetization() {
     IAPTransactionStatus::Build();
   });
   RegisterStoreScriptCommands();
+  RegisterOffers();
   RegisterAdsScriptCommands();
 
   PackController::SetRewardPresenter([](const Pack& pack) { RewardPanelController::Spawn(pack); });

@@ -1,17 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
+// The store's services under the names their callers use.
+#include "monetization/offers/StarterPackIcon.h"
 #include "monetization/store/Pack.h"
-
-namespace mk {
-
-// The starter pack's offer. Until its offer is built it is never on sale.
-class StarterPackIcon {
- public:
-  static bool IsStarterPackActive();
-};
-
-}  // namespace mk

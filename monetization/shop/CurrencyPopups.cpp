@@ -163,8 +163,12 @@ void BuyEnergyController::OnClickClose() {
   Close();
   auto* data = DataController::Existing();
   if (!actionAfterClose || !data || data->Level() < 5 || isTutorial || isClickOpenShop) return;
-  // The starter pack leads when it is on sale; until its offer exists, the gem shop.
-  if (!StarterPackIcon::IsStarterPackActive()) OpenGemShop();
+  // The starter pack leads when its icon is on screen and it is on sale; otherwise the gem shop.
+  if (engine::SceneManager::FindObjectOfType<StarterPackIcon>() && StarterPackIcon::IsStarterPackActive()) {
+    StarterPackIcon::OnClick();
+  } else {
+    OpenGemShop();
+  }
 }
 
 CashExchangeController* CashExchangeController::Spawn() {

@@ -29,13 +29,15 @@ void IAPSilentProcesser::Update() {
 }
 
 bool IAPSilentProcesser::ProcessPurchase(const PurchasedProduct& product) {
-  const auto pack = IAPPackHelper::GetPack(product.productId);
+  const auto pack = PurchaseGrant::PackFor(product.productId);
   if (!pack) {
     engine::Log::Error("purchase {} ({}) refused: no pack in the catalogue", product.productId,
                        product.transactionId);
     return false;
   }
-  const auto outcome = PurchaseGrant::Grant(product, *pack, PurchaseGrant::Form::Reduced);
+  const auto* progress = PurchaseGrant::FindProgressProduct(product.productId);
+  const auto outcome = PurchaseGrant::Grant(product, *pack, PurchaseGrant::Form::Reduced,
+                                            progress ? progress->settle : std::function<void()>{});
   if (outcome == PurchaseGrant::Outcome::Granted) {
     FirebaseServiceController::Instance()->LogEventIAPOnTask(product.productId);
   }

@@ -93,13 +93,19 @@ void PackController::SetUpAmountPack(int amount) {
 }
 
 bool PackController::RewardPurchase(const PurchasedProduct& product) {
+  // A product built from the player's progress (the relax corner's buy-all)
+  // takes its contents from the stored progress at the grant, never from
+  // whichever panel happens to be open.
+  const auto* progress = PurchaseGrant::FindProgressProduct(product.productId);
+  if (progress) packData = PurchaseGrant::PackFor(product.productId);
   if (!packData) packData = IAPPackHelper::GetPack(product.productId);
   if (!packData) {
     engine::Log::Error("purchase {} ({}) refused: no pack in the catalogue", product.productId,
                        product.transactionId);
     return false;
   }
-  const auto outcome = PurchaseGrant::Grant(product, *packData, PurchaseGrant::Form::Full);
+  const auto outcome = PurchaseGrant::Grant(product, *packData, PurchaseGrant::Form::Full,
+                                            progress ? progress->settle : std::function<void()>{});
   if (outcome == PurchaseGrant::Outcome::Refused) return false;
   IAPTransactionStatus::ShowStatus(true, &product, "");
   if (outcome == PurchaseGrant::Outcome::AlreadyGranted) return false;

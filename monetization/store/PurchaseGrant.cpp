@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 
 #include "core/rewards/RewardGrantHelper.h"
 #include "core/store/DataController.h"
@@ -94,7 +95,29 @@ bool PurchaseGrant::EntriesValid(const Pack& pack, std::string* bad) {
   return true;
 }
 
-PurchaseGrant::Outcome PurchaseGrant::Grant(const PurchasedProduct& product, const Pack& pack, Form form) {
+namespace {
+std::map<std::string, PurchaseGrant::ProgressProduct>& ProgressProducts() {
+  static std::map<std::string, PurchaseGrant::ProgressProduct> products;
+  return products;
+}
+}  // namespace
+
+void PurchaseGrant::RegisterProgressProduct(const std::string& productId, ProgressProduct product) {
+  ProgressProducts()[productId] = std::move(product);
+}
+
+const PurchaseGrant::ProgressProduct* PurchaseGrant::FindProgressProduct(const std::string& productId) {
+  const auto it = ProgressProducts().find(productId);
+  return it == ProgressProducts().end() ? nullptr : &it->second;
+}
+
+std::optional<Pack> PurchaseGrant::PackFor(const std::string& productId) {
+  if (const auto* progress = FindProgressProduct(productId); progress && progress->pack) return progress->pack();
+  return IAPPackHelper::GetPack(productId);
+}
+
+PurchaseGrant::Outcome PurchaseGrant::Grant(const PurchasedProduct& product, const Pack& pack, Form form,
+                                            const std::function<void()>& settle) {
   auto* data = DataController::Instance();
   if (!data || !data->gameData) {
     engine::Log::Error("purchase {} ({}) cannot be granted before the save is loaded", product.productId,
@@ -123,6 +146,7 @@ PurchaseGrant::Outcome PurchaseGrant::Grant(const PurchasedProduct& product, con
     saved.push_back(product.transactionId);
     data->SaveData(form == Form::Full);
   }
+  if (settle) settle();
 
   auto marked = MarkedTransactions();
   if (!Contains(marked, product.transactionId)) {

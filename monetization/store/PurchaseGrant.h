@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,22 @@ class PurchaseGrant {
   static constexpr const char* kTotalSpentKey = "total_spended";
   static constexpr const char* kMarkedKey = "store_marked_transactions";
 
-  static Outcome Grant(const PurchasedProduct& product, const Pack& pack, Form form);
+  // `settle` (may be empty) runs after the grant's save, and again when a
+  // purchase granted before a stop comes back, before the marks are written:
+  // it must be safe to run twice.
+  static Outcome Grant(const PurchasedProduct& product, const Pack& pack, Form form,
+                       const std::function<void()>& settle = {});
+  // What a product grants: the catalogue pack, or the pack a product that is
+  // built from the player's progress (registered below) makes now.
+  static std::optional<Pack> PackFor(const std::string& productId);
+  // Products whose contents come from the player's progress, with the step
+  // that records them as bought.
+  struct ProgressProduct {
+    std::function<std::optional<Pack>()> pack;
+    std::function<void()> settle;
+  };
+  static void RegisterProgressProduct(const std::string& productId, ProgressProduct product);
+  static const ProgressProduct* FindProgressProduct(const std::string& productId);
   // The grant is saved and its marks are written: the store may forget it.
   static bool IsSettled(const std::string& transactionId);
   // The store forgot the purchase, so it can never come again: its id leaves

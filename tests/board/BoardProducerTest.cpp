@@ -111,6 +111,36 @@ TEST(BoardProducerTest, ATapSpendsOneEnergyAndDropsFromTheTable) {
   EXPECT_EQ(f.env.chargeChanges, 1) << "the producer-ready notice is planned again";
 }
 
+TEST(BoardProducerTest, AnEmptyProducerOffersHourglassesOnlyWhenNoEnergyProducerCanDrop) {
+  struct Case {
+    const char* name;
+    bool tutorialDone;
+    int otherDrops;  // drops left on a second producer, -1: none on the board
+    int offers;
+  } cases[] = {
+      {"before the time-skip tutorial", false, -1, 0},
+      {"stuck: every producer empty", true, 0, 1},
+      {"another producer can still drop", true, 3, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoardFixture f;
+    if (c.tutorialDone) f.env.tutorials.push_back("209_4_5");
+    auto& p = f.Put("1_2_4", {4, 3});
+    p.CurrentItemCandrop = 0;
+    p.DropItemTimeStamp = f.env.now;
+    const std::string id = p.InstanceID;
+    if (c.otherDrops >= 0) {
+      auto& other = f.Put("1_2_4", {0, 0});
+      other.CurrentItemCandrop = c.otherDrops;
+      other.DropItemTimeStamp = f.env.now;
+    }
+    f.model.Tap(id);
+    f.model.Tap(id);
+    EXPECT_EQ(f.env.hourglassOffers, c.offers);
+  }
+}
+
 TEST(BoardProducerTest, FirstDropsComeBeforeTheTable) {
   BoardFixture f;
   f.firstDrops.push_back({"1_2", {"2_1_2", "3_1_2"}});

@@ -87,6 +87,8 @@ class FakeBoardEnvironment final : public BoardEnvironment {
   void SetMergeEventTapCount(int taps) override { mergeTaps = taps; }
   void AddMergeEventTicket() override { ++mergeTickets; }
   void ShowBuyEnergy() override { ++buyEnergyShown; }
+  void ShowOfferHourglass() override { ++hourglassOffers; }
+  int hourglassOffers = 0;
   void OnShowInfo(const IngameItemData*) override {}
   void OnDiscovered(const std::string&, int) override {}
   void OnMergeMission() override {}
