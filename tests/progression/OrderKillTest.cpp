@@ -37,8 +37,9 @@ pid_t Spawn(const std::filesystem::path& dataDir, const std::filesystem::path& s
     dup2(null, 1);
     dup2(null, 2);
     std::string binary = MK_GAME_BINARY;
-    std::vector<std::string> args = {binary,    "--headless", "--data-dir", dataDir.string(),
-                                     "--clock", kClock,       "--script",   script.string()};
+    // No test ad loads, so no interstitial holds the finishes up and the kill moments stay comparable.
+    std::vector<std::string> args = {binary,  "--headless", "--data-dir", dataDir.string(), "--set",
+                                     "ads.test_policy=none", "--clock", kClock, "--script", script.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -106,7 +107,8 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
   ASSERT_FALSE(level1.empty());
 
   GameRun first =
-      RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", "-"},
+      RunGame({"--headless", "--data-dir", dir.Path().string(), "--set", "ads.test_policy=none", "--clock", kClock,
+               "--script", "-"},
               "run 4\nconsent accept\nrun 4\nquit\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   GameData start = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), key);
@@ -141,7 +143,8 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
   }
   const auto begin = std::chrono::steady_clock::now();
   GameRun timing =
-      RunGame({"--headless", "--data-dir", (dir / "timing").string(), "--clock", kClock, "--script", "-"},
+      RunGame({"--headless", "--data-dir", (dir / "timing").string(), "--set", "ads.test_policy=none", "--clock",
+               kClock, "--script", "-"},
               "run 7\nrun 6.5\nquit\n");
   ASSERT_EQ(timing.exitCode, 0) << timing.err;
   const int startMs = static_cast<int>(
@@ -192,7 +195,8 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
 
   // A last full run finishes what is left, each order once, and offers none of them again.
   GameRun last = RunGame(
-      {"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--script", script.string()});
+      {"--headless", "--data-dir", dir.Path().string(), "--set", "ads.test_policy=none", "--clock", kClock,
+       "--script", script.string()});
   const GameData end = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), key);
   std::set<std::string> done(end.DoneTasks.begin(), end.DoneTasks.end());
   EXPECT_EQ(done.size(), end.DoneTasks.size());
