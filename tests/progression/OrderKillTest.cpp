@@ -30,23 +30,10 @@ namespace {
 const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
 constexpr const char* kClock = "2027-03-01 10:00:00";
 
+// No test ad loads, so no interstitial holds the finishes up and the kill moments stay comparable.
 pid_t Spawn(const std::filesystem::path& dataDir, const std::filesystem::path& script) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    std::string binary = MK_GAME_BINARY;
-    // No test ad loads, so no interstitial holds the finishes up and the kill moments stay comparable.
-    std::vector<std::string> args = {binary,  "--headless", "--data-dir", dataDir.string(), "--set",
-                                     "ads.test_policy=none", "--clock", kClock, "--script", script.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  return pid;
+  return SpawnGame({"--headless", "--data-dir", dataDir.string(), "--set", "ads.test_policy=none",
+                    "--clock", kClock, "--script", script.string()});
 }
 
 int Rounds() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,3 +38,7 @@ struct InputStep {
 };
 GameRun RunGameInSteps(const std::vector<std::string>& args, std::vector<InputStep> steps,
                        const GameEnvironment& environment = {});
+
+// Starts the game with `args` (after the binary) and its output discarded, for
+// tests that kill it at chosen moments; returns its process id.
+pid_t SpawnGame(const std::vector<std::string>& args);

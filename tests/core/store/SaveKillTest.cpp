@@ -21,21 +21,8 @@ namespace {
 
 // Starts the game on `script` with its output discarded; returns its process id.
 pid_t Spawn(const std::filesystem::path& dataDir, const std::filesystem::path& script) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    std::string binary = MK_GAME_BINARY;
-    std::vector<std::string> args = {binary,  "--headless", "--data-dir",          dataDir.string(),
-                                     "--clock", "2027-03-01 10:00:00", "--script", script.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  return pid;
+  return SpawnGame({"--headless", "--data-dir", dataDir.string(), "--clock", "2027-03-01 10:00:00", "--script",
+                    script.string()});
 }
 
 int CoinsOf(const GameData& data) {

@@ -92,11 +92,15 @@ TEST_F(ShellScenarioTest, MusicOffSurvivesARestartTheLanguageSwitchShowsAndEscap
   EXPECT_EQ(popups[1], nlohmann::json::array());
   EXPECT_EQ(popups[2], nlohmann::json::array());
   for (const auto& l : lines) {
-    if (l.contains("path") && l["path"] == "SettingPanel") EXPECT_FALSE(l["found"]);
+    if (l.contains("path") && l["path"] == "SettingPanel") {
+      EXPECT_FALSE(l["found"]);
+    }
   }
   // Escape with nothing open leaves the game where it was.
   for (const auto& l : lines) {
-    if (l.contains("scenes") && l["active"].is_string()) EXPECT_EQ(l["active"], "Decoration");
+    if (l.contains("scenes") && l["active"].is_string()) {
+      EXPECT_EQ(l["active"], "Decoration");
+    }
   }
 }
 
