@@ -328,7 +328,9 @@ TEST_F(RelaxCornerTest, TheButtonsFollowTheStepsLeftAndTheVideo) {
     EXPECT_EQ(panel->watchAdsBtn->activeSelf(), c.watch && ads_->CanShowAds(RelaxCornerController::adsName));
     EXPECT_EQ(panel->buyPackBtn->activeSelf(), c.buy);
     EXPECT_EQ(panel->comebackLateMessage->activeSelf(), c.comeback);
-    if (!c.video) EXPECT_EQ(panel->waitBtn->activeSelf(), c.wait);
+    if (!c.video) {
+      EXPECT_EQ(panel->waitBtn->activeSelf(), c.wait);
+    }
     EXPECT_EQ(panel->activeElements[4]->tickIcon->activeSelf(), c.claimed >= 5);
     panel->OnClickClose();
     app_->RunFrames(40);
