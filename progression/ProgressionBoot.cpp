@@ -5,6 +5,7 @@
 #include "progression/DecorationDataController.h"
 #include "progression/NewTaskUIController.h"
 #include "progression/RestaurantLevelUp.h"
+#include "progression/tutorial/TutorialBoot.h"
 
 namespace mk {
 
@@ -17,6 +18,7 @@ void RegisterProgression() {
     DecorationDataController::Instance()->LoadData();
     RestaurantLevelUp::Instance();
   };
+  RegisterTutorials();
 }
 
 }  // namespace mk

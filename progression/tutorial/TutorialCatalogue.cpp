@@ -1,0 +1,156 @@
+#include "progression/tutorial/TutorialCatalogue.h"
+
+#include <map>
+
+#include "core/config/FirebaseServiceController.h"
+#include "core/messaging/MessageManager.h"
+#include "core/store/DataController.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/art/DrawnArt.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/UiFactory.h"
+#include "progression/tutorial/TutorialBoardSteps.h"
+#include "progression/tutorial/TutorialDialogViews.h"
+#include "progression/tutorial/TutorialSteps.h"
+#include "progression/tutorial/TutorialTemplate.h"
+#include "ui/hub/UIController.h"
+
+namespace mk {
+
+namespace {
+
+std::map<std::string, TutorialCatalogue::Build, std::less<>>& Builders() {
+  static std::map<std::string, TutorialCatalogue::Build, std::less<>> builders;
+  return builders;
+}
+
+DataController* Data() { return DataController::Existing(); }
+bool Done(std::string_view id) { return Data() && Data()->IsDoneTutorial(std::string(id)); }
+
+// The opening of a new game on the board: merge the two plates, tap the
+// fridge, serve the first order. A step whose items are gone ends at once,
+// so the tutorial never holds a board that cannot show it.
+void Build3_1_3() {
+  auto* tut = TutorialTemplate::Create("3_1_3");
+  auto* merge = tut->AddStep("MergeFirstItems");
+  tut->AddMask(merge);
+  auto* mergeStep = merge->AddComponent<MergeEventListenerTutorial>();
+  mergeStep->itemId = "1_1_1";
+  mergeStep->key = "tut_3_1_3_merge";
+  mergeStep->handTutorial = tut->hand;
+
+  auto* producer = tut->AddStep("TapProducer");
+  tut->AddMask(producer);
+  auto* frame = engine::ui::factory::MakeImage(producer, "FocusFrame", engine::art::kInterfaceAtlas, "tut_frame",
+                                               {0.5f, 0.5f}, {0.f, 0.f}, {170.f, 170.f});
+  frame->raycastTarget = false;
+  auto* spawn = producer->AddComponent<MergeSpawnEventListener>();
+  spawn->itemId = "1_2_4";
+  spawn->numberRequired = 1;
+  spawn->key = "tut_3_1_3_producer";
+  spawn->handTutorial = tut->hand;
+  spawn->focusFrame = frame->gameObject();
+
+  auto* serve = tut->AddStep("ServeFirstOrder");
+  tut->AddMask(serve);
+  auto* go = engine::ui::factory::MakeImage(serve, "BtnGo", engine::art::kInterfaceAtlas, "tut_frame",
+                                            {0.5f, 0.5f}, {0.f, 0.f}, {190.f, 110.f});
+  auto* dialog = serve->AddComponent<GreetingTutorialState>();
+  dialog->dialogType = 1;
+  dialog->key = "tut_3_1_3_order";
+  dialog->shouldPauseGame = false;
+  auto* server = serve->AddComponent<InstructionServeTutorial>();
+  server->btnGo = go->gameObject();
+  auto* goButton = go->gameObject()->AddComponent<engine::ui::Button>();
+  engine::Ref<InstructionServeTutorial> serverRef = server;
+  goButton->onClick.AddListener([serverRef] {
+    if (serverRef) serverRef->OnBtnGoClick();
+  });
+
+  auto* last = tut->AddStep("Done");
+  last->AddComponent<HideTutorialDialog>();
+  last->AddComponent<TutorialEndState>();
+  tut->Begin();
+}
+
+// The first visit of the restaurant: the guide says hello and points at Play.
+// It neither pauses nor blocks the screen, so the restaurant stays usable.
+void Build10000000() {
+  auto* tut = TutorialTemplate::Create("10000000");
+  auto* hello = tut->AddStep("Welcome");
+  auto* dialog = hello->AddComponent<GreetingTutorialState>();
+  dialog->dialogType = 1;
+  dialog->key = "tut_10000000_welcome";
+  dialog->shouldPauseGame = false;
+  hello->AddComponent<MainMenuTutorial>()->TutorialStep = 1;
+  auto* hub = UIController::Current();
+  if (hub && hub->goBtnPlay && tut->hand) {
+    tut->hand->SetActive(true);
+    tut->hand->transform().SetPosition(hub->goBtnPlay->transform().position() + engine::Vec2{-30.f, 110.f});
+  }
+  tut->Begin();
+}
+
+}  // namespace
+
+void TutorialCatalogue::Register(std::string id, Build build) { Builders()[std::move(id)] = std::move(build); }
+
+bool TutorialCatalogue::Has(std::string_view id) { return Builders().find(id) != Builders().end(); }
+
+bool TutorialCatalogue::Create(std::string_view id) {
+  auto it = Builders().find(id);
+  if (it == Builders().end() || !it->second) return false;
+  it->second();
+  return true;
+}
+
+void TutorialCatalogue::RegisterBuiltIn() {
+  Register("3_1_3", Build3_1_3);
+  Register("10000000", Build10000000);
+}
+
+std::string TutorialCatalogue::MergeChainCandidate() {
+  auto* data = Data();
+  if (!data || !data->gameData) return {};
+  if (!Done("3_1_3")) return "3_1_3";
+  // The incoming queue, the inventory, the daily orders and the rank event are
+  // not on the merge screen yet: their chain steps wait for those screens.
+  const int level = data->gameData->Level;
+  (void)level;
+  return {};
+}
+
+std::string TutorialCatalogue::OnMergeSceneLoaded() {
+  const std::string id = MergeChainCandidate();
+  if (id.empty() || !Has(id)) return {};
+  Data()->AddDoneTutorial(id);
+  Create(id);
+  return id;
+}
+
+std::string TutorialCatalogue::OnRestaurantLoaded() {
+  if (!Data() || !Data()->gameData || Done("10000000")) return {};
+  Create("10000000");
+  Data()->AddDoneTutorial("10000000");
+  if (auto* firebase = FirebaseServiceController::Instance()) firebase->LogUserGuideByStep("1_game_start");
+  return "10000000";
+}
+
+void TutorialTriggers::Awake() {
+  engine::Time::SetTimeScale(1.f);
+  if (auto* bus = MessageManager::Instance()) bus->AddSubcriber(WexelMessageType::OnLoadingCompleted, this);
+}
+
+void TutorialTriggers::OnDestroy() {
+  if (auto* bus = MessageManager::Instance()) bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
+}
+
+void TutorialTriggers::Handle(const Message& message) {
+  if (message.type != WexelMessageType::OnLoadingCompleted) return;
+  engine::Time::SetTimeScale(1.f);
+  if (sceneName == "Merge") TutorialCatalogue::OnMergeSceneLoaded();
+  else if (sceneName == "Decoration") TutorialCatalogue::OnRestaurantLoaded();
+}
+
+}  // namespace mk
