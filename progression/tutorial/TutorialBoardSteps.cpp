@@ -234,6 +234,37 @@ void ContinueStep(engine::Component* component) {
 }
 }  // namespace
 
+void MergeItemFocusTutorial::OnEnable() {
+  if (entered_) return;
+  entered_ = true;
+  StartCoroutine(Focus());
+}
+
+engine::Routine MergeItemFocusTutorial::Focus() {
+  auto* board = TutorialBoard();
+  std::vector<engine::GameObject*> cells;
+  engine::GameObject* pointed = nullptr;
+  if (board) {
+    for (const auto& record : board->model().Records()) {
+      if (record.ID != itemId) continue;
+      if (auto* cell = board->CellObject(record.Point)) {
+        cells.push_back(cell);
+        if (ItemCanMerge(board->model(), record)) pointed = cell;
+      }
+    }
+  }
+  if (cells.empty()) {
+    ContinueStep(this);
+    co_return;
+  }
+  co_await engine::NextFrame{};
+  activeHolder = pointed ? pointed : cells.back();
+  if (focusFrame && activeHolder) {
+    focusFrame->SetActive(true);
+    focusFrame->transform().SetPosition(activeHolder->transform().position());
+  }
+}
+
 void InstructionServeTutorial::OnEnable() { StartCoroutine(Place()); }
 
 engine::Routine InstructionServeTutorial::Place() {

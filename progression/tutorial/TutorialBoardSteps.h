@@ -76,6 +76,22 @@ class MergeSpawnEventListener final : public BoardTutorialStep {
   engine::Routine FirstEntry() override;
 };
 
+// Frames the last mergeable cell holding `itemId` next to a dialog step; with
+// none on the board the step continues at once.
+class MergeItemFocusTutorial final : public engine::Component {
+ public:
+  std::string itemId;
+  engine::Ref<engine::GameObject> focusFrame;
+  engine::Ref<engine::GameObject> activeHolder;
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  engine::Routine Focus();
+  bool entered_ = false;
+};
+
 // Dialog-step buttons that press a game button for the player. Each sits on a
 // step object next to a GreetingTutorialState and continues it.
 class InstructionServeTutorial final : public engine::Component {

@@ -1,11 +1,13 @@
 #include "progression/tutorial/TutorialCatalogue.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Controls.h"
@@ -92,7 +94,49 @@ void Build10000000() {
   tut->Begin();
 }
 
+// Introduces one item when it first shows up on the board: the guide names it
+// and a frame marks it. It neither pauses nor covers the board; "OK" ends it.
+void BuildItemIntroduction(const std::string& id) {
+  auto* tut = TutorialTemplate::Create(id);
+  auto* intro = tut->AddStep("Introduce");
+  auto* frame = engine::ui::factory::MakeImage(intro, "FocusFrame", engine::art::kInterfaceAtlas, "tut_frame",
+                                               {0.5f, 0.5f}, {0.f, 0.f}, {170.f, 170.f});
+  frame->raycastTarget = false;
+  auto* dialog = intro->AddComponent<GreetingTutorialState>();
+  dialog->dialogType = 1;
+  dialog->key = "tut_item_" + id;
+  dialog->shouldPauseGame = false;
+  auto* focus = intro->AddComponent<MergeItemFocusTutorial>();
+  focus->itemId = id;
+  focus->focusFrame = frame->gameObject();
+  auto* ok = engine::ui::factory::MakeButton(intro, "BtnOk", TutorialText("txt_ok"), "btn_green", {0.5f, 0.f},
+                                             {330.f, 110.f}, {220.f, 100.f});
+  engine::Ref<GreetingTutorialState> step = dialog;
+  ok->onClick.AddListener([step] {
+    if (step) step->OnClickChangeState();
+  });
+  auto* last = tut->AddStep("Done");
+  last->AddComponent<HideTutorialDialog>();
+  last->AddComponent<TutorialEndState>();
+  tut->Begin();
+}
+
 }  // namespace
+
+const std::vector<std::string>& TutorialCatalogue::ItemIntroductions() {
+  static const std::vector<std::string> ids{"23_6_1", "27_4_1", "204_4_3", "107_6_1", "209_4_5", "202_4_5"};
+  return ids;
+}
+
+std::string TutorialCatalogue::OnItemAppeared(const std::string& itemId) {
+  const auto& ids = ItemIntroductions();
+  if (std::find(ids.begin(), ids.end(), itemId) == ids.end() || Done(itemId) || !Has(itemId)) return {};
+  // One tutorial at a time: a newcomer waits until the running one has ended.
+  if (engine::SceneManager::FindObjectOfType<TutorialTemplate>()) return {};
+  Data()->AddDoneTutorial(itemId);
+  Create(itemId);
+  return itemId;
+}
 
 void TutorialCatalogue::Register(std::string id, Build build) { Builders()[std::move(id)] = std::move(build); }
 
@@ -108,6 +152,7 @@ bool TutorialCatalogue::Create(std::string_view id) {
 void TutorialCatalogue::RegisterBuiltIn() {
   Register("3_1_3", Build3_1_3);
   Register("10000000", Build10000000);
+  for (const auto& id : ItemIntroductions()) Register(id, [id] { BuildItemIntroduction(id); });
 }
 
 std::string TutorialCatalogue::MergeChainCandidate() {
@@ -139,14 +184,27 @@ std::string TutorialCatalogue::OnRestaurantLoaded() {
 
 void TutorialTriggers::Awake() {
   engine::Time::SetTimeScale(1.f);
-  if (auto* bus = MessageManager::Instance()) bus->AddSubcriber(WexelMessageType::OnLoadingCompleted, this);
+  if (auto* bus = MessageManager::Instance()) {
+    bus->AddSubcriber(WexelMessageType::OnLoadingCompleted, this);
+    bus->AddSubcriber(WexelMessageType::OnItemSpawned, this);
+    bus->AddSubcriber(WexelMessageType::OnItemMerged, this);
+  }
 }
 
 void TutorialTriggers::OnDestroy() {
-  if (auto* bus = MessageManager::Instance()) bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
+  if (auto* bus = MessageManager::Instance()) {
+    bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
+    bus->RemoveSubcriber(WexelMessageType::OnItemSpawned, this);
+    bus->RemoveSubcriber(WexelMessageType::OnItemMerged, this);
+  }
 }
 
 void TutorialTriggers::Handle(const Message& message) {
+  if (message.type == WexelMessageType::OnItemSpawned || message.type == WexelMessageType::OnItemMerged) {
+    const auto* id = message.Get<std::string>(0);
+    if (id && sceneName == "Merge") TutorialCatalogue::OnItemAppeared(*id);
+    return;
+  }
   if (message.type != WexelMessageType::OnLoadingCompleted) return;
   engine::Time::SetTimeScale(1.f);
   if (sceneName == "Merge") TutorialCatalogue::OnMergeSceneLoaded();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/messaging/Message.h"
 #include "platform/Component.h"
@@ -26,6 +27,10 @@ class TutorialCatalogue {
   static std::string OnMergeSceneLoaded();
   // The restaurant's load: the first-visit tutorial.
   static std::string OnRestaurantLoaded();
+  // A new item on the merge screen (dropped, spawned or merged): its introduction, once.
+  static std::string OnItemAppeared(const std::string& itemId);
+  // The items introduced when they first appear on the board.
+  static const std::vector<std::string>& ItemIntroductions();
   // Which tutorial the merge screen's chain would start now (no side effects).
   static std::string MergeChainCandidate();
 };

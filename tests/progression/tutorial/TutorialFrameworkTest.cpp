@@ -233,3 +233,26 @@ TEST_F(TutorialFrameworkTest, TheTriggersStartEachTutorialOnceAndReportTheFirstV
 
 }  // namespace
 }  // namespace mk::testing
+
+namespace mk::testing {
+namespace {
+
+TEST_F(TutorialFrameworkTest, AnItemIsIntroducedTheFirstTimeItAppearsAndOnlyOneTutorialRunsAtATime) {
+  TutorialCatalogue::RegisterBuiltIn();
+  struct Case {
+    std::string item;
+    std::string started;
+  };
+  for (const Case& c : {Case{"2_1_1", ""}, Case{"202_4_5", "202_4_5"}, Case{"202_4_5", ""}, Case{"204_4_3", ""}}) {
+    SCOPED_TRACE(c.item);
+    EXPECT_EQ(TutorialCatalogue::OnItemAppeared(c.item), c.started);
+  }
+  EXPECT_FALSE(data().IsDoneTutorial("204_4_3")) << "it waits while another tutorial runs, unrecorded";
+  // No board here: the frame has no item, so the introduction ends by itself.
+  app_->RunFrames(10);
+  EXPECT_EQ(engine::GameObject::Find("Tutorial202_4_5"), nullptr);
+  EXPECT_EQ(TutorialCatalogue::OnItemAppeared("204_4_3"), "204_4_3");
+}
+
+}  // namespace
+}  // namespace mk::testing
