@@ -121,7 +121,45 @@ void BuildItemIntroduction(const std::string& id) {
   tut->Begin();
 }
 
+// The story told after the first level: pages that reveal letter by letter,
+// a tap completes or turns the page, "Skip" jumps to the end.
+void BuildStory2() {
+  auto* tut = TutorialTemplate::Create("Story_2");
+  constexpr int kPages = 3;
+  for (int i = 1; i <= kPages; ++i) {
+    auto* page = tut->AddStep("Page" + std::to_string(i));
+    tut->AddContinue(page);
+    auto* text = engine::ui::factory::MakeText(page, "DisplayText", "", 56.f, {0.5f, 0.5f}, {0.f, 80.f},
+                                               {900.f, 700.f}, engine::Color::White());
+    text->alignment = engine::ui::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    auto* story = page->AddComponent<StoryState>();
+    story->DisplayText = text;
+    story->fullText = TutorialText("tut_story_2_" + std::to_string(i));
+    auto* skip = engine::ui::factory::MakeButton(page, "BtnSkip", TutorialText("txt_skip"), "btn_blue",
+                                                 {1.f, 1.f}, {-170.f, -330.f}, {240.f, 100.f});
+    auto* skipper = skip->gameObject()->AddComponent<BtnSkipController>();
+    skipper->StateMachine = tut->machine;
+    skipper->TextSkip = "Story_2";
+    skipper->goToStateIndex = kPages;
+    engine::Ref<BtnSkipController> skipRef = skipper;
+    skip->onClick.AddListener([skipRef] {
+      if (skipRef) skipRef->OnBtnSkipClick();
+    });
+  }
+  auto* last = tut->AddStep("Done");
+  last->AddComponent<TutorialEndState>();
+  tut->Begin();
+}
+
+std::vector<std::string>& PendingForRestaurant() {
+  static std::vector<std::string> pending;
+  return pending;
+}
+
 }  // namespace
+
+void TutorialCatalogue::ShowOnNextRestaurantLoad(std::string id) { PendingForRestaurant().push_back(std::move(id)); }
 
 const std::vector<std::string>& TutorialCatalogue::ItemIntroductions() {
   static const std::vector<std::string> ids{"23_6_1", "27_4_1", "204_4_3", "107_6_1", "209_4_5", "202_4_5"};
@@ -150,8 +188,10 @@ bool TutorialCatalogue::Create(std::string_view id) {
 }
 
 void TutorialCatalogue::RegisterBuiltIn() {
+  PendingForRestaurant().clear();
   Register("3_1_3", Build3_1_3);
   Register("10000000", Build10000000);
+  Register("Story_2", BuildStory2);
   for (const auto& id : ItemIntroductions()) Register(id, [id] { BuildItemIntroduction(id); });
 }
 
@@ -175,6 +215,12 @@ std::string TutorialCatalogue::OnMergeSceneLoaded() {
 }
 
 std::string TutorialCatalogue::OnRestaurantLoaded() {
+  auto& pending = PendingForRestaurant();
+  if (!pending.empty()) {
+    const std::string id = pending.front();
+    pending.erase(pending.begin());
+    if (Create(id)) return id;
+  }
   if (!Data() || !Data()->gameData || Done("10000000")) return {};
   Create("10000000");
   Data()->AddDoneTutorial("10000000");

@@ -20,7 +20,7 @@ class TutorialCatalogue {
   static bool Has(std::string_view id);
   // Builds the template of `id` in the active scene; false when it has none.
   static bool Create(std::string_view id);
-  // Registers the built-in templates (once).
+  // Registers the built-in templates and forgets what waits for the restaurant (once per run).
   static void RegisterBuiltIn();
 
   // The merge screen's load: at most one tutorial of its chain; the id that started, or empty.
@@ -31,6 +31,8 @@ class TutorialCatalogue {
   static std::string OnItemAppeared(const std::string& itemId);
   // The items introduced when they first appear on the board.
   static const std::vector<std::string>& ItemIntroductions();
+  // A tutorial recorded elsewhere that shows on the next restaurant load (the level-up's story).
+  static void ShowOnNextRestaurantLoad(std::string id);
   // Which tutorial the merge screen's chain would start now (no side effects).
   static std::string MergeChainCandidate();
 };

@@ -256,3 +256,26 @@ TEST_F(TutorialFrameworkTest, AnItemIsIntroducedTheFirstTimeItAppearsAndOnlyOneT
 
 }  // namespace
 }  // namespace mk::testing
+
+namespace mk::testing {
+namespace {
+
+TEST_F(TutorialFrameworkTest, TheLevelUpStoryShowsOnTheNextRestaurantVisitAndSkipEndsIt) {
+  TutorialCatalogue::RegisterBuiltIn();
+  data().AddDoneTutorial("10000000");
+  EXPECT_EQ(TutorialCatalogue::OnRestaurantLoaded(), "");
+  TutorialCatalogue::ShowOnNextRestaurantLoad("Story_2");
+  EXPECT_EQ(TutorialCatalogue::OnRestaurantLoaded(), "Story_2");
+  app_->RunFrames(1);
+  ASSERT_NE(engine::GameObject::Find("TutorialStory_2/StateMachine/Page1"), nullptr);
+  auto* skip = engine::GameObject::Find("TutorialStory_2/StateMachine/Page1/BtnSkip");
+  ASSERT_NE(skip, nullptr);
+  skip->GetComponent<BtnSkipController>()->OnBtnSkipClick();
+  app_->RunFrames(2);
+  EXPECT_EQ(engine::GameObject::Find("TutorialStory_2"), nullptr);
+  EXPECT_EQ(analytics_->Count("SkipStory"), 1);
+  EXPECT_EQ(TutorialCatalogue::OnRestaurantLoaded(), "") << "the story is told once";
+}
+
+}  // namespace
+}  // namespace mk::testing
