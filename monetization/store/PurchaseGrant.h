@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ class PurchaseGrant {
 
   static constexpr const char* kTotalSpentKey = "total_spended";
   static constexpr const char* kMarkedKey = "store_marked_transactions";
+
+  // Records what a product owns beyond its goods (a pass track, an offer's
+  // advance). It runs once per purchase, in the same preference write as the
+  // purchase marks, so a purchase delivered again at the next start records
+  // exactly what an interrupted one did not.
+  using OwnershipRecorder = std::function<void(const std::string& productId)>;
+  static void AddOwnershipRecorder(OwnershipRecorder recorder);
 
   static Outcome Grant(const PurchasedProduct& product, const Pack& pack, Form form);
   // The grant is saved and its marks are written: the store may forget it.
