@@ -10,6 +10,7 @@
 #include "events/pass/MergeTicketPass.h"
 #include "events/pass/TaskTicketPass.h"
 #include "platform/Animator.h"
+#include "platform/Scene.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiFactory.h"
@@ -44,9 +45,9 @@ struct HudParts {
   EventCountdownText* countdown = nullptr;
 };
 
-HudParts HudButton(GameObject* parent, const char* name, const char* caption, float y) {
+HudParts HudButton(GameObject* parent, const char* name, const char* caption, engine::Vec2 at) {
   HudParts h;
-  auto* plate = ui::MakeImage(parent, name, engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {20.f, y},
+  auto* plate = ui::MakeImage(parent, name, engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, at,
                               {200.f, 200.f});
   plate->type = engine::ui::Image::Type::Sliced;
   h.root = plate->gameObject();
@@ -87,13 +88,19 @@ void Draw(const HudParts& h, const PassModel& m) {
 }
 
 // The HUD button of a pass in the scene's hub; `shown` decides at creation.
-void AddHud(const char* name, const char* caption, float y, bool shown, PassModel (*model)(),
+// The restaurant keeps them in its left panel; the merge screen, whose board
+// spans the width, in the bottom row beside the back button.
+void AddHud(const char* name, const char* caption, int slot, bool mergeScreen, bool shown, PassModel (*model)(),
             PassPanel* (*open)(), std::function<void()> onEnd) {
-  auto* hub = UIController::Current();
-  if (!hub || !hub->AniLeft) return;
-  auto* content = hub->AniLeft.Get()->gameObject()->FindChild("Content");
+  auto* hub = engine::SceneManager::FindObjectOfType<UIController>();
+  if (!hub) return;
+  auto& side = mergeScreen ? hub->AniBotLeft : hub->AniLeft;
+  if (!side) return;
+  auto* content = side.Get()->gameObject()->FindChild("Content");
   if (!content) return;
-  auto h = HudButton(content, name, caption, y);
+  const engine::Vec2 at = mergeScreen ? engine::Vec2{230.f + 210.f * static_cast<float>(slot), -40.f}
+                                      : engine::Vec2{20.f, 120.f - 240.f * static_cast<float>(slot)};
+  auto h = HudButton(content, name, caption, at);
   h.root->SetActive(shown);
   if (!shown) return;
   const auto m = model();
@@ -132,12 +139,39 @@ void FirstShow() {
   if (TaskTicketPass::TryFirstShow()) OpenTaskPass();
 }
 
+void BuildHud(bool mergeScreen);
+
+// Runs the first show once its scene is the active one (the panel then
+// belongs to it, not to the scene the curtain is taking away).
+class PassFirstShow final : public engine::Component {
+ protected:
+  void Update() override {
+    if (done_) return;
+    auto* active = engine::SceneManager::GetActiveScene();
+    if (!active || active != gameObject()->scene()) return;
+    done_ = true;
+    FirstShow();
+    // An introduced pass shows its button at once.
+    for (const char* name : {"BtnMergePass", "BtnTaskPass"}) {
+      if (auto* hub = engine::SceneManager::FindObjectOfType<UIController>()) {
+        if (auto* old = hub->AniLeft ? hub->AniLeft.Get()->gameObject()->FindChild(std::string("Content/") + name)
+                                     : nullptr)
+          engine::Destroy(old);
+      }
+    }
+    BuildHud(false);
+  }
+
+ private:
+  bool done_ = false;
+};
+
 void BuildHud(bool mergeScreen) {
   const bool merge = MergePassShown(mergeScreen);
-  AddHud("BtnMergePass", popup::Tr("txt_merge_pass", "Merge Pass").c_str(), 120.f, merge, MergePassModel,
+  AddHud("BtnMergePass", popup::Tr("txt_merge_pass", "Merge Pass").c_str(), 0, mergeScreen, merge, MergePassModel,
          OpenMergePass, {});
   const bool task = TaskPassShown(mergeScreen);
-  AddHud("BtnTaskPass", popup::Tr("txt_order_pass", "Order Pass").c_str(), -120.f, task, TaskPassModel,
+  AddHud("BtnTaskPass", popup::Tr("txt_order_pass", "Order Pass").c_str(), 1, mergeScreen, task, TaskPassModel,
          OpenTaskPass, mergeScreen ? std::function<void()>() : [] { (void)TaskTicketPass::IsRunning(); });
 }
 
@@ -219,7 +253,7 @@ PassPanel* OpenTaskPass() {
 void RegisterPassHud() {
   GameSceneParts::Add("Decoration", GameSceneParts::kHud + 2, [] {
     BuildHud(false);
-    FirstShow();
+    if (auto* hub = engine::SceneManager::FindObjectOfType<UIController>()) hub->gameObject()->AddComponent<PassFirstShow>();
   });
   GameSceneParts::Add("Merge", GameSceneParts::kHud + 2, [] { BuildHud(true); });
 }

@@ -1,5 +1,6 @@
 #include "events/pass/PassPanel.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 #include "core/store/DataController.h"
@@ -48,8 +49,8 @@ engine::ui::Image* Bar(GameObject* parent, const char* name, Vec2 at, Vec2 size)
 }
 
 float TrackX(std::size_t track, std::size_t tracks) {
-  const float span = kPanelWidth - 260.f;
-  return -kPanelWidth / 2 + 260.f + span * (static_cast<float>(track) + 0.5f) / static_cast<float>(tracks);
+  const float span = kPanelWidth - 300.f;
+  return -kPanelWidth / 2 + 250.f + span * (static_cast<float>(track) + 0.5f) / static_cast<float>(tracks);
 }
 
 }  // namespace
@@ -161,6 +162,13 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
     holder->gameObject()->AddComponent<PackController>()->packWhere = model.name;
     panel->buyButtons_.emplace_back(holder->gameObject());
     x += 400.f;
+  }
+  // The list opens at the level being played, one row above it.
+  const int current = model.level ? model.level() : 0;
+  const float hidden = kRowHeight * static_cast<float>(levels) - 1000.f;
+  if (hidden > 0) {
+    const float offset = std::clamp(kRowHeight * static_cast<float>(current - 1), 0.f, hidden);
+    scroll->SetNormalizedPosition({0.f, 1.f - offset / hidden});
   }
   auto* start = ui::MakeFill(p, "StartLayer", Color{0.f, 0.f, 0.f, 0.f});
   popup::Label(start->gameObject(), "TxtStart", popup::Tr("txt_pass_start", "A new season has begun!"), 56.f,
