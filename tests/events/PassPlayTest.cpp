@@ -68,10 +68,11 @@ class PassPlayTest : public ::testing::Test {
   }
 
   // A new game moved to level 8 with pairs of first-level items to merge.
-  void SaveAtUnlockLevel(int pairs) {
+  void SaveAtUnlockLevel(int pairs, const std::string& orderItemsOf = "", bool mergePassIntroduced = false,
+                         int level = 8) {
     ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0);
     GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
-    data.Level = 8;
+    data.Level = level;
     data.IIDOnBoard.clear();
     for (int i = 0; i < pairs * 2; ++i) {
       IngameItemData item;
@@ -79,6 +80,30 @@ class PassPlayTest : public ::testing::Test {
       item.Point = Point(i % 7, i / 7);
       item.InstanceID = "pair-" + std::to_string(i);
       data.IIDOnBoard.push_back(item);
+    }
+    if (mergePassIntroduced) data.Tutorials.push_back("ShowEventPass2");
+    if (!orderItemsOf.empty()) {
+      data.CurrentTasks.clear();
+      for (const auto& row : nlohmann::json::parse(engine::ReadFile(kData / "Level_Data.json").value())) {
+        if (row["Level"] != level) continue;
+        for (const auto& id : row["TaskRequire"]) {
+          if (id == orderItemsOf) break;
+          data.DoneTasks.push_back(id.get<std::string>());
+        }
+      }
+      for (const auto& task : nlohmann::json::parse(engine::ReadFile(kData / "task_data.json").value())) {
+        if (task["TaskID"] != orderItemsOf) continue;
+        int cell = pairs * 2;
+        for (const auto& line : task["CompleteCondition"]) {
+          for (int n = 0; n < std::stoi(line["Value"].get<std::string>()); ++n, ++cell) {
+            IngameItemData item;
+            item.ID = line["Key"].get<std::string>();
+            item.Point = Point(cell % 7, cell / 7);
+            item.InstanceID = "order-" + std::to_string(cell);
+            data.IIDOnBoard.push_back(item);
+          }
+        }
+      }
     }
     ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
   }
@@ -140,6 +165,29 @@ TEST_F(PassPlayTest, APaidTrackBoughtThroughTheStoreOpensAtOnce) {
   ASSERT_EQ(prefs.size(), 1u);
   EXPECT_EQ(Pref(prefs[0], "IsBuyPackVip_PassEvent"), 1);
   EXPECT_EQ(Pref(prefs[0], "IsBuyPackSuper_PassEvent"), 1);
+}
+
+TEST_F(PassPlayTest, TheRestaurantStartsTheOrderPassAndFinishedOrdersEarnItsTickets) {
+  // 0_15_8 is an order worth a ticket (most early orders' items are worth none).
+  SaveAtUnlockLevel(1, "0_15_8", true, 15);
+  const auto shot = (TestOutputFolder() / "order-pass-panel.png").string();
+  const auto out = Run("run 8\ngoto Decoration\nrun 3\nfind TaskPassPanel\nfind UIController/AniLeft/Content/BtnTaskPass\n"
+                       "tap TaskPassPanel/Panel/StartLayer\nrun 1\nshot " + shot + "\n"
+                       "tap TaskPassPanel/Panel/BtnClose\nrun 1\ngoto Merge\nrun 4\n"
+                       "find UIController/AniBotLeft/Content/BtnTaskPass\n"
+                       "tap TaskCanvas/TaskContainer/0_15_8/BtnFinish\nrun 3\nprefs\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_TRUE(finds[0]["active"]) << "the first show opens the pass";
+  EXPECT_TRUE(finds[1]["active"]);
+  EXPECT_TRUE(finds[2]["active"]) << "the merge screen's counter";
+  const auto prefs = out.With("prefs");
+  ASSERT_EQ(prefs.size(), 1u);
+  EXPECT_EQ(Pref(prefs[0], "ep_after_open"), 1);
+  EXPECT_GT(Pref(prefs[0], "ep_new_ticket").get<int>(), 0) << "the finished order paid tickets";
+  EXPECT_EQ(Pref(prefs[0], "ep_time_stamp").get<std::string>().find('.'), std::string::npos)
+      << "whole seconds, kept as text";
 }
 
 }  // namespace
