@@ -11,6 +11,7 @@
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
 #include "events/common/PassTrack.h"
+#include "events/endless/EndlessEventServices.h"
 #include "events/pass/MergeTicketPass.h"
 #include "events/pass/PassEventServices.h"
 #include "events/pass/TaskTicketPass.h"
@@ -253,6 +254,53 @@ TEST_F(PassRulesTest, ABrokenRemoteTableFallsBackToItsBuiltInText) {
   EXPECT_EQ(MergeTicketPass::Requirements()[0], 7);
   remote->values.clear();
   ConfigWrapperItemEventPassController::LoadConfig();
+}
+
+TEST_F(PassRulesTest, TheEndlessMilestoneLevelFollowsEveryKeyChange) {
+  auto remote = std::make_shared<ScriptedRemote>();
+  remote->values = {{"item_key_endless_data",
+                     R"({"KeyEndlessData":[{"key":10,"rewards":[{"typeReward":"Gem","number":5}]},)"
+                     R"({"key":30,"rewards":[{"typeReward":"Gem","number":9}]},)"
+                     R"({"key":60,"rewards":[{"typeReward":"Gem","number":20}]}]})"}};
+  FirebaseServiceController::SetRemoteConfigService(remote);
+  ConfigWrapperKeyEventEndless::LoadConfig();
+  ASSERT_EQ(ConfigWrapperKeyEventEndless::MilestoneKeys(), (std::vector<int>{10, 30, 60}));
+  const std::map<int, int> cases = {{0, 0}, {9, 0}, {10, 1}, {29, 1}, {30, 2}, {60, 2}, {75, 2}};
+  for (const auto& [keys, level] : cases) {
+    DataWrapperEventEndless::SetKeySpecial(keys);
+    EventEndlessDataController::SetKeyEndless();
+    EXPECT_EQ(DataWrapperEventEndless::CurrentLevelKey(), level) << keys;
+  }
+  // A jump from below 30 to past the last milestone lands on the last level.
+  DataWrapperEventEndless::SetKeySpecial(20);
+  EventEndlessDataController::SetKeyEndless();
+  DataWrapperEventEndless::SetKeySpecial(80);
+  EventEndlessDataController::SetKeyEndless();
+  EXPECT_EQ(DataWrapperEventEndless::CurrentLevelKey(), 2);
+  // Fewer than three milestones is a broken table: the built-in one is kept.
+  remote->values = {{"item_key_endless_data", R"({"KeyEndlessData":[{"key":10,"rewards":[{"typeReward":"Gem","number":5}]}]})"}};
+  ConfigWrapperKeyEventEndless::LoadConfig();
+  EXPECT_EQ(ConfigWrapperKeyEventEndless::MilestoneKeys().size(), 3u);
+  remote->values.clear();
+  ConfigWrapperKeyEventEndless::LoadConfig();
+}
+
+TEST_F(PassRulesTest, TheEndlessCycleShowsFiveDaysAndResetsOnTheSixth) {
+  clock_.SetLocal(ToolHelper::ToDateTime("2027/03/01", '/', ' ', '.') + std::chrono::minutes(23 * 60 + 59));
+  EXPECT_TRUE(EventEndlessDataController::CanResetData()) << "never started";
+  EventEndlessDataController::ResetData();
+  EXPECT_EQ(DataWrapperEventEndless::DayToUnactive(), "2027/03/06");
+  EXPECT_EQ(DataWrapperEventEndless::DayToReset(), "2027/03/07");
+  EXPECT_EQ(DataWrapperEventEndless::ItemStatus()[0], 1);
+  EXPECT_EQ(DataWrapperEventEndless::ItemStatus()[1], 0);
+  EXPECT_EQ(DataWrapperEventEndless::FirstOpenEvent(), 1) << "the started cycle is not started again";
+  clock_.SetLocal(ToolHelper::ToDateTime("2027/03/05", '/', ' ', '.') + std::chrono::seconds(86399));
+  EXPECT_FALSE(EventEndlessDataController::UnactivePack());
+  clock_.SetLocal(ToolHelper::ToDateTime("2027/03/06", '/', ' ', '.'));
+  EXPECT_TRUE(EventEndlessDataController::UnactivePack());
+  EXPECT_FALSE(EventEndlessDataController::CanResetData());
+  clock_.SetLocal(ToolHelper::ToDateTime("2027/03/07", '/', ' ', '.'));
+  EXPECT_TRUE(EventEndlessDataController::CanResetData());
 }
 
 }  // namespace
