@@ -23,6 +23,7 @@
 namespace mk {
 
 void RegisterMonetization() {
+  RegisterMonetizationServices();
   // The purchase processor must exist before the data load releases it.
   GameSceneParts::Add("Splash", GameSceneParts::kBackground, [] {
     engine::GameObject::Create("StoreController")->AddComponent<StoreController>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/services/ProgressionServices.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/devtools/CheatAccess.h"
 #include "core/messaging/MessageManager.h"
@@ -94,14 +95,14 @@ bool OrderFinisher::CompleteOrder(const GameTask& task) {
   auto* data = DataController::Instance();
   if (!data->OnFinishTask(task)) return false;
   GiveEventCredit(task);
-  if (const auto& add = DataController::GetHooks().dailyMissionsAddValue) add(kOrdersMission, 1);
+  Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(kOrdersMission, 1);
   PayAndSave(task);
   return true;
 }
 
 bool OrderFinisher::CompleteDailyOrder(const GameTask& task) {
   if (!DataController::Instance()->TakeOrderItems(task)) return false;
-  if (const auto& add = DataController::GetHooks().dailyMissionsAddValue) add(kOrdersMission, 1);
+  Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(kOrdersMission, 1);
   GrantProgressionRewards(task.Rewards, RewardSource::Order);
   if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnDataChange));
   return true;
@@ -111,7 +112,7 @@ bool OrderFinisher::FastFinishOrder(const GameTask& task) {
   if (!CheatAccess::Permit("fast finish")) return false;
   auto* data = DataController::Instance();
   if (data->IsDoneTask(task.TaskID)) return false;
-  if (const auto& add = DataController::GetHooks().dailyMissionsAddValue) add(kOrdersMission, 1);
+  Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(kOrdersMission, 1);
   data->OnFastFinishTask(task);
   PayAndSave(task);
   return true;

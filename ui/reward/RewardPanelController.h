@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/data/KeyValue.h"
-#include "monetization/StoreServices.h"
+#include "core/data/Pack.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
 #include "ui/popup/BasePanel.h"

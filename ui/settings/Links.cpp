@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/segment/PlayerClassifyController.h"
+#include "core/services/PlayerDataService.h"
 #include "core/store/DataController.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -69,8 +70,7 @@ Links::MailFields Links::CurrentMailFields(bool settingsForm) {
   f.address = engine::Settings::Current().GetString("feedback.mail");
   auto* data = DataController::Existing();
   if (data && data->gameData) f.userId = data->gameData->userID;
-  const auto& deviceId = DataController::GetHooks().deviceUniqueId;
-  f.deviceId = deviceId ? deviceId() : std::string();
+  f.deviceId = Service<PlayerDataService>::Get().DeviceUniqueId();
   f.deviceModel = DeviceModel();
   f.version = data ? data->installedVersion : std::string();
   f.type = settingsForm ? std::to_string(PlayerClassifyController::GetPlayerType())
