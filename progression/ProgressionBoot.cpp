@@ -10,6 +10,7 @@
 #include "progression/daily/DailyBoot.h"
 #include "ui/topbar/TopBarController.h"
 #include "progression/restaurant/RestaurantBoot.h"
+#include "progression/tutorial/TutorialBoot.h"
 
 namespace mk {
 
@@ -32,6 +33,7 @@ void RegisterProgression() {
     RestaurantLevelUp::Instance();
   };
   RegisterDaily();
+  RegisterTutorials();
 }
 
 }  // namespace mk
