@@ -12,6 +12,7 @@
 #include "progression/daily/DailyBoot.h"
 #include "ui/topbar/TopBarController.h"
 #include "progression/restaurant/RestaurantBoot.h"
+#include "progression/tutorial/TutorialBoot.h"
 
 namespace mk {
 
@@ -60,6 +61,7 @@ void RegisterProgression() {
   }
   restaurant::RegisterRestaurant();
   RegisterDaily();
+  RegisterTutorials();
 }
 
 void RegisterProgressionServices() {
