@@ -1,5 +1,6 @@
 #include "progression/ProgressionBoot.h"
 
+#include "board/BoardHubSeam.h"
 #include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
 #include "platform/Scene.h"
@@ -23,6 +24,10 @@ void RegisterProgression() {
       }
     });
   }
+  // The merge screen's order button shows the level's tasks.
+  BoardHubSeam::Current().openTaskList = [] {
+    if (auto* topBar = TopBarController::Current()) topBar->OnClickLevelBtn();
+  };
   restaurant::RegisterRestaurant();
   auto& hooks = DataController::GetHooks();
   auto before = hooks.decorationLoadData;
