@@ -36,6 +36,8 @@ class MergeScreenStart final : public engine::Component {
   }
 };
 
+}  // namespace
+
 void BuildBoardScreen() {
   namespace ui = engine::ui::factory;
   auto* canvas = ui::MakeCanvas("BoardScreen", 0)->gameObject();
@@ -49,6 +51,8 @@ void BuildBoardScreen() {
   auto* state = ui::MakeCanvas("GamePlayState", 400)->gameObject();
   state->AddComponent<GamePlayState>();
 }
+
+namespace {
 
 // The main board of the scene, when the merge screen is showing.
 BoardController* MainBoard() {
