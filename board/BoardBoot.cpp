@@ -38,6 +38,8 @@ class MergeScreenStart final : public engine::Component {
   }
 };
 
+}  // namespace
+
 void BuildBoardScreen() {
   namespace ui = engine::ui::factory;
   auto* canvas = ui::MakeCanvas("BoardScreen", 0)->gameObject();
@@ -51,6 +53,8 @@ void BuildBoardScreen() {
   auto* state = ui::MakeCanvas("GamePlayState", 400)->gameObject();
   state->AddComponent<GamePlayState>();
 }
+
+namespace {
 
 // The main board of the scene, when the merge screen is showing.
 BoardController* MainBoard() {

@@ -1,5 +1,7 @@
 #include "monetization/MonetizationBoot.h"
 
+#include "board/BoardHubSeam.h"
+#include "board/screen/GamePlayState.h"
 #include "core/startup/GameSceneParts.h"
 #include "monetization/AdsScriptCommands.h"
 #include "platform/Animator.h"
@@ -7,6 +9,7 @@
 #include "monetization/RemoveAds.h"
 #include "monetization/offers/OffersBoot.h"
 #include "monetization/shop/CurrencyPopups.h"
+#include "monetization/shop/ShopElements.h"
 #include "monetization/shop/ShopPanelController.h"
 #include "monetization/store/PackController.h"
 #include "monetization/store/IAPSilentProcesser.h"
@@ -34,6 +37,12 @@ void RegisterMonetization() {
   RegisterOffers();
   RegisterAdsScriptCommands();
 
+  // The merge screen's shop button and its badge of the free daily offers.
+  BoardHubSeam::Current().openShop = [] { ShopPanelController::Spawn("", false); };
+  BoardHubSeam::Current().freeDailyOfferActive = [] {
+    return DailyOfferElement::IsOfferActive(GamePlayState::kFreeOffer) ||
+           DailyOfferElement::IsOfferActive(GamePlayState::kEnergyChestOffer);
+  };
   PackController::SetRewardPresenter([](const Pack& pack) { RewardPanelController::Spawn(pack); });
   DisplayItem::OnNotEnoughGems() = [] {
     if (auto* shop = ShopPanelController::Open()) shop->ChooseShopElement("GemsShop");

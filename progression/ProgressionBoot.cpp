@@ -1,5 +1,6 @@
 #include "progression/ProgressionBoot.h"
 
+#include "board/BoardHubSeam.h"
 #include "core/startup/GameSceneParts.h"
 #include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
@@ -59,6 +60,10 @@ void RegisterProgression() {
       }
     });
   }
+  // The merge screen's order button shows the level's tasks.
+  BoardHubSeam::Current().openTaskList = [] {
+    if (auto* topBar = TopBarController::Current()) topBar->OnClickLevelBtn();
+  };
   restaurant::RegisterRestaurant();
   RegisterDaily();
   RegisterTutorials();
