@@ -15,6 +15,7 @@
 #include "core/analytics/VantorSdkBridge.h"
 #include "core/boot/GameBoot.h"
 #include "monetization/MonetizationBoot.h"
+#include "events/EventsBoot.h"
 #include "core/boot/ScriptWatches.h"
 #include "core/devtools/ContentChecker.h"
 #include "core/devtools/TableChecks.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   mk::RegisterBoard();
   mk::RegisterProgression();
   mk::RegisterMonetization();
+  mk::RegisterEvents();
   engine::ui::RegisterGalleryScene();
   engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);
   mk::RegisterScriptWatches();

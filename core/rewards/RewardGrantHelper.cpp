@@ -131,6 +131,7 @@ class Grant {
                            ? entries_.back().amount
                            : entry.amount;
       DataWrapperEventEndless::SetKeySpecial(DataWrapperEventEndless::KeySpecial() + keys);
+      EventEndlessDataController::SetKeyEndless();
     } else {
       GrantItem(entry);
       return;
