@@ -86,6 +86,10 @@ class NewEventPassController {
  public:
   // Started (dayStart), unlocked (level) and switched on.
   static bool CanDisplayEventPass();
+  // The restaurant's introduction: opens the pass with its start layer and
+  // records "ShowEventPass2", only when it could show (unlocked, no pass
+  // panel already open). True when it showed.
+  static bool ShowIntroduction();
 };
 
 class EventPassController {
@@ -95,6 +99,9 @@ class EventPassController {
   static bool CanDisPlayPackAfterOpen();
   // Within the window [dayStart, dayEnd), switched on and unlocked.
   static bool CanDisplayPack();
+  // The restaurant's introduction: starts the lifetime, opens the pass and
+  // records "ShowEventPass", only when it could show. True when it showed.
+  static bool ShowIntroduction();
 };
 
 }  // namespace mk

@@ -124,47 +124,28 @@ bool TaskPassShown(bool mergeScreen) {
   return !mergeScreen || (EventPassController::CanDisplayPack() && EventProgressStore::GetInt("first_time_254") == 0);
 }
 
-// The restaurant introduces each pass once: the merge-ticket pass when it can
-// show, the task-ticket pass when its window and level allow.
-void FirstShow() {
-  auto* data = DataController::Existing();
-  if (!data || !data->gameData) return;
-  if (!data->IsDoneTutorial("ShowEventPass2") && NewEventPassController::CanDisplayEventPass()) {
-    EventProgressStore::SetInt("CanShowEventPass2", 1);
-    data->AddDoneTutorial("ShowEventPass2");
-    data->SaveData(false);
-    OpenMergePass();
-    return;
-  }
-  if (TaskTicketPass::TryFirstShow()) OpenTaskPass();
-}
-
 void BuildHud(bool mergeScreen);
 
-// Runs the first show once its scene is the active one (the panel then
-// belongs to it, not to the scene the curtain is taking away).
-class PassFirstShow final : public engine::Component {
- protected:
-  void Update() override {
-    if (done_) return;
-    auto* active = engine::SceneManager::GetActiveScene();
-    if (!active || active != gameObject()->scene()) return;
-    done_ = true;
-    FirstShow();
-    // An introduced pass shows its button at once.
-    for (const char* name : {"BtnMergePass", "BtnTaskPass"}) {
-      if (auto* hub = engine::SceneManager::FindObjectOfType<UIController>()) {
-        if (auto* old = hub->AniLeft ? hub->AniLeft.Get()->gameObject()->FindChild(std::string("Content/") + name)
-                                     : nullptr)
-          engine::Destroy(old);
-      }
+// An introduced pass shows its restaurant button at once.
+void RebuildRestaurantHud() {
+  auto* hub = engine::SceneManager::FindObjectOfType<UIController>();
+  if (!hub || !hub->AniLeft) return;
+  for (const char* name : {"BtnMergePass", "BtnTaskPass"}) {
+    if (auto* old = hub->AniLeft.Get()->gameObject()->FindChild(std::string("Content/") + name)) {
+      old->SetActive(false);
+      old->SetName(std::string(name) + "_old");  // the destroy lands at the frame's end
+      engine::Destroy(old);
     }
-    BuildHud(false);
   }
+  BuildHud(false);
+}
 
- private:
-  bool done_ = false;
-};
+// Another pass panel on screen: an introduction waits for a later visit
+// rather than being recorded unseen.
+bool PanelOpen() {
+  auto* open = PassPanel::Current();
+  return open && !open->IsClosing();
+}
 
 void BuildHud(bool mergeScreen) {
   const bool merge = MergePassShown(mergeScreen);
@@ -250,11 +231,26 @@ PassPanel* OpenTaskPass() {
   return panel;
 }
 
+bool NewEventPassController::ShowIntroduction() {
+  auto* data = DataController::Existing();
+  if (!data || !data->gameData || data->IsDoneTutorial("ShowEventPass2") || !CanDisplayEventPass() || PanelOpen())
+    return false;
+  if (!OpenMergePass()) return false;
+  data->AddDoneTutorial("ShowEventPass2");
+  data->SaveData(false);
+  RebuildRestaurantHud();
+  return true;
+}
+
+bool EventPassController::ShowIntroduction() {
+  if (PanelOpen() || !TaskTicketPass::TryFirstShow()) return false;
+  OpenTaskPass();
+  RebuildRestaurantHud();
+  return true;
+}
+
 void RegisterPassHud() {
-  GameSceneParts::Add("Decoration", GameSceneParts::kHud + 2, [] {
-    BuildHud(false);
-    if (auto* hub = engine::SceneManager::FindObjectOfType<UIController>()) hub->gameObject()->AddComponent<PassFirstShow>();
-  });
+  GameSceneParts::Add("Decoration", GameSceneParts::kHud + 2, [] { BuildHud(false); });
   GameSceneParts::Add("Merge", GameSceneParts::kHud + 2, [] { BuildHud(true); });
 }
 

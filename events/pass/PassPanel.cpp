@@ -152,14 +152,20 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
   for (std::size_t t = 1; t < model.tracks.size(); ++t) {
     const std::string product = model.product ? model.product(static_cast<int>(t)) : "";
     if (product.empty()) continue;
+    // Built inactive: the store button and the pack handler read their
+    // product when they wake.
     auto* holder = engine::ui::RectTransform::Create("Buy" + model.tracks[t], p);
+    holder->gameObject()->SetActive(false);
     holder->SetAnchoredPosition({model.tracks.size() == 2 ? 0.f : x, -640.f});
     auto* buy = popup::Button(holder->gameObject(), "BtnBuy" + model.tracks[t],
                               popup::Tr("txt_unlock_" + model.tracks[t], "Unlock " + model.tracks[t]), "btn_yellow",
                               {0.f, 0.f}, {380.f, 120.f});
     auto* iap = buy->gameObject()->AddComponent<WexelIAPButton>();
     iap->productId = product;
-    holder->gameObject()->AddComponent<PackController>()->packWhere = model.name;
+    auto* pack = holder->gameObject()->AddComponent<PackController>();
+    pack->packId = product;
+    pack->packWhere = model.name;
+    holder->gameObject()->SetActive(true);
     panel->buyButtons_.emplace_back(holder->gameObject());
     x += 400.f;
   }

@@ -80,7 +80,6 @@ bool TaskTicketPass::TryFirstShow() {
   if (Store::GetInt("ep_after_open") != 0) return false;
   if (data->Level() < EventPassDataController::GetLevelOpenEvent() || !EventPassController::CanDisplayPack())
     return false;
-  Store::SetInt("CanShowEventPass", 1);
   Store::SetInt("ep_after_open", 1);
   SetPackLifeTimeAndTimeStamp();
   data->AddDoneTutorial("ShowEventPass");

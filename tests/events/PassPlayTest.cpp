@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "core/data/GameData.h"
 #include "core/store/SaveFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
@@ -106,6 +108,11 @@ class PassPlayTest : public ::testing::Test {
       }
     }
     ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
+    // What the restaurant's skin chooser leaves at these levels: the passes may be introduced.
+    engine::PreferenceStore prefs(dir_ / "prefs.sqlite3");
+    prefs.SetInt("CanShowEventPass2", 1);
+    prefs.SetInt("CanShowEventPass", 1);
+    ASSERT_TRUE(prefs.Save());
   }
 
   TempFolder dir_;
@@ -120,14 +127,19 @@ TEST_F(PassPlayTest, MergesEarnTicketsAndAFreeRewardIsClaimedOnceAcrossARestart)
               " BoardScreen/Board/ItemHolders/" + std::to_string(b % 7) + "_" + std::to_string(b / 7) + "\nrun 0.5\n";
   }
   const auto shot = (TestOutputFolder() / "merge-pass-panel.png").string();
-  const auto out = Run("run 8\ngoto Decoration\nrun 3\nfind MergePassPanel\nfind UIController/AniLeft/Content/BtnMergePass\n"
+  const auto out = Run("run 8\nfind MergePassPanel\nfind UIController/AniLeft/Content/BtnMergePass\n"
                        "tap MergePassPanel/Panel/StartLayer\nrun 1\ntap MergePassPanel/Panel/BtnClose\nrun 1\n"
                        "goto Merge\nrun 4\nfind UIController/AniBotLeft/Content/BtnMergePass\n" +
                        merges + "run 2\nprefs\n"
                        "tap UIController/AniBotLeft/Content/BtnMergePass\nrun 1\nshot " + shot + "\n"
+                       // The list opens at the level being played: scroll back to the first.
+                       "drag MergePassPanel/Panel/Viewport MergePassPanel/Panel/BuyVip\nrun 0.5\n"
+                       "drag MergePassPanel/Panel/Viewport MergePassPanel/Panel/BuyVip\nrun 0.5\n"
                        "tap MergePassPanel/Panel/Viewport/Content/Row_0/Free/BtnClaim\nrun 1\n"
                        "find MergePassPanel/Panel/Viewport/Content/Row_0/Free/BtnClaim\nstate\nprefs\n"
                        "restart\nrun 8\ngoto Merge\nrun 4\ntap UIController/AniBotLeft/Content/BtnMergePass\nrun 1\n"
+                       "drag MergePassPanel/Panel/Viewport MergePassPanel/Panel/BuyVip\nrun 0.5\n"
+                       "drag MergePassPanel/Panel/Viewport MergePassPanel/Panel/BuyVip\nrun 0.5\n"
                        "find MergePassPanel/Panel/Viewport/Content/Row_0/Free/BtnClaim\n"
                        "find MergePassPanel/Panel/Viewport/Content/Row_0/Free/Tick\nstate\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
@@ -148,16 +160,19 @@ TEST_F(PassPlayTest, MergesEarnTicketsAndAFreeRewardIsClaimedOnceAcrossARestart)
 
   const auto states = out.With("data");
   ASSERT_EQ(states.size(), 2u);
+  const auto& tutorials = states[0]["data"]["Tutorials"];
+  EXPECT_EQ(std::count(tutorials.begin(), tutorials.end(), "ShowEventPass2"), 1);
   // The first level's free reward was paid once: the save after the restart keeps it.
   EXPECT_EQ(states[0]["data"]["collectibles"], states[1]["data"]["collectibles"]);
 }
 
 TEST_F(PassPlayTest, APaidTrackBoughtThroughTheStoreOpensAtOnce) {
   SaveAtUnlockLevel(1);
-  const auto out = Run("run 8\ngoto Decoration\nrun 3\ntap MergePassPanel/Panel/StartLayer\nrun 1\n"
+  const auto out = Run("run 8\ntap MergePassPanel/Panel/StartLayer\nrun 1\n"
                        "tap MergePassPanel/Panel/BuyVip/BtnBuyVip\nrun 2\nfind MergePassPanel/Panel/BuyVip\n"
                        "store buy com.marigold.kitchen.mergepass_super\nrun 2\nprefs\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  EXPECT_EQ(out.err.find("has no product id"), std::string::npos) << out.err;
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 1u);
   EXPECT_FALSE(finds[0]["active"]) << "the VIP buy button leaves once the track is owned";
@@ -165,6 +180,20 @@ TEST_F(PassPlayTest, APaidTrackBoughtThroughTheStoreOpensAtOnce) {
   ASSERT_EQ(prefs.size(), 1u);
   EXPECT_EQ(Pref(prefs[0], "IsBuyPackVip_PassEvent"), 1);
   EXPECT_EQ(Pref(prefs[0], "IsBuyPackSuper_PassEvent"), 1);
+}
+
+// The introduction is recorded only when the pass really showed: one level
+// below its unlock level nothing opens and nothing is recorded.
+TEST_F(PassPlayTest, BelowItsUnlockLevelTheMergePassIsNeitherShownNorRecorded) {
+  SaveAtUnlockLevel(1, "", false, 7);
+  const auto out = Run("run 8\nfind MergePassPanel\nfind UIController/AniLeft/Content/BtnMergePass\nstate\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_FALSE(finds[0]["found"]);
+  EXPECT_FALSE(finds[1]["active"]);
+  const auto& tutorials = out.With("data").at(0)["data"]["Tutorials"];
+  EXPECT_EQ(std::count(tutorials.begin(), tutorials.end(), "ShowEventPass2"), 0);
 }
 
 TEST_F(PassPlayTest, TheRestaurantStartsTheOrderPassAndFinishedOrdersEarnItsTickets) {
