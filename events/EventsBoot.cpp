@@ -1,5 +1,6 @@
 #include "events/EventsBoot.h"
 
+#include "events/endless/EndlessHud.h"
 #include "events/pass/MergeTicketPass.h"
 #include "events/pass/PassHud.h"
 #include "events/pass/TaskTicketPass.h"
@@ -11,6 +12,7 @@ void RegisterEvents() {
   PurchaseGrant::AddOwnershipRecorder(MergeTicketPass::RecordPurchase);
   PurchaseGrant::AddOwnershipRecorder(TaskTicketPass::RecordPurchase);
   RegisterPassHud();
+  RegisterEndlessOffer();
 }
 
 }  // namespace mk

@@ -729,6 +729,7 @@ def build_iap():
         pack(P + "mergepass_super", 9.99, "tier4", "name_mergepass_super", [("Gem", 150), ("Energy", 50)], 1728000),
         pack(P + "goldpass", 4.99, "tier3", "name_goldpass", [("Gem", 60)], 1728000),
     ]
+    packs += endless_packs()
     for pool in range(1, DAILY_POOLS + 1):
         for n in range(1, DAILY_POOL_SIZE + 1):
             price = [0.99, 2.99, 4.99][pool - 1]
@@ -789,6 +790,38 @@ def merge_pass_free(i):
     return [item("Coin", 40 + 15 * i)]
 
 
+# The endless chain: every fourth offer is bought; the first three free ones
+# fill the first chest, the others need the bought ones.
+ENDLESS_OFFERS = 24
+ENDLESS_PRICES = [0.99, 1.99, 2.99, 4.99, 4.99, 9.99]
+ENDLESS_CHESTS = [(8, [item("Gem", 5), item("202_4_3", 1)]),
+                  (30, [item("Gem", 15), item("210_4_3", 1)]),
+                  (60, [item("Gem", 40), item("209_4_4", 1), item("Coin", 500)])]
+
+
+def endless_paid(i):
+    return i % 4 == 3
+
+
+def endless_offer(i):
+    """The offer's rewards in display order, its key count last."""
+    if endless_paid(i):
+        tier = i // 4 + 1
+        return [("Gem", 25 * tier), ("Coin", 250 * tier), ("Energy", 20 + 10 * tier), ("KeyEndless", 4 + tier)]
+    goods = [("Coin", 30 + 10 * i), ("Energy", 8 + i // 2), ("Gem", 2 + i // 6)][i % 3]
+    return [goods, ("KeyEndless", 2 if i == 0 else 3 if i < 4 else 1 + i % 2)]
+
+
+def endless_packs():
+    packs = []
+    for i in range(ENDLESS_OFFERS):
+        if endless_paid(i):
+            price = ENDLESS_PRICES[i // 4]
+            packs.append(pack(P + f"endless_{i + 1}", price, f"tier{i // 4 + 1}", f"name_endless_{i + 1}",
+                              endless_offer(i), 432000))
+    return packs
+
+
 def build_events():
     tables = {}
     off = {"active": False, "dayStart": "2027/01/01", "dayEnd": "2027/12/31"}
@@ -818,12 +851,14 @@ def build_events():
     tables["item_event_pass_data"] = {"ItemEventPass": [
         {"ticketRequire": 8 * (i + 1), "itemFree": {"items": [item("Coin", 15 + 5 * i)]},
          "itemVip": {"items": vip[i]}} for i in range(30)]}
-    tables["event_endless_data"] = {"nameEvent": "Endless Offer", "active": False, "level": 8,
-                                    "time": 432000, "dayStart": "2027/01/01"}
+    # The endless offer runs in five-day cycles from the pass level on.
+    tables["event_endless_data"] = {"nameEvent": "Endless Treats", "active": True, "level": 8,
+                                    "time": 432000, "dayStart": "2024/01/01"}
     tables["item_event_endless_data"] = {"ItemEndlessData": [
-        {"type": 0, "rewards": [kv("Coin", 20 + 10 * i), kv("KeyEndless", 1 + i % 3)]} for i in range(24)]}
+        {"type": 1 if endless_paid(i) else 0, "rewards": [kv(k, v) for k, v in endless_offer(i)]}
+        for i in range(ENDLESS_OFFERS)]}
     tables["item_key_endless_data"] = {"KeyEndlessData": [
-        {"key": k, "rewards": [item("Gem", g), item("202_4_3", 1)]} for k, g in ((10, 5), (25, 10), (45, 20))]}
+        {"key": k, "rewards": rewards} for k, rewards in ENDLESS_CHESTS]}
     tables["event_rank_data"] = {"nameEvent": "Chef Duel", "level": 6, "time": 604800, **off}
     tables["item_event_rank_data"] = [{"Rewards": [kv("Gem", 20), kv("Coin", 200)]},
                                       {"Rewards": [kv("Gem", 10), kv("Coin", 100)]}]
@@ -926,7 +961,13 @@ def other_texts(iap):
     texts.update({"txt_merge_pass": "Merge Pass", "txt_order_pass": "Order Pass", "txt_claim": "Claim",
                   "txt_locked": "Locked", "txt_pass_start": "A new season has begun!", "txt_max": "MAX",
                   "txt_track_Free": "Free", "txt_track_Vip": "VIP", "txt_track_Super": "Super",
-                  "txt_unlock_Vip": "Unlock VIP", "txt_unlock_Super": "Unlock Super"})
+                  "txt_unlock_Vip": "Unlock VIP", "txt_unlock_Super": "Unlock Super",
+                  "txt_endless_offer": "Endless Treats", "txt_free": "Free", "txt_you_got": "You got",
+                  "txt_tap_to_continue": "Tap to continue",
+                  "txt_no_more_reward": "You took every treat! New ones come soon."})
+    for i in range(ENDLESS_OFFERS):
+        if endless_paid(i):
+            texts[f"name_endless_{i + 1}"] = f"Endless Treat {i // 4 + 1}"
     return texts
 
 
