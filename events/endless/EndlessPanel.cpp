@@ -265,8 +265,9 @@ void EventEndlessPanelController::Refresh() {
     const int status = EndlessOffer::Status(row.lvlItem);
     const bool claimable = status == static_cast<int>(RewardRowStatus::Claimable);
     const bool claimed = status == static_cast<int>(RewardRowStatus::Claimed);
-    if (auto* o = row.btnFree.Get()) o->SetActive(!claimed);
-    if (auto* o = row.btnIAP.Get()) o->SetActive(!claimed);
+    // A locked card shows its lock where the button will be.
+    if (auto* o = row.btnFree.Get()) o->SetActive(claimable);
+    if (auto* o = row.btnIAP.Get()) o->SetActive(claimable);
     for (auto* o : {row.btnFree.Get(), row.btnIAP.Get()}) {
       if (!o) continue;
       if (auto* b = o->GetComponentInChildren<engine::ui::Button>(true)) b->interactable = claimable;
