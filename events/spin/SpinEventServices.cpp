@@ -29,9 +29,11 @@ EventTableHolder& SpinSlots() {
 
 std::string Today() { return EventTime::DateIn(0); }
 
+// The spin's marks first: a stop before the game's save leaves the prize to
+// take with the coins not yet spent, never coins spent for nothing.
 void SaveAll() {
-  if (auto* data = DataController::Existing(); data && data->gameData) data->SaveData(false);
   Store::Save();
+  if (auto* data = DataController::Existing(); data && data->gameData) data->SaveData(false);
 }
 
 }  // namespace

@@ -147,6 +147,64 @@ TEST_F(CalendarAndWheelPlayTest, TheCalendarOpensOnTheFirstArrivalOfEachDayAndTa
   EXPECT_EQ(Pref(prefs[0], "DateChangeDailyReward"), "2027/03/02");
 }
 
+// A doubled take through a video: paid only when the video pays; a video
+// closed unpaid gives the take buttons back and the day stays to take.
+TEST_F(CalendarAndWheelPlayTest, TheDoubledTakeNeedsAVideoThatPays) {
+  struct Case {
+    const char* policy;
+    int times;
+    int dayClaim;
+    bool buttonsBack;
+  };
+  const Case cases[] = {{"watch", 2, 1, false}, {"skip", 0, 0, true}, {"fail", 0, 0, true}};
+  const auto day1 = nlohmann::json::parse(engine::ReadFile(kData / "item_daily_reward_data.json").value())[0];
+  const int coins = std::stoi(day1["Rewards"][0]["Value"].get<std::string>());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.policy);
+    std::filesystem::remove_all(dir_.Path());
+    std::filesystem::create_directories(dir_.Path());
+    SaveAtLevel10(500);
+    const auto out = Run("run 8\nclock set \"2027-03-02 09:00:00\"\ngoto Merge\nrun 4\ngoto Decoration\nrun 3\n"
+                         "state\ntap DailyRewardPanel/Panel/ClaimAds\nrun 12\nfind DailyRewardPanel/Panel/ClaimNo\n"
+                         "state\nprefs\nquit\n",
+                         c.policy);
+    ASSERT_EQ(out.exitCode, 0) << out.Errors();
+    const auto states = out.With("data");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(Gold(states[1]) - Gold(states[0]), c.times * coins);
+    const auto prefs = out.With("prefs");
+    ASSERT_EQ(prefs.size(), 1u);
+    EXPECT_EQ(Pref(prefs[0], "DayDayClaimDailyReward").is_null() ? 0 : Pref(prefs[0], "DayDayClaimDailyReward").get<int>(),
+              c.dayClaim);
+    if (c.buttonsBack) EXPECT_TRUE(out.With("found")[0]["active"]) << "the day can still be taken";
+  }
+}
+
+// A video spin starts the cool-down that the HUD button counts down; once
+// it has run out, from the clock, the button shows a spin is ready again.
+TEST_F(CalendarAndWheelPlayTest, AVideoSpinStartsTheCoolDownTheHudCountsDown) {
+  SaveAtLevel10(500);
+  const auto shot = (TestOutputFolder() / "lucky-spin-cooldown.png").string();
+  const std::string hud = std::string(kSpinButton) + "/GoAdsCountDown";
+  const auto out = Run(std::string("run 8\ngoto Decoration\nrun 3\n") + kCloseArrivalPopups + "tap " + kSpinButton +
+                       "\nrun 1\ntap SpinPanel/Panel/BtnSpinFree\nrun 4\ntap " + kTake + "\nrun 1\n"
+                       "tap SpinPanel/Panel/BtnSpinByAds\nrun 12\nfind SpinPanel/Panel/RewardLayer\ntap " + kTake +
+                       "\nrun 1\nshot " + shot + "\nprefs\ntap SpinPanel/Panel/BtnClose\nrun 1\nfind " + hud +
+                       "\nclock +1801\nrun 2\nfind " + hud + "\nquit\n",
+                       "watch");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_TRUE(finds[0]["active"]) << "the video paid for a spin";
+  EXPECT_TRUE(finds[1]["active"]) << "the cool-down shows on the HUD button";
+  EXPECT_FALSE(finds[2]["active"]) << "and is gone once the clock has passed it";
+  const auto prefs = out.With("prefs");
+  ASSERT_EQ(prefs.size(), 1u);
+  EXPECT_EQ(Pref(prefs[0], "IsFree_Spin"), 1);
+  EXPECT_GT(std::stod(Pref(prefs[0], "AdsTimeStamp_Spin").get<std::string>()), 0.0);
+  EXPECT_EQ(Pref(prefs[0], "PendingReward_Spin"), 0);
+}
+
 nlohmann::json Wallet(const nlohmann::json& state) {
   return {state["data"]["collectibles"], state["data"]["ListItemInQueue"].size()};
 }
