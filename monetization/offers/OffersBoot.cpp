@@ -8,6 +8,7 @@
 #include "monetization/offers/HourglassCanvas.h"
 #include "monetization/offers/RelaxCorner.h"
 #include "monetization/offers/StarterPackIcon.h"
+#include "monetization/store/PurchaseGrant.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -45,6 +46,8 @@ nlohmann::json Offer(const std::vector<std::string>& args) {
 
 void RegisterOffers() {
   RelaxCornerController::RegisterBuyAll();
+  HourglassCanvas::RegisterProducts();
+  PurchaseGrant::AddOwnershipRecorder(DailyPackDraw::RecordPurchase);
   BoardHubSeam::Current().showOfferHourglass = [] {
     if (!engine::SceneManager::FindObjectOfType<HourglassCanvas>()) HourglassCanvas::Spawn();
   };
