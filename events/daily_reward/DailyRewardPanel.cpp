@@ -229,6 +229,7 @@ void DailyRewardPanel::OnCollectRewardNomar(int type) {
 }
 
 void DailyRewardPanel::Take(int times) {
+  dayTaken_ = true;
   const auto rewards = DailyRewardCalendar::TakeDay(times);
   Pack pack;
   pack.PackID = "DailyReward";
@@ -257,7 +258,8 @@ void DailyRewardPanel::OnCloseRewardLayerCombo(int type) {
     DailyRewardCalendar::TakeChest(times);
     p.rewardLayer.Hide();
     p.Refresh();
-    Later(0.25f + 0.3f, engine::Ref<DailyRewardPanel>(&p), [](DailyRewardPanel& q) { q.SelfClose(); });
+    // A chest that came back from an earlier day leaves today's day to take.
+    if (p.dayTaken_) Later(0.25f + 0.3f, engine::Ref<DailyRewardPanel>(&p), [](DailyRewardPanel& q) { q.SelfClose(); });
   };
   if (type == 1) {
     finish(*this, 1);

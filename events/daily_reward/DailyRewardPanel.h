@@ -48,6 +48,7 @@ class DailyRewardPanel final : public EventPanelBase {
   void ShowNoAds(bool withTakeButtons);
   void SelfClose();
   bool busy_ = false;
+  bool dayTaken_ = false;
 };
 
 }  // namespace mk
