@@ -5,6 +5,7 @@
 #include "events/pass/MergeTicketPass.h"
 #include "events/pass/PassHud.h"
 #include "events/pass/TaskTicketPass.h"
+#include "events/spin/SpinEventServices.h"
 #include "monetization/store/PurchaseGrant.h"
 
 namespace mk {
@@ -15,6 +16,7 @@ void RegisterEvents() {
   PurchaseGrant::AddOwnershipRecorder(TaskTicketPass::RecordPurchase);
   RegisterPassHud();
   RegisterEndlessOffer();
+  RegisterSpin();
 }
 
 }  // namespace mk

@@ -178,6 +178,13 @@ void CheckEventTables(ContentCheckContext& ctx) {
     }
     if (const Json* spin = ctx.Table("item_event_spin_data", true))
         CheckRewardRows(ctx, "item_event_spin_data", *spin, "item_event_spin_data", 2, kEventKeys);
+    if (const Json* wheel = ctx.Table("event_spin_data", false)) {
+        if (IntOf(*wheel, "minCoin") < 1) ctx.Report("event_spin_data", "event_spin_data.minCoin", "must be at least 1");
+        if (IntOf(*wheel, "maxCoin") < IntOf(*wheel, "minCoin"))
+            ctx.Report("event_spin_data", "event_spin_data.maxCoin", "must not be below minCoin");
+        if (IntOf(*wheel, "countDownAds") < 0)
+            ctx.Report("event_spin_data", "event_spin_data.countDownAds", "must not be negative");
+    }
     if (const Json* daily = ctx.Table("item_daily_reward_data", true)) {
         CheckRewardRows(ctx, "item_daily_reward_data", *daily, "item_daily_reward_data", kDailyRewardEntries, kEventKeys);
         if (daily->size() != kDailyRewardEntries)

@@ -868,19 +868,23 @@ def build_events():
                                   "percentSpawnTicket": 0.05}
     tables["item_event_rank2_data"] = {"rewards": [{"Rewards": [kv("Gem", g), kv("Coin", c)]}
                                                    for g, c in ((30, 300), (15, 150), (5, 80))]}
-    tables["event_spin_data"] = {"nameEvent": "Lucky Spoon", "active": False, "level": 10,
-                                 "minCoin": 100, "maxCoin": 1600, "countDownAds": 1800}
-    tables["item_event_spin_data"] = [{"Rewards": [kv(k, v)]} for k, v in (
-        ("Coin", 50), ("Gem", 3), ("Energy", 10), ("209_4_2", 1),
-        ("Coin", 120), ("Gem", 8), ("Energy", 25), ("210_4_1", 1))]
+    # A coin spin costs 200, 400, 800 and then 1600 for the rest of the day.
+    tables["event_spin_data"] = {"nameEvent": "Lucky Spoon", "active": True, "level": 10,
+                                 "minCoin": 200, "maxCoin": 1000, "countDownAds": 1800}
+    tables["item_event_spin_data"] = [{"Rewards": [kv(k, v) for k, v in seg]} for seg in (
+        (("Coin", 150),), (("Gem", 5),), (("Energy", 15),), (("209_4_2", 1),),
+        (("Coin", 400),), (("Gem", 12),), (("204_4_3", 1),), (("Energy", 10), ("Coin", 100), ("210_4_1", 1)))]
     tables["event_merge_data"] = {"nameEvent": "Recipe Fair", "active": False, "level": 12, "time": 604800,
                                   "dayStart": "2027/01/01", "minGem": 10, "maxGem": 80,
                                   "countDownAds": 600, "percentTicket": 10}
-    tables["event_daily_reward_data"] = {"nameEvent": "Daily Treats", "active": False, "level": 5}
+    tables["event_daily_reward_data"] = {"nameEvent": "Daily Treats", "active": True, "level": 5}
     days = []
     for d in range(28):
         days.append({"Rewards": [kv(["Coin", "Energy", "Gem", "209_4_1"][d % 4],
                                     [30 + 5 * d, 10 + d, 2 + d // 7, 1][d % 4])]})
+    # The last day of the first two weeks shows every reward it holds.
+    days[6] = {"Rewards": [kv("Gem", 5), kv("Coin", 100), kv("202_4_2", 1)]}
+    days[13] = {"Rewards": [kv("Gem", 8), kv("Coin", 150), kv("204_4_2", 1)]}
     for g in (5, 10, 15, 25):  # chests after 8, 15, 22 and 28 taken days
         days.append({"Rewards": [kv("Gem", g), kv("205_7_3", 1)]})
     tables["item_daily_reward_data"] = days

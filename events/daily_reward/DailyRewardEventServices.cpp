@@ -1,23 +1,137 @@
 #include "events/daily_reward/DailyRewardEventServices.h"
 
+#include <algorithm>
+
+#include "core/store/DataController.h"
+#include "events/common/EventLimits.h"
+#include "events/common/EventProgressStore.h"
+#include "events/common/EventRewardRows.h"
+#include "events/common/EventTime.h"
+#include "events/daily_reward/DailyRewardPanel.h"
+#include "platform/Log.h"
+
 namespace mk {
 
 namespace {
+
+using Store = EventProgressStore;
+
 EventTableHolder& RewardTable() {
-  static EventTableHolder table("event_daily_reward_data");
+  static EventTableHolder table("event_daily_reward_data", EventLimits::Record);
   return table;
 }
 EventTableHolder& RewardDays() {
-  static EventTableHolder table("item_daily_reward_data");
+  static EventTableHolder table("item_daily_reward_data", [](const nlohmann::json& t) {
+    return EventRewardRows::Limits(t, DailyRewardCalendar::kRows);
+  });
   return table;
 }
+
+std::string Today() { return EventTime::DateIn(0); }
+
+int DayOfMonth(const std::string& date) {
+  // "yyyy/MM/dd"
+  return date.size() >= 10 ? std::atoi(date.c_str() + 8) : 0;
+}
+
 }  // namespace
 
 void EventDailyRewardDataController::LoadDefaultEventDailyRewardData() { RewardTable().Load(); }
 bool EventDailyRewardDataController::GetActiveEvent() { return RewardTable().Flag("active"); }
+int EventDailyRewardDataController::GetLevelUnlockEvent() { return RewardTable().Int("level"); }
+std::string EventDailyRewardDataController::GetNameEvent() {
+  const auto& t = RewardTable().Table();
+  return t.is_object() && t.contains("nameEvent") && t["nameEvent"].is_string() ? t["nameEvent"].get<std::string>()
+                                                                                 : std::string();
+}
 const EventTableHolder& EventDailyRewardDataController::Table() { return RewardTable(); }
+
 void ItemEventDailyRewardDataController::LoadDefaultItemEventDailyRewardsData() { RewardDays().Load(); }
 const nlohmann::json& ItemEventDailyRewardDataController::Days() { return RewardDays().List(""); }
-bool EventDailyRewardController::CanDisplayPack() { return false; }
+std::vector<RewardEntry> ItemEventDailyRewardDataController::GetItemEventDailyRewardReward(int index) {
+  return EventRewardRows::At(Days(), index);
+}
+
+int DataWrapperDailyReward::DayClaim() { return std::clamp(Store::GetInt("DayDayClaimDailyReward"), 0, 28); }
+void DataWrapperDailyReward::SetDayClaim(int days) { Store::SetInt("DayDayClaimDailyReward", days); }
+int DataWrapperDailyReward::DayChangeDailyReward() { return Store::GetInt("DayChangeDailyReward"); }
+std::string DataWrapperDailyReward::DateChangeDailyReward() { return Store::GetText("DateChangeDailyReward"); }
+void DataWrapperDailyReward::MarkOpenedToday() {
+  const std::string today = Today();
+  Store::SetText("DateChangeDailyReward", today);
+  Store::SetInt("DayChangeDailyReward", DayOfMonth(today));
+}
+int DataWrapperDailyReward::PendingChest() { return Store::GetInt("ChestDailyReward") - 1; }
+void DataWrapperDailyReward::SetPendingChest(int row) { Store::SetInt("ChestDailyReward", row + 1); }
+void DataWrapperDailyReward::ClearPendingChest() { Store::SetInt("ChestDailyReward", 0); }
+int DataWrapperDailyReward::HasClickCloseFirstTime() { return Store::GetInt("HasClickCloseDailyRewardFirstTime"); }
+void DataWrapperDailyReward::SetHasClickCloseFirstTime() { Store::SetInt("HasClickCloseDailyRewardFirstTime", 1); }
+
+bool DailyRewardCalendar::Usable() {
+  const auto why = EventRewardRows::Limits(ItemEventDailyRewardDataController::Days(), kRows);
+  if (why.empty()) return true;
+  static bool logged = false;
+  if (!logged) engine::Log::Warning("[item_daily_reward_data] table {}; the calendar stays closed", why);
+  logged = true;
+  return false;
+}
+
+bool DailyRewardCalendar::IsDue() { return DataWrapperDailyReward::DateChangeDailyReward() != Today(); }
+
+int DailyRewardCalendar::BeginView() {
+  if (Store::GetInt("DayDayClaimDailyReward") >= kDays) DataWrapperDailyReward::SetDayClaim(0);
+  return DataWrapperDailyReward::DayClaim();
+}
+
+int DailyRewardCalendar::Week(int dayClaim) { return std::clamp(dayClaim / 7, 0, 3); }
+
+int DailyRewardCalendar::ChestRowAt(int dayClaim) {
+  switch (dayClaim) {
+    case 8: return 28;
+    case 15: return 29;
+    case 22: return 30;
+    case 28: return 31;
+    default: return -1;
+  }
+}
+
+std::vector<RewardEntry> DailyRewardCalendar::TakeDay(int times) {
+  const int day = BeginView();
+  const auto rewards = ItemEventDailyRewardDataController::GetItemEventDailyRewardReward(day);
+  // The goods are saved before the day moves on: a stop in between offers
+  // the day again rather than losing it.
+  EventRewardRows::Grant(rewards, times);
+  DataWrapperDailyReward::SetDayClaim(day + 1);
+  if (const int chest = ChestRowAt(day + 1); chest >= 0) DataWrapperDailyReward::SetPendingChest(chest);
+  Store::Save();
+  return rewards;
+}
+
+bool DailyRewardCalendar::TakeChest(int times) {
+  const int chest = DataWrapperDailyReward::PendingChest();
+  if (chest < 0) return false;
+  const auto rewards = ItemEventDailyRewardDataController::GetItemEventDailyRewardReward(chest);
+  EventRewardRows::Grant(rewards, times);
+  DataWrapperDailyReward::ClearPendingChest();
+  Store::Save();
+  return true;
+}
+
+bool EventDailyRewardController::CanDisplayPack() {
+  return EventGate::Passes(EventDailyRewardDataController::GetActiveEvent(),
+                           EventDailyRewardDataController::GetLevelUnlockEvent(), "", false) &&
+         DailyRewardCalendar::Usable();
+}
+
+void EventDailyRewardController::OnClickOpenDaily() {
+  if (!DailyRewardCalendar::Usable()) return;
+  DailyRewardPanel::Spawn();
+}
+
+void EventDailyRewardController::OnClickResetDaily() {
+  Store::SetText("DateChangeDailyReward", "");
+  Store::SetInt("DayChangeDailyReward", DayOfMonth(Today()) - 1);
+  Store::Save();
+}
 
 }  // namespace mk

@@ -110,7 +110,7 @@ bool DailyPackDraw::AnyLeft(const PackStaterData& draw) {
   return false;
 }
 
-bool DailyPackDraw::MarkBought(const std::string& packName) {
+bool DailyPackDraw::MarkBought(const std::string& packName, bool flush) {
   auto& prefs = engine::PreferenceStore::Current();
   if (!prefs.HasKey(kKey)) return false;
   PackStaterData draw;
@@ -124,11 +124,15 @@ bool DailyPackDraw::MarkBought(const std::string& packName) {
     if (entry.Key == packName && entry.Value == "0") {
       entry.Value = "1";
       prefs.SetString(kKey, engine::JsonMapping::Serialize(draw));
-      prefs.Save();
+      if (flush) prefs.Save();
       return true;
     }
   }
   return false;
+}
+
+void DailyPackDraw::RecordPurchase(const std::string& productId) {
+  if (const auto pack = IAPPackHelper::GetPack(productId)) MarkBought(pack->PackName, false);
 }
 
 double DailyPackDraw::SecondsToNextTurn(double now) {

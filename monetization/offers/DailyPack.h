@@ -41,8 +41,13 @@ class DailyPackDraw {
   static PackStaterData Read(int n, const Pools& pools = DefaultPools());
   static PackStaterData ResetPackage(int n, const Pools& pools = DefaultPools());
   static bool AnyLeft(const PackStaterData& draw);
-  // Marks the drawn entry of `packName` bought; false when today's draw does not hold it.
-  static bool MarkBought(const std::string& packName);
+  // Marks the drawn entry of `packName` bought; false when today's draw does
+  // not hold it. `flush` false leaves the write to the caller's save.
+  static bool MarkBought(const std::string& packName, bool flush = true);
+  // The purchase grant's record of a bought product: a drawn daily pack
+  // counts as bought however it was delivered (also after a stop, with no
+  // panel open).
+  static void RecordPurchase(const std::string& productId);
   // The seconds to the next local noon or midnight.
   static double SecondsToNextTurn(double now);
 };

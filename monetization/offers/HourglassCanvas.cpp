@@ -7,6 +7,7 @@
 #include "monetization/offers/OfferTime.h"
 #include "monetization/store/Pack.h"
 #include "monetization/store/PackController.h"
+#include "monetization/store/PurchaseGrant.h"
 #include "monetization/store/WexelIAPButton.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -40,6 +41,21 @@ int HourglassCanvas::AmountFor(const std::string& productId) {
     return 0;
   }
   return value * (Bought(productId) ? 1 : 2);
+}
+
+std::optional<Pack> HourglassCanvas::PackNow(const std::string& productId) {
+  auto pack = IAPPackHelper::GetPack(productId);
+  if (!pack || pack->Items.empty()) return pack;
+  pack->Items.front().Value = std::to_string(AmountFor(productId));
+  return pack;
+}
+
+void HourglassCanvas::RegisterProducts() {
+  for (const auto& productId : kProducts) {
+    PurchaseGrant::ProgressProduct product;
+    product.pack = [productId] { return PackNow(productId); };
+    PurchaseGrant::RegisterProgressProduct(productId, std::move(product));
+  }
 }
 
 std::string HourglassCanvas::CountdownLine(double secondsLeft) {

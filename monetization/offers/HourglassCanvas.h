@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "monetization/store/Pack.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "ui/popup/BasePanel.h"
@@ -36,6 +38,11 @@ class HourglassCanvas final : public BasePanel {
   // The amount a pack grants now: twice its first entry until it is bought once.
   static int AmountFor(const std::string& productId);
   static std::string CountdownLine(double secondsLeft);
+  // The pack a purchase grants, as the offer shows it: the catalogue pack
+  // with the amount of AmountFor. Registered with the purchase grant, so a
+  // purchase delivered after a stop grants the same.
+  static std::optional<Pack> PackNow(const std::string& productId);
+  static void RegisterProducts();
 
   void SetUpAmountItem();
   void OnCompletePurchase();

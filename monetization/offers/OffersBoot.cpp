@@ -7,6 +7,7 @@
 #include "monetization/offers/HourglassCanvas.h"
 #include "monetization/offers/RelaxCorner.h"
 #include "monetization/offers/StarterPackIcon.h"
+#include "monetization/store/PurchaseGrant.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -44,6 +45,8 @@ nlohmann::json Offer(const std::vector<std::string>& args) {
 
 void RegisterOffers() {
   RelaxCornerController::RegisterBuyAll();
+  HourglassCanvas::RegisterProducts();
+  PurchaseGrant::AddOwnershipRecorder(DailyPackDraw::RecordPurchase);
   for (const char* scene : {"Decoration", "Merge"}) {
     const bool merge = std::string_view(scene) == "Merge";
     GameSceneParts::Add(scene, GameSceneParts::kHud + 1, [merge] {

@@ -153,6 +153,24 @@ PixelImage Arrow() {
   return img;
 }
 
+// A lucky wheel of eight wedges in two warm colours with a rim and a hub.
+PixelImage Wheel() {
+  PixelImage img(256, 256);
+  const Vec2 c{128, 128};
+  Draw(img, Circle(c, 124), Fill{Hsv(0.09f, 0.55f, 0.95f), Hsv(0.07f, 0.6f, 0.7f), kInk, 3.f});
+  for (int w = 0; w < 8; ++w) {
+    std::vector<Vec2> points{c};
+    for (int k = 0; k <= 6; ++k) {
+      const float a = (90.f - 22.5f - 45.f * static_cast<float>(w) + 7.5f * static_cast<float>(k)) * 3.14159265f / 180.f;
+      points.push_back({c.x + 112.f * std::cos(a), c.y + 112.f * std::sin(a)});
+    }
+    const Color face = w % 2 ? Hsv(0.12f, 0.35f, 1.f) : Hsv(0.02f, 0.55f, 0.95f);
+    Draw(img, Polygon(points), Fill{Shade(face, 1.1f), face, kInk, 1.5f});
+  }
+  Draw(img, Circle(c, 20), Fill{Hsv(0.12f, 0.7f, 1.f), Hsv(0.1f, 0.8f, 0.8f), kInk, 2.5f});
+  return img;
+}
+
 PixelImage Spark() {
   PixelImage img(32, 32);
   Draw(img, Circle({16, 16}, 14), Fill{Color{1, 1, 0.85f, 0.5f}, Color{1, 0.95f, 0.7f, 0.5f}});
@@ -194,6 +212,7 @@ void AddInterfaceSprites(render::SpriteAtlas& ui) {
   ui.Add("hand", Hand());
   ui.Add("arrow", Arrow());
   ui.Add("spark", Spark());
+  ui.Add("spin_wheel", Wheel());
   // The title scenes and the loading curtain.
   ui.Add("title_emblem", DrawTitleEmblem(256));
   ui.Add("title_ribbon", DrawTitleRibbon());
@@ -226,7 +245,8 @@ std::vector<std::string> InterfaceSpriteNames() {
       "panel_dark",   "top_bar",      "bar_bg",        "bar_fill",      "cell",        "cell_alt",
       "frame_select", "bubble",       "cobweb",        "carton",        "chest",       "toggle_on",
       "toggle_off",   "checkmark",    "slider_handle", "hand",          "arrow",       "spark",
-      "title_emblem", "title_ribbon", "curtain",       "loading_track", "loading_fill"};
+      "title_emblem", "title_ribbon", "curtain",       "loading_track", "loading_fill",
+      "spin_wheel"};
   for (int row = 0; row < kBackdropRows; ++row)
     for (int col = 0; col < kBackdropColumns; ++col) names.push_back(BackdropTileName(col, row));
   return names;

@@ -41,9 +41,12 @@ int Level() { return DataController::Instance()->Level(); }
 }  // namespace
 
 bool ShowEventSpinTut() {
+  // A prize won before the game stopped comes back first.
+  if (EventSpinController::ShowPendingPrize()) return true;
   if (Done("ShowEventSpin") || Level() < EventSpinDataController::GetLevelUnlockEvent() ||
       !EventSpinController::CanDisplayPack() || !Flag("CanShowEventSpin"))
     return false;
+  EventSpinController::ShowIntroduction();
   Record("ShowEventSpin");
   return true;
 }
@@ -79,7 +82,7 @@ bool ShowEventPassTut() {
 
 bool ShowEventDailyReward() {
   // The daily reward records nothing: it may show again on another day.
-  return EventDailyRewardDataController::GetActiveEvent() && EventDailyRewardController::CanDisplayPack();
+  return EventDailyRewardController::CheckEventDailyReward();
 }
 
 LoadingStop ContinueAfterLevelUp(const LoadingServices& s, bool leveledUp, bool& firstCheckOpen,

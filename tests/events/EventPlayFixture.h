@@ -113,6 +113,8 @@ class EventPlayTest : public ::testing::Test {
     engine::PreferenceStore prefs(dir_ / "prefs.sqlite3");
     prefs.SetInt("CanShowEventPass2", 1);
     prefs.SetInt("CanShowEventPass", 1);
+    // The daily reward calendar has already opened on the test clock's day.
+    prefs.SetString("DateChangeDailyReward", "2027/03/01");
     ASSERT_TRUE(prefs.Save());
   }
 

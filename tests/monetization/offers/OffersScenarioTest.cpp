@@ -10,9 +10,9 @@ namespace {
 
 constexpr const char* kStart = "run 4\nconsent accept\nrun 4\n";
 
-GameRun Play(const TempFolder& dir, const std::string& script) {
+GameRun Play(const TempFolder& dir, const std::string& script, const std::string& store = "approve") {
   return RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--seed", "5",
-                  "--set", "store.test_policy=approve", "--set", "store.test_delay=0", "--set",
+                  "--set", "store.test_policy=" + store, "--set", "store.test_delay=0", "--set",
                   "ads.test_policy=none", "--script", "-"},
                  script);
 }
@@ -80,6 +80,39 @@ TEST(OffersScenarioTest, ABoughtDailyPackLeavesThePanelAndTheRestStay) {
   EXPECT_EQ(after[1], before[2]);
   EXPECT_NE(run.out.find("\\\"Key\\\":\\\"" + before[0] + "\\\",\\\"Value\\\":\\\"1\\\""), std::string::npos)
       << "the draw keeps the entry as bought";
+}
+
+// A purchase the store completes only at the next start arrives with no
+// offer open: it grants what the offer showed and counts as bought.
+TEST(OffersScenarioTest, PacksDeliveredAtTheNextStartGrantWhatTheOfferShowedAndCountAsBought) {
+  TempFolder dir;
+  const auto run = Play(dir, std::string(kStart) + "offer hourglass\nrun 1\n"
+                                 "tap HourglassCanvas/Panel/com.marigold.kitchen.hourglass1/BtnBuy\nrun 1\n"
+                                 "key escape\nrun 1\noffer daily\nrun 1\ntree DailyPackPanel/Panel\n"
+                                 "tap DailyPackPanel/Panel/*/BtnBuy\nrun 1\nstate\nstore\nrestart\nrun 6\n"
+                                 "state\nstore\noffer daily\nrun 1\ntree DailyPackPanel/Panel\nquit\n",
+                        "pending");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto states = With(run, "data");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(Queued(states[0], "209_4_5"), 0) << "nothing before the store completes";
+  EXPECT_EQ(Queued(states[1], "209_4_5"), 4) << "the doubled amount the offer showed";
+  const auto stores = With(run, "pending");
+  ASSERT_EQ(stores.size(), 2u);
+  EXPECT_EQ(stores[0]["pending"].size(), 2u) << stores[0].dump();
+  EXPECT_TRUE(stores[1]["pending"].empty()) << "both delivered and confirmed";
+  const auto trees = With(run, "children");
+  ASSERT_EQ(trees.size(), 2u);
+  const auto shown = [](const nlohmann::json& tree) {
+    std::vector<std::string> names;
+    for (const auto& child : tree["children"]) {
+      if (child["name"].get<std::string>().starts_with("name_daily") && child["active"]) names.push_back(child["name"]);
+    }
+    return names;
+  };
+  const auto before = shown(trees[0]), after = shown(trees[1]);
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_EQ(after, std::vector<std::string>(before.begin() + 1, before.end())) << "the delivered pack counts as bought";
 }
 
 TEST(OffersScenarioTest, TheRelaxCornersBuyAllPaysTheRemainingStepsOnceAndFillsTheLadderForTheDay) {

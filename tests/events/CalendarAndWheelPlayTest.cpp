@@ -1,0 +1,275 @@
+// The real game, headless, over a save at level 10: the restaurant opens the
+// daily calendar on the first arrival of a day and not again that day, the
+// lucky wheel's coin spin takes its price and grants its prize once across a
+// restart, and a prize won just before a kill is still there at the next start.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <optional>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "core/data/GameData.h"
+#include "core/store/DataController.h"
+#include "core/store/SaveFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/Settings.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+#include "support/TestOutput.h"
+
+namespace mk {
+namespace {
+
+const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
+constexpr const char* kClock = "2027-03-01 10:00:00";
+
+struct Outcome {
+  int exitCode = -1;
+  std::vector<nlohmann::json> lines;
+  std::string err;
+  std::string Errors() const {
+    std::string text;
+    for (const auto& l : lines)
+      if (l.contains("error")) text += l.dump() + "\n";
+    return text + err.substr(err.size() > 3000 ? err.size() - 3000 : 0);
+  }
+  std::vector<nlohmann::json> With(const std::string& field) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& l : lines)
+      if (l.contains(field)) out.push_back(l);
+    return out;
+  }
+};
+
+nlohmann::json Pref(const nlohmann::json& prefsLine, const std::string& key) {
+  const auto& prefs = prefsLine["prefs"];
+  return prefs.contains(key) ? prefs[key]["value"] : nlohmann::json();
+}
+
+// The restaurant's menu, the calendar and the wheel by path.
+constexpr const char* kCalendar = "DailyRewardPanel";
+constexpr const char* kSpinButton = "UIController/AniRight/Content/BtnSpin";
+constexpr const char* kTake = "SpinPanel/Panel/RewardLayer/Content/BtnTake";
+
+// Closes whatever the restaurant opened on arrival (the calendar, the shop).
+constexpr const char* kCloseArrivalPopups = "key escape\nrun 1\nkey escape\nrun 1\nkey escape\nrun 1\n";
+
+// An int preference as the game's store holds it, read while the game may
+// still run (the store is in WAL mode, so a reader never blocks it).
+std::optional<int> StoredInt(const std::filesystem::path& dir, const char* key) {
+  sqlite3* db = nullptr;
+  std::optional<int> out;
+  if (sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?", -1, &stmt, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(stmt) == SQLITE_ROW) out = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+class CalendarAndWheelPlayTest : public ::testing::Test {
+ public:
+  std::vector<std::string> Args(const std::string& ads = "none") const {
+    return {"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=" + ads,
+            "--clock", kClock, "--seed", "5"};
+  }
+  Outcome Run(const std::string& script, const std::string& ads = "none") {
+    auto args = Args(ads);
+    args.insert(args.end(), {"--script", "-"});
+    GameRun run = RunGame(args, script);
+    Outcome outcome{run.exitCode, {}, run.err};
+    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
+    return outcome;
+  }
+  std::string Key() {
+    return engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+  }
+  // A new game moved to level 10 with coins to spend and the opening followed.
+  void SaveAtLevel10(int gold) {
+    ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0);
+    GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
+    data.Level = 10;
+    // The opening and the passes' introductions are behind this player.
+    for (const char* done : {"3_1_3", "ShowEventPass2", "ShowEventPass"}) data.Tutorials.push_back(done);
+    for (auto& c : data.collectibles)
+      if (c.id == DataController::COIN_ID) c.amount = gold;
+    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
+  }
+  int Gold(const nlohmann::json& state) {
+    for (const auto& c : state["data"]["collectibles"])
+      if (c["id"] == DataController::COIN_ID) return c["amount"].get<int>();
+    return -1;
+  }
+
+  TempFolder dir_;
+};
+
+bool Shows(const nlohmann::json& popupsLine, const std::string& name) {
+  for (const auto& p : popupsLine["popups"])
+    if (p == name) return true;
+  return false;
+}
+
+TEST_F(CalendarAndWheelPlayTest, TheCalendarOpensOnTheFirstArrivalOfEachDayAndTakesOneDay) {
+  SaveAtLevel10(500);
+  const auto shot = (TestOutputFolder() / "daily-reward-calendar.png").string();
+  const std::string away = "goto Merge\nrun 4\ngoto Decoration\nrun 3\npopups\n";
+  const auto out = Run("run 8\npopups\nscenes\n" + away + away +
+                       "clock set \"2027-03-02 09:00:00\"\n" + away + "shot " + shot +
+                       "\nstate\ntap DailyRewardPanel/Panel/ClaimNo\nrun 3\nstate\nprefs\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto popups = out.With("popups");
+  ASSERT_EQ(popups.size(), 4u) << out.Errors();
+  const bool firstInRestaurant = out.With("scenes")[0]["active"] == "Decoration";
+  const int shownOnDay1 = (firstInRestaurant && Shows(popups[0], kCalendar)) + Shows(popups[1], kCalendar) +
+                          Shows(popups[2], kCalendar);
+  EXPECT_EQ(shownOnDay1, 1) << "the first arrival in the restaurant that day, and only that one";
+  EXPECT_TRUE(Shows(popups[3], kCalendar)) << "the next day it opens again";
+  const auto states = out.With("data");
+  ASSERT_EQ(states.size(), 2u);
+  const auto day1 = nlohmann::json::parse(engine::ReadFile(kData / "item_daily_reward_data.json").value())[0];
+  ASSERT_EQ(day1["Rewards"][0]["Key"], "Coin");
+  EXPECT_EQ(Gold(states[1]) - Gold(states[0]), std::stoi(day1["Rewards"][0]["Value"].get<std::string>()));
+  const auto prefs = out.With("prefs");
+  ASSERT_EQ(prefs.size(), 1u);
+  EXPECT_EQ(Pref(prefs[0], "DayDayClaimDailyReward"), 1);
+  EXPECT_EQ(Pref(prefs[0], "DateChangeDailyReward"), "2027/03/02");
+}
+
+// A doubled take through a video: paid only when the video pays; a video
+// closed unpaid gives the take buttons back and the day stays to take.
+TEST_F(CalendarAndWheelPlayTest, TheDoubledTakeNeedsAVideoThatPays) {
+  struct Case {
+    const char* policy;
+    int times;
+    int dayClaim;
+    bool buttonsBack;
+  };
+  const Case cases[] = {{"watch", 2, 1, false}, {"skip", 0, 0, true}, {"fail", 0, 0, true}};
+  const auto day1 = nlohmann::json::parse(engine::ReadFile(kData / "item_daily_reward_data.json").value())[0];
+  const int coins = std::stoi(day1["Rewards"][0]["Value"].get<std::string>());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.policy);
+    std::filesystem::remove_all(dir_.Path());
+    std::filesystem::create_directories(dir_.Path());
+    SaveAtLevel10(500);
+    const auto out = Run("run 8\nclock set \"2027-03-02 09:00:00\"\ngoto Merge\nrun 4\ngoto Decoration\nrun 3\n"
+                         "state\ntap DailyRewardPanel/Panel/ClaimAds\nrun 12\nfind DailyRewardPanel/Panel/ClaimNo\n"
+                         "state\nprefs\nquit\n",
+                         c.policy);
+    ASSERT_EQ(out.exitCode, 0) << out.Errors();
+    const auto states = out.With("data");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(Gold(states[1]) - Gold(states[0]), c.times * coins);
+    const auto prefs = out.With("prefs");
+    ASSERT_EQ(prefs.size(), 1u);
+    EXPECT_EQ(Pref(prefs[0], "DayDayClaimDailyReward").is_null() ? 0 : Pref(prefs[0], "DayDayClaimDailyReward").get<int>(),
+              c.dayClaim);
+    if (c.buttonsBack) EXPECT_TRUE(out.With("found")[0]["active"]) << "the day can still be taken";
+  }
+}
+
+// A video spin starts the cool-down that the HUD button counts down; once
+// it has run out, from the clock, the button shows a spin is ready again.
+TEST_F(CalendarAndWheelPlayTest, AVideoSpinStartsTheCoolDownTheHudCountsDown) {
+  SaveAtLevel10(500);
+  const auto shot = (TestOutputFolder() / "lucky-spin-cooldown.png").string();
+  const std::string hud = std::string(kSpinButton) + "/GoAdsCountDown";
+  const auto out = Run(std::string("run 8\ngoto Decoration\nrun 3\n") + kCloseArrivalPopups + "tap " + kSpinButton +
+                       "\nrun 1\ntap SpinPanel/Panel/BtnSpinFree\nrun 4\ntap " + kTake + "\nrun 1\n"
+                       "tap SpinPanel/Panel/BtnSpinByAds\nrun 12\nfind SpinPanel/Panel/RewardLayer\ntap " + kTake +
+                       "\nrun 1\nshot " + shot + "\nprefs\ntap SpinPanel/Panel/BtnClose\nrun 1\nfind " + hud +
+                       "\nclock +1801\nrun 2\nfind " + hud + "\nquit\n",
+                       "watch");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_TRUE(finds[0]["active"]) << "the video paid for a spin";
+  EXPECT_TRUE(finds[1]["active"]) << "the cool-down shows on the HUD button";
+  EXPECT_FALSE(finds[2]["active"]) << "and is gone once the clock has passed it";
+  const auto prefs = out.With("prefs");
+  ASSERT_EQ(prefs.size(), 1u);
+  EXPECT_EQ(Pref(prefs[0], "IsFree_Spin"), 1);
+  EXPECT_GT(std::stod(Pref(prefs[0], "AdsTimeStamp_Spin").get<std::string>()), 0.0);
+  EXPECT_EQ(Pref(prefs[0], "PendingReward_Spin"), 0);
+}
+
+nlohmann::json Wallet(const nlohmann::json& state) {
+  return {state["data"]["collectibles"], state["data"]["ListItemInQueue"].size()};
+}
+
+TEST_F(CalendarAndWheelPlayTest, ACoinSpinTakesItsPriceAndGrantsItsPrizeOnceAcrossARestart) {
+  SaveAtLevel10(5000);
+  const auto shot = (TestOutputFolder() / "lucky-spin-wheel.png").string();
+  const auto layerShot = (TestOutputFolder() / "lucky-spin-prize.png").string();
+  const auto out = Run(std::string("run 8\ngoto Decoration\nrun 3\n") + kCloseArrivalPopups + "tap " + kSpinButton +
+                       "\nrun 1\nshot " + shot + "\nstate\ntap SpinPanel/Panel/BtnSpinByCoin\nrun 1\n"
+                       "find SpinPanel/Panel/RewardLayer\nrun 4\nfind SpinPanel/Panel/RewardLayer\nshot " + layerShot +
+                       "\nstate\nprefs\ntap " + kTake + "\nrun 1\nstate\nrestart\nrun 8\nstate\nprefs\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_FALSE(finds[0]["active"]) << "the wheel turns before the prize shows";
+  EXPECT_TRUE(finds[1]["active"]) << "the prize shows when the wheel stops";
+  const auto states = out.With("data");
+  ASSERT_EQ(states.size(), 4u);
+  EXPECT_EQ(Gold(states[1]), Gold(states[0]) - 200) << "the first coin spin of the day costs 200";
+  EXPECT_NE(Wallet(states[2]), Wallet(states[1])) << "taking the prize grants it";
+  EXPECT_EQ(Wallet(states[3]), Wallet(states[2])) << "once, and the restart keeps it";
+  const auto prefs = out.With("prefs");
+  ASSERT_EQ(prefs.size(), 2u);
+  EXPECT_EQ(Pref(prefs[0], "CurrentCoin_Spin"), 400);
+  EXPECT_GE(Pref(prefs[0], "PendingReward_Spin").get<int>(), 1) << "the prize is kept until taken";
+  EXPECT_EQ(Pref(prefs[1], "PendingReward_Spin"), 0);
+  EXPECT_EQ(Pref(prefs[1], "CurrentCoin_Spin"), 400);
+}
+
+TEST_F(CalendarAndWheelPlayTest, APrizeWonJustBeforeAKillComesBackAtTheNextStart) {
+  SaveAtLevel10(5000);
+  const auto script = dir_ / "spin.txt";
+  {
+    std::ofstream file(script);
+    file << "run 8\ngoto Decoration\nrun 3\n" << kCloseArrivalPopups << "tap " << kSpinButton
+         << "\nrun 1\ntap SpinPanel/Panel/BtnSpinFree\nrun 6\nrun 100000\n";
+  }
+  auto args = Args();
+  args.insert(args.end(), {"--script", script.string()});
+  const pid_t pid = SpawnGame(args);
+  ASSERT_GT(pid, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (StoredInt(dir_.Path(), "PendingReward_Spin").value_or(0) < 1 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const int won = StoredInt(dir_.Path(), "PendingReward_Spin").value_or(0);
+  ASSERT_GE(won, 1) << "the spin was not paid within a minute";
+
+  const auto out = Run(std::string("run 8\ngoto Decoration\nrun 3\nfind SpinPanel/Panel/RewardLayer\nstate\ntap ") +
+                       kTake + "\nrun 1\nstate\nprefs\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 1u);
+  EXPECT_TRUE(finds[0]["active"]) << "the restaurant reopens the wheel on the prize";
+  const auto states = out.With("data");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_NE(Wallet(states[1]), Wallet(states[0])) << "and taking it grants it";
+  const auto prefs = out.With("prefs");
+  ASSERT_EQ(prefs.size(), 1u);
+  EXPECT_EQ(Pref(prefs[0], "PendingReward_Spin"), 0);
+  EXPECT_EQ(Pref(prefs[0], "IsFree_Spin"), 1) << "the free spin stays used";
+}
+
+}  // namespace
+}  // namespace mk
