@@ -21,6 +21,9 @@ struct BoardHubSeam {
   // the amount and the screen point it flies from. It updates the counters.
   std::function<void(const std::string& currency, int amount, engine::Vec2 from)> spawnEarnEffect;
 
+  // The rank event's score rose by a merge of ticketed items on `cell`.
+  std::function<void(int amount, Point cell)> rankScoreGained;
+
   static BoardHubSeam& Current() {
     static BoardHubSeam seam;
     return seam;

@@ -3,6 +3,7 @@
 #include "events/pass/MergeTicketPass.h"
 #include "events/pass/PassHud.h"
 #include "events/pass/TaskTicketPass.h"
+#include "events/rank/RankBoot.h"
 #include "monetization/store/PurchaseGrant.h"
 
 namespace mk {
@@ -11,6 +12,7 @@ void RegisterEvents() {
   PurchaseGrant::AddOwnershipRecorder(MergeTicketPass::RecordPurchase);
   PurchaseGrant::AddOwnershipRecorder(TaskTicketPass::RecordPurchase);
   RegisterPassHud();
+  RegisterRankEvent();
 }
 
 }  // namespace mk
