@@ -3,6 +3,7 @@
 #include "core/startup/GameSceneParts.h"
 #include "events/rank/EventRank2RoundManager.h"
 #include "events/rank/EventRankManager.h"
+#include "events/rank/RankEventServices.h"
 #include "events/rank/RankHud.h"
 #include "platform/GameObject.h"
 
@@ -15,6 +16,7 @@ void RegisterRankEvent() {
     auto* root = engine::GameObject::Create("EventRank2");
     root->AddComponent<EventRankManager>();
     root->AddComponent<EventRank2RoundManager>();
+    EventRankDataController::Attach(root);
   });
   RegisterRankHud();
 }

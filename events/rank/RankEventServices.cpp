@@ -198,7 +198,11 @@ void EventRank2TicketSystem::ClearAllTicketsOnBoard() {
 }
 
 void EventRankDataController::LoadDefaultEventRankData() { OldRankTable().Load(); }
-int EventRankDataController::numPackLifeTime() { return OldRankTable().Int("time"); }
+int EventRankDataController::numPackLifeTime() { return kRoundSeconds; }
+int EventRankDataController::LifeTime() {
+  const int time = OldRankTable().Int("time");
+  return time == 0 ? 604800 : time;
+}
 const EventTableHolder& EventRankDataController::Table() { return OldRankTable(); }
 
 void ItemEventRankDataController::LoadDefaultItemEventRanksData() { OldRankRows().Load(); }
@@ -208,8 +212,5 @@ const nlohmann::json* ItemEventRankDataController::GetItemEventRankReward(int in
   return index >= 0 && index < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(index)] : nullptr;
 }
 
-bool EventRankController::CanDisPlayPackAfterOpen() {
-  return engine::PreferenceStore::Current().GetInt("er_after_open", 0) == 1;
-}
 
 }  // namespace mk

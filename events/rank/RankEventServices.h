@@ -8,6 +8,10 @@
 #include "core/data/KeyValue.h"
 #include "events/common/EventTableHolder.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace mk {
 
 struct IngameItemData;
@@ -69,12 +73,42 @@ class EventRank2TicketSystem {
   static void ClearAllTicketsOnBoard();
 };
 
-// The older rank event ("event_rank_data", built-in only, and "item_event_rank_data").
+struct DualRankData;
+
+// The older rank event ("event_rank_data", built-in only, and
+// "item_event_rank_data"): one-hour rounds against four opponents, scored by
+// finished orders. It stays dormant: nothing opens its gate ("er_after_open" 1).
 class EventRankDataController {
  public:
+  static constexpr int kBots = 4;
+  static constexpr int kRoundSeconds = 3600;
+  static constexpr int kTickSeconds = 180;
+
   static void LoadDefaultEventRankData();
-  static int numPackLifeTime();  // the event's lifetime (604800 when 0)
+  static int numPackLifeTime();  // the round's length
+  static int LifeTime();         // the event's lifetime (`time`, 604800 when 0)
   static const EventTableHolder& Table();
+  // The opponents' first names.
+  static std::vector<std::string> nameReady();
+
+  // A new round: four opponents with distinct first names and numbers, every score 0.
+  static void SetupDataFirstTime();
+  // One opponents' tick: each gains by the player's score (1-3 up to 20, 4-6 up to 50, else 8-12).
+  static void CongDiem();
+  // At launch: the ticks between the last one and min(now, the round's end).
+  static int CongDiemWhenLogin();
+  // The ticks due by now, none at or after the round's end; marks the round done at its end.
+  static int Poll();
+  static std::vector<DualRankData> ArrangeDualRank();
+  static int PlayerPlace();
+  static bool RoundEnded();
+  // Places 1 and 2 of an ended round claim once; false when refused.
+  static bool ClaimReward();
+  // A new round after a result (the claim mark cleared).
+  static void Retry();
+  // Puts the rules' clock on the persistent object: the catch-up at launch,
+  // the ticks and the lifetime, each only while the gate is open.
+  static void Attach(engine::GameObject* root);
 };
 
 class ItemEventRankDataController {
@@ -89,6 +123,14 @@ class EventRankController {
  public:
   // The preference "er_after_open" is 1.
   static bool CanDisPlayPackAfterOpen();
+  // Opens the gate and starts the lifetime (no caller: the event is dormant).
+  static void SetPackLifeTimeAndTimeStamp();
+  // The date window, the switch and the level (no caller either).
+  static bool CanDisplayPack();
+  // Ends the gate once the lifetime is over ("er_after_open" 2); true when it ended.
+  static bool CheckLifeTime();
+  // The developer's +20 points, only where cheats are allowed.
+  static bool DebugAddPoints();
 };
 
 }  // namespace mk
