@@ -1,8 +1,10 @@
 #include "events/rank/EventRank2Panel.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 #include "core/store/DataController.h"
+#include "core/util/NumberText.h"
 #include "events/rank/DataWrapperRankEvent.h"
 #include "events/rank/EventRank2RoundManager.h"
 #include "events/rank/RankEventServices.h"
@@ -219,7 +221,23 @@ void EventRank2Panel::UpdateRankingDisplay() {
       rt->SetAnchoredPosition({0.f, -kRowHeight * (static_cast<float>(i) + 0.5f)});
     row.rank.Get()->text = std::to_string(place);
     row.name.Get()->text = data.typeRanker == TypeRanker::You ? popup::Tr("text_sprinkle_you", "You") : data.name;
-    row.score.Get()->text = std::to_string(data.score);
+    // A changed score counts up; a changed place pulses the row.
+    auto* scoreText = row.score.Get();
+    int shown = 0;
+    if (row.shownPlace >= 0 && NumberText::TryParseInt(scoreText->text, shown) && shown != data.score) {
+      engine::Tween::KillTarget(scoreText);
+      engine::Ref<engine::ui::Text> t(scoreText);
+      engine::Tween::Value<float>(static_cast<float>(shown), static_cast<float>(data.score), 0.5f, [t](float v) {
+        if (auto* x = t.Get()) x->text = std::to_string(static_cast<int>(std::lround(v)));
+      }).SetTarget(scoreText).SetUpdate(true);
+    } else if (row.shownPlace < 0 || shown == data.score) {
+      scoreText->text = std::to_string(data.score);
+    }
+    if (row.shownPlace >= 0 && row.shownPlace != place) {
+      engine::Tween::KillTarget(row.root.Get());
+      row.root.Get()->transform().SetLocalScale({1.f, 1.f});
+      engine::Tween::PunchScale(row.root.Get()->transform(), {0.15f, 0.15f}, 0.4f, 2).SetTarget(row.root.Get()).SetUpdate(true);
+    }
     const bool top = place <= 3;
     row.medal.Get()->gameObject()->SetActive(top);
     if (top) row.medal.Get()->color = kMedals[place - 1];

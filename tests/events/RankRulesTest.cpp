@@ -11,6 +11,7 @@
 #include "core/store/StoreFixture.h"
 #include "events/common/EventProgressStore.h"
 #include "events/rank/DataWrapperRankEvent.h"
+#include "events/rank/EventRank2Panel.h"
 #include "events/rank/EventRank2RoundManager.h"
 #include "events/rank/EventRankManager.h"
 #include "events/rank/RankEventServices.h"
@@ -584,6 +585,52 @@ TEST_F(RankRulesTest, CountdownTextsByStatusAndRemainder) {
   EXPECT_EQ(rounds_->GetFormattedEventTimeRemaining(), fmt::format("{:02d}h{:02d}m", s / 3600, s / 60 % 60));
   rounds_->roundStartTimestamp = rounds_->eventStartTimestamp = Now() - Total();
   EXPECT_EQ(rounds_->GetFormattedEventTimeRemaining(), "00h00m");
+}
+
+
+TEST_F(RankRulesTest, ThePanelKeepsOneRowPerIdentityAndFollowsTheRound) {
+  rounds_->StartNewEvent();
+  auto* panel = EventRank2Panel::Spawn();
+  ASSERT_NE(panel, nullptr);
+  auto row = [&](int identity) {
+    return panel->contentTransform.Get()->FindChild(identity < 0 ? "Row_You" : "Row_" + std::to_string(identity));
+  };
+  EXPECT_TRUE(panel->layerStart.Get()->activeSelf()) << "a waiting round offers its start";
+  EXPECT_FALSE(panel->btnClaimRewardMain.Get()->activeSelf());
+  panel->BTN_Click_StartRoundPlay();
+  EXPECT_EQ(rounds_->roundStatus, RoundStatus::InProgress);
+  // Two opponents with one display name are still two rows.
+  D::SetBotDualRankName(3, "Same 0001");
+  D::SetBotDualRankName(4, "Same 0001");
+  D::SetBotDualRankScore(4, 9);
+  D::SetBotDualRankScore(3, 8);
+  panel->UpdateRankingDisplay();
+  auto* four = row(4);
+  ASSERT_NE(four, nullptr);
+  ASSERT_NE(row(3), nullptr);
+  EXPECT_EQ(panel->RowOrder()[0], 4);
+  EXPECT_EQ(panel->RowOrder()[1], 3);
+  EXPECT_EQ(panel->contentTransform.Get()->ChildCount(), EventRank2Panel::kRows);
+  // The player overtakes: the same row objects move.
+  D::SetPlayerScore(20);
+  panel->UpdateRankingDisplay();
+  EXPECT_EQ(panel->RowOrder()[0], -1);
+  EXPECT_EQ(row(4), four);
+  EXPECT_EQ(panel->contentTransform.Get()->ChildCount(), EventRank2Panel::kRows);
+  // A won round offers its claim, which pays once.
+  rounds_->OnPlayerWin(1);
+  EXPECT_EQ(panel->playerRank, 1) << "the win opens the reward popup";
+  panel->UpdateClaimRewardButton();
+  EXPECT_TRUE(panel->btnClaimRewardMain.Get()->activeSelf());
+  const int gems = data_.Gem();
+  panel->OnClickClaimReward();
+  EXPECT_TRUE(D::RewardRankClaimed());
+  EXPECT_GT(data_.Gem(), gems);
+  panel->UpdateClaimRewardButton();
+  EXPECT_FALSE(panel->btnClaimRewardMain.Get()->activeSelf());
+  panel->OnClickClose();
+  app_->RunFrames(40);
+  EXPECT_EQ(EventRank2Panel::Instance(), nullptr);
 }
 
 }  // namespace
