@@ -105,6 +105,8 @@ class RankPlayTest : public ::testing::Test {
       item.IsHaveItemRank = true;
       data.IIDOnBoard.push_back(item);
     }
+    // The passes were introduced already, so the restaurant opens no panel of theirs.
+    data.Tutorials.insert(data.Tutorials.end(), {"ShowEventPass2", "ShowEventPass"});
     // The merge results are known already, so no discovery popup covers the board.
     for (int l = 1; l <= 10; ++l) data.ListDiscoveryID.push_back("2_1_" + std::to_string(l));
     ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
@@ -229,6 +231,36 @@ TEST_F(RankPlayTest, AKillAroundTheClaimNeverPaysTwiceOrLosesIt) {
   }
   std::filesystem::remove(scriptFile);
   std::cout << "claims paid before the kill: " << paidRounds << " of " << rounds << "\n";
+}
+
+
+TEST_F(RankPlayTest, ALostRoundOffersTheNextOneAndTheRestaurantButtonOpensTheBoard) {
+  SaveAtUnlockLevel(1, 1);
+  const std::string decor = "UIController/AniLeft/Content/EventRank2/BtnEventRank2";
+  const auto out = Run(
+      "run 8\ngoto Merge\nrun 5\ntap " + kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\ntap " + kPanel +
+      "BtnClose\nrun 1\nclock +" + std::to_string(RoundSeconds()) + "\nrun 2\nrank\n"
+      "find " + kButton + "/Noti\ntap " + kButton + "\nrun 2\nfind " + kPanel + "LayerStart\n"
+      "tap " + kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\nrank\nfind " + kButton + "/Noti\n"
+      "tap " + kPanel + "BtnClose\nrun 1\ngoto Decoration\nrun 4\nfind " + decor + "\ntap " + decor +
+      "\nrun 1\nfind EventRank2Panel\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto rank = out.With("rank");
+  ASSERT_EQ(rank.size(), 2u);
+  EXPECT_EQ(rank[0]["status"], 4) << "two points cannot beat nineteen cooks";
+  EXPECT_EQ(rank[0]["round"], 2);
+  EXPECT_TRUE(rank[0]["waiting"]);
+  EXPECT_TRUE(rank[0]["ticketWindow"]) << "the event's time goes on between rounds";
+  EXPECT_EQ(rank[1]["status"], 1);
+  EXPECT_EQ(rank[1]["round"], 2);
+  EXPECT_EQ(rank[1]["score"], 0) << "a new round starts level";
+  const auto finds = out.Finds();
+  ASSERT_EQ(finds.size(), 5u);
+  EXPECT_TRUE(finds[0]["active"]) << "the red dot shows while no round runs";
+  EXPECT_TRUE(finds[1]["active"]) << "the next round is offered";
+  EXPECT_FALSE(finds[2]["active"]) << "and hides while it runs";
+  EXPECT_TRUE(finds[3]["active"]) << "the restaurant shows its button";
+  EXPECT_TRUE(finds[4]["active"]) << "which opens the leaderboard";
 }
 
 }  // namespace
