@@ -1,7 +1,8 @@
 #include "events/rank/DataWrapperRankEvent.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <set>
 
 #include "events/common/EventProgressStore.h"
@@ -86,10 +87,14 @@ BotType D::RosterType(int index) {
 
 std::pair<int, int> D::Gain(BotType type) {
   switch (type) {
-    case BotType::Khon: return {2, 3};
-    case BotType::BinhThuong: return {1, 2};
-    case BotType::Ngu: return {0, 2};
-    case BotType::CucNgu: return {0, 1};
+    case BotType::Khon:
+      return {2, 3};
+    case BotType::BinhThuong:
+      return {1, 2};
+    case BotType::Ngu:
+      return {0, 2};
+    case BotType::CucNgu:
+      return {0, 1};
   }
   return {0, 0};
 }
@@ -131,7 +136,8 @@ void D::UpdateBotScores() {
 std::vector<DualRankData> D::GetAllDualRankData() {
   std::vector<DualRankData> rows;
   rows.reserve(kBots + 1);
-  for (int i = 0; i < kBots; ++i) rows.push_back({BotDualRankName(i), BotDualRankScore(i), TypeRanker::Bot, i});
+  for (int i = 0; i < kBots; ++i)
+    rows.push_back({BotDualRankName(i), BotDualRankScore(i), TypeRanker::Bot, i});
   rows.push_back({"You", PlayerScore(), TypeRanker::You, -1});
   return rows;
 }

@@ -7,7 +7,14 @@ namespace mk {
 
 enum class TypeRanker : int { You = 0, Bot = 1 };
 enum class BotType : int { Khon = 0, BinhThuong = 1, Ngu = 2, CucNgu = 3 };
-enum class RoundStatus : int { NotStarted = 0, InProgress = 1, Ended = 2, Won = 3, Lost = 4, EventExpired = 5 };
+enum class RoundStatus : int {
+  NotStarted = 0,
+  InProgress = 1,
+  Ended = 2,
+  Won = 3,
+  Lost = 4,
+  EventExpired = 5
+};
 
 // One leaderboard row. `index` is the row's identity: the bot's index, or -1
 // for the player (names are for display only).

@@ -1,13 +1,16 @@
 #include "events/rank/EventRank2Panel.h"
 
-#include <cmath>
 #include <fmt/format.h>
 
+#include <cmath>
+
+#include "core/devtools/CheatAccess.h"
 #include "core/store/DataController.h"
 #include "core/util/NumberText.h"
 #include "events/rank/DataWrapperRankEvent.h"
 #include "events/rank/EventRank2RoundManager.h"
 #include "events/rank/RankEventServices.h"
+#include "events/rank/RankHud.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
@@ -63,7 +66,8 @@ EventRank2Panel* EventRank2Panel::Instance() { return Live().Get(); }
 EventRank2Panel* EventRank2Panel::Spawn() {
   if (auto* open = Instance(); open && !open->IsClosing()) return open;
   const std::string title = ConfigWrapperRankEvent::GetNameEvent();
-  PopupView view = PopupView::Build(kName, title.empty() ? "Chef League" : title, {kPanelWidth, 1650.f}, true);
+  PopupView view =
+      PopupView::Build(kName, title.empty() ? "Chef League" : title, {kPanelWidth, 1650.f}, true);
   auto* panel = view.root->AddComponent<EventRank2Panel>();
   Live() = engine::Ref<EventRank2Panel>(panel);
   popup::Bind<EventRank2Panel>(view.close, panel, [](EventRank2Panel& p) { p.OnClickClose(); });
@@ -80,9 +84,11 @@ EventRank2Panel* EventRank2Panel::Spawn() {
   you->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({0.f, 550.f});
   panel->imgSttRank = ui::MakeImage(you, "ImgSttRank", engine::art::kInterfaceAtlas, "star_on", {0.5f, 0.5f},
                                     {-360.f, 0.f}, {90.f, 90.f});
-  panel->txtYourRank = popup::Label(you, "TxtYourRank", "", 48.f, {-360.f, 0.f}, {90.f, 90.f}, Color::White());
+  panel->txtYourRank =
+      popup::Label(you, "TxtYourRank", "", 48.f, {-360.f, 0.f}, {90.f, 90.f}, Color::White());
   panel->txtYourRank.Get()->bold = true;
-  popup::Label(you, "TxtYou", popup::Tr("text_sprinkle_you", "You"), 44.f, {-120.f, 0.f}, {300.f, 80.f}, kPlayerInk)
+  popup::Label(you, "TxtYou", popup::Tr("text_sprinkle_you", "You"), 44.f, {-120.f, 0.f}, {300.f, 80.f},
+               kPlayerInk)
       ->bold = true;
   panel->txtYourScore = popup::Label(you, "TxtYourScore", "", 48.f, {280.f, 0.f}, {260.f, 80.f}, kPlayerInk);
 
@@ -105,19 +111,35 @@ EventRank2Panel* EventRank2Panel::Spawn() {
   panel->scrollRect = scroll;
   panel->contentTransform = content->gameObject();
 
-  auto* claim = popup::Button(p, "BtnClaimRewardMain", popup::Tr("txt_claim", "Claim"), "btn_green", {0.f, -560.f},
-                              {420.f, 130.f});
+  auto* claim = popup::Button(p, "BtnClaimRewardMain", popup::Tr("txt_claim", "Claim"), "btn_green",
+                              {0.f, -560.f}, {420.f, 130.f});
   popup::Bind<EventRank2Panel>(claim, panel, [](EventRank2Panel& s) { s.BTN_Click_ClaimRewardMain(); });
   panel->btnClaimRewardMain = claim->gameObject();
+
+  // Developer controls, only on a test device with its cheats switched on.
+  if (CheatAccess::IsCheatActive()) {
+    auto* points = popup::Button(p, "BtnDebugAddPoints", "+10", "btn_gray", {-300.f, -700.f}, {220.f, 90.f});
+    popup::Bind<EventRank2Panel>(points, panel, [](EventRank2Panel& s) {
+      if (EventRank2IntegrationHelper::DebugAddPoints()) s.SetupUI();
+    });
+    auto* fresh =
+        popup::Button(p, "BtnDebugStartNewEvent", "New event", "btn_gray", {300.f, -700.f}, {260.f, 90.f});
+    popup::Bind<EventRank2Panel>(fresh, panel, [](EventRank2Panel& s) {
+      if (EventRank2IntegrationHelper::DebugStartNewEvent()) s.SetupUI();
+    });
+  }
 
   // The start layer of a round.
   GameObject* start = Overlay(p, "LayerStart");
   GameObject* startCard = Card(start, "Card", {760.f, 620.f});
-  panel->txtStartRoundNumber = popup::Label(startCard, "TxtStartRoundNumber", "", 56.f, {0.f, 200.f}, {700.f, 90.f});
+  panel->txtStartRoundNumber =
+      popup::Label(startCard, "TxtStartRoundNumber", "", 56.f, {0.f, 200.f}, {700.f, 90.f});
   panel->txtStartRoundNumber.Get()->bold = true;
-  popup::Label(startCard, "TxtStartHint", popup::Tr("txt_rank_start_hint", "Merge starred items to score. Top 3 win!"),
-               34.f, {0.f, 90.f}, {680.f, 110.f});
-  panel->txtTimeRoundDuration = popup::Label(startCard, "TxtTimeRoundDuration", "", 64.f, {0.f, -30.f}, {400.f, 90.f});
+  popup::Label(startCard, "TxtStartHint",
+               popup::Tr("txt_rank_start_hint", "Merge starred items to score. Top 3 win!"), 34.f,
+               {0.f, 90.f}, {680.f, 110.f});
+  panel->txtTimeRoundDuration =
+      popup::Label(startCard, "TxtTimeRoundDuration", "", 64.f, {0.f, -30.f}, {400.f, 90.f});
   auto* play = popup::Button(startCard, "BtnStartPlay", popup::Tr("play", "Play"), "btn_green", {0.f, -190.f},
                              {380.f, 130.f});
   popup::Bind<EventRank2Panel>(play, panel, [](EventRank2Panel& s) { s.BTN_Click_StartRoundPlay(); });
@@ -127,12 +149,13 @@ EventRank2Panel* EventRank2Panel::Spawn() {
   GameObject* infoLayer = Overlay(p, "InfoLayer");
   GameObject* infoCard = Card(infoLayer, "Card", {820.f, 700.f});
   popup::Label(infoCard, "TxtInfo",
-               popup::Tr("txt_rank_info", "Race 19 cooks in timed rounds.\nNew items may carry a star: merging a "
-                                          "starred item scores its level.\nFinish in the top 3 to win a prize; "
-                                          "otherwise try the next round."),
+               popup::Tr("txt_rank_info",
+                         "Race 19 cooks in timed rounds.\nNew items may carry a star: merging a "
+                         "starred item scores its level.\nFinish in the top 3 to win a prize; "
+                         "otherwise try the next round."),
                34.f, {0.f, 60.f}, {740.f, 460.f});
-  auto* closeInfo = popup::Button(infoCard, "BtnCloseInfo", popup::Tr("txt_ok", "OK"), "btn_green", {0.f, -260.f},
-                                  {300.f, 110.f});
+  auto* closeInfo = popup::Button(infoCard, "BtnCloseInfo", popup::Tr("txt_ok", "OK"), "btn_green",
+                                  {0.f, -260.f}, {300.f, 110.f});
   popup::Bind<EventRank2Panel>(closeInfo, panel, [](EventRank2Panel& s) { s.BTN_Click_CloseInfoLayer(); });
   panel->infoLayer = infoLayer;
 
@@ -144,7 +167,8 @@ EventRank2Panel* EventRank2Panel::Spawn() {
       ->bold = true;
   for (int i = 0; i < 3; ++i) {
     auto* cell = DisplayItem::Create(rewardCard, "Cell_" + std::to_string(i), {200.f, 200.f}, false);
-    cell->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({-240.f + 240.f * static_cast<float>(i), 40.f});
+    cell->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(
+        {-240.f + 240.f * static_cast<float>(i), 40.f});
     panel->rewardCells_.push_back(cell);
   }
   auto* claimReward = popup::Button(rewardCard, "BtnClaim", popup::Tr("txt_claim", "Claim"), "btn_green",
@@ -179,8 +203,9 @@ EventRank2Panel* EventRank2Panel::Spawn() {
 EventRank2Panel::Row EventRank2Panel::MakeRow(int identity) {
   Row r;
   const std::string name = identity < 0 ? "Row_You" : "Row_" + std::to_string(identity);
-  auto* bg = ui::MakeImage(contentTransform.Get(), name, engine::art::kInterfaceAtlas, identity < 0 ? "cell_alt" : "cell",
-                           {0.5f, 1.f}, {}, {identity < 0 ? 900.f : 860.f, kRowHeight - 10.f});
+  auto* bg = ui::MakeImage(contentTransform.Get(), name, engine::art::kInterfaceAtlas,
+                           identity < 0 ? "cell_alt" : "cell", {0.5f, 1.f}, {},
+                           {identity < 0 ? 900.f : 860.f, kRowHeight - 10.f});
   bg->type = engine::ui::Image::Type::Sliced;
   r.root = bg->gameObject();
   r.background = bg;
@@ -214,34 +239,43 @@ void EventRank2Panel::UpdateRankingDisplay() {
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     const auto& data = sorted[i];
     auto it = rows_.find(data.index);
-    if (it == rows_.end() || !it->second.root) it = rows_.insert_or_assign(data.index, MakeRow(data.index)).first;
+    if (it == rows_.end() || !it->second.root)
+      it = rows_.insert_or_assign(data.index, MakeRow(data.index)).first;
     Row& row = it->second;
     const int place = static_cast<int>(i) + 1;
     if (auto* rt = row.root.Get()->GetComponent<engine::ui::RectTransform>())
       rt->SetAnchoredPosition({0.f, -kRowHeight * (static_cast<float>(i) + 0.5f)});
     row.rank.Get()->text = std::to_string(place);
-    row.name.Get()->text = data.typeRanker == TypeRanker::You ? popup::Tr("text_sprinkle_you", "You") : data.name;
+    row.name.Get()->text =
+        data.typeRanker == TypeRanker::You ? popup::Tr("text_sprinkle_you", "You") : data.name;
     // A changed score counts up; a changed place pulses the row.
     auto* scoreText = row.score.Get();
     int shown = 0;
     if (row.shownPlace >= 0 && NumberText::TryParseInt(scoreText->text, shown) && shown != data.score) {
       engine::Tween::KillTarget(scoreText);
       engine::Ref<engine::ui::Text> t(scoreText);
-      engine::Tween::Value<float>(static_cast<float>(shown), static_cast<float>(data.score), 0.5f, [t](float v) {
-        if (auto* x = t.Get()) x->text = std::to_string(static_cast<int>(std::lround(v)));
-      }).SetTarget(scoreText).SetUpdate(true);
+      engine::Tween::Value<float>(static_cast<float>(shown), static_cast<float>(data.score), 0.5f,
+                                  [t](float v) {
+                                    if (auto* x = t.Get())
+                                      x->text = std::to_string(static_cast<int>(std::lround(v)));
+                                  })
+          .SetTarget(scoreText)
+          .SetUpdate(true);
     } else if (row.shownPlace < 0 || shown == data.score) {
       scoreText->text = std::to_string(data.score);
     }
     if (row.shownPlace >= 0 && row.shownPlace != place) {
       engine::Tween::KillTarget(row.root.Get());
       row.root.Get()->transform().SetLocalScale({1.f, 1.f});
-      engine::Tween::PunchScale(row.root.Get()->transform(), {0.15f, 0.15f}, 0.4f, 2).SetTarget(row.root.Get()).SetUpdate(true);
+      engine::Tween::PunchScale(row.root.Get()->transform(), {0.15f, 0.15f}, 0.4f, 2)
+          .SetTarget(row.root.Get())
+          .SetUpdate(true);
     }
     const bool top = place <= 3;
     row.medal.Get()->gameObject()->SetActive(top);
     if (top) row.medal.Get()->color = kMedals[place - 1];
-    row.rank.Get()->color = top ? Color::White() : (data.typeRanker == TypeRanker::You ? kPlayerInk : kBotInk);
+    row.rank.Get()->color =
+        top ? Color::White() : (data.typeRanker == TypeRanker::You ? kPlayerInk : kBotInk);
     row.reward.Get()->gameObject()->SetActive(top);
     if (top) {
       const auto* reward = ConfigWrapperItemEventRank::GetItemEventRankReward(place - 1);
@@ -254,7 +288,8 @@ void EventRank2Panel::UpdateRankingDisplay() {
   if (!isScrollToPlayer && scrollRect) {
     isScrollToPlayer = true;
     const int p = D::PlayerRank();
-    scrollRect.Get()->SetNormalizedPosition({0.f, 1.f - static_cast<float>(p - 1) / static_cast<float>(kRows - 1)});
+    scrollRect.Get()->SetNormalizedPosition(
+        {0.f, 1.f - static_cast<float>(p - 1) / static_cast<float>(kRows - 1)});
   }
 }
 
@@ -289,7 +324,8 @@ void EventRank2Panel::ShowStartRoundLayer(int round) {
   isWaitingForStartRound = true;
   const int d = ConfigWrapperRankEvent::GetPackLifeTime();
   if (auto* t = txtTimeRoundDuration.Get()) t->text = fmt::format("{:02d}:{:02d}", d / 60 % 60, d % 60);
-  if (auto* t = txtStartRoundNumber.Get()) t->text = fmt::format("{} {}", popup::Tr("txt_round", "Round"), round);
+  if (auto* t = txtStartRoundNumber.Get())
+    t->text = fmt::format("{} {}", popup::Tr("txt_round", "Round"), round);
   OpenLayer(layerStart.Get(), 0.6156863f);
 }
 

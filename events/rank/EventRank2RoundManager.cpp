@@ -1,8 +1,9 @@
 #include "events/rank/EventRank2RoundManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/rewards/RewardGrantHelper.h"
@@ -26,7 +27,9 @@ int TotalDuration() { return ConfigWrapperRankEvent::GetTotalEventTime(); }
 
 // The mark kept in the save beside a claimed grant, so the grant and its
 // claim are one write.
-std::string ClaimMark(double eventStart) { return fmt::format("EventRank2Claim_{}", static_cast<long long>(eventStart)); }
+std::string ClaimMark(double eventStart) {
+  return fmt::format("EventRank2Claim_{}", static_cast<long long>(eventStart));
+}
 constexpr std::string_view kClaimMarkPrefix = "EventRank2Claim_";
 
 bool SaveHoldsClaim(double eventStart) {
@@ -272,7 +275,8 @@ std::string EventRank2RoundManager::GetFormattedEventTimeRemaining() const {
 }
 
 bool EventRank2RoundManager::HasPendingWin() {
-  return D::CurrentRound() > 0 && D::DualRankDone() && !D::RewardRankClaimed() && D::IsUnset(D::ER2_EVENT_END_TIME);
+  return D::CurrentRound() > 0 && D::DualRankDone() && !D::RewardRankClaimed() &&
+         D::IsUnset(D::ER2_EVENT_END_TIME);
 }
 
 void EventRank2RoundManager::RestoreEventState() {
@@ -330,7 +334,8 @@ void EventRank2RoundManager::RestoreEventState() {
 bool EventRank2RoundManager::CanShowEventRank2() {
   auto* data = DataController::Existing();
   const int level = data && data->gameData ? data->gameData->Level : 0;
-  if (level < ConfigWrapperRankEvent::GetLevelOpenEvent() || !ConfigWrapperRankEvent::IsConfigValid()) return false;
+  if (level < ConfigWrapperRankEvent::GetLevelOpenEvent() || !ConfigWrapperRankEvent::IsConfigValid())
+    return false;
   // A pending win is read from the store, so it is never restarted away.
   if (HasPendingWin()) return true;
   if (D::DualRankDone() && CanStartNewEvent()) {
@@ -382,7 +387,8 @@ void EventRank2RoundManager::FrameWatcher(double now) {
   canStartNewEventAfterCooldown = CanStartNewEvent();
   const double cool = GetCountdownTimeRemaining();
   const long long c = Whole(cool);
-  cooldownRemainingTime = cool <= 0 ? "Ready" : fmt::format("{:02d}h{:02d}m{:02d}s", c / 3600, c / 60 % 60, c % 60);
+  cooldownRemainingTime =
+      cool <= 0 ? "Ready" : fmt::format("{:02d}h{:02d}m{:02d}s", c / 3600, c / 60 % 60, c % 60);
   if (roundStatus == RoundStatus::Won || roundStatus == RoundStatus::EventExpired) {
     totalEventTimeRemaining = "Event Ended";
     hasEnoughTimeForNewRound = false;

@@ -17,7 +17,8 @@ double RoundEnd() { return D::RoundStartTime() + ConfigWrapperRankEvent::GetPack
 double Interval() { return ConfigWrapperRankEvent::GetDeltaTime(); }
 // A round is in play for the opponents: started, stored, not done and not waiting.
 bool RoundInPlay() {
-  return D::CurrentRound() >= 1 && !D::DualRankDone() && !D::IsWaitingForRoundStart() && D::RoundStartTime() > 0;
+  return D::CurrentRound() >= 1 && !D::DualRankDone() && !D::IsWaitingForRoundStart() &&
+         D::RoundStartTime() > 0;
 }
 }  // namespace
 

@@ -9,8 +9,8 @@
 #include "events/common/EventTime.h"
 #include "events/rank/DataWrapperRankEvent.h"
 #include "events/rank/RankEventServices.h"
-#include "platform/Log.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 
 // The older rank event's rules. Its round state lives in the "er_" keys;
@@ -92,11 +92,13 @@ void R::SetupDataFirstTime() {
 void R::CongDiem() {
   const int a = S::GetInt(kPlayerScore);
   const auto [lo, hi] = a <= 20 ? std::pair{1, 3} : a <= 50 ? std::pair{4, 6} : std::pair{8, 12};
-  for (int i = 0; i < kBots; ++i) S::SetInt(Key(kBotScore, i), S::GetInt(Key(kBotScore, i)) + engine::Random::Range(lo, hi + 1));
+  for (int i = 0; i < kBots; ++i)
+    S::SetInt(Key(kBotScore, i), S::GetInt(Key(kBotScore, i)) + engine::Random::Range(lo, hi + 1));
 }
 
 int R::CongDiemWhenLogin() {
-  if (!EventRankController::CanDisPlayPackAfterOpen() || S::GetInt(kFirstTimeOpen) != 1 || !RoundSet()) return 0;
+  if (!EventRankController::CanDisPlayPackAfterOpen() || S::GetInt(kFirstTimeOpen) != 1 || !RoundSet())
+    return 0;
   const double now = EventTime::Now();
   double last = S::GetDouble(kLastCheckin);
   if (last <= 0) last = RoundStart();
@@ -130,7 +132,8 @@ int R::Poll() {
 
 std::vector<DualRankData> R::ArrangeDualRank() {
   std::vector<DualRankData> rows;
-  for (int i = 0; i < kBots; ++i) rows.push_back({S::GetText(Key(kBotName, i)), S::GetInt(Key(kBotScore, i)), TypeRanker::Bot, i});
+  for (int i = 0; i < kBots; ++i)
+    rows.push_back({S::GetText(Key(kBotName, i)), S::GetInt(Key(kBotScore, i)), TypeRanker::Bot, i});
   rows.push_back({"You", S::GetInt(kPlayerScore), TypeRanker::You, -1});
   // The same order as the league's: score, then the player, then bot index.
   std::stable_sort(rows.begin(), rows.end(), [](const DualRankData& a, const DualRankData& b) {
@@ -151,7 +154,8 @@ int R::PlayerPlace() {
 bool R::RoundEnded() { return RoundSet() && (S::GetInt(kDone) == 1 || EventTime::Now() >= RoundEnd()); }
 
 bool R::ClaimReward() {
-  if (!EventRankController::CanDisPlayPackAfterOpen() || !RoundEnded() || S::GetInt(kClaimed) != 0) return false;
+  if (!EventRankController::CanDisPlayPackAfterOpen() || !RoundEnded() || S::GetInt(kClaimed) != 0)
+    return false;
   const int place = PlayerPlace();
   if (place > 2) return false;
   const auto* row = ItemEventRankDataController::GetItemEventRankReward(place - 1);
@@ -159,7 +163,8 @@ bool R::ClaimReward() {
   if (row && row->is_object() && row->contains("Rewards") && (*row)["Rewards"].is_array()) {
     for (const auto& kv : (*row)["Rewards"]) {
       try {
-        entries.push_back(RewardEntry::FromKeyValue({kv.at("Key").get<std::string>(), kv.at("Value").get<std::string>()}));
+        entries.push_back(
+            RewardEntry::FromKeyValue({kv.at("Key").get<std::string>(), kv.at("Value").get<std::string>()}));
       } catch (const std::exception& e) {
         engine::Log::Error("[EventRank] a reward of place {} does not read: {}", place, e.what());
       }

@@ -44,7 +44,8 @@ EventTableHolder& OldRankRows() {
 
 std::string PositiveInt(const nlohmann::json& t, const char* field) {
   auto it = t.find(field);
-  if (it == t.end() || !it->is_number_integer() || it->get<long long>() <= 0 || it->get<long long>() > 31536000)
+  if (it == t.end() || !it->is_number_integer() || it->get<long long>() <= 0 ||
+      it->get<long long>() > 31536000)
     return std::string(field) + " is not a positive whole number of seconds";
   return {};
 }
@@ -55,13 +56,15 @@ std::string ConfigWrapperRankEvent::Limits(const nlohmann::json& t) {
   if (!t.is_object()) return "is not a record";
   for (const char* field : {"roundDuration", "totalEventDuration", "botScoreInterval"})
     if (auto why = PositiveInt(t, field); !why.empty()) return why;
-  if (t.contains("cooldownDuration") && (!t["cooldownDuration"].is_number_integer() || t["cooldownDuration"].get<long long>() < 0))
+  if (t.contains("cooldownDuration") &&
+      (!t["cooldownDuration"].is_number_integer() || t["cooldownDuration"].get<long long>() < 0))
     return "cooldownDuration is not a whole number of seconds";
   if (t["totalEventDuration"].get<long long>() < t["roundDuration"].get<long long>())
     return "totalEventDuration is shorter than one round";
   if (t.contains("percentSpawnTicket")) {
     const auto& p = t["percentSpawnTicket"];
-    if (!p.is_number() || p.get<double>() < 0 || p.get<double>() > 1) return "percentSpawnTicket is not within 0 to 1";
+    if (!p.is_number() || p.get<double>() < 0 || p.get<double>() > 1)
+      return "percentSpawnTicket is not within 0 to 1";
   }
   if (t.contains("active") && !t["active"].is_boolean()) return "active is not a flag";
   if (t.contains("level") && !t["level"].is_number_integer()) return "level is not a whole number";
@@ -73,7 +76,9 @@ void ConfigWrapperRankEvent::LoadConfig() {
   if (const auto why = Limits(RankTable().Table()); !why.empty())
     engine::Log::Error("[ConfigWrapperRankEvent] the rank event stays off: {}", why);
 }
-bool ConfigWrapperRankEvent::IsConfigValid() { return RankTable().IsLoaded() && Limits(RankTable().Table()).empty(); }
+bool ConfigWrapperRankEvent::IsConfigValid() {
+  return RankTable().IsLoaded() && Limits(RankTable().Table()).empty();
+}
 bool ConfigWrapperRankEvent::GetActiveEvent() { return IsConfigValid() && RankTable().Flag("active"); }
 int ConfigWrapperRankEvent::GetLevelOpenEvent() {
   const int level = RankTable().Int("level");
@@ -88,16 +93,18 @@ int ConfigWrapperRankEvent::GetCountdownTime(bool) { return RankTable().Int("coo
 int ConfigWrapperRankEvent::GetDeltaTime(bool) { return RankTable().Int("botScoreInterval"); }
 std::string ConfigWrapperRankEvent::GetNameEvent() {
   const auto& t = RankTable().Table();
-  return t.is_object() && t.contains("nameEvent") && t["nameEvent"].is_string() ? t["nameEvent"].get<std::string>() : "";
+  return t.is_object() && t.contains("nameEvent") && t["nameEvent"].is_string()
+             ? t["nameEvent"].get<std::string>()
+             : "";
 }
 std::vector<std::string> ConfigWrapperRankEvent::GetBotNameList() {
-  return {"Alma", "Bruno", "Celia", "Dario", "Elena", "Felix", "Greta", "Hugo",  "Ines", "Jonas",
+  return {"Alma", "Bruno", "Celia", "Dario", "Elena", "Felix", "Greta", "Hugo", "Ines", "Jonas",
           "Kira", "Luca",  "Mira",  "Nico",  "Olga",  "Pablo", "Rosa",  "Sami", "Tilda"};
 }
 const EventTableHolder& ConfigWrapperRankEvent::Table() { return RankTable(); }
 
-std::optional<std::vector<NewItemEventRankData>> ConfigWrapperItemEventRank::ParseRows(const nlohmann::json& rows,
-                                                                                       std::string& why) {
+std::optional<std::vector<NewItemEventRankData>> ConfigWrapperItemEventRank::ParseRows(
+    const nlohmann::json& rows, std::string& why) {
   if (!rows.is_array()) {
     why = "the rows are not a list";
     return std::nullopt;
@@ -113,7 +120,8 @@ std::optional<std::vector<NewItemEventRankData>> ConfigWrapperItemEventRank::Par
     for (const auto& kv : row["Rewards"]) {
       int value = 0;
       if (!kv.is_object() || !kv.contains("Key") || !kv["Key"].is_string() || !kv.contains("Value") ||
-          !kv["Value"].is_string() || !NumberText::TryParseInt(kv["Value"].get<std::string>(), value) || value < 0) {
+          !kv["Value"].is_string() || !NumberText::TryParseInt(kv["Value"].get<std::string>(), value) ||
+          value < 0) {
         why = "row " + std::to_string(i) + " has a reward that is not a key with a count";
         return std::nullopt;
       }
@@ -139,7 +147,8 @@ void ConfigWrapperItemEventRank::LoadDefaultItemEventRanksData() {
     }
     return;
   }
-  engine::Log::Warning("[ConfigWrapperItemEventRank] Failed to parse EventRank2 config: not a record of rows");
+  engine::Log::Warning(
+      "[ConfigWrapperItemEventRank] Failed to parse EventRank2 config: not a record of rows");
   if (auto rows = ParseRows(table, why)) {
     RankRowList() = std::move(*rows);
   } else {
@@ -148,7 +157,8 @@ void ConfigWrapperItemEventRank::LoadDefaultItemEventRanksData() {
 }
 const NewItemEventRankData* ConfigWrapperItemEventRank::GetItemEventRankReward(int index) {
   const auto& rows = RankRowList();
-  return index >= 0 && index < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(index)] : nullptr;
+  return index >= 0 && index < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(index)]
+                                                             : nullptr;
 }
 int ConfigWrapperItemEventRank::RowCount() { return static_cast<int>(RankRowList().size()); }
 const nlohmann::json& ConfigWrapperItemEventRank::Rows() { return RankRows().List("rewards"); }
@@ -156,14 +166,16 @@ const nlohmann::json& ConfigWrapperItemEventRank::Rows() { return RankRows().Lis
 bool EventRank2TicketSystem::IsEventRank2Active() {
   auto* data = DataController::Existing();
   const int level = data && data->gameData ? data->gameData->Level : 0;
-  if (level < ConfigWrapperRankEvent::GetLevelOpenEvent() || !ConfigWrapperRankEvent::IsConfigValid()) return false;
+  if (level < ConfigWrapperRankEvent::GetLevelOpenEvent() || !ConfigWrapperRankEvent::IsConfigValid())
+    return false;
   if (D::CurrentRound() < 1 || D::DualRankDone() || D::IsUnset(D::ER2_EVENT_START_TIME)) return false;
   return EventTime::Now() <= D::EventStartTime() + ConfigWrapperRankEvent::GetTotalEventTime();
 }
 
 bool EventRank2TicketSystem::RollTicket(int itemTypeId, float roll) {
   auto* rounds = EventRank2RoundManager::instance();
-  return rounds && rounds->roundStatus == RoundStatus::InProgress && BoardRules::CanGenerateRankTicket(itemTypeId) &&
+  return rounds && rounds->roundStatus == RoundStatus::InProgress &&
+         BoardRules::CanGenerateRankTicket(itemTypeId) &&
          roll <= ConfigWrapperRankEvent::GetPercentSpawnTicket();
 }
 
@@ -209,8 +221,8 @@ void ItemEventRankDataController::LoadDefaultItemEventRanksData() { OldRankRows(
 const nlohmann::json& ItemEventRankDataController::Rows() { return OldRankRows().List(""); }
 const nlohmann::json* ItemEventRankDataController::GetItemEventRankReward(int index) {
   const auto& rows = Rows();
-  return index >= 0 && index < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(index)] : nullptr;
+  return index >= 0 && index < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(index)]
+                                                             : nullptr;
 }
-
 
 }  // namespace mk

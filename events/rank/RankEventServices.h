@@ -22,13 +22,13 @@ struct ItemDataBase;
 class ConfigWrapperRankEvent {
  public:
   static void LoadConfig();
-  static bool GetActiveEvent();     // `active`, and only for a usable record
-  static int GetLevelOpenEvent();   // 9 when the table gives 0
+  static bool GetActiveEvent();    // `active`, and only for a usable record
+  static int GetLevelOpenEvent();  // 9 when the table gives 0
   static float GetPercentSpawnTicket();
-  static int GetPackLifeTime(bool isTestMode = false);   // roundDuration
-  static int GetTotalEventTime(bool isTestMode = false); // totalEventDuration
-  static int GetCountdownTime(bool isTestMode = false);  // cooldownDuration
-  static int GetDeltaTime(bool isTestMode = false);      // botScoreInterval
+  static int GetPackLifeTime(bool isTestMode = false);    // roundDuration
+  static int GetTotalEventTime(bool isTestMode = false);  // totalEventDuration
+  static int GetCountdownTime(bool isTestMode = false);   // cooldownDuration
+  static int GetDeltaTime(bool isTestMode = false);       // botScoreInterval
   static std::string GetNameEvent();
   // The 19 first names the opponents are named from, in their fixed order.
   static std::vector<std::string> GetBotNameList();
@@ -50,7 +50,8 @@ class ConfigWrapperItemEventRank {
  public:
   static void LoadDefaultItemEventRanksData();
   // Parses a table text; nullopt (with the reason) when it is not one.
-  static std::optional<std::vector<NewItemEventRankData>> ParseRows(const nlohmann::json& rows, std::string& why);
+  static std::optional<std::vector<NewItemEventRankData>> ParseRows(const nlohmann::json& rows,
+                                                                    std::string& why);
   // The row at `index`, or null outside the table.
   static const NewItemEventRankData* GetItemEventRankReward(int index);
   static int RowCount();

@@ -11,8 +11,8 @@
 #include "events/rank/EventRank2Panel.h"
 #include "events/rank/EventRank2RoundManager.h"
 #include "events/rank/RankEventServices.h"
-#include "platform/Log.h"
 #include "platform/Animator.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
@@ -59,23 +59,23 @@ ButtonParts BuildButton(GameObject* parent, engine::Vec2 at) {
   auto* holder = engine::ui::RectTransform::Create("EventRank2", parent);
   holder->SetAnchoredPosition(at);
   b.holder = holder->gameObject();
-  auto* plate = ui::MakeImage(b.holder, "BtnEventRank2", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {},
-                              {200.f, 200.f});
+  auto* plate = ui::MakeImage(b.holder, "BtnEventRank2", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f},
+                              {}, {200.f, 200.f});
   plate->type = engine::ui::Image::Type::Sliced;
   b.button = plate->gameObject();
   b.button->AddComponent<engine::ui::Button>()->targetGraphic = plate;
-  auto* star = ui::MakeImage(b.button, "Icon", engine::art::kInterfaceAtlas, "star_on", {0.5f, 0.5f}, {0.f, 30.f},
-                             {120.f, 120.f});
+  auto* star = ui::MakeImage(b.button, "Icon", engine::art::kInterfaceAtlas, "star_on", {0.5f, 0.5f},
+                             {0.f, 30.f}, {120.f, 120.f});
   star->raycastTarget = false;
   b.icon = star->gameObject();
-  popup::Label(b.button, "TxtName", popup::Tr("txt_rank_league", "League"), 28.f, {0.f, 88.f}, {200.f, 40.f})->bold =
-      true;
+  popup::Label(b.button, "TxtName", popup::Tr("txt_rank_league", "League"), 28.f, {0.f, 88.f}, {200.f, 40.f})
+      ->bold = true;
   b.rank = popup::Label(b.button, "TxtCurrentRank", "", 40.f, {0.f, 30.f}, {100.f, 60.f}, Color::White());
   b.rank->bold = true;
   b.score = popup::Label(b.button, "TxtCurrentScore", "", 30.f, {0.f, -40.f}, {200.f, 40.f});
   b.countdown = popup::Label(b.button, "TxtRoundCountdown", "", 28.f, {0.f, -80.f}, {200.f, 40.f});
-  auto* noti = ui::MakeImage(b.button, "Noti", engine::art::kInterfaceAtlas, "dot_red", {0.5f, 0.5f}, {80.f, 80.f},
-                             {48.f, 48.f});
+  auto* noti = ui::MakeImage(b.button, "Noti", engine::art::kInterfaceAtlas, "dot_red", {0.5f, 0.5f},
+                             {80.f, 80.f}, {48.f, 48.f});
   noti->raycastTarget = false;
   b.noti = noti->gameObject();
   return b;
@@ -114,8 +114,9 @@ void BuildDecorButton() {
   c->txtCurrentScore = b.score;
   c->txtCountdown = b.countdown;
   b.rank->gameObject()->SetActive(false);
-  popup::Bind<DecorationEventRank2Controller>(b.button->GetComponent<engine::ui::Button>(), c,
-                                              [](DecorationEventRank2Controller& s) { s.OnClickOpenPanel(); });
+  popup::Bind<DecorationEventRank2Controller>(
+      b.button->GetComponent<engine::ui::Button>(), c,
+      [](DecorationEventRank2Controller& s) { s.OnClickOpenPanel(); });
 }
 
 // The first event of a player starts on the merge screen, once.
@@ -123,7 +124,8 @@ bool FirstStart() {
   auto* data = DataController::Existing();
   auto* rounds = Rounds();
   if (!data || !data->gameData || !rounds || data->IsDoneTutorial("ShowEventRank2")) return false;
-  if (data->gameData->Level < ConfigWrapperRankEvent::GetLevelOpenEvent() || !ConfigWrapperRankEvent::GetActiveEvent())
+  if (data->gameData->Level < ConfigWrapperRankEvent::GetLevelOpenEvent() ||
+      !ConfigWrapperRankEvent::GetActiveEvent())
     return false;
   rounds->StartNewEvent();
   data->AddDoneTutorial("ShowEventRank2");
@@ -181,8 +183,8 @@ void InGameEventRank2Controller::SpawnEarnTicketEffect(engine::Vec2 from, int am
   auto* target = tfScoreTarget.Get();
   if (!target || amount <= 0) return;
   GameObject* canvas = gameObject();
-  auto* label = popup::Label(canvas, "spline_er2_ticket", "+" + std::to_string(amount), 56.f, {}, {200.f, 80.f},
-                             Color::FromRgb(0xf2c230));
+  auto* label = popup::Label(canvas, "spline_er2_ticket", "+" + std::to_string(amount), 56.f, {},
+                             {200.f, 80.f}, Color::FromRgb(0xf2c230));
   label->bold = true;
   label->raycastTarget = false;
   label->gameObject()->transform().SetPosition(from);
@@ -199,9 +201,10 @@ void InGameEventRank2Controller::SpawnEarnTicketEffect(engine::Vec2 from, int am
 void InGameEventRank2Controller::Update() {
   if (MergeButton().Get() != this) {
     if (!MergeButton()) MergeButton() = engine::Ref<InGameEventRank2Controller>(this);
-    EventRank2RoundManager::OnNotification() = [self = engine::Ref<InGameEventRank2Controller>(this)](bool shown) {
-      if (auto* s = self.Get()) s->ShowNotification(shown);
-    };
+    EventRank2RoundManager::OnNotification() =
+        [self = engine::Ref<InGameEventRank2Controller>(this)](bool shown) {
+          if (auto* s = self.Get()) s->ShowNotification(shown);
+        };
   }
   // Two frames after creation, and only in the active scene (not one the curtain takes away).
   if (++frames_ < 3) return;
@@ -244,7 +247,8 @@ DecorationEventRank2Controller* DecorationEventRank2Controller::Instance() { ret
 bool DecorationEventRank2Controller::CanShowEventRank2() {
   auto* data = DataController::Existing();
   if (!data || !data->gameData) return false;
-  return data->gameData->Level >= ConfigWrapperRankEvent::GetLevelOpenEvent() && ConfigWrapperRankEvent::GetActiveEvent();
+  return data->gameData->Level >= ConfigWrapperRankEvent::GetLevelOpenEvent() &&
+         ConfigWrapperRankEvent::GetActiveEvent();
 }
 
 void DecorationEventRank2Controller::RefreshUI() {

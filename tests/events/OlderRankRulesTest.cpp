@@ -25,7 +25,9 @@ class OlderRankRulesTest : public testing::StoreFixture {
     EventRankController::SetPackLifeTimeAndTimeStamp();
     R::SetupDataFirstTime();
   }
-  void Pass(double seconds) { clock_.Advance(std::chrono::milliseconds(static_cast<long long>(seconds * 1000))); }
+  void Pass(double seconds) {
+    clock_.Advance(std::chrono::milliseconds(static_cast<long long>(seconds * 1000)));
+  }
   int Bot(int i) { return prefs_->GetInt("er_bot_dual_rank_score_" + std::to_string(i)); }
   DataController& data_;
 };

@@ -5,16 +5,15 @@
 // a kill right after the claim.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
-#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <thread>
 
 #include "core/data/GameData.h"
@@ -58,7 +57,8 @@ struct Outcome {
 };
 
 int RoundSeconds() {
-  return nlohmann::json::parse(engine::ReadFile(kData / "event_rank2_data.json").value())["roundDuration"].get<int>();
+  return nlohmann::json::parse(engine::ReadFile(kData / "event_rank2_data.json").value())["roundDuration"]
+      .get<int>();
 }
 int FirstPlaceGems() {
   const auto rows = nlohmann::json::parse(engine::ReadFile(kData / "item_event_rank2_data.json").value());
@@ -70,8 +70,15 @@ int FirstPlaceGems() {
 class RankPlayTest : public ::testing::Test {
  public:
   std::vector<std::string> Args() {
-    return {"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=none",
-            "--clock",    "2027-03-01 10:00:00", "--seed", "5"};
+    return {"--headless",
+            "--data-dir",
+            dir_.Path().string(),
+            "--set",
+            "ads.test_policy=none",
+            "--clock",
+            "2027-03-01 10:00:00",
+            "--seed",
+            "5"};
   }
   Outcome Run(const std::string& script) {
     auto args = Args();
@@ -117,7 +124,8 @@ class RankPlayTest : public ::testing::Test {
     for (int i = 0; i < pairs; ++i) {
       const int a = 2 * i, b = 2 * i + 1;
       merges += "drag BoardScreen/Board/ItemHolders/" + std::to_string(a % 7) + "_" + std::to_string(a / 7) +
-                " BoardScreen/Board/ItemHolders/" + std::to_string(b % 7) + "_" + std::to_string(b / 7) + "\nrun 0.5\n";
+                " BoardScreen/Board/ItemHolders/" + std::to_string(b % 7) + "_" + std::to_string(b / 7) +
+                "\nrun 0.5\n";
     }
     return merges;
   }
@@ -131,16 +139,29 @@ TEST_F(RankPlayTest, ARoundIsPlayedWonAndClaimedOnceAcrossARestart) {
   const int gems0 = Gems(Save());
   const auto board = (TestOutputFolder() / "rank-leaderboard.png").string();
   const auto popup = (TestOutputFolder() / "rank-reward-popup.png").string();
-  const auto out = Run(
-      "run 8\ngoto Merge\nrun 5\nfind " + kPanel + "LayerStart\nrank\n"
-      "tap " + kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\nrank\ntap " + kPanel + "BtnClose\nrun 1\n" +
-      Merges(pairs) + "run 1\nrank\n"
-      "clock +" + std::to_string(RoundSeconds()) + "\nrun 2\nrank\n"
-      "tap " + kButton + "\nrun 2\nshot " + board + "\nfind " + kPanel + "BtnClaimRewardMain\n"
-      "tap " + kPanel + "BtnClaimRewardMain\nrun 1\nshot " + popup + "\n"
-      "tap " + kPanel + "RewardPanel/Card/BtnClaim\nrun 2\nrank\nstate\n"
-      "find " + kButton + "\n"
-      "restart\nrun 8\ngoto Merge\nrun 5\nrank\nstate\nfind " + kButton + "\nquit\n");
+  const auto out = Run("run 8\ngoto Merge\nrun 5\nfind " + kPanel +
+                       "LayerStart\nrank\n"
+                       "tap " +
+                       kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\nrank\ntap " + kPanel +
+                       "BtnClose\nrun 1\n" + Merges(pairs) +
+                       "run 1\nrank\n"
+                       "clock +" +
+                       std::to_string(RoundSeconds()) +
+                       "\nrun 2\nrank\n"
+                       "tap " +
+                       kButton + "\nrun 2\nshot " + board + "\nfind " + kPanel +
+                       "BtnClaimRewardMain\n"
+                       "tap " +
+                       kPanel + "BtnClaimRewardMain\nrun 1\nshot " + popup +
+                       "\n"
+                       "tap " +
+                       kPanel +
+                       "RewardPanel/Card/BtnClaim\nrun 2\nrank\nstate\n"
+                       "find " +
+                       kButton +
+                       "\n"
+                       "restart\nrun 8\ngoto Merge\nrun 5\nrank\nstate\nfind " +
+                       kButton + "\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.Finds();
   ASSERT_EQ(finds.size(), 4u);
@@ -169,7 +190,8 @@ TEST_F(RankPlayTest, ARoundIsPlayedWonAndClaimedOnceAcrossARestart) {
   };
   EXPECT_EQ(gems(states[0]), gems0 + FirstPlaceGems());
   EXPECT_EQ(gems(states[1]), gems0 + FirstPlaceGems()) << "paid once, also after the restart";
-  for (const auto& item : states[0]["IIDOnBoard"]) EXPECT_FALSE(item["IsHaveItemRank"]) << "a win clears the tickets";
+  for (const auto& item : states[0]["IIDOnBoard"])
+    EXPECT_FALSE(item["IsHaveItemRank"]) << "a win clears the tickets";
 }
 
 // The claim is killed at moments around it: every run afterwards has either
@@ -177,17 +199,20 @@ TEST_F(RankPlayTest, ARoundIsPlayedWonAndClaimedOnceAcrossARestart) {
 TEST_F(RankPlayTest, AKillAroundTheClaimNeverPaysTwiceOrLosesIt) {
   const int pairs = 8, level = 6;
   SaveAtUnlockLevel(pairs, level);
-  ASSERT_EQ(Run("run 8\ngoto Merge\nrun 5\ntap " + kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\ntap " + kPanel +
-                "BtnClose\nrun 1\n" + Merges(pairs) + "clock +" + std::to_string(RoundSeconds()) + "\nrun 2\nquit\n")
+  ASSERT_EQ(Run("run 8\ngoto Merge\nrun 5\ntap " + kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\ntap " +
+                kPanel + "BtnClose\nrun 1\n" + Merges(pairs) + "clock +" + std::to_string(RoundSeconds()) +
+                "\nrun 2\nquit\n")
                 .exitCode,
             0);
   const int gems0 = Gems(Save());
   TempFolder snapshot;
-  std::filesystem::copy(dir_.Path(), snapshot.Path(), std::filesystem::copy_options::recursive |
-                                                          std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(
+      dir_.Path(), snapshot.Path(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   const std::string claim = "run 8\ngoto Merge\nrun 5\ntap " + kButton + "\nrun 2\ntap " + kPanel +
                             "BtnClaimRewardMain\nrun 1\ntap " + kPanel + "RewardPanel/Card/BtnClaim\n";
-  const auto scriptFile = snapshot.Path().parent_path() / (snapshot.Path().filename().string() + "-claim.txt");
+  const auto scriptFile =
+      snapshot.Path().parent_path() / (snapshot.Path().filename().string() + "-claim.txt");
   {
     std::ofstream f(scriptFile);
     f << claim << "run 30\nquit\n";
@@ -195,7 +220,8 @@ TEST_F(RankPlayTest, AKillAroundTheClaimNeverPaysTwiceOrLosesIt) {
   const auto begin = std::chrono::steady_clock::now();
   ASSERT_EQ(Run(claim + "quit\n").exitCode, 0);
   const int claimMs = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+          .count());
   std::mt19937 random(27);
   std::uniform_int_distribution<int> delayMs(claimMs / 2, claimMs + 150);
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -233,17 +259,22 @@ TEST_F(RankPlayTest, AKillAroundTheClaimNeverPaysTwiceOrLosesIt) {
   std::cout << "claims paid before the kill: " << paidRounds << " of " << rounds << "\n";
 }
 
-
 TEST_F(RankPlayTest, ALostRoundOffersTheNextOneAndTheRestaurantButtonOpensTheBoard) {
   SaveAtUnlockLevel(1, 1);
   const std::string decor = "UIController/AniLeft/Content/EventRank2/BtnEventRank2";
-  const auto out = Run(
-      "run 8\ngoto Merge\nrun 5\ntap " + kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\ntap " + kPanel +
-      "BtnClose\nrun 1\nclock +" + std::to_string(RoundSeconds()) + "\nrun 2\nrank\n"
-      "find " + kButton + "/Noti\ntap " + kButton + "\nrun 2\nfind " + kPanel + "LayerStart\n"
-      "tap " + kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\nrank\nfind " + kButton + "/Noti\n"
-      "tap " + kPanel + "BtnClose\nrun 1\ngoto Decoration\nrun 4\nfind " + decor + "\ntap " + decor +
-      "\nrun 1\nfind EventRank2Panel\nquit\n");
+  const auto out =
+      Run("run 8\ngoto Merge\nrun 5\ntap " + kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\ntap " + kPanel +
+          "BtnClose\nrun 1\nclock +" + std::to_string(RoundSeconds()) +
+          "\nrun 2\nrank\n"
+          "find " +
+          kButton + "/Noti\ntap " + kButton + "\nrun 2\nfind " + kPanel +
+          "LayerStart\n"
+          "tap " +
+          kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\nrank\nfind " + kButton +
+          "/Noti\n"
+          "tap " +
+          kPanel + "BtnClose\nrun 1\ngoto Decoration\nrun 4\nfind " + decor + "\ntap " + decor +
+          "\nrun 1\nfind EventRank2Panel\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto rank = out.With("rank");
   ASSERT_EQ(rank.size(), 2u);

@@ -26,7 +26,9 @@ using D = DataWrapperRankEvent;
 class RankRemote final : public IRemoteConfigService {
  public:
   std::map<std::string, std::string, std::less<>> values;
-  void CheckDependencies(std::function<void(DependencyStatus)> done) override { done(DependencyStatus::Available); }
+  void CheckDependencies(std::function<void(DependencyStatus)> done) override {
+    done(DependencyStatus::Available);
+  }
   void Fetch(std::chrono::seconds, std::function<void(FetchResult)> done) override { done({true, ""}); }
   void Activate() override {}
   std::optional<std::string> GetValue(std::string_view key) const override {
@@ -59,7 +61,9 @@ class RankRulesTest : public testing::StoreFixture {
     ConfigWrapperItemEventRank::LoadDefaultItemEventRanksData();
     FirebaseServiceController::SetRemoteConfigService(std::make_shared<testing::OfflineRemoteConfig>());
   }
-  void Pass(double seconds) { clock_.Advance(std::chrono::milliseconds(static_cast<long long>(seconds * 1000))); }
+  void Pass(double seconds) {
+    clock_.Advance(std::chrono::milliseconds(static_cast<long long>(seconds * 1000)));
+  }
   int Round() const { return ConfigWrapperRankEvent::GetPackLifeTime(); }
   int Interval() const { return ConfigWrapperRankEvent::GetDeltaTime(); }
   int Total() const { return ConfigWrapperRankEvent::GetTotalEventTime(); }
@@ -103,7 +107,8 @@ TEST_F(RankRulesTest, TheBuiltInDesignIsPlayable) {
 }
 
 TEST_F(RankRulesTest, ARecordThatCannotRunKeepsTheEventOff) {
-  auto record = nlohmann::json::parse(FirebaseServiceController::Instance()->GetBuiltInText("event_rank2_data"));
+  auto record =
+      nlohmann::json::parse(FirebaseServiceController::Instance()->GetBuiltInText("event_rank2_data"));
   // Level 0 opens at 9; any other level is used as it stands.
   auto zero = record;
   zero["level"] = 0;
@@ -405,11 +410,7 @@ TEST_F(RankRulesTest, EveryRestoreCaseGivesItsStatus) {
          t.Standing(90000, 4);
        },
        RoundStatus::Lost, 2},
-      {"timestamps missing",
-       [](RankRulesTest&) {
-         D::SetCurrentRound(1);
-       },
-       RoundStatus::NotStarted, 1},
+      {"timestamps missing", [](RankRulesTest&) { D::SetCurrentRound(1); }, RoundStatus::NotStarted, 1},
   };
   for (const auto& c : cases) {
     prefs_->DeleteAll();
@@ -464,9 +465,11 @@ TEST_F(RankRulesTest, MergesOfTicketedItemsScoreTheirLevelsInsideTheWindow) {
     bool first, second;
     int amount;
   };
-  for (const Case c : {Case{true, true, 8}, Case{true, false, 4}, Case{false, true, 4}, Case{false, false, 0}}) {
+  for (const Case c :
+       {Case{true, true, 8}, Case{true, false, 4}, Case{false, true, 4}, Case{false, false, 0}}) {
     const int before = D::PlayerScore();
-    EXPECT_EQ(EventRank2TicketSystem::OnMergeItems(item("2_1_4", c.first), item("2_1_4", c.second)), c.amount);
+    EXPECT_EQ(EventRank2TicketSystem::OnMergeItems(item("2_1_4", c.first), item("2_1_4", c.second)),
+              c.amount);
     EXPECT_EQ(D::PlayerScore(), before + c.amount);
   }
   EXPECT_EQ(EventRank2TicketSystem::OnMergeItems(item("no_such_1", true), item("no_such_1", true)), 0);
@@ -499,12 +502,14 @@ TEST_F(RankRulesTest, TheClaimPaysOnceAndAMissingRewardStaysPending) {
       {"Gem", "6", [](DataController& x) { return x.Gem(); }, 6},
       {"Energy", "5", [](DataController& x) { return x.Energy(); }, 5},
       {"204_4_2", "3", [](DataController& x) { return x.Gold(); }, -1},  // value item: its coins, three times
-      {"205_7_3", "2", [](DataController& x) { return static_cast<int>(x.gameData->ListItemInQueue.size()); }, 2},
-      {"no_such_item", "1", [](DataController& x) { return static_cast<int>(x.gameData->ListItemInQueue.size()); }, 0},
+      {"205_7_3", "2", [](DataController& x) { return static_cast<int>(x.gameData->ListItemInQueue.size()); },
+       2},
+      {"no_such_item", "1",
+       [](DataController& x) { return static_cast<int>(x.gameData->ListItemInQueue.size()); }, 0},
   };
   for (const auto& c : cases) {
-    const std::string rows = std::string(R"({"rewards":[{"Rewards":[{"Key":")") + c.key + R"(","Value":")" +
-                             c.value + R"("}]}]})";
+    const std::string rows =
+        std::string(R"({"rewards":[{"Rewards":[{"Key":")") + c.key + R"(","Value":")" + c.value + R"("}]}]})";
     UseTables({{"item_event_rank2_data", rows}});
     prefs_->DeleteAll();
     Engines();
@@ -587,13 +592,13 @@ TEST_F(RankRulesTest, CountdownTextsByStatusAndRemainder) {
   EXPECT_EQ(rounds_->GetFormattedEventTimeRemaining(), "00h00m");
 }
 
-
 TEST_F(RankRulesTest, ThePanelKeepsOneRowPerIdentityAndFollowsTheRound) {
   rounds_->StartNewEvent();
   auto* panel = EventRank2Panel::Spawn();
   ASSERT_NE(panel, nullptr);
   auto row = [&](int identity) {
-    return panel->contentTransform.Get()->FindChild(identity < 0 ? "Row_You" : "Row_" + std::to_string(identity));
+    return panel->contentTransform.Get()->FindChild(identity < 0 ? "Row_You"
+                                                                 : "Row_" + std::to_string(identity));
   };
   EXPECT_TRUE(panel->layerStart.Get()->activeSelf()) << "a waiting round offers its start";
   EXPECT_FALSE(panel->btnClaimRewardMain.Get()->activeSelf());

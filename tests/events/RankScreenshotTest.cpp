@@ -48,7 +48,8 @@ TEST_F(RankWindowChild, DISABLED_Shots) {
   rounds->StartNewEvent();
   rounds->StartRoundPressed();
   // A round well played: the player second behind the strongest cook.
-  for (int i = 0; i < DataWrapperRankEvent::kBots; ++i) DataWrapperRankEvent::SetBotDualRankScore(i, 70 - 3 * i);
+  for (int i = 0; i < DataWrapperRankEvent::kBots; ++i)
+    DataWrapperRankEvent::SetBotDualRankScore(i, 70 - 3 * i);
   DataWrapperRankEvent::SetPlayerScore(64);
   auto frames = [&](int n) {
     for (int i = 0; i < n && backend->PumpEvents(); ++i) {
@@ -74,7 +75,8 @@ TEST(RankScreenshot, TheLeaderboardAndTheRewardPopupInAWindowUnderXvfb) {
   const fs::path dir = OutputFolder();
   fs::create_directories(dir);
   const fs::path self = fs::read_symlink("/proc/self/exe");
-  std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
+  std::ofstream(dir / "lsan.supp")
+      << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
   const std::string command = fmt::format(
       "{}={} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 1280x1024x24' "
       "{} --gtest_also_run_disabled_tests --gtest_filter=RankWindowChild.DISABLED_Shots > {} 2>&1",
