@@ -273,7 +273,9 @@ TEST_F(RankPlayTest, ALostRoundOffersTheNextOneAndTheRestaurantButtonOpensTheBoa
           kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\nrank\nfind " + kButton +
           "/Noti\n"
           "tap " +
-          kPanel + "BtnClose\nrun 1\ngoto Decoration\nrun 4\nfind " + decor + "\ntap " + decor +
+          kPanel + "BtnClose\nrun 1\nshot " + (TestOutputFolder() / "rank-merge-screen.png").string() +
+      "\ngoto Decoration\nrun 4\nshot " + (TestOutputFolder() / "rank-restaurant.png").string() + "\nfind " + decor +
+      "\ntap " + decor +
           "\nrun 1\nfind EventRank2Panel\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto rank = out.With("rank");
