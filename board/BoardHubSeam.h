@@ -26,6 +26,8 @@ struct BoardHubSeam {
   // The shop button opens the shop; its badge shows while a free daily offer waits.
   std::function<void()> openShop;
   std::function<bool()> freeDailyOfferActive;
+  // The rank event's score rose by a merge of ticketed items on `cell`.
+  std::function<void(int amount, Point cell)> rankScoreGained;
 
   static BoardHubSeam& Current() {
     static BoardHubSeam seam;

@@ -117,16 +117,19 @@ void GameBoardEnvironment::AddPassTickets(int tickets) {
   MergeTicketPass::SetupNewLevelAndTicket();
 }
 
-void GameBoardEnvironment::OnRankItemMerged(const IngameItemData&, const IngameItemData&, IngameItemData& result,
-                                            const ItemDataBase* kind) {
-  if (!EventRank2TicketSystem::IsEventRank2Active()) return;
-  // The score of the ticketed sources belongs to the rank event's rounds.
-  MarkRankItem(result, kind);
+void GameBoardEnvironment::OnRankItemMerged(const IngameItemData& dragged, const IngameItemData& target,
+                                            IngameItemData& result, const ItemDataBase*) {
+  // The ticketed sources score for the rank event's round; the result's own
+  // ticket is rolled when the board adds it.
+  if (mini_) return;
+  const int amount = EventRank2TicketSystem::OnMergeItems(dragged, target);
+  if (amount > 0) {
+    if (auto& show = BoardHubSeam::Current().rankScoreGained) show(amount, result.Point);
+  }
 }
 void GameBoardEnvironment::MarkRankItem(IngameItemData& record, const ItemDataBase* kind) {
   if (mini_ || !EventRank2TicketSystem::IsEventRank2Active()) return;
-  record.IsHaveItemRank = kind && BoardRules::CanGenerateRankTicket(kind->ItemTypeID) &&
-                          RandomValue() <= ConfigWrapperRankEvent::GetPercentSpawnTicket();
+  record.IsHaveItemRank = kind && EventRank2TicketSystem::RollTicket(kind->ItemTypeID, RandomValue());
 }
 
 int GameBoardEnvironment::MergeEventTicketChance() {

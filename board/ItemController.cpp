@@ -160,6 +160,15 @@ void ItemController::Show(const IngameItemData& record, const ItemDataBase* kind
   const bool frame = selected && !dragging;
   if (frame || Selecting) SelectionFrame()->gameObject()->SetActive(frame);
 
+  // The rank event's ticket: a small star in the lower right corner.
+  const bool ticket = record.IsHaveItemRank && status == ITEM_STATUS::NONE;
+  if (ticket && !RankTicket) {
+    RankTicket = ui::factory::MakeImage(gameObject(), "RankTicket", engine::art::kInterfaceAtlas, "star_on",
+                                        {1.f, 0.f}, {-22.f, 22.f}, {40.f, 40.f});
+    RankTicket->raycastTarget = false;
+  }
+  if (RankTicket) RankTicket->gameObject()->SetActive(ticket);
+
   std::string badge;
   Color badgeColor = kBadgeInk;
   if (kind && status == ITEM_STATUS::NONE) {

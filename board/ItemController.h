@@ -58,6 +58,7 @@ class ItemController final : public engine::Component,
   engine::ui::Image* ImgEffect = nullptr;
   engine::ui::Image* Selecting = nullptr;
   engine::ui::Image* CanMergeGlow = nullptr;
+  engine::ui::Image* RankTicket = nullptr;
   engine::ui::Text* Badge = nullptr;
   engine::ui::CanvasGroup* canvasGroup = nullptr;
   EffectItemController* effects = nullptr;

@@ -6,6 +6,7 @@
 #include "events/pass/PassHud.h"
 #include "events/pass/TaskTicketPass.h"
 #include "events/spin/SpinEventServices.h"
+#include "events/rank/RankBoot.h"
 #include "monetization/store/PurchaseGrant.h"
 
 namespace mk {
@@ -17,6 +18,7 @@ void RegisterEvents() {
   RegisterPassHud();
   RegisterEndlessOffer();
   RegisterSpin();
+  RegisterRankEvent();
 }
 
 }  // namespace mk

@@ -862,12 +862,18 @@ def build_events():
     tables["event_rank_data"] = {"nameEvent": "Chef Duel", "level": 6, "time": 604800, **off}
     tables["item_event_rank_data"] = [{"Rewards": [kv("Gem", 20), kv("Coin", 200)]},
                                       {"Rewards": [kv("Gem", 10), kv("Coin", 100)]}]
-    tables["event_rank2_data"] = {"nameEvent": "Chef League", "level": 9, "time": 604800, **off,
-                                  "roundDuration": 3600, "totalEventDuration": 604800,
-                                  "cooldownDuration": 86400, "botScoreInterval": 180,
-                                  "percentSpawnTicket": 0.05}
-    tables["item_event_rank2_data"] = {"rewards": [{"Rewards": [kv("Gem", g), kv("Coin", c)]}
-                                                   for g, c in ((30, 300), (15, 150), (5, 80))]}
+    # The league: half-hour rounds for three days against 19 cooks. A round
+    # brings about 60 new board items, a fifth of them ticketed; the strongest
+    # opponent makes 2.5 points a minute (75 a round), so a player who merges
+    # steadily reaches the top three in a round or two. A day's rest follows.
+    tables["event_rank2_data"] = {"nameEvent": "Chef League", "level": 9, "time": 604800, **on,
+                                  "roundDuration": 1800, "totalEventDuration": 259200,
+                                  "cooldownDuration": 86400, "botScoreInterval": 60,
+                                  "percentSpawnTicket": 0.2}
+    tables["item_event_rank2_data"] = {"rewards": [
+        {"Rewards": [kv("Gem", 30), kv("Coin", 300), kv("205_7_3", 1)]},
+        {"Rewards": [kv("Gem", 15), kv("Coin", 150), kv("202_4_3", 1)]},
+        {"Rewards": [kv("Gem", 5), kv("Coin", 80), kv("204_4_2", 1)]}]}
     # A coin spin costs 200, 400, 800 and then 1600 for the rest of the day.
     tables["event_spin_data"] = {"nameEvent": "Lucky Spoon", "active": True, "level": 10,
                                  "minCoin": 200, "maxCoin": 1000, "countDownAds": 1800}

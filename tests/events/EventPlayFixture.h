@@ -85,6 +85,7 @@ class EventPlayTest : public ::testing::Test {
       data.IIDOnBoard.push_back(item);
     }
     if (mergePassIntroduced) data.Tutorials.push_back("ShowEventPass2");
+    data.Tutorials.push_back("ShowEventRank2");  // the rank event's first start would cover the board
     if (!orderItemsOf.empty()) {
       data.CurrentTasks.clear();
       for (const auto& row : nlohmann::json::parse(engine::ReadFile(kData / "Level_Data.json").value())) {

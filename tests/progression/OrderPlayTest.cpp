@@ -200,6 +200,7 @@ TEST_F(OrderPlayTest, LevelTwentyNineThroughThirtyReachesTheTop) {
   GameData data = Read();
   data.Level = 29;
   data.Day = 11;  // past the milestone chain, so the panel shows the level
+  data.Tutorials.push_back("ShowEventRank2");  // the rank event's first start would cover the orders
   data.IIDOnBoard.clear();
   data.CurrentTasks.clear();
   FinishAllBut(data, 29, 1);

@@ -57,9 +57,10 @@ TEST_F(PrepareGameDataTest, EventHoldersLoadInOrderEachFromItsTextAndABrokenRemo
   EXPECT_EQ(ConfigWrapperMergeEvent::GetPercentTicket(), 10);  // built-in text after the broken remote one
   EXPECT_EQ(EventSpinDataController::GetLevelUnlockEvent(), 3);
   EXPECT_EQ(ConfigWrapperRankEvent::GetLevelOpenEvent(), 9);
-  EXPECT_FLOAT_EQ(ConfigWrapperRankEvent::GetPercentSpawnTicket(), 0.05f);
-  EXPECT_FALSE(ConfigWrapperRankEvent::GetActiveEvent());
-  EXPECT_EQ(EventRankDataController::numPackLifeTime(), 604800);
+  EXPECT_FLOAT_EQ(ConfigWrapperRankEvent::GetPercentSpawnTicket(), 0.2f);
+  EXPECT_TRUE(ConfigWrapperRankEvent::GetActiveEvent());
+  EXPECT_EQ(EventRankDataController::LifeTime(), 604800);
+  EXPECT_EQ(EventRankDataController::numPackLifeTime(), 3600);
   EXPECT_EQ(EventPassDataController::GetLevelOpenEvent(), 8);
   EXPECT_EQ(ItemEventPassDataController::ItemEventPass().size(), 30u);
   EXPECT_NE(ConfigWrapperItemEventPassController::instance().GetItemEventPassData(0), nullptr);

@@ -1,0 +1,305 @@
+// The real game, headless, over a save at the rank event's unlock level: the
+// merge screen starts the first event, the start layer starts a round,
+// merges of ticketed items raise the score, moving the clock past the round's
+// end settles it, and a top place is claimed once, also across a restart and
+// a kill right after the claim.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+
+#include "core/data/GameData.h"
+#include "core/store/SaveFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Settings.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+#include "support/TestOutput.h"
+
+namespace mk {
+namespace {
+
+const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
+const std::string kPanel = "EventRank2Panel/Panel/";
+const std::string kButton = "UIController/AniBotLeft/Content/EventRank2/BtnEventRank2";
+
+struct Outcome {
+  int exitCode = -1;
+  std::vector<nlohmann::json> lines;
+  std::string Errors() const {
+    std::string text;
+    for (const auto& l : lines)
+      if (l.contains("error")) text += l.dump() + "\n";
+    return text;
+  }
+  // The value of `field` in every line that has it ("rank", "data").
+  std::vector<nlohmann::json> With(const std::string& field) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& l : lines)
+      if (l.contains(field)) out.push_back(l[field]);
+    return out;
+  }
+  // The lines of the "find" command.
+  std::vector<nlohmann::json> Finds() const {
+    std::vector<nlohmann::json> out;
+    for (const auto& l : lines)
+      if (l.contains("found")) out.push_back(l);
+    return out;
+  }
+};
+
+int RoundSeconds() {
+  return nlohmann::json::parse(engine::ReadFile(kData / "event_rank2_data.json").value())["roundDuration"]
+      .get<int>();
+}
+int FirstPlaceGems() {
+  const auto rows = nlohmann::json::parse(engine::ReadFile(kData / "item_event_rank2_data.json").value());
+  for (const auto& kv : rows["rewards"][0]["Rewards"])
+    if (kv["Key"] == "Gem") return std::stoi(kv["Value"].get<std::string>());
+  return 0;
+}
+
+class RankPlayTest : public ::testing::Test {
+ public:
+  std::vector<std::string> Args() {
+    return {"--headless",
+            "--data-dir",
+            dir_.Path().string(),
+            "--set",
+            "ads.test_policy=none",
+            "--clock",
+            "2027-03-01 10:00:00",
+            "--seed",
+            "5"};
+  }
+  Outcome Run(const std::string& script) {
+    auto args = Args();
+    args.insert(args.end(), {"--script", "-"});
+    GameRun run = RunGame(args, script);
+    Outcome outcome{run.exitCode, {}};
+    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
+    return outcome;
+  }
+  std::string Key() {
+    return engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+  }
+  static int Gems(const GameData& data) {
+    for (const auto& c : data.collectibles)
+      if (c.id == 2000000) return c.amount;
+    return 0;
+  }
+  GameData Save() { return SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key()); }
+
+  // A new game moved to level 9 with ticketed pairs of level-`level` items.
+  void SaveAtUnlockLevel(int pairs, int level) {
+    ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0);
+    GameData data = Save();
+    data.Level = 9;
+    data.IIDOnBoard.clear();
+    for (int i = 0; i < pairs * 2; ++i) {
+      IngameItemData item;
+      item.ID = "2_1_" + std::to_string(level);
+      item.Point = Point(i % 7, i / 7);
+      item.InstanceID = "pair-" + std::to_string(i);
+      item.IsHaveItemRank = true;
+      data.IIDOnBoard.push_back(item);
+    }
+    // The passes were introduced already, so the restaurant opens no panel of theirs.
+    data.Tutorials.insert(data.Tutorials.end(), {"ShowEventPass2", "ShowEventPass"});
+    // The merge results are known already, so no discovery popup covers the board.
+    for (int l = 1; l <= 10; ++l) data.ListDiscoveryID.push_back("2_1_" + std::to_string(l));
+    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
+    // The daily reward calendar has opened on the test clock's day, so it covers no button.
+    engine::PreferenceStore prefs(dir_ / "prefs.sqlite3");
+    prefs.SetString("DateChangeDailyReward", "2027/03/01");
+    ASSERT_TRUE(prefs.Save());
+  }
+
+  static std::string Merges(int pairs) {
+    std::string merges;
+    for (int i = 0; i < pairs; ++i) {
+      const int a = 2 * i, b = 2 * i + 1;
+      merges += "drag BoardScreen/Board/ItemHolders/" + std::to_string(a % 7) + "_" + std::to_string(a / 7) +
+                " BoardScreen/Board/ItemHolders/" + std::to_string(b % 7) + "_" + std::to_string(b / 7) +
+                "\nrun 0.5\n";
+    }
+    return merges;
+  }
+
+  TempFolder dir_;
+};
+
+TEST_F(RankPlayTest, ARoundIsPlayedWonAndClaimedOnceAcrossARestart) {
+  const int pairs = 8, level = 6;
+  SaveAtUnlockLevel(pairs, level);
+  const int gems0 = Gems(Save());
+  const auto board = (TestOutputFolder() / "rank-leaderboard.png").string();
+  const auto popup = (TestOutputFolder() / "rank-reward-popup.png").string();
+  const auto out = Run("run 8\ngoto Merge\nrun 5\nfind " + kPanel +
+                       "LayerStart\nrank\n"
+                       "tap " +
+                       kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\nrank\ntap " + kPanel +
+                       "BtnClose\nrun 1\n" + Merges(pairs) +
+                       "run 1\nrank\n"
+                       "clock +" +
+                       std::to_string(RoundSeconds()) +
+                       "\nrun 2\nrank\n"
+                       "tap " +
+                       kButton + "\nrun 2\nshot " + board + "\nfind " + kPanel +
+                       "BtnClaimRewardMain\n"
+                       "tap " +
+                       kPanel + "BtnClaimRewardMain\nrun 1\nshot " + popup +
+                       "\n"
+                       "tap " +
+                       kPanel +
+                       "RewardPanel/Card/BtnClaim\nrun 2\nrank\nstate\n"
+                       "find " +
+                       kButton +
+                       "\n"
+                       "restart\nrun 8\ngoto Merge\nrun 5\nrank\nstate\nfind " +
+                       kButton + "\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto finds = out.Finds();
+  ASSERT_EQ(finds.size(), 4u);
+  EXPECT_TRUE(finds[0]["active"]) << "the merge screen starts the first event and offers its round";
+  EXPECT_TRUE(finds[1]["active"]) << "a won place offers its claim";
+  EXPECT_FALSE(finds[2]["active"]) << "the button rests through the cooldown";
+  EXPECT_FALSE(finds[3]["active"]) << "also after a restart";
+
+  const auto rank = out.With("rank");
+  ASSERT_EQ(rank.size(), 6u);
+  EXPECT_TRUE(rank[0]["waiting"]);
+  EXPECT_EQ(rank[1]["status"], 1) << "the start button starts the round";
+  EXPECT_EQ(rank[2]["score"], pairs * 2 * level) << "both ticketed sources of each merge score their level";
+  EXPECT_EQ(rank[3]["status"], 3) << "moving the clock past the round's end settles it";
+  EXPECT_EQ(rank[3]["place"], 1);
+  EXPECT_TRUE(rank[4]["claimed"]);
+  EXPECT_TRUE(rank[5]["claimed"]);
+  EXPECT_EQ(rank[5]["status"], 5) << "after a restart a claimed event is over";
+
+  const auto states = out.With("data");
+  ASSERT_EQ(states.size(), 2u);
+  auto gems = [](const nlohmann::json& data) {
+    for (const auto& c : data["collectibles"])
+      if (c["id"] == 2000000) return c["amount"].get<int>();
+    return 0;
+  };
+  EXPECT_EQ(gems(states[0]), gems0 + FirstPlaceGems());
+  EXPECT_EQ(gems(states[1]), gems0 + FirstPlaceGems()) << "paid once, also after the restart";
+  for (const auto& item : states[0]["IIDOnBoard"])
+    EXPECT_FALSE(item["IsHaveItemRank"]) << "a win clears the tickets";
+}
+
+// The claim is killed at moments around it: every run afterwards has either
+// no payment and a pending claim, or one payment and the claim recorded.
+TEST_F(RankPlayTest, AKillAroundTheClaimNeverPaysTwiceOrLosesIt) {
+  const int pairs = 8, level = 6;
+  SaveAtUnlockLevel(pairs, level);
+  ASSERT_EQ(Run("run 8\ngoto Merge\nrun 5\ntap " + kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\ntap " +
+                kPanel + "BtnClose\nrun 1\n" + Merges(pairs) + "clock +" + std::to_string(RoundSeconds()) +
+                "\nrun 2\nquit\n")
+                .exitCode,
+            0);
+  const int gems0 = Gems(Save());
+  TempFolder snapshot;
+  std::filesystem::copy(
+      dir_.Path(), snapshot.Path(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  const std::string claim = "run 8\ngoto Merge\nrun 5\ntap " + kButton + "\nrun 2\ntap " + kPanel +
+                            "BtnClaimRewardMain\nrun 1\ntap " + kPanel + "RewardPanel/Card/BtnClaim\n";
+  const auto scriptFile =
+      snapshot.Path().parent_path() / (snapshot.Path().filename().string() + "-claim.txt");
+  {
+    std::ofstream f(scriptFile);
+    f << claim << "run 30\nquit\n";
+  }
+  const auto begin = std::chrono::steady_clock::now();
+  ASSERT_EQ(Run(claim + "quit\n").exitCode, 0);
+  const int claimMs = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+          .count());
+  std::mt19937 random(27);
+  std::uniform_int_distribution<int> delayMs(claimMs / 2, claimMs + 150);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  const int rounds = 3;
+#else
+  const int rounds = 8;
+#endif
+  int paidRounds = 0;
+  for (int round = 0; round < rounds; ++round) {
+    std::filesystem::remove_all(dir_.Path());
+    std::filesystem::copy(snapshot.Path(), dir_.Path(), std::filesystem::copy_options::recursive);
+    auto args = Args();
+    args.insert(args.end(), {"--script", scriptFile.string()});
+    const pid_t pid = SpawnGame(args);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // The next launch finishes or keeps what the kill left.
+    const auto after = Run("run 8\ngoto Merge\nrun 5\nrank\nquit\n");
+    ASSERT_EQ(after.exitCode, 0) << after.Errors();
+    const auto rank = after.With("rank");
+    ASSERT_EQ(rank.size(), 1u);
+    const int gems = Gems(Save());
+    if (rank[0]["claimed"].get<bool>()) {
+      ++paidRounds;
+      EXPECT_EQ(gems, gems0 + FirstPlaceGems()) << "round " << round;
+    } else {
+      EXPECT_EQ(gems, gems0) << "round " << round;
+      EXPECT_EQ(rank[0]["status"], 3) << "an unpaid win stays claimable, round " << round;
+    }
+  }
+  std::filesystem::remove(scriptFile);
+  std::cout << "claims paid before the kill: " << paidRounds << " of " << rounds << "\n";
+}
+
+TEST_F(RankPlayTest, ALostRoundOffersTheNextOneAndTheRestaurantButtonOpensTheBoard) {
+  SaveAtUnlockLevel(1, 1);
+  const std::string decor = "UIController/AniLeft/Content/EventRank2/BtnEventRank2";
+  const auto out =
+      Run("run 8\ngoto Merge\nrun 5\ntap " + kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\ntap " + kPanel +
+          "BtnClose\nrun 1\nclock +" + std::to_string(RoundSeconds()) +
+          "\nrun 2\nrank\n"
+          "find " +
+          kButton + "/Noti\ntap " + kButton + "\nrun 2\nfind " + kPanel +
+          "LayerStart\n"
+          "tap " +
+          kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\nrank\nfind " + kButton +
+          "/Noti\n"
+          "tap " +
+          kPanel + "BtnClose\nrun 1\nshot " + (TestOutputFolder() / "rank-merge-screen.png").string() +
+      "\ngoto Decoration\nrun 4\nshot " + (TestOutputFolder() / "rank-restaurant.png").string() + "\nfind " + decor +
+      "\ntap " + decor +
+          "\nrun 1\nfind EventRank2Panel\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto rank = out.With("rank");
+  ASSERT_EQ(rank.size(), 2u);
+  EXPECT_EQ(rank[0]["status"], 4) << "two points cannot beat nineteen cooks";
+  EXPECT_EQ(rank[0]["round"], 2);
+  EXPECT_TRUE(rank[0]["waiting"]);
+  EXPECT_TRUE(rank[0]["ticketWindow"]) << "the event's time goes on between rounds";
+  EXPECT_EQ(rank[1]["status"], 1);
+  EXPECT_EQ(rank[1]["round"], 2);
+  EXPECT_EQ(rank[1]["score"], 0) << "a new round starts level";
+  const auto finds = out.Finds();
+  ASSERT_EQ(finds.size(), 5u);
+  EXPECT_TRUE(finds[0]["active"]) << "the red dot shows while no round runs";
+  EXPECT_TRUE(finds[1]["active"]) << "the next round is offered";
+  EXPECT_FALSE(finds[2]["active"]) << "and hides while it runs";
+  EXPECT_TRUE(finds[3]["active"]) << "the restaurant shows its button";
+  EXPECT_TRUE(finds[4]["active"]) << "which opens the leaderboard";
+}
+
+}  // namespace
+}  // namespace mk

@@ -1,0 +1,94 @@
+// The leaderboard and the reward popup drawn by the window backend under
+// Xvfb, over a won round; the pictures stay in the tests' output folder.
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/store/StoreFixture.h"
+#include "events/rank/DataWrapperRankEvent.h"
+#include "events/rank/EventRank2Panel.h"
+#include "events/rank/EventRank2RoundManager.h"
+#include "events/rank/EventRankManager.h"
+#include "platform/GameObject.h"
+#include "platform/render/Backend.h"
+#include "platform/render/PixelImage.h"
+#include "platform/ui/Image.h"
+#include "ui/ShellArt.h"
+#include "ui/popup/BasePanel.h"
+
+namespace mk {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kOutEnv = "MK_RANK_SHOT_OUT";
+
+fs::path OutputFolder() { return fs::path(MK_GAME_BINARY).parent_path() / "test-output" / "rank"; }
+
+class RankWindowChild : public testing::StoreFixture {};
+
+TEST_F(RankWindowChild, DISABLED_Shots) {
+  const char* out = std::getenv(kOutEnv);
+  if (!out) GTEST_SKIP() << "runs only under the rank screenshot test";
+  auto& data = Loaded();
+  data.gameData->Level = 9;
+  std::string error;
+  engine::render::WindowOptions options;
+  options.width = 540;
+  options.height = 960;
+  auto backend = engine::render::MakeWindowBackend(options, &error);
+  ASSERT_TRUE(backend) << error;
+  EnsureShellArt();
+  auto* root = engine::GameObject::Create("EventRank2");
+  root->AddComponent<EventRankManager>();
+  auto* rounds = root->AddComponent<EventRank2RoundManager>();
+  rounds->StartNewEvent();
+  rounds->StartRoundPressed();
+  // A round well played: the player second behind the strongest cook.
+  for (int i = 0; i < DataWrapperRankEvent::kBots; ++i)
+    DataWrapperRankEvent::SetBotDualRankScore(i, 70 - 3 * i);
+  DataWrapperRankEvent::SetPlayerScore(64);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n && backend->PumpEvents(); ++i) {
+      app_->RunFrame(1.f / 60.f);
+      backend->Present();
+    }
+  };
+  BasePanel::ClearStack();
+  auto* panel = EventRank2Panel::Spawn();
+  ASSERT_NE(panel, nullptr);
+  frames(60);
+  ASSERT_TRUE(backend->Screenshot((fs::path(out) / "rank-leaderboard.png").string(), &error)) << error;
+  rounds->OnPlayerWin(2);
+  frames(60);
+  ASSERT_TRUE(backend->Screenshot((fs::path(out) / "rank-reward-popup.png").string(), &error)) << error;
+  for (auto* image : engine::SceneManager::FindObjectsOfType<engine::ui::Image>()) {
+    EXPECT_FALSE(image->sprite.placeholder) << "placeholder sprite on " << image->gameObject()->name();
+  }
+}
+
+TEST(RankScreenshot, TheLeaderboardAndTheRewardPopupInAWindowUnderXvfb) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path dir = OutputFolder();
+  fs::create_directories(dir);
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  std::ofstream(dir / "lsan.supp")
+      << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
+  const std::string command = fmt::format(
+      "{}={} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 1280x1024x24' "
+      "{} --gtest_also_run_disabled_tests --gtest_filter=RankWindowChild.DISABLED_Shots > {} 2>&1",
+      kOutEnv, dir.string(), (dir / "lsan.supp").string(), self.string(), (dir / "rank-child.log").string());
+  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "rank-child.log");
+  for (const char* name : {"rank-leaderboard.png", "rank-reward-popup.png"}) {
+    engine::render::PixelImage image;
+    ASSERT_TRUE(engine::render::PixelImage::LoadPng((dir / name).string(), image)) << name;
+    EXPECT_EQ(image.width(), 540) << name;
+    EXPECT_EQ(image.height(), 960) << name;
+  }
+}
+
+}  // namespace
+}  // namespace mk
