@@ -31,7 +31,11 @@ void LogOnce(bool& done, const char* what) {
 }  // namespace
 
 double GameBoardEnvironment::Now() {
-  if (auto* clock = GlobalTimer::Instance()) return clock->GetUnixTimeStampNow();
+  if (mini_) {
+    if (auto* clock = MiniGlobalTimer::Instance()) return clock->GetUnixTimeStampNow();
+  } else if (auto* clock = GlobalTimer::Instance()) {
+    return clock->GetUnixTimeStampNow();
+  }
   return ToolHelper::ConvertToUnixTimeNow();
 }
 int GameBoardEnvironment::RandomInt(int min, int max) { return engine::Random::Range(min, max); }
@@ -151,7 +155,20 @@ void GameBoardEnvironment::ShowOfferHourglass() {
   if (auto& show = BoardHubSeam::Current().showOfferHourglass) show();
 }
 void GameBoardEnvironment::OnShowInfo(const IngameItemData* record) {
+  // The small board feeds no selected-item bar: its bubbles have the event panel's popup.
+  if (mini_) {
+    if (auto& select = MergeEventBoardSeam::Current().onSelect) select(record);
+    return;
+  }
   if (auto& show = BoardHubSeam::Current().showInfo) show(record);
+}
+std::vector<KeyValue> GameBoardEnvironment::MiniDropRewards(int level) {
+  const MiniDropItem* row = Store().GetMiniDropItem(level);
+  return row ? row->Rewards : std::vector<KeyValue>{};
+}
+void GameBoardEnvironment::OnMiniMergeLevel(int level) {
+  if (!mini_) return;
+  EventMergeDataController::OnMiniMerge(level);
 }
 void GameBoardEnvironment::OnDiscovered(const std::string& itemId, int level) {
   mini_ ? Store().CheckGetMiniReward(itemId, level) : Store().CheckGetReward(itemId, level);

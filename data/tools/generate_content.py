@@ -129,6 +129,10 @@ CHESTS = {
 EVENT_CHAIN = {"type": 500, "names": ["Recipe Note", "Recipe Card", "Recipe Page", "Recipe Booklet",
                                       "Recipe Book", "Cookbook", "Family Cookbook", "Golden Cookbook"]}
 
+EVENT_PRODUCER = {"id": "501_2_1", "type": 501, "name": "Recipe Stand"}
+# The week starts from this layout: the stand, two notes and a card.
+EVENT_BOARD = [("501_2_1", 0, 2), ("500_1_1", 4, 0), ("500_1_1", 4, 4), ("500_1_2", 1, 1)]
+
 MAX_LEVEL = 30
 # Furniture unlocked by each level: restaurant 1 holds pieces 100..119 (levels
 # 1..20); piece 119 opens the second restaurant, 200..209 (levels 21..30).
@@ -342,6 +346,14 @@ def build_items():
     for level in range(1, len(ids) + 1):
         merge = ids[level] if level < len(ids) else ""
         rows.append(base_row(ids[level - 1], 1, level, EVENT_CHAIN["type"], merge, 1 + level // 3, 0))
+    # The small board's own producer: it writes recipe notes for energy.
+    stand = base_row(EVENT_PRODUCER["id"], 2, 1, EVENT_PRODUCER["type"], "", 3, 0)
+    set_drops(stand, [("500_1_1", 85), ("500_1_2", 15)], lambda i, w: pity_for(w))
+    stand["NumberDropPerStack"] = 6
+    stand["MaxStack"] = 2
+    stand["StackRecharge"] = 900
+    stand["SpeedUpCost"] = 5
+    rows.append(stand)
     return rows
 
 
@@ -369,6 +381,8 @@ def build_info_max_level():
                      "Source": "Shop,Order", "LevelThreshold": 0})
     rows.append({"Key": "300", "Value": "300_1_1", "Source": "Bubble", "LevelThreshold": 0})
     rows.append({"Key": str(EVENT_CHAIN["type"]), "Value": ",".join(chain_ids(EVENT_CHAIN["type"])),
+                 "Source": "Event", "LevelThreshold": 0})
+    rows.append({"Key": str(EVENT_PRODUCER["type"]), "Value": EVENT_PRODUCER["id"],
                  "Source": "Event", "LevelThreshold": 0})
     return rows
 
@@ -728,6 +742,8 @@ def build_iap():
         pack(P + "mergepass_vip", 4.99, "tier3", "name_mergepass_vip", [("Gem", 60)], 1728000),
         pack(P + "mergepass_super", 9.99, "tier4", "name_mergepass_super", [("Gem", 150), ("Energy", 50)], 1728000),
         pack(P + "goldpass", 4.99, "tier3", "name_goldpass", [("Gem", 60)], 1728000),
+        pack(P + "mergeevent_pack", 2.99, "tier3", "name_mergeevent_pack",
+             [("MiniTicket", 30), ("Gem", 50)], 14400),
     ]
     for pool in range(1, DAILY_POOLS + 1):
         for n in range(1, DAILY_POOL_SIZE + 1):
@@ -838,9 +854,13 @@ def build_events():
     tables["item_event_spin_data"] = [{"Rewards": [kv(k, v)]} for k, v in (
         ("Coin", 50), ("Gem", 3), ("Energy", 10), ("209_4_2", 1),
         ("Coin", 120), ("Gem", 8), ("Energy", 25), ("210_4_1", 1))]
-    tables["event_merge_data"] = {"nameEvent": "Recipe Fair", "active": False, "level": 12, "time": 604800,
-                                  "dayStart": "2027/01/01", "minGem": 10, "maxGem": 80,
+    # The merge event runs every week from level 10: a producer tap pays a
+    # ticket one time in ten (at the latest on the tenth tap).
+    tables["event_merge_data"] = {"nameEvent": "Recipe Fair", "active": True, "level": 10, "time": 604800,
+                                  "dayStart": "2024/01/01", "minGem": 10, "maxGem": 80,
                                   "countDownAds": 600, "percentTicket": 10}
+    tables["event_merge_board"] = {"IIDOnBoard": [{"ID": i, "X": x, "Y": y, "ITEM_STATUS": 0}
+                                                  for i, x, y in EVENT_BOARD]}
     tables["event_daily_reward_data"] = {"nameEvent": "Daily Treats", "active": False, "level": 5}
     days = []
     for d in range(28):
@@ -881,6 +901,7 @@ def item_texts(items):
     for iid, n in zip(chain_ids(EVENT_CHAIN["type"]), EVENT_CHAIN["names"]):
         names[iid] = n
     names["300_1_1"] = "Lucky Gift"
+    names[EVENT_PRODUCER["id"]] = EVENT_PRODUCER["name"]
 
     texts = {}
     for row in items:
@@ -888,6 +909,8 @@ def item_texts(items):
         name = names[iid]
         if typ in VALUE_TABLES:
             des = VALUE_ITEMS[typ]["des"].format(n=VALUE_TABLES[typ][row["ItemLevel"] - 1])
+        elif iid == EVENT_PRODUCER["id"]:
+            des = "Tap to write recipe notes. Refills over time."
         elif t == 2:
             drops = sorted({d["Key"].split("_")[0] for d in row["DropItem"]})
             what = " and ".join(PRODUCTS[int(d)]["theme"].lower() for d in drops)
@@ -927,6 +950,13 @@ def other_texts(iap):
                   "txt_locked": "Locked", "txt_pass_start": "A new season has begun!", "txt_max": "MAX",
                   "txt_track_Free": "Free", "txt_track_Vip": "VIP", "txt_track_Super": "Super",
                   "txt_unlock_Vip": "Unlock VIP", "txt_unlock_Super": "Unlock Super"})
+    texts.update({"name_mergeevent_pack": "Recipe Fair Pack", "txt_merge_event": "Recipe Fair",
+                  "txt_merge_event_start": "A new Recipe Fair week has begun! Here are 5 tickets.",
+                  "txt_merge_event_info": "Spend a ticket to place a Recipe Note. Merge notes into better "
+                                          "recipes: each new recipe lights up the track and pays a reward.",
+                  "txt_merge_event_shop": "Ticket shop", "txt_go_to_shop": "Get tickets",
+                  "txt_tilepatch_ads_remaining": "Videos left today:", "txt_ads_not_ready": "No video right now",
+                  "txt_max_ads": "No more videos today", "txt_unlock": "Free it", "txt_board_full": "Board full"})
     return texts
 
 
