@@ -44,17 +44,19 @@ GameObject* HubContent(bool mergeScreen) {
 }
 
 // A round HUD plate with an icon, a caption and a countdown text.
+// The merge screen's bottom row is shared with the passes: its plates are a little narrower.
 GameObject* Plate(GameObject* parent, const char* name, const std::string& icon, const std::string& caption,
-                  engine::Vec2 at, engine::ui::Text** countdown) {
-  auto* plate = ui::MakeImage(parent, name, engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, at, {200.f, 200.f});
+                  engine::Vec2 at, bool narrow, engine::ui::Text** countdown) {
+  auto* plate = ui::MakeImage(parent, name, engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, at,
+                              {narrow ? 190.f : 200.f, 200.f});
   plate->type = engine::ui::Image::Type::Sliced;
   plate->gameObject()->AddComponent<engine::ui::Button>()->targetGraphic = plate;
   auto* img = ui::MakeImage(plate->gameObject(), "Icon", DisplayItem::kIconAtlas, "icon_" + icon, {0.5f, 0.5f},
                             {0.f, 14.f}, {120.f, 120.f});
   img->preserveAspect = true;
   img->raycastTarget = false;
-  popup::Label(plate->gameObject(), "TxtName", caption, 28.f, {0.f, 88.f}, {220.f, 40.f})->bold = true;
-  *countdown = popup::Label(plate->gameObject(), "TxtCountdown", "", 28.f, {0.f, -80.f}, {220.f, 40.f});
+  popup::Label(plate->gameObject(), "TxtName", caption, 28.f, {0.f, 88.f}, {190.f, 40.f})->bold = true;
+  *countdown = popup::Label(plate->gameObject(), "TxtCountdown", "", 28.f, {0.f, -80.f}, {190.f, 40.f});
   return plate->gameObject();
 }
 
@@ -135,10 +137,10 @@ class EventMergePackPanelController final : public BasePanel {
 void AddEventButton(bool mergeScreen) {
   GameObject* content = HubContent(mergeScreen);
   if (!content) return;
-  const engine::Vec2 at = mergeScreen ? engine::Vec2{650.f, -40.f} : engine::Vec2{20.f, -360.f};
+  const engine::Vec2 at = mergeScreen ? engine::Vec2{640.f, -40.f} : engine::Vec2{20.f, -360.f};
   engine::ui::Text* countdown = nullptr;
   GameObject* button = Plate(content, kEventButton, "500_1_4", popup::Tr("txt_merge_event", "Recipe Fair"), at,
-                             &countdown);
+                             mergeScreen, &countdown);
   auto* badge = ui::MakeImage(button, "goCountTicket", engine::art::kInterfaceAtlas, "dot_red", {0.5f, 0.5f},
                               {72.f, 72.f}, {70.f, 70.f});
   badge->raycastTarget = false;
@@ -164,9 +166,10 @@ void AddEventButton(bool mergeScreen) {
 void AddPackButton(bool mergeScreen) {
   GameObject* content = HubContent(mergeScreen);
   if (!content) return;
-  const engine::Vec2 at = mergeScreen ? engine::Vec2{860.f, -40.f} : engine::Vec2{20.f, -600.f};
+  const engine::Vec2 at = mergeScreen ? engine::Vec2{835.f, -40.f} : engine::Vec2{20.f, -600.f};
   engine::ui::Text* countdown = nullptr;
-  GameObject* button = Plate(content, kPackButton, "MiniTicket", popup::Tr("txt_pack", "Pack"), at, &countdown);
+  GameObject* button =
+      Plate(content, kPackButton, "MiniTicket", popup::Tr("txt_pack", "Pack"), at, mergeScreen, &countdown);
   const bool shown = MergeEventPack::CanDisplayPack();
   button->SetActive(shown);
   if (!shown) return;

@@ -79,7 +79,8 @@ class MergeEventPlayTest : public ::testing::Test {
     ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0);
     GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
     data.Level = Level();
-    data.Tutorials.push_back("3_1_3");
+    // The opening and the passes' introductions are not what these tests play.
+    for (const char* done : {"3_1_3", "ShowEventPass", "ShowEventPass2"}) data.Tutorials.push_back(done);
     for (auto& c : data.collectibles)
       if (c.id == 2000000) c.amount = 100;
     ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
@@ -197,6 +198,39 @@ TEST_F(MergeEventPlayTest, AWatchedVideoPaysThreeTicketsAndStartsTheCooldown) {
   ASSERT_EQ(finds.size(), 2u);
   EXPECT_FALSE(finds[0]["active"]) << "no second video inside the cooldown";
   EXPECT_TRUE(finds[1]["active"]);
+}
+
+TEST_F(MergeEventPlayTest, ThePackIsBoughtThroughTheStoreOnceAndItsButtonGoesForGood) {
+  SaveAtUnlockLevel();
+  const auto decoration = (TestOutputFolder() / "merge-event-hud-restaurant.png").string();
+  const auto merge = (TestOutputFolder() / "merge-event-hud-merge.png").string();
+  const auto popupShot = (TestOutputFolder() / "merge-event-pack.png").string();
+  const auto out = Run("run 8\ngoto Decoration\nrun 4\nshot " + decoration + "\ngoto Merge\nrun 4\nshot " + merge + "\n" +
+                       "find UIController/AniBotLeft/Content/BtnEventMergePack\n" +
+                       Tap("UIController/AniBotLeft/Content/BtnEventMergePack") + "shot " + popupShot + "\n" +
+                       Tap("EventMergePackPanel/Panel/Buy/BtnBuy") + "run 2\npopups\nprefs\n" +
+                       "find UIController/AniBotLeft/Content/BtnEventMergePack\nrestart\nrun 8\ngoto Merge\nrun 4\n"
+                       "find UIController/AniBotLeft/Content/BtnEventMergePack\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_TRUE(finds[0]["active"]);
+  EXPECT_FALSE(finds[1]["active"]) << "hidden at once";
+  EXPECT_FALSE(finds[2]["active"]) << "and for good";
+  const auto prefs = out.With("prefs");
+  ASSERT_EQ(prefs.size(), 1u);
+  EXPECT_EQ(Pref(prefs[0], "IsBuyPack_MergeEvent"), 1);
+  const auto pack = nlohmann::json::parse(engine::ReadFile(kData / "IAP_Config.json").value());
+  int tickets = 0;
+  for (const auto& p : pack["packs"])
+    if (p["PackID"] == "com.marigold.kitchen.mergeevent_pack")
+      for (const auto& item : p["Items"])
+        if (item["Key"] == "MiniTicket") tickets += std::stoi(item["Value"].get<std::string>());
+  ASSERT_GT(tickets, 0);
+  EXPECT_EQ(Pref(prefs[0], "Ticket_MergeEvent"), tickets) << "the week has not begun: the pack's tickets alone";
+  const auto popups = out.With("popups");
+  ASSERT_EQ(popups.size(), 1u);
+  for (const auto& name : popups[0]["popups"]) EXPECT_NE(name, "EventMergePackPanel");
 }
 
 }  // namespace
