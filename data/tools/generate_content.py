@@ -345,7 +345,10 @@ def build_items():
     ids = chain_ids(EVENT_CHAIN["type"])
     for level in range(1, len(ids) + 1):
         merge = ids[level] if level < len(ids) else ""
-        rows.append(base_row(ids[level - 1], 1, level, EVENT_CHAIN["type"], merge, 1 + level // 3, 0))
+        row = base_row(ids[level - 1], 1, level, EVENT_CHAIN["type"], merge, 1 + level // 3, 0)
+        # Freeing a bubbled recipe costs its level in gems (a 25th of its cost).
+        row["Cost"] = 25 * level
+        rows.append(row)
     # The small board's own producer: it writes recipe notes for energy.
     stand = base_row(EVENT_PRODUCER["id"], 2, 1, EVENT_PRODUCER["type"], "", 3, 0)
     set_drops(stand, [("500_1_1", 85), ("500_1_2", 15)], lambda i, w: pity_for(w))

@@ -11,6 +11,7 @@
 
 #include "core/data/GameData.h"
 #include "core/store/SaveFile.h"
+#include "core/util/ToolHelper.h"
 #include "platform/AtomicFile.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
@@ -83,6 +84,24 @@ class MergeEventPlayTest : public ::testing::Test {
     for (const char* done : {"3_1_3", "ShowEventPass", "ShowEventPass2"}) data.Tutorials.push_back(done);
     for (auto& c : data.collectibles)
       if (c.id == 2000000) c.amount = 100;
+    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
+  }
+
+  // The same, introduced, in the middle of a week whose board holds a bubbled recipe at (3,3).
+  void SaveMidWeekWithABubble() {
+    SaveAtUnlockLevel();
+    GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
+    data.Tutorials.push_back("ShowEventMerge");
+    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
+    // The HUD of an introduced event starts the week.
+    ASSERT_EQ(Run("run 8\ngoto Merge\nrun 4\nquit\n").exitCode, 0);
+    data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
+    ASSERT_FALSE(data.IIDOnBoard_Mini.empty());
+    IngameItemData bubble("500_1_5", Point(3, 3));
+    bubble.ITEM_STATUS = ITEM_STATUS::DOUBLE_BUBBLE;
+    bubble.BubbleTimeStamp = ToolHelper::ConvertToUnixTime(ToolHelper::ToDateTime("2027/03/01", '/', ' ', '.')) + 36000;
+    bubble.InstanceID = "the-bubble";
+    data.IIDOnBoard_Mini.push_back(bubble);
     ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
   }
 
@@ -231,6 +250,43 @@ TEST_F(MergeEventPlayTest, ThePackIsBoughtThroughTheStoreOnceAndItsButtonGoesFor
   const auto popups = out.With("popups");
   ASSERT_EQ(popups.size(), 1u);
   for (const auto& name : popups[0]["popups"]) EXPECT_NE(name, "EventMergePackPanel");
+}
+
+TEST_F(MergeEventPlayTest, ASelectedBubbleIsFreedForItsGemPrice) {
+  SaveMidWeekWithABubble();
+  const auto items = nlohmann::json::parse(engine::ReadFile(kData / "Item_Data.json").value());
+  int cost = 0, level = 0;
+  for (const auto& row : items) {
+    if (row["ID"] == "500_1_5") cost = row["Cost"].get<int>(), level = row["ItemLevel"].get<int>();
+  }
+  const int price = cost / 25 > 1 ? cost / 25 : 1;
+  ASSERT_GT(price, 1) << "the recipe's price is its cost over 25";
+  // The week is still on: the prefs say so, so the opening shows the board with the bubble.
+  const auto out = Run("run 8\ngoto Merge\nrun 4\nprefs\n" + Tap("UIController/AniBotLeft/Content/BtnEventMerge") +
+                       "find EventMergePanel/Panel/MainLayer/InfoBubble\n" + Tap(std::string(kCells) + "3_3") +
+                       "find EventMergePanel/Panel/MainLayer/InfoBubble\n"
+                       "find EventMergePanel/Panel/MainLayer/InfoBubble/BtnUnlockAds\n" +
+                       Tap("EventMergePanel/Panel/MainLayer/InfoBubble/BtnUnlockGem") +
+                       "find EventMergePanel/Panel/MainLayer/InfoBubble\nstate\nquit\n",
+                       "2027-03-01 10:00:10");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 4u);
+  EXPECT_FALSE(finds[0]["active"]);
+  EXPECT_TRUE(finds[1]["active"]) << "selecting the bubble offers to free it";
+  EXPECT_EQ(finds[2]["active"], level < 9);
+  EXPECT_FALSE(finds[3]["active"]);
+  const auto states = out.With("data");
+  ASSERT_EQ(states.size(), 1u);
+  bool freed = false;
+  for (const auto& r : states[0]["data"]["IIDOnBoard_Mini"])
+    if (r["InstanceID"] == "the-bubble") freed = r["ITEM_STATUS"] == 0;
+  EXPECT_TRUE(freed);
+  for (const auto& c : states[0]["data"]["collectibles"]) {
+    if (c["id"] == 2000000) {
+      EXPECT_EQ(c["amount"], 100 - price);
+    }
+  }
 }
 
 }  // namespace
