@@ -140,7 +140,10 @@ int GameBoardEnvironment::MergeEventTicketChance() {
 }
 int GameBoardEnvironment::MergeEventTapCount() { return DataWrapperMergeEvent::TicketClick(); }
 void GameBoardEnvironment::SetMergeEventTapCount(int taps) { DataWrapperMergeEvent::SetTicketClick(taps); }
-void GameBoardEnvironment::AddMergeEventTicket() { DataWrapperMergeEvent::SetTicket(DataWrapperMergeEvent::Ticket() + 1); }
+void GameBoardEnvironment::AddMergeEventTicket() {
+  DataWrapperMergeEvent::SetTicket(DataWrapperMergeEvent::Ticket() + 1);
+  if (auto& earned = MergeEventBoardSeam::Current().onTicketEarned) earned();
+}
 
 void GameBoardEnvironment::ShowBuyEnergy() {
   if (auto& show = BoardHubSeam::Current().showBuyEnergy) {

@@ -241,6 +241,14 @@ EventMergePanelController* OpenEventMerge() {
 }
 
 void RegisterMergeEventHud() {
+  // A ticket from the main board: the badge counts it and the button pops.
+  MergeEventBoardSeam::Current().onTicketEarned = [] {
+    RefreshMergeEventHud();
+    if (auto* content = HubContent(true)) {
+      if (auto* button = content->FindChild(kEventButton); button && button->activeInHierarchy())
+        engine::Tween::PunchScale(button->transform(), {0.2f, 0.2f}, 0.4f, 2);
+    }
+  };
   GameSceneParts::Add("Decoration", GameSceneParts::kHud + 3, [] {
     AddEventButton(false);
     AddPackButton(false);

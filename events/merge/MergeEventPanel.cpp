@@ -253,7 +253,8 @@ void Panel::Build() {
 void Panel::OnDestroy() {
   EventPanelBase::OnDestroy();
   if (Live().Get() == this) {
-    MergeEventBoardSeam::Current() = {};
+    MergeEventBoardSeam::Current().onTrackRaised = {};
+    MergeEventBoardSeam::Current().onSelect = {};
     Live() = {};
   }
 }

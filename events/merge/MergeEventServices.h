@@ -107,6 +107,8 @@ struct MergeEventBoardSeam {
   std::function<void()> onTrackRaised;
   // An item was selected (null: deselected); a bubble shows the unlock popup.
   std::function<void(const IngameItemData*)> onSelect;
+  // A producer tap on the main board paid a ticket (the HUD's badge follows).
+  std::function<void()> onTicketEarned;
 
   static MergeEventBoardSeam& Current();
 };

@@ -289,5 +289,20 @@ TEST_F(MergeEventPlayTest, ASelectedBubbleIsFreedForItsGemPrice) {
   }
 }
 
+TEST_F(MergeEventPlayTest, TenProducerTapsOnTheMainBoardPayAtLeastOneTicket) {
+  SaveAtUnlockLevel();
+  std::string taps = "tap BoardScreen/Board/ItemHolders/4_3\nrun 0.5\n";
+  for (int i = 0; i < 10; ++i) taps += "tap BoardScreen/Board/ItemHolders/4_3\nrun 0.5\n";
+  const auto out = Run("run 8\ngoto Merge\nrun 4\n" + taps + "prefs\nfind UIController/AniBotLeft/Content/BtnEventMerge/goCountTicket\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto prefs = out.With("prefs");
+  ASSERT_EQ(prefs.size(), 1u);
+  EXPECT_GE(Pref(prefs[0], "Ticket_MergeEvent").get<int>(), 1);
+  EXPECT_LT(Pref(prefs[0], "TicketClick_MergeEvent").get<int>(), 10);
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 1u);
+  EXPECT_TRUE(finds[0]["active"]) << "the badge shows the tickets";
+}
+
 }  // namespace
 }  // namespace mk
