@@ -175,7 +175,7 @@ void AddPackButton(bool mergeScreen) {
   if (!shown) return;
   // The window text rolls into a new window by itself when one ends.
   auto* timer = button->AddComponent<EventCountdownText>();
-  timer->target = [] { return EventTime::Now() + 2; };
+  timer->target = [] { return EventTime::Now() + 3650.0 * 86400; };
   engine::Ref<engine::ui::Text> text(countdown);
   timer->onTick = [text] {
     if (auto* t = text.Get()) t->text = MergeEventPack::WindowText();
