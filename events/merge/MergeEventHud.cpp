@@ -13,11 +13,11 @@
 #include "monetization/store/WexelIAPButton.h"
 #include "platform/Animator.h"
 #include "platform/Scene.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "platform/Tween.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/hub/UIController.h"
@@ -51,8 +51,8 @@ GameObject* Plate(GameObject* parent, const char* name, const std::string& icon,
                               {narrow ? 190.f : 200.f, 200.f});
   plate->type = engine::ui::Image::Type::Sliced;
   plate->gameObject()->AddComponent<engine::ui::Button>()->targetGraphic = plate;
-  auto* img = ui::MakeImage(plate->gameObject(), "Icon", DisplayItem::kIconAtlas, "icon_" + icon, {0.5f, 0.5f},
-                            {0.f, 14.f}, {120.f, 120.f});
+  auto* img = ui::MakeImage(plate->gameObject(), "Icon", DisplayItem::kIconAtlas, "icon_" + icon,
+                            {0.5f, 0.5f}, {0.f, 14.f}, {120.f, 120.f});
   img->preserveAspect = true;
   img->raycastTarget = false;
   popup::Label(plate->gameObject(), "TxtName", caption, 28.f, {0.f, 88.f}, {190.f, 40.f})->bold = true;
@@ -87,8 +87,8 @@ class EventMergePackPanelController final : public BasePanel {
 
   static void Spawn(bool isShowByMM) {
     const auto pack = IAPPackHelper::GetPack(MergeEventPack::kProductId);
-    PopupView view = PopupView::Build("EventMergePackPanel", popup::Tr("name_mergeevent_pack", "Recipe Fair Pack"),
-                                      {900.f, 900.f}, true);
+    PopupView view = PopupView::Build(
+        "EventMergePackPanel", popup::Tr("name_mergeevent_pack", "Recipe Fair Pack"), {900.f, 900.f}, true);
     auto* self = view.root->AddComponent<EventMergePackPanelController>();
     self->isShowByMiniMerge = isShowByMM;
     popup::Bind<EventMergePackPanelController>(view.close, self, [](auto& p) { p.OnClickClose(); });
@@ -98,15 +98,16 @@ class EventMergePackPanelController final : public BasePanel {
                                  {0.5f, 0.5f}, {x, 130.f}, {180.f, 180.f});
       icon->preserveAspect = true;
       icon->raycastTarget = false;
-      popup::Label(view.panel, "Txt_" + item.Key, "x" + item.Value, 48.f, {x, -10.f}, {240.f, 70.f})->bold = true;
+      popup::Label(view.panel, "Txt_" + item.Key, "x" + item.Value, 48.f, {x, -10.f}, {240.f, 70.f})->bold =
+          true;
       x += 400.f;
     }
-    auto* countdown = popup::Label(view.panel, "TxtCountdown", MergeEventPack::WindowText(), 40.f, {0.f, -120.f},
-                                   {600.f, 60.f});
+    auto* countdown = popup::Label(view.panel, "TxtCountdown", MergeEventPack::WindowText(), 40.f,
+                                   {0.f, -120.f}, {600.f, 60.f});
     auto* holder = engine::ui::RectTransform::Create("Buy", view.panel);
     holder->SetAnchoredPosition({0.f, -270.f});
-    auto* buy = popup::Button(holder->gameObject(), "BtnBuy", popup::Tr("txt_buy", "Buy"), "btn_yellow", {0.f, 0.f},
-                              {380.f, 120.f});
+    auto* buy = popup::Button(holder->gameObject(), "BtnBuy", popup::Tr("txt_buy", "Buy"), "btn_yellow",
+                              {0.f, 0.f}, {380.f, 120.f});
     auto* iap = buy->gameObject()->AddComponent<WexelIAPButton>();
     iap->productId = MergeEventPack::kProductId;
     iap->priceTextTMP = buy->gameObject()->FindChild("Label")->GetComponent<engine::ui::Text>();
@@ -139,12 +140,13 @@ void AddEventButton(bool mergeScreen) {
   if (!content) return;
   const engine::Vec2 at = mergeScreen ? engine::Vec2{640.f, -40.f} : engine::Vec2{20.f, -360.f};
   engine::ui::Text* countdown = nullptr;
-  GameObject* button = Plate(content, kEventButton, "500_1_4", popup::Tr("txt_merge_event", "Recipe Fair"), at,
-                             mergeScreen, &countdown);
+  GameObject* button = Plate(content, kEventButton, "500_1_4", popup::Tr("txt_merge_event", "Recipe Fair"),
+                             at, mergeScreen, &countdown);
   auto* badge = ui::MakeImage(button, "goCountTicket", engine::art::kInterfaceAtlas, "dot_red", {0.5f, 0.5f},
                               {72.f, 72.f}, {70.f, 70.f});
   badge->raycastTarget = false;
-  popup::Label(badge->gameObject(), "TxtCountTicket", "0", 32.f, {}, {70.f, 60.f}, Color::White())->bold = true;
+  popup::Label(badge->gameObject(), "TxtCountTicket", "0", 32.f, {}, {70.f, 60.f}, Color::White())->bold =
+      true;
   const bool shown = EventMergeController::CanDisplayEventMerge();
   button->SetActive(shown);
   if (!shown) return;
@@ -182,9 +184,8 @@ void AddPackButton(bool mergeScreen) {
   };
   timer->onEnd = [] {};
   countdown->text = MergeEventPack::WindowText();
-  button->GetComponent<engine::ui::Button>()->onClick.AddListener([] {
-    EventMergePackPanelController::Spawn(EventMergePanelController::Current() != nullptr);
-  });
+  button->GetComponent<engine::ui::Button>()->onClick.AddListener(
+      [] { EventMergePackPanelController::Spawn(EventMergePanelController::Current() != nullptr); });
 }
 
 // The restaurant introduces the event once, when the skin screen raised its flag.
@@ -197,7 +198,8 @@ class MergeEventFirstShow final : public engine::Component {
     done_ = true;
     auto* data = DataController::Existing();
     if (!data || !data->gameData || data->IsDoneTutorial(C::kIntroTutorial)) return;
-    if (!EventMergeController::CanDisplayEventMerge() || EventProgressStore::GetInt("CanShowEventMerge") != 1) return;
+    if (!EventMergeController::CanDisplayEventMerge() || EventProgressStore::GetInt("CanShowEventMerge") != 1)
+      return;
     if (data->showPopup) return;  // another introduction goes first; this one waits for the next visit
     data->AddDoneTutorial(C::kIntroTutorial);
     data->SaveData(false);

@@ -57,8 +57,10 @@ void Bind(engine::ui::Button* button, Panel* panel, void (Panel::*action)()) {
   popup::Bind<Panel>(button, panel, [action](Panel& p) { (p.*action)(); });
 }
 
-engine::ui::Image* Icon(GameObject* parent, const std::string& name, const std::string& id, Vec2 at, float size) {
-  auto* icon = ui::MakeImage(parent, name, DisplayItem::kIconAtlas, "icon_" + id, {0.5f, 0.5f}, at, {size, size});
+engine::ui::Image* Icon(GameObject* parent, const std::string& name, const std::string& id, Vec2 at,
+                        float size) {
+  auto* icon =
+      ui::MakeImage(parent, name, DisplayItem::kIconAtlas, "icon_" + id, {0.5f, 0.5f}, at, {size, size});
   icon->preserveAspect = true;
   icon->raycastTarget = false;
   return icon;
@@ -72,7 +74,8 @@ Panel* Panel::Spawn() {
   SetGrid(false);
   Panel* panel = Current();
   if (!panel) {
-    PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_merge_event", "Recipe Fair"), {1040.f, 1760.f}, true);
+    PopupView view =
+        PopupView::Build(kObjectName, popup::Tr("txt_merge_event", "Recipe Fair"), {1040.f, 1760.f}, true);
     panel = view.root->AddComponent<Panel>();
     Live() = engine::Ref<Panel>(panel);
     popup::Bind<Panel>(view.close, panel, [](Panel& p) { p.OnClickClose(); });
@@ -110,8 +113,9 @@ void Panel::Build() {
   content->SetSizeDelta({MergeEventTrack::kStepWidth * kTrackSteps + 160.f, 200.f});
   content->SetAnchoredPosition({0.f, 0.f});
   rtfContent = content->gameObject();
-  auto* back = ui::MakeImage(content->gameObject(), "Bar", engine::art::kInterfaceAtlas, "bar_bg", {0.f, 0.5f},
-                             {80.f, -62.f}, {MergeEventTrack::kStepWidth * (kTrackSteps - 1), 26.f});
+  auto* back =
+      ui::MakeImage(content->gameObject(), "Bar", engine::art::kInterfaceAtlas, "bar_bg", {0.f, 0.5f},
+                    {80.f, -62.f}, {MergeEventTrack::kStepWidth * (kTrackSteps - 1), 26.f});
   back->type = engine::ui::Image::Type::Sliced;
   back->raycastTarget = false;
   imgProgress = ui::MakeImage(content->gameObject(), "ImgProgress", engine::art::kInterfaceAtlas, "bar_fill",
@@ -121,7 +125,8 @@ void Panel::Build() {
   for (int i = 0; i < kTrackSteps; ++i) {
     const std::string id = "500_1_" + std::to_string(i + 1);
     auto* icon = ui::MakeImage(content->gameObject(), "Reward_" + std::to_string(i), DisplayItem::kIconAtlas,
-                               "icon_" + id, {0.f, 0.5f}, {80.f + MergeEventTrack::kStepWidth * i, 20.f}, {120.f, 120.f});
+                               "icon_" + id, {0.f, 0.5f}, {80.f + MergeEventTrack::kStepWidth * i, 20.f},
+                               {120.f, 120.f});
     icon->preserveAspect = true;
     icon->raycastTarget = false;
     icon->color = i == 0 ? Color::White() : kDim;
@@ -138,8 +143,8 @@ void Panel::Build() {
   txtCountTicket = popup::Label(spawn->gameObject(), "TxtCountTicket", "0", 48.f, {60.f, 0.f}, {140.f, 80.f},
                                 Color::White());
   txtCountTicket.Get()->bold = true;
-  txtGoToShop = popup::Label(spawn->gameObject(), "TxtGoToShop", popup::Tr("txt_go_to_shop", "Get tickets"), 34.f,
-                             {50.f, 0.f}, {180.f, 80.f}, Color::White());
+  txtGoToShop = popup::Label(spawn->gameObject(), "TxtGoToShop", popup::Tr("txt_go_to_shop", "Get tickets"),
+                             34.f, {50.f, 0.f}, {180.f, 80.f}, Color::White());
   auto* shop = popup::Button(m, "BtnGoToShop", popup::Tr("txt_merge_event_shop", "Ticket shop"), "btn_yellow",
                              {250.f, -660.f}, {380.f, 130.f});
   Bind(shop, this, &Panel::OnOpenShop);
@@ -151,17 +156,18 @@ void Panel::Build() {
   goBoardFull.Get()->SetActive(false);
 
   // The bubble popup: free a bubbled item for gems or a video.
-  auto* bubble = ui::MakeImage(m, "InfoBubble", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {0.f, -420.f},
-                               {560.f, 150.f});
+  auto* bubble = ui::MakeImage(m, "InfoBubble", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f},
+                               {0.f, -420.f}, {560.f, 150.f});
   bubble->type = engine::ui::Image::Type::Sliced;
   goInfoBubble = bubble->gameObject();
-  auto* gem = popup::Button(bubble->gameObject(), "BtnUnlockGem", "", "btn_green", {-130.f, 0.f}, {250.f, 110.f});
+  auto* gem =
+      popup::Button(bubble->gameObject(), "BtnUnlockGem", "", "btn_green", {-130.f, 0.f}, {250.f, 110.f});
   Icon(gem->gameObject(), "Gem", "Gem", {-60.f, 0.f}, 70.f);
-  txtUnlockCost = popup::Label(gem->gameObject(), "TxtUnlockCost", "1", 44.f, {40.f, 0.f}, {120.f, 70.f},
-                               Color::White());
+  txtUnlockCost =
+      popup::Label(gem->gameObject(), "TxtUnlockCost", "1", 44.f, {40.f, 0.f}, {120.f, 70.f}, Color::White());
   Bind(gem, this, &Panel::OnBtnUnlockWithGem);
-  auto* ad = popup::Button(bubble->gameObject(), "BtnUnlockAds", popup::Tr("txt_unlock", "Free it"), "btn_blue",
-                           {130.f, 0.f}, {250.f, 110.f});
+  auto* ad = popup::Button(bubble->gameObject(), "BtnUnlockAds", popup::Tr("txt_unlock", "Free it"),
+                           "btn_blue", {130.f, 0.f}, {250.f, 110.f});
   btnUnlockAds = ad->gameObject();
   Bind(ad, this, &Panel::OnBtnUnlockWithAds);
   goInfoBubble.Get()->SetActive(false);
@@ -174,25 +180,29 @@ void Panel::Build() {
 
   auto* cheatRt = engine::ui::RectTransform::Create("Cheat", m);
   cheat = cheatRt->gameObject();
-  auto* resetDay = popup::Button(cheatRt->gameObject(), "BtnResetDay", "Day", "btn_gray", {430.f, 600.f}, {120.f, 70.f});
+  auto* resetDay =
+      popup::Button(cheatRt->gameObject(), "BtnResetDay", "Day", "btn_gray", {430.f, 600.f}, {120.f, 70.f});
   resetDay->onClick.AddListener([] { EventMergeDataController::ResetDataDay(); });
   auto* config = FirebaseServiceController::Existing();
   cheat.Get()->SetActive(config && config->IsTestDevice());
 
   // The week's start layer and the information layer, over the main layer.
   GameObject* start = Layer(p, "StartLayer", 0.f);
-  popup::Label(start, "TxtStart", popup::Tr("txt_merge_event_start", "A new week has begun! Here are 5 tickets."),
-               54.f, {0.f, 120.f}, {900.f, 260.f}, Color::White());
-  txtCountdownInStart = popup::Label(start, "TxtCountdownInStart", "", 40.f, {0.f, -40.f}, {600.f, 60.f},
-                                     Color::White());
-  Bind(popup::Button(start, "BtnPlay", popup::Tr("txt_play", "Play"), "btn_green", {0.f, -220.f}, {360.f, 130.f}),
+  popup::Label(start, "TxtStart",
+               popup::Tr("txt_merge_event_start", "A new week has begun! Here are 5 tickets."), 54.f,
+               {0.f, 120.f}, {900.f, 260.f}, Color::White());
+  txtCountdownInStart =
+      popup::Label(start, "TxtCountdownInStart", "", 40.f, {0.f, -40.f}, {600.f, 60.f}, Color::White());
+  Bind(popup::Button(start, "BtnPlay", popup::Tr("txt_play", "Play"), "btn_green", {0.f, -220.f},
+                     {360.f, 130.f}),
        this, &Panel::OnClick_CloseStartLayer);
   start->SetActive(false);
   startLayer = start;
   GameObject* infoLayerObj = Layer(p, "InfoLayer", 0.f);
   popup::Label(infoLayerObj, "TxtInfo",
-               popup::Tr("txt_merge_event_info", "Spend a ticket to place a Recipe Note. Merge notes into better "
-                                                 "recipes: each new recipe lights up the track and pays a reward."),
+               popup::Tr("txt_merge_event_info",
+                         "Spend a ticket to place a Recipe Note. Merge notes into better "
+                         "recipes: each new recipe lights up the track and pays a reward."),
                44.f, {0.f, 120.f}, {900.f, 420.f}, Color::White());
   Bind(popup::Button(infoLayerObj, "BtnOk", "OK", "btn_green", {0.f, -220.f}, {300.f, 130.f}), this,
        &Panel::OnClick_CloseInfoLayer);
@@ -201,31 +211,36 @@ void Panel::Build() {
 
   // The ticket shop.
   GameObject* shopObj = Layer(p, "ShopLayer", 0.f);
-  auto* box = ui::MakeImage(shopObj, "Box", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {}, {860.f, 760.f});
+  auto* box =
+      ui::MakeImage(shopObj, "Box", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {}, {860.f, 760.f});
   box->type = engine::ui::Image::Type::Sliced;
   GameObject* b = box->gameObject();
-  popup::Label(b, "TxtTitle", popup::Tr("txt_merge_event_shop", "Ticket shop"), 54.f, {0.f, 300.f}, {700.f, 80.f})->bold =
-      true;
+  popup::Label(b, "TxtTitle", popup::Tr("txt_merge_event_shop", "Ticket shop"), 54.f, {0.f, 300.f},
+               {700.f, 80.f})
+      ->bold = true;
   Icon(b, "Tickets10", "MiniTicket", {-200.f, 150.f}, 150.f);
   popup::Label(b, "TxtTen", "x10", 44.f, {-200.f, 40.f}, {200.f, 60.f});
   auto* buyGem = popup::Button(b, "BtnGem", "", "btn_green", {-200.f, -70.f}, {300.f, 120.f});
   Icon(buyGem->gameObject(), "Gem", "Gem", {-70.f, 0.f}, 70.f);
-  txtGem = popup::Label(buyGem->gameObject(), "TxtGem", "10", 46.f, {40.f, 0.f}, {140.f, 70.f}, Color::White());
+  txtGem =
+      popup::Label(buyGem->gameObject(), "TxtGem", "10", 46.f, {40.f, 0.f}, {140.f, 70.f}, Color::White());
   btnGem = buyGem;
   Bind(buyGem, this, &Panel::OnClickBuyTicketByGem);
   Icon(b, "Tickets3", "MiniTicket", {200.f, 150.f}, 110.f);
   popup::Label(b, "TxtThree", "x3", 44.f, {200.f, 40.f}, {200.f, 60.f});
-  auto* buyAd = popup::Button(b, "BtnAds", popup::Tr("txt_watch", "Watch"), "btn_blue", {200.f, -70.f}, {300.f, 120.f});
+  auto* buyAd =
+      popup::Button(b, "BtnAds", popup::Tr("txt_watch", "Watch"), "btn_blue", {200.f, -70.f}, {300.f, 120.f});
   btnAds = buyAd;
   Bind(buyAd, this, &Panel::OnClickBuyTicketByAds);
   auto* cd = popup::Label(b, "AdsCountdown", "", 44.f, {200.f, -70.f}, {300.f, 120.f});
   txtCountdownAds = cd;
   goAdsCountdown = cd->gameObject();
-  auto* max = popup::Label(b, "AdsMax", popup::Tr("txt_max_ads", "No more videos today"), 32.f, {200.f, -70.f},
-                           {320.f, 120.f});
+  auto* max = popup::Label(b, "AdsMax", popup::Tr("txt_max_ads", "No more videos today"), 32.f,
+                           {200.f, -70.f}, {320.f, 120.f});
   goAdsMax = max->gameObject();
   txtCountAvailableAds = popup::Label(b, "TxtCountAvailableAds", "", 34.f, {200.f, -170.f}, {400.f, 60.f});
-  Bind(popup::Button(b, "BtnCloseShop", popup::Tr("txt_close", "Close"), "btn_gray", {0.f, -290.f}, {300.f, 100.f}),
+  Bind(popup::Button(b, "BtnCloseShop", popup::Tr("txt_close", "Close"), "btn_gray", {0.f, -290.f},
+                     {300.f, 100.f}),
        this, &Panel::OnCloseShop);
   shopObj->SetActive(false);
   shopLayer = shopObj;
@@ -237,7 +252,8 @@ void Panel::Build() {
   countdownText->onTick = [self] {
     auto* live = self.Get();
     if (!live) return;
-    if (auto* t = live->txtCountdownInStart.Get(); t && live->txtCountdown.Get()) t->text = live->txtCountdown.Get()->text;
+    if (auto* t = live->txtCountdownInStart.Get(); t && live->txtCountdown.Get())
+      t->text = live->txtCountdown.Get()->text;
   };
   countdown = countdownText;
 
@@ -321,7 +337,8 @@ void Panel::OnClick_SpawnItem() {
   D::SetTicket(D::Ticket() - 1);
   board->model().SpawnItemController(kSeed, *cell, {2, 2}, ITEM_STATUS::NONE);
   if (auto* bus = MessageManager::Instance())
-    bus->SendMessage(Message(WexelMessageType::OnItemSpawned, {MessageValue(std::string(kSeed)), MessageValue(ITEM_STATUS::NONE)}));
+    bus->SendMessage(Message(WexelMessageType::OnItemSpawned,
+                             {MessageValue(std::string(kSeed)), MessageValue(ITEM_STATUS::NONE)}));
   board->MarkDirty();
   SetupCountItem();
   RefreshMergeEventHud();
@@ -387,11 +404,13 @@ void Panel::UpdateProgress(int currentRw, int newRw) {
         if (!live) return;
         for (int i = 1; i <= newRw; ++i) {
           if (i < static_cast<int>(live->listImageRewards.size())) {
-            if (auto* img = live->listImageRewards[static_cast<std::size_t>(i)].Get()) img->color = Color::White();
+            if (auto* img = live->listImageRewards[static_cast<std::size_t>(i)].Get())
+              img->color = Color::White();
           }
         }
         if (auto* c = live->rtfContent.Get(); c && newRw > 1)
-          c->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({MergeEventTrack::ContentX(newRw), 0.f});
+          c->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(
+              {MergeEventTrack::ContentX(newRw), 0.f});
       });
   D::SetCurrentReward(D::NewReward());
 }

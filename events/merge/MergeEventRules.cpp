@@ -1,7 +1,8 @@
 #include "events/merge/MergeEventRules.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
@@ -42,8 +43,8 @@ bool GrantAdTickets() {
 }
 
 std::string AdsLeftText() {
-  return fmt::format("{} {}/{}", popup::Tr("txt_tilepatch_ads_remaining", "Videos left today:"), D::CountAvailableAds(),
-                     EventMergeDataController::kAdsPerDay);
+  return fmt::format("{} {}/{}", popup::Tr("txt_tilepatch_ads_remaining", "Videos left today:"),
+                     D::CountAvailableAds(), EventMergeDataController::kAdsPerDay);
 }
 
 std::string CooldownText(double seconds) {

@@ -35,7 +35,8 @@ double NowWhole() { return std::floor(EventTime::Now()); }
 int DayOfMonth() {
   const auto now = engine::LocalClock::Current().Now();
   const auto day = std::chrono::floor<std::chrono::days>(now);
-  return static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day{std::chrono::sys_days{day.time_since_epoch()}}.day()));
+  return static_cast<int>(static_cast<unsigned>(
+      std::chrono::year_month_day{std::chrono::sys_days{day.time_since_epoch()}}.day()));
 }
 
 }  // namespace
@@ -65,9 +66,8 @@ std::vector<IngameItemData> ConfigWrapperMergeEvent::StartingLayout() {
     const int x = cell.value("X", -1), y = cell.value("Y", -1);
     // A cell off the 5-by-5 grid or taken twice is left out.
     if (x < 0 || x > 4 || y < 0 || y > 4) continue;
-    const bool taken = std::any_of(layout.begin(), layout.end(), [&](const IngameItemData& r) {
-      return r.Point.X == x && r.Point.Y == y;
-    });
+    const bool taken = std::any_of(layout.begin(), layout.end(),
+                                   [&](const IngameItemData& r) { return r.Point.X == x && r.Point.Y == y; });
     if (taken) continue;
     IngameItemData r(cell["ID"].get<std::string>(), Point(x, y));
     const int status = cell.value("ITEM_STATUS", 0);
@@ -88,19 +88,27 @@ void DataWrapperMergeEvent::SetCurrentReward(int value) { P::SetInt("CurrentRewa
 int DataWrapperMergeEvent::CurrentGem() { return P::GetInt("CurrentGem_MergeEvent", 10); }
 void DataWrapperMergeEvent::SetCurrentGem(int value) { P::SetInt("CurrentGem_MergeEvent", value); }
 std::string DataWrapperMergeEvent::DayToReset() { return P::GetText("DayToReset_MergeEvent"); }
-void DataWrapperMergeEvent::SetDayToReset(const std::string& date) { P::SetText("DayToReset_MergeEvent", date); }
+void DataWrapperMergeEvent::SetDayToReset(const std::string& date) {
+  P::SetText("DayToReset_MergeEvent", date);
+}
 double DataWrapperMergeEvent::AdsTimeStamp() { return P::GetDouble("AdsTimeStamp_MergeEvent"); }
 void DataWrapperMergeEvent::SetAdsTimeStamp(double value) { P::SetDouble("AdsTimeStamp_MergeEvent", value); }
 int DataWrapperMergeEvent::DayChange() { return P::GetInt("DayChange_MergeEvent"); }
 void DataWrapperMergeEvent::SetDayChange(int value) { P::SetInt("DayChange_MergeEvent", value); }
 std::string DataWrapperMergeEvent::DayChangeDate() { return P::GetText("DayChangeDate_MergeEvent"); }
-void DataWrapperMergeEvent::SetDayChangeDate(const std::string& date) { P::SetText("DayChangeDate_MergeEvent", date); }
+void DataWrapperMergeEvent::SetDayChangeDate(const std::string& date) {
+  P::SetText("DayChangeDate_MergeEvent", date);
+}
 int DataWrapperMergeEvent::CountAvailableAds() { return P::GetInt("CountAvailableAds_MergeEvent", 10); }
-void DataWrapperMergeEvent::SetCountAvailableAds(int value) { P::SetInt("CountAvailableAds_MergeEvent", value); }
+void DataWrapperMergeEvent::SetCountAvailableAds(int value) {
+  P::SetInt("CountAvailableAds_MergeEvent", value);
+}
 bool DataWrapperMergeEvent::IsBuyPack() { return P::GetInt("IsBuyPack_MergeEvent") != 0; }
 void DataWrapperMergeEvent::SetIsBuyPack(bool value) { P::SetInt("IsBuyPack_MergeEvent", value ? 1 : 0); }
 double DataWrapperMergeEvent::PackTimeStamp() { return P::GetDouble("PackTimeStamp_MergeEvent"); }
-void DataWrapperMergeEvent::SetPackTimeStamp(double value) { P::SetDouble("PackTimeStamp_MergeEvent", value); }
+void DataWrapperMergeEvent::SetPackTimeStamp(double value) {
+  P::SetDouble("PackTimeStamp_MergeEvent", value);
+}
 int DataWrapperMergeEvent::FirstTimeOpenStart() { return P::GetInt("Merge_FirstTimeOpenStart"); }
 void DataWrapperMergeEvent::SetFirstTimeOpenStart(int value) { P::SetInt("Merge_FirstTimeOpenStart", value); }
 

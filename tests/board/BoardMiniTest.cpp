@@ -17,7 +17,8 @@ class MiniEnvironmentFixture : public BoardFixture {
  public:
   MiniEnvironmentFixture() : BoardFixture(BoardParams::Mini()) {
     for (int level = 1; level <= 12; ++level) {
-      env.Item("500_1_" + std::to_string(level), 1, 500, level, level < 12 ? "500_1_" + std::to_string(level + 1) : "0");
+      env.Item("500_1_" + std::to_string(level), 1, 500, level,
+               level < 12 ? "500_1_" + std::to_string(level + 1) : "0");
     }
     env.Item("204_1_4", 1, 204, 4, "204_1_5");
     env.Item("204_1_5", 1, 204, 5, "0");
@@ -63,7 +64,7 @@ TEST(BoardMiniMergeTest, TheTrackHearsEveryMergeAndDropsComeFromLevelFourOfOrdin
     bool bubble;
   };
   const std::vector<Case> cases = {
-      {"500_1_2", 3, 0, false},  {"500_1_3", 4, 2, true},   {"500_1_9", 10, 2, true},
+      {"500_1_2", 3, 0, false},   {"500_1_3", 4, 2, true}, {"500_1_9", 10, 2, true},
       {"500_1_10", 11, 2, false}, {"204_1_4", 5, 0, true},
   };
   for (const auto& c : cases) {

@@ -61,9 +61,21 @@ class MergeEventPlayTest : public ::testing::Test {
  public:
   Outcome Run(const std::string& script, const std::string& clock = "2027-03-01 10:00:00",
               const std::string& ads = "none") {
-    std::vector<std::string> args = {"--headless", "--data-dir", dir_.Path().string(), "--set",
-                                     "ads.test_policy=" + ads, "--set", "store.test_policy=approve", "--set",
-                                     "store.test_delay=0", "--clock", clock, "--seed", "5", "--script", "-"};
+    std::vector<std::string> args = {"--headless",
+                                     "--data-dir",
+                                     dir_.Path().string(),
+                                     "--set",
+                                     "ads.test_policy=" + ads,
+                                     "--set",
+                                     "store.test_policy=approve",
+                                     "--set",
+                                     "store.test_delay=0",
+                                     "--clock",
+                                     clock,
+                                     "--seed",
+                                     "5",
+                                     "--script",
+                                     "-"};
     GameRun run = RunGame(args, script);
     Outcome outcome{run.exitCode, {}};
     for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
@@ -99,7 +111,8 @@ class MergeEventPlayTest : public ::testing::Test {
     ASSERT_FALSE(data.IIDOnBoard_Mini.empty());
     IngameItemData bubble("500_1_5", Point(3, 3));
     bubble.ITEM_STATUS = ITEM_STATUS::DOUBLE_BUBBLE;
-    bubble.BubbleTimeStamp = ToolHelper::ConvertToUnixTime(ToolHelper::ToDateTime("2027/03/01", '/', ' ', '.')) + 36000;
+    bubble.BubbleTimeStamp =
+        ToolHelper::ConvertToUnixTime(ToolHelper::ToDateTime("2027/03/01", '/', ' ', '.')) + 36000;
     bubble.InstanceID = "the-bubble";
     data.IIDOnBoard_Mini.push_back(bubble);
     ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
@@ -116,7 +129,8 @@ class MergeEventPlayTest : public ::testing::Test {
 TEST_F(MergeEventPlayTest, AFirstWeekIsPlayedOnTheSmallBoardAndKeptAcrossARestart) {
   SaveAtUnlockLevel();
   const auto shot = (TestOutputFolder() / "merge-event-panel-headless.png").string();
-  const std::string open = "run 8\ngoto Merge\nrun 4\n" + Tap("UIController/AniBotLeft/Content/BtnEventMerge");
+  const std::string open =
+      "run 8\ngoto Merge\nrun 4\n" + Tap("UIController/AniBotLeft/Content/BtnEventMerge");
   const auto out = Run(
       open + "find EventMergePanel/Panel/StartLayer\n" + Tap("EventMergePanel/Panel/StartLayer/BtnPlay") +
       "find EventMergePanel/Panel/InfoLayer\n" + Tap("EventMergePanel/Panel/InfoLayer/BtnOk") +
@@ -127,8 +141,8 @@ TEST_F(MergeEventPlayTest, AFirstWeekIsPlayedOnTheSmallBoardAndKeptAcrossARestar
       // The stand makes notes for energy.
       Tap(std::string(kCells) + "0_2") + Tap(std::string(kCells) + "0_2") +
       Tap("EventMergePanel/Panel/MainLayer/BtnGoToShop") + Tap("EventMergePanel/Panel/ShopLayer/Box/BtnGem") +
-      "shot " + shot + "\nstate\nprefs\n" +
-      Tap("EventMergePanel/Panel/BtnClose") + "find EventMergePanel\nrestart\n" + open +
+      "shot " + shot + "\nstate\nprefs\n" + Tap("EventMergePanel/Panel/BtnClose") +
+      "find EventMergePanel\nrestart\n" + open +
       "find EventMergePanel/Panel/MainLayer\nfind EventMergePanel/Panel/StartLayer\nstate\nprefs\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.With("found");
@@ -147,7 +161,8 @@ TEST_F(MergeEventPlayTest, AFirstWeekIsPlayedOnTheSmallBoardAndKeptAcrossARestar
   EXPECT_EQ(Pref(prefs[0], "Ticket_MergeEvent"), 5);
   EXPECT_EQ(Pref(prefs[0], "DayToReset_MergeEvent"), "2027/03/08");
   EXPECT_EQ(Ids(states[0]), (std::vector<std::string>{"500_1_1", "500_1_1", "500_1_2", "501_2_1"}));
-  // One ticket spent, ten bought for 10 gems; two merges lit the track to step 2; one tap cost an energy point.
+  // One ticket spent, ten bought for 10 gems; two merges lit the track to step 2; one tap cost an energy
+  // point.
   EXPECT_EQ(Pref(prefs[1], "Ticket_MergeEvent"), 14);
   EXPECT_EQ(Pref(prefs[1], "CurrentGem_MergeEvent"), 20);
   EXPECT_EQ(Pref(prefs[1], "NewReward_MergeEvent"), 2);
@@ -161,7 +176,8 @@ TEST_F(MergeEventPlayTest, AFirstWeekIsPlayedOnTheSmallBoardAndKeptAcrossARestar
   EXPECT_EQ(wallet(states[1], 2000000), 90);
   EXPECT_EQ(wallet(states[1], 3000000), wallet(states[0], 3000000) - 1);
   EXPECT_GT(wallet(states[1], 1000000), wallet(states[0], 1000000)) << "new recipes paid their rewards";
-  for (const char* key : {"Ticket_MergeEvent", "CurrentGem_MergeEvent", "NewReward_MergeEvent", "DayToReset_MergeEvent"})
+  for (const char* key :
+       {"Ticket_MergeEvent", "CurrentGem_MergeEvent", "NewReward_MergeEvent", "DayToReset_MergeEvent"})
     EXPECT_EQ(Pref(prefs[2], key), Pref(prefs[1], key)) << key;
   EXPECT_EQ(Ids(states[2]), Ids(states[1]));
   EXPECT_TRUE(std::filesystem::exists(shot));
@@ -170,16 +186,17 @@ TEST_F(MergeEventPlayTest, AFirstWeekIsPlayedOnTheSmallBoardAndKeptAcrossARestar
 TEST_F(MergeEventPlayTest, ANewWeekAcrossAClockChangeStartsFromTheLayoutAndLaterWeeksSkipTheInformation) {
   SaveAtUnlockLevel();
   const std::string open = Tap("UIController/AniBotLeft/Content/BtnEventMerge");
-  const auto out = Run("run 8\ngoto Merge\nrun 4\n" + open + Tap("EventMergePanel/Panel/StartLayer/BtnPlay") +
-                       Tap("EventMergePanel/Panel/InfoLayer/BtnOk") + Tap("EventMergePanel/Panel/MainLayer/BtnSpawnSeed") +
-                       Tap("EventMergePanel/Panel/MainLayer/BtnSpawnSeed") + Tap("EventMergePanel/Panel/BtnClose") +
-                       // A minute before the reset nothing happens; at its midnight the week starts again.
-                       "clock set \"2027-03-07 23:59:00\"\n" + open + "find EventMergePanel/Panel/StartLayer\nprefs\n" +
-                       Tap("EventMergePanel/Panel/BtnClose") + "clock set \"2027-03-08 00:00:05\"\n" + open +
-                       "find EventMergePanel/Panel/StartLayer\nfind EventMergePanel/Panel/MainLayer\nprefs\nstate\n" +
-                       Tap("EventMergePanel/Panel/StartLayer/BtnPlay") + "run 1\n" +
-                       "find EventMergePanel/Panel/InfoLayer\nfind EventMergePanel/Panel/MainLayer\nquit\n",
-                       "2027-03-01 10:00:00");
+  const auto out = Run(
+      "run 8\ngoto Merge\nrun 4\n" + open + Tap("EventMergePanel/Panel/StartLayer/BtnPlay") +
+          Tap("EventMergePanel/Panel/InfoLayer/BtnOk") + Tap("EventMergePanel/Panel/MainLayer/BtnSpawnSeed") +
+          Tap("EventMergePanel/Panel/MainLayer/BtnSpawnSeed") + Tap("EventMergePanel/Panel/BtnClose") +
+          // A minute before the reset nothing happens; at its midnight the week starts again.
+          "clock set \"2027-03-07 23:59:00\"\n" + open + "find EventMergePanel/Panel/StartLayer\nprefs\n" +
+          Tap("EventMergePanel/Panel/BtnClose") + "clock set \"2027-03-08 00:00:05\"\n" + open +
+          "find EventMergePanel/Panel/StartLayer\nfind EventMergePanel/Panel/MainLayer\nprefs\nstate\n" +
+          Tap("EventMergePanel/Panel/StartLayer/BtnPlay") + "run 1\n" +
+          "find EventMergePanel/Panel/InfoLayer\nfind EventMergePanel/Panel/MainLayer\nquit\n",
+      "2027-03-01 10:00:00");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 5u);
@@ -201,13 +218,15 @@ TEST_F(MergeEventPlayTest, ANewWeekAcrossAClockChangeStartsFromTheLayoutAndLater
 
 TEST_F(MergeEventPlayTest, AWatchedVideoPaysThreeTicketsAndStartsTheCooldown) {
   SaveAtUnlockLevel();
-  const auto out = Run("run 8\ngoto Merge\nrun 4\n" + Tap("UIController/AniBotLeft/Content/BtnEventMerge") +
-                       Tap("EventMergePanel/Panel/StartLayer/BtnPlay") + Tap("EventMergePanel/Panel/InfoLayer/BtnOk") +
-                       Tap("EventMergePanel/Panel/MainLayer/BtnGoToShop") +
-                       Tap("EventMergePanel/Panel/ShopLayer/Box/BtnAds") + "run 40\nprefs\n" +
-                       Tap("EventMergePanel/Panel/MainLayer/BtnGoToShop") +
-                       "find EventMergePanel/Panel/ShopLayer/Box/BtnAds\nfind EventMergePanel/Panel/ShopLayer/Box/AdsCountdown\nquit\n",
-                       "2027-03-01 10:00:00", "watch");
+  const auto out =
+      Run("run 8\ngoto Merge\nrun 4\n" + Tap("UIController/AniBotLeft/Content/BtnEventMerge") +
+              Tap("EventMergePanel/Panel/StartLayer/BtnPlay") + Tap("EventMergePanel/Panel/InfoLayer/BtnOk") +
+              Tap("EventMergePanel/Panel/MainLayer/BtnGoToShop") +
+              Tap("EventMergePanel/Panel/ShopLayer/Box/BtnAds") + "run 40\nprefs\n" +
+              Tap("EventMergePanel/Panel/MainLayer/BtnGoToShop") +
+              "find EventMergePanel/Panel/ShopLayer/Box/BtnAds\nfind "
+              "EventMergePanel/Panel/ShopLayer/Box/AdsCountdown\nquit\n",
+          "2027-03-01 10:00:00", "watch");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto prefs = out.With("prefs");
   ASSERT_EQ(prefs.size(), 1u);
@@ -224,12 +243,13 @@ TEST_F(MergeEventPlayTest, ThePackIsBoughtThroughTheStoreOnceAndItsButtonGoesFor
   const auto decoration = (TestOutputFolder() / "merge-event-hud-restaurant.png").string();
   const auto merge = (TestOutputFolder() / "merge-event-hud-merge.png").string();
   const auto popupShot = (TestOutputFolder() / "merge-event-pack.png").string();
-  const auto out = Run("run 8\ngoto Decoration\nrun 4\nshot " + decoration + "\ngoto Merge\nrun 4\nshot " + merge + "\n" +
-                       "find UIController/AniBotLeft/Content/BtnEventMergePack\n" +
-                       Tap("UIController/AniBotLeft/Content/BtnEventMergePack") + "shot " + popupShot + "\n" +
-                       Tap("EventMergePackPanel/Panel/Buy/BtnBuy") + "run 2\npopups\nprefs\n" +
-                       "find UIController/AniBotLeft/Content/BtnEventMergePack\nrestart\nrun 8\ngoto Merge\nrun 4\n"
-                       "find UIController/AniBotLeft/Content/BtnEventMergePack\nquit\n");
+  const auto out =
+      Run("run 8\ngoto Decoration\nrun 4\nshot " + decoration + "\ngoto Merge\nrun 4\nshot " + merge + "\n" +
+          "find UIController/AniBotLeft/Content/BtnEventMergePack\n" +
+          Tap("UIController/AniBotLeft/Content/BtnEventMergePack") + "shot " + popupShot + "\n" +
+          Tap("EventMergePackPanel/Panel/Buy/BtnBuy") + "run 2\npopups\nprefs\n" +
+          "find UIController/AniBotLeft/Content/BtnEventMergePack\nrestart\nrun 8\ngoto Merge\nrun 4\n"
+          "find UIController/AniBotLeft/Content/BtnEventMergePack\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 3u);
@@ -246,7 +266,8 @@ TEST_F(MergeEventPlayTest, ThePackIsBoughtThroughTheStoreOnceAndItsButtonGoesFor
       for (const auto& item : p["Items"])
         if (item["Key"] == "MiniTicket") tickets += std::stoi(item["Value"].get<std::string>());
   ASSERT_GT(tickets, 0);
-  EXPECT_EQ(Pref(prefs[0], "Ticket_MergeEvent"), tickets) << "the week has not begun: the pack's tickets alone";
+  EXPECT_EQ(Pref(prefs[0], "Ticket_MergeEvent"), tickets)
+      << "the week has not begun: the pack's tickets alone";
   const auto popups = out.With("popups");
   ASSERT_EQ(popups.size(), 1u);
   for (const auto& name : popups[0]["popups"]) EXPECT_NE(name, "EventMergePackPanel");
@@ -262,13 +283,14 @@ TEST_F(MergeEventPlayTest, ASelectedBubbleIsFreedForItsGemPrice) {
   const int price = cost / 25 > 1 ? cost / 25 : 1;
   ASSERT_GT(price, 1) << "the recipe's price is its cost over 25";
   // The week is still on: the prefs say so, so the opening shows the board with the bubble.
-  const auto out = Run("run 8\ngoto Merge\nrun 4\nprefs\n" + Tap("UIController/AniBotLeft/Content/BtnEventMerge") +
-                       "find EventMergePanel/Panel/MainLayer/InfoBubble\n" + Tap(std::string(kCells) + "3_3") +
-                       "find EventMergePanel/Panel/MainLayer/InfoBubble\n"
-                       "find EventMergePanel/Panel/MainLayer/InfoBubble/BtnUnlockAds\n" +
-                       Tap("EventMergePanel/Panel/MainLayer/InfoBubble/BtnUnlockGem") +
-                       "find EventMergePanel/Panel/MainLayer/InfoBubble\nstate\nquit\n",
-                       "2027-03-01 10:00:10");
+  const auto out =
+      Run("run 8\ngoto Merge\nrun 4\nprefs\n" + Tap("UIController/AniBotLeft/Content/BtnEventMerge") +
+              "find EventMergePanel/Panel/MainLayer/InfoBubble\n" + Tap(std::string(kCells) + "3_3") +
+              "find EventMergePanel/Panel/MainLayer/InfoBubble\n"
+              "find EventMergePanel/Panel/MainLayer/InfoBubble/BtnUnlockAds\n" +
+              Tap("EventMergePanel/Panel/MainLayer/InfoBubble/BtnUnlockGem") +
+              "find EventMergePanel/Panel/MainLayer/InfoBubble\nstate\nquit\n",
+          "2027-03-01 10:00:10");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 4u);
@@ -293,7 +315,8 @@ TEST_F(MergeEventPlayTest, TenProducerTapsOnTheMainBoardPayAtLeastOneTicket) {
   SaveAtUnlockLevel();
   std::string taps = "tap BoardScreen/Board/ItemHolders/4_3\nrun 0.5\n";
   for (int i = 0; i < 10; ++i) taps += "tap BoardScreen/Board/ItemHolders/4_3\nrun 0.5\n";
-  const auto out = Run("run 8\ngoto Merge\nrun 4\n" + taps + "prefs\nfind UIController/AniBotLeft/Content/BtnEventMerge/goCountTicket\nquit\n");
+  const auto out = Run("run 8\ngoto Merge\nrun 4\n" + taps +
+                       "prefs\nfind UIController/AniBotLeft/Content/BtnEventMerge/goCountTicket\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto prefs = out.With("prefs");
   ASSERT_EQ(prefs.size(), 1u);

@@ -25,7 +25,9 @@ DateTime At(const char* date, int hours = 0, int minutes = 0) {
 
 class MergeEventRulesTest : public testing::StoreFixture {
  public:
-  MergeEventRulesTest() : data_(Loaded()) { data_.gameData->Level = ConfigWrapperMergeEvent::GetLevelUnlockEvent(); }
+  MergeEventRulesTest() : data_(Loaded()) {
+    data_.gameData->Level = ConfigWrapperMergeEvent::GetLevelUnlockEvent();
+  }
   DataController& data_;
 };
 
@@ -93,8 +95,11 @@ TEST_F(MergeEventRulesTest, ADailyResetComesWithEachNewDateEvenOnTheSameDayOfThe
   };
   clock_.SetLocal(At("2027/01/31", 9));
   C::SetupDataFirstTime();  // first opening ever: a new day
-  const std::vector<Step> steps = {
-      {"2027/01/31", false}, {"2027/02/01", true}, {"2027/03/01", true}, {"2027/03/31", true}, {"2027/03/31", false}};
+  const std::vector<Step> steps = {{"2027/01/31", false},
+                                   {"2027/02/01", true},
+                                   {"2027/03/01", true},
+                                   {"2027/03/31", true},
+                                   {"2027/03/31", false}};
   for (const auto& s : steps) {
     clock_.SetLocal(At(s.date, 12));
     D::SetCurrentGem(40);
@@ -161,7 +166,8 @@ TEST_F(MergeEventRulesTest, TheAdCooldownIsReadFromTheClockSoALongPauseFindsItOv
   EXPECT_DOUBLE_EQ(C::dbCountDownAds(), full - 101);
   clock_.Advance(std::chrono::hours(5));
   EXPECT_DOUBLE_EQ(C::dbCountDownAds(), 0);
-  const std::map<double, std::string> texts = {{3700, "01m40s"}, {59, "00m59s"}, {600, "10m00s"}, {0, "00m00s"}};
+  const std::map<double, std::string> texts = {
+      {3700, "01m40s"}, {59, "00m59s"}, {600, "10m00s"}, {0, "00m00s"}};
   for (const auto& [left, text] : texts) EXPECT_EQ(MergeEventShop::CooldownText(left), text) << left;
 }
 
