@@ -264,8 +264,9 @@ TEST(BoardProducerTest, MergeEventTicketRollWithItsPity) {
   web.MaxStack = 4;
   auto& p = f.Put("51_5_1", {4, 3});
   p.CurrentItemCandrop = 8;
-  f.model.Tap(p.InstanceID);
-  f.model.Tap(f.At(4, 3)->InstanceID);
+  const std::string webId = p.InstanceID;  // a copy: the drop grows the list under the record
+  f.model.Tap(webId);
+  f.model.Tap(webId);
   EXPECT_EQ(f.board.size(), 2u);
   EXPECT_EQ(f.env.mergeTickets, 0);
 }
