@@ -112,7 +112,12 @@ void BoardController::Bind(BoardParams params) {
 void BoardController::Start() {
   // Registered at start, once the scene that was left has gone with its registry.
   if (!model_->params().mini) ResourceHelper::Instance()->BoardController = gameObject();
-  if (auto* clock = GlobalTimer::Instance()) {
+  if (model_->params().mini) {
+    if (auto* clock = MiniGlobalTimer::Instance()) {
+      clock->SubcribeITimer(&miniTick_);
+      subscribed_ = true;
+    }
+  } else if (auto* clock = GlobalTimer::Instance()) {
     clock->SubcribeITimer(this);
     subscribed_ = true;
   }
@@ -132,7 +137,11 @@ void BoardController::Start() {
 void BoardController::Handle(const Message&) { MarkDirty(); }
 
 void BoardController::OnDestroy() {
-  if (auto* clock = GlobalTimer::Instance(); clock && subscribed_) clock->UnSubcribeITimer(this);
+  if (subscribed_ && model_->params().mini) {
+    if (auto* clock = MiniGlobalTimer::Instance()) clock->UnSubcribeITimer(&miniTick_);
+  } else if (auto* clock = GlobalTimer::Instance(); clock && subscribed_) {
+    clock->UnSubcribeITimer(this);
+  }
   if (auto* bus = MessageManager::Instance()) {
     bus->RemoveSubcriber(WexelMessageType::OnItemOnBoardChange, this);
     bus->RemoveSubcriber(WexelMessageType::OnDataChange, this);
@@ -188,7 +197,7 @@ void BoardController::Sync() {
   for (auto& [id, ref] : views_) ref->SetHint({});
   ItemController* a = ViewOf(model_->icCanMerge1);
   ItemController* b = ViewOf(model_->icCanMerge2);
-  if (a && b) {
+  if (a && b && model_->params().hintAnimation) {
     const Vec2 pa = a->gameObject()->parent()->transform().position();
     const Vec2 pb = b->gameObject()->parent()->transform().position();
     const float length = Vec2::Distance(pa, pb);

@@ -86,6 +86,17 @@ class BoardController final : public engine::Component, public ITimer, public IM
   void PlayEffects();
   void SaveNow();
 
+  // The small board runs on its own clock.
+  class MiniTick final : public MiniITimer {
+   public:
+    explicit MiniTick(BoardController& owner) : owner_(owner) {}
+    void OnTick() override { owner_.OnTick(); }
+    void OnAddTime(int sec) override { owner_.OnAddTime(sec); }
+
+   private:
+    BoardController& owner_;
+  };
+  MiniTick miniTick_{*this};
   std::unique_ptr<GameBoardEnvironment> env_;
   std::unique_ptr<BoardModel> model_;
   std::map<std::string, engine::Ref<ItemController>> views_;

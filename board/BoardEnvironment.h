@@ -77,6 +77,10 @@ class BoardEnvironment {
   virtual int MergeEventTapCount() = 0;
   virtual void SetMergeEventTapCount(int taps) = 0;
   virtual void AddMergeEventTicket() = 0;
+  // The small board: the event's drops for a merge result level ("Key" an
+  // item id, "Value" a count), and the result level that may raise the track.
+  virtual std::vector<KeyValue> MiniDropRewards(int /*level*/) { return {}; }
+  virtual void OnMiniMergeLevel(int /*level*/) {}
 
   // The hub and the selected-item bar.
   virtual void ShowBuyEnergy() = 0;

@@ -321,7 +321,7 @@ void BoardModel::PrepareBoard() {
 
 void BoardModel::RechargeByKind(IngameItemData& r, const ItemDataBase& k) {
   const double now = env_.Now();
-  switch (k.ItemType) {
+  switch (params_.rechargeByType ? k.ItemType : 2) {
     case 3:
     case 5:
       if (r.CurrentItemCandrop == 0) r.CurrentItemCandrop = k.NumberDropPerStack * k.MaxStack;

@@ -22,9 +22,36 @@ struct BoardParams {
   bool mini = false;
   int checkCanMergeTime = 5;
   int checkCanSaveDataTime = 10;
+  // After a merge: the event's reward track, its "MiniDropItems" drops and a
+  // bubble copy without a chance, in place of the coin pouch and the bonus
+  // bubbles of the main board.
+  bool eventAfterMerge = false;
+  // Producers of item types 3, 5, 6, 7 and 9 refill by their own rules; off,
+  // every producer refills by whole periods.
+  bool rechargeByType = true;
+  // Chests and timed items count down, open and drop on tap.
+  bool chestsOpen = true;
+  // A time-skip consumable moves the timers.
+  bool timeSkips = true;
+  // A player stuck waiting for producers is offered hourglasses.
+  bool hourglassOffer = true;
+  // The hinted pair nudges towards each other.
+  bool hintAnimation = true;
 
   static BoardParams Main() { return {}; }
-  static BoardParams Mini() { return {5, 5, true, 5, 10}; }
+  static BoardParams Mini() {
+    BoardParams p;
+    p.rows = 5;
+    p.cols = 5;
+    p.mini = true;
+    p.eventAfterMerge = true;
+    p.rechargeByType = false;
+    p.chestsOpen = false;
+    p.timeSkips = false;
+    p.hourglassOffer = false;
+    p.hintAnimation = false;
+    return p;
+  }
 };
 
 // The saved lists a board works on: the GameData lists themselves.
@@ -127,6 +154,11 @@ class BoardModel {
   void FlushDeferred();
   // Runs every auto-dropper.
   void CheckSubTypeDrop();
+  // The cell a new item placed from outside lands on: the nearest free cell
+  // around `center`, `center` itself only when nothing around it is free.
+  std::optional<Point> GetCellAround(Point center) { return GetEmptyItemHolderNearest(center); }
+  // Every item leaves the board (the saved list ends empty).
+  void OnRemoveAllItem();
 
   // --- merge hint -----------------------------------------------------------
   std::string icCanMerge1, icCanMerge2;
@@ -158,6 +190,7 @@ class BoardModel {
   void DropTicketPassEvent();
   void DropSeedMergeEvent();
   void CheckDropItemAfterMerge(const std::string& resultId, const ItemDataBase& k);
+  void CheckDropEventItemsAfterMerge(const std::string& resultId, const ItemDataBase& k);
   bool DropSubType(const std::string& instanceId);
   std::string GetInitItemID(const std::string& rootId);
   int BubblePercent(const ItemDataBase& k, bool& variantAllowed);

@@ -2,6 +2,7 @@
 // producers, chests and consumables, and what a merge drops afterwards.
 
 #include <algorithm>
+#include <charconv>
 
 #include "board/BoardEnvironment.h"
 #include "board/BoardModel.h"
@@ -193,6 +194,10 @@ void BoardModel::SpawnBubble(const std::string& id, Point cell, Point from) {
 }
 
 void BoardModel::CheckDropItemAfterMerge(const std::string& resultInstance, const ItemDataBase& k) {
+  if (params_.eventAfterMerge) {
+    CheckDropEventItemsAfterMerge(resultInstance, k);
+    return;
+  }
   const IngameItemData* r = Find(resultInstance);
   if (!r) return;
   const Point at = r->Point;
@@ -231,6 +236,41 @@ void BoardModel::CheckDropItemAfterMerge(const std::string& resultInstance, cons
   }
 }
 
+void BoardModel::CheckDropEventItemsAfterMerge(const std::string& resultInstance, const ItemDataBase& k) {
+  env_.OnMiniMergeLevel(k.ItemLevel);
+  const IngameItemData* r = Find(resultInstance);
+  if (!r) return;
+  const Point at = r->Point;
+  // The bubble copy lands before the drops, which fly in a moment later.
+  if (k.ItemLevel >= 4 && k.ItemLevel <= 10) {
+    const auto& none = env_.BubbleConfig().NoneDropBubble;
+    const bool barred = std::find(none.begin(), none.end(), k.ID) != none.end();
+    if (!barred && CountBubbleItem() < 3 && !GetItemControllerByItemID(k.ID, ITEM_STATUS::DOUBLE_BUBBLE)) {
+      if (auto cell = GetEmptyItemHolderNearest(at)) {
+        SpawnBubble(k.ID, *cell, at);
+        env_.AddListBubbleID(k.ID);
+      }
+    }
+  }
+  if (k.ItemLevel <= 3 || k.ItemTypeID == 202 || k.ItemTypeID == 204 || k.ItemTypeID == 206) return;
+  for (const KeyValue& reward : env_.MiniDropRewards(k.ItemLevel)) {
+    int count = 0;
+    const auto [end, ec] = std::from_chars(reward.Value.data(), reward.Value.data() + reward.Value.size(), count);
+    if (ec != std::errc() || end != reward.Value.data() + reward.Value.size() || !env_.GetItemDataBase(reward.Key)) {
+      engine::Log::Warning("board: MiniDropItems level {} has an unusable reward {}:{}", k.ItemLevel, reward.Key,
+                           reward.Value);
+      continue;
+    }
+    // With no free cell left the rest is lost.
+    for (int i = 0; i < std::min(count, CellCount()); ++i) {
+      const auto cell = GetEmptyItemHolderNearest(at);
+      if (!cell) return;
+      SpawnItemController(reward.Key, *cell, at, ITEM_STATUS::NONE);
+      env_.Send(ItemMessage(WexelMessageType::OnItemSpawned, reward.Key, ITEM_STATUS::NONE));
+    }
+  }
+}
+
 // --- taps -------------------------------------------------------------------------
 
 void BoardModel::Tap(const std::string& instanceId) {
@@ -246,6 +286,7 @@ void BoardModel::Tap(const std::string& instanceId) {
   const ItemDataBase* k = Kind(*r);
   if (!k) return;
   if (k->ItemType == 6) {
+    if (!params_.chestsOpen) return;
     // An open chest without a last drop would otherwise drop for ever.
     if (r->UnlockStart == 2 && r->CurrentItemCandrop > 0) DropItemWhenClick(instanceId);
   } else if (k->ItemType == 4) {
@@ -258,7 +299,7 @@ void BoardModel::Tap(const std::string& instanceId) {
       CheckCanDropItem(instanceId);
       Fx(BoardFx::Kind::Recharging, instanceId);
       // Stuck waiting: once time skips are known, offer hourglasses when no energy producer can drop.
-      if (env_.IsDoneTutorial("209_4_5")) {
+      if (params_.hourglassOffer && env_.IsDoneTutorial("209_4_5")) {
         bool anyCanDrop = false;
         for (const auto& other : *lists_.IIDOnBoard) {
           const ItemDataBase* kind = IsOnGrid(other.Point) ? Kind(other) : nullptr;
@@ -379,6 +420,7 @@ void BoardModel::UseConsumable(const std::string& instanceId) {
       Fx(BoardFx::Kind::Earn, "", at, *n, "Gem");
       break;
     case 209:
+      if (!params_.timeSkips) break;  // used up without effect
       OnUseItemSpeedUp(*n);
       env_.OnTimeSkipUsed();
       env_.OnProducerChargeChanged();
@@ -402,13 +444,25 @@ void BoardModel::UseConsumable(const std::string& instanceId) {
 bool BoardModel::StartUnlockChest(const std::string& instanceId) {
   IngameItemData* r = Find(instanceId);
   const ItemDataBase* k = r ? Kind(*r) : nullptr;
-  if (!k || k->ItemType != 6 || r->UnlockStart != 0 || r->ITEM_STATUS != ITEM_STATUS::NONE) return false;
+  if (!params_.chestsOpen || !k || k->ItemType != 6 || r->UnlockStart != 0 || r->ITEM_STATUS != ITEM_STATUS::NONE)
+    return false;
   if (!env_.CurrentUnlockChest().empty() && Find(env_.CurrentUnlockChest())) return false;
   r->UnlockStart = 1;
   r->DropItemTimeStamp = env_.Now();
   env_.SetCurrentUnlockChest(instanceId);
   SetUp(instanceId);
   return true;
+}
+
+void BoardModel::OnRemoveAllItem() {
+  std::vector<std::string> ids;
+  for (const auto& r : *lists_.IIDOnBoard) ids.push_back(r.InstanceID);
+  for (const auto& id : ids) OnRemove(id);
+  lists_.IIDOnBoard->clear();
+  env_.ClearListBubbleID();
+  HardKillCanMerge();
+  env_.OnShowInfo(nullptr);
+  env_.Send(Message(WexelMessageType::OnItemOnBoardChange));
 }
 
 bool BoardModel::FreeBubble(const std::string& instanceId) {

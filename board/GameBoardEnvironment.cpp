@@ -32,7 +32,11 @@ void LogOnce(bool& done, const char* what) {
 }  // namespace
 
 double GameBoardEnvironment::Now() {
-  if (auto* clock = GlobalTimer::Instance()) return clock->GetUnixTimeStampNow();
+  if (mini_) {
+    if (auto* clock = MiniGlobalTimer::Instance()) return clock->GetUnixTimeStampNow();
+  } else if (auto* clock = GlobalTimer::Instance()) {
+    return clock->GetUnixTimeStampNow();
+  }
   return ToolHelper::ConvertToUnixTimeNow();
 }
 int GameBoardEnvironment::RandomInt(int min, int max) { return engine::Random::Range(min, max); }
@@ -138,7 +142,10 @@ int GameBoardEnvironment::MergeEventTicketChance() {
 }
 int GameBoardEnvironment::MergeEventTapCount() { return DataWrapperMergeEvent::TicketClick(); }
 void GameBoardEnvironment::SetMergeEventTapCount(int taps) { DataWrapperMergeEvent::SetTicketClick(taps); }
-void GameBoardEnvironment::AddMergeEventTicket() { DataWrapperMergeEvent::SetTicket(DataWrapperMergeEvent::Ticket() + 1); }
+void GameBoardEnvironment::AddMergeEventTicket() {
+  DataWrapperMergeEvent::SetTicket(DataWrapperMergeEvent::Ticket() + 1);
+  if (auto& earned = MergeEventBoardSeam::Current().onTicketEarned) earned();
+}
 
 void GameBoardEnvironment::ShowBuyEnergy() {
   if (auto& show = BoardHubSeam::Current().showBuyEnergy) {
@@ -153,7 +160,20 @@ void GameBoardEnvironment::ShowOfferHourglass() {
   if (auto& show = BoardHubSeam::Current().showOfferHourglass) show();
 }
 void GameBoardEnvironment::OnShowInfo(const IngameItemData* record) {
+  // The small board feeds no selected-item bar: its bubbles have the event panel's popup.
+  if (mini_) {
+    if (auto& select = MergeEventBoardSeam::Current().onSelect) select(record);
+    return;
+  }
   if (auto& show = BoardHubSeam::Current().showInfo) show(record);
+}
+std::vector<KeyValue> GameBoardEnvironment::MiniDropRewards(int level) {
+  const MiniDropItem* row = Store().GetMiniDropItem(level);
+  return row ? row->Rewards : std::vector<KeyValue>{};
+}
+void GameBoardEnvironment::OnMiniMergeLevel(int level) {
+  if (!mini_) return;
+  EventMergeDataController::OnMiniMerge(level);
 }
 void GameBoardEnvironment::OnDiscovered(const std::string& itemId, int level) {
   mini_ ? Store().CheckGetMiniReward(itemId, level) : Store().CheckGetReward(itemId, level);

@@ -50,6 +50,8 @@ class GameBoardEnvironment final : public BoardEnvironment {
   int MergeEventTapCount() override;
   void SetMergeEventTapCount(int taps) override;
   void AddMergeEventTicket() override;
+  std::vector<KeyValue> MiniDropRewards(int level) override;
+  void OnMiniMergeLevel(int level) override;
   void ShowBuyEnergy() override;
   void ShowOfferHourglass() override;
   void OnShowInfo(const IngameItemData* record) override;

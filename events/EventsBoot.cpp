@@ -2,6 +2,8 @@
 
 #include "events/EventServiceRegistration.h"
 #include "events/endless/EndlessHud.h"
+#include "events/merge/MergeEventHud.h"
+#include "events/merge/MergeEventRules.h"
 #include "events/pass/MergeTicketPass.h"
 #include "events/pass/PassHud.h"
 #include "events/pass/TaskTicketPass.h"
@@ -19,6 +21,8 @@ void RegisterEvents() {
   RegisterEndlessOffer();
   RegisterSpin();
   RegisterRankEvent();
+  PurchaseGrant::AddOwnershipRecorder(MergeEventPack::RecordPurchase);
+  RegisterMergeEventHud();
 }
 
 }  // namespace mk

@@ -65,6 +65,7 @@ constexpr KeyRule kRules[] = {
     {"event_spin_data", Rule::TestMode},
     {"item_event_spin_data", Rule::TestMode},
     {"event_merge_data", Rule::TestMode},
+    {"event_merge_board", Rule::BuiltIn},
     {"event_daily_reward_data", Rule::TestMode},
     {"item_daily_reward_data", Rule::TestMode},
 };

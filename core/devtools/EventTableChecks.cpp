@@ -147,6 +147,27 @@ void CheckEndless(ContentCheckContext& ctx) {
     }
 }
 
+// The merge event's starting layout: known items on distinct cells of the 5-by-5 board.
+void CheckMergeBoard(ContentCheckContext& ctx) {
+    const std::string key = "event_merge_board";
+    const Json* table = ctx.Table(key, false);
+    if (!table) return;
+    ctx.CheckRecord(key, key, *table, {{"IIDOnBoard", Kind::Array}});
+    const Json& cells = ListOf(*table, "IIDOnBoard");
+    if (cells.empty()) ctx.Report(key, Dot(key, "IIDOnBoard"), "the small board starts with at least one item");
+    std::set<int> taken;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        std::string path = At(Dot(key, "IIDOnBoard"), i);
+        ctx.CheckRecord(key, path, cells[i], {{"ID", Kind::Text}, {"X", Kind::Int}, {"Y", Kind::Int}, {"ITEM_STATUS", Kind::Int}});
+        if (!ctx.HasItem(TextOf(cells[i], "ID"))) ctx.Report(key, Dot(path, "ID"), "unknown item");
+        int x = IntOf(cells[i], "X", -1), y = IntOf(cells[i], "Y", -1);
+        if (x < 0 || x > 4 || y < 0 || y > 4) ctx.Report(key, path, "the cell is off the 5-by-5 board");
+        else if (!taken.insert(x * 5 + y).second) ctx.Report(key, path, "two items on one cell");
+        int status = IntOf(cells[i], "ITEM_STATUS", -1);
+        if (status < 0 || status > 4) ctx.Report(key, Dot(path, "ITEM_STATUS"), "a status is 0 to 4");
+    }
+}
+
 }  // namespace
 
 void CheckEventTables(ContentCheckContext& ctx) {
@@ -162,6 +183,7 @@ void CheckEventTables(ContentCheckContext& ctx) {
     CheckRecordTable(ctx, "event_merge_data",
                      EventRecord(true, true, {{"minGem", Kind::Int}, {"maxGem", Kind::Int}, {"countDownAds", Kind::Int},
                                               {"percentTicket", Kind::Int}}));
+    CheckMergeBoard(ctx);
     CheckRecordTable(ctx, "event_daily_reward_data", EventRecord(false, false));
     CheckRecordTable(ctx, "event_spin_data",
                      EventRecord(false, false, {{"minCoin", Kind::Int}, {"maxCoin", Kind::Int}, {"countDownAds", Kind::Int}}));

@@ -241,6 +241,9 @@ void CheckItemTables(ContentCheckContext& ctx) {
             for (const auto& reward : ListOf(row, "Rewards")) given.insert(TextOf(reward, "Key"));
         }
     }
+    // The merge event's small board starts every week from its own layout.
+    if (const Json* board = ctx.Table("event_merge_board", false))
+        for (const auto& cell : ListOf(*board, "IIDOnBoard")) given.insert(TextOf(cell, "ID"));
     for (const auto& [chain, ids] : ctx.chains) {
         bool reachable = std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return given.count(id) > 0; });
         // The bonus bubble and the event seed are placed by the game itself.

@@ -129,6 +129,10 @@ CHESTS = {
 EVENT_CHAIN = {"type": 500, "names": ["Recipe Note", "Recipe Card", "Recipe Page", "Recipe Booklet",
                                       "Recipe Book", "Cookbook", "Family Cookbook", "Golden Cookbook"]}
 
+EVENT_PRODUCER = {"id": "501_2_1", "type": 501, "name": "Recipe Stand"}
+# The week starts from this layout: the stand, two notes and a card.
+EVENT_BOARD = [("501_2_1", 0, 2), ("500_1_1", 4, 0), ("500_1_1", 4, 4), ("500_1_2", 1, 1)]
+
 MAX_LEVEL = 30
 # Furniture unlocked by each level: restaurant 1 holds pieces 100..119 (levels
 # 1..20); piece 119 opens the second restaurant, 200..209 (levels 21..30).
@@ -341,7 +345,18 @@ def build_items():
     ids = chain_ids(EVENT_CHAIN["type"])
     for level in range(1, len(ids) + 1):
         merge = ids[level] if level < len(ids) else ""
-        rows.append(base_row(ids[level - 1], 1, level, EVENT_CHAIN["type"], merge, 1 + level // 3, 0))
+        row = base_row(ids[level - 1], 1, level, EVENT_CHAIN["type"], merge, 1 + level // 3, 0)
+        # Freeing a bubbled recipe costs its level in gems (a 25th of its cost).
+        row["Cost"] = 25 * level
+        rows.append(row)
+    # The small board's own producer: it writes recipe notes for energy.
+    stand = base_row(EVENT_PRODUCER["id"], 2, 1, EVENT_PRODUCER["type"], "", 3, 0)
+    set_drops(stand, [("500_1_1", 85), ("500_1_2", 15)], lambda i, w: pity_for(w))
+    stand["NumberDropPerStack"] = 6
+    stand["MaxStack"] = 2
+    stand["StackRecharge"] = 900
+    stand["SpeedUpCost"] = 5
+    rows.append(stand)
     return rows
 
 
@@ -369,6 +384,8 @@ def build_info_max_level():
                      "Source": "Shop,Order", "LevelThreshold": 0})
     rows.append({"Key": "300", "Value": "300_1_1", "Source": "Bubble", "LevelThreshold": 0})
     rows.append({"Key": str(EVENT_CHAIN["type"]), "Value": ",".join(chain_ids(EVENT_CHAIN["type"])),
+                 "Source": "Event", "LevelThreshold": 0})
+    rows.append({"Key": str(EVENT_PRODUCER["type"]), "Value": EVENT_PRODUCER["id"],
                  "Source": "Event", "LevelThreshold": 0})
     return rows
 
@@ -728,6 +745,8 @@ def build_iap():
         pack(P + "mergepass_vip", 4.99, "tier3", "name_mergepass_vip", [("Gem", 60)], 1728000),
         pack(P + "mergepass_super", 9.99, "tier4", "name_mergepass_super", [("Gem", 150), ("Energy", 50)], 1728000),
         pack(P + "goldpass", 4.99, "tier3", "name_goldpass", [("Gem", 60)], 1728000),
+        pack(P + "mergeevent_pack", 2.99, "tier3", "name_mergeevent_pack",
+             [("MiniTicket", 30), ("Gem", 50)], 14400),
     ]
     packs += endless_packs()
     for pool in range(1, DAILY_POOLS + 1):
@@ -880,9 +899,13 @@ def build_events():
     tables["item_event_spin_data"] = [{"Rewards": [kv(k, v) for k, v in seg]} for seg in (
         (("Coin", 150),), (("Gem", 5),), (("Energy", 15),), (("209_4_2", 1),),
         (("Coin", 400),), (("Gem", 12),), (("204_4_3", 1),), (("Energy", 10), ("Coin", 100), ("210_4_1", 1)))]
-    tables["event_merge_data"] = {"nameEvent": "Recipe Fair", "active": False, "level": 12, "time": 604800,
-                                  "dayStart": "2027/01/01", "minGem": 10, "maxGem": 80,
+    # The merge event runs every week from level 10: a producer tap pays a
+    # ticket one time in ten (at the latest on the tenth tap).
+    tables["event_merge_data"] = {"nameEvent": "Recipe Fair", "active": True, "level": 10, "time": 604800,
+                                  "dayStart": "2024/01/01", "minGem": 10, "maxGem": 80,
                                   "countDownAds": 600, "percentTicket": 10}
+    tables["event_merge_board"] = {"IIDOnBoard": [{"ID": i, "X": x, "Y": y, "ITEM_STATUS": 0}
+                                                  for i, x, y in EVENT_BOARD]}
     tables["event_daily_reward_data"] = {"nameEvent": "Daily Treats", "active": True, "level": 5}
     days = []
     for d in range(28):
@@ -926,6 +949,7 @@ def item_texts(items):
     for iid, n in zip(chain_ids(EVENT_CHAIN["type"]), EVENT_CHAIN["names"]):
         names[iid] = n
     names["300_1_1"] = "Lucky Gift"
+    names[EVENT_PRODUCER["id"]] = EVENT_PRODUCER["name"]
 
     texts = {}
     for row in items:
@@ -933,6 +957,8 @@ def item_texts(items):
         name = names[iid]
         if typ in VALUE_TABLES:
             des = VALUE_ITEMS[typ]["des"].format(n=VALUE_TABLES[typ][row["ItemLevel"] - 1])
+        elif iid == EVENT_PRODUCER["id"]:
+            des = "Tap to write recipe notes. Refills over time."
         elif t == 2:
             drops = sorted({d["Key"].split("_")[0] for d in row["DropItem"]})
             what = " and ".join(PRODUCTS[int(d)]["theme"].lower() for d in drops)
@@ -978,6 +1004,13 @@ def other_texts(iap):
     for i in range(ENDLESS_OFFERS):
         if endless_paid(i):
             texts[f"name_endless_{i + 1}"] = f"Endless Treat {i // 4 + 1}"
+    texts.update({"name_mergeevent_pack": "Recipe Fair Pack", "txt_merge_event": "Recipe Fair",
+                  "txt_merge_event_start": "A new Recipe Fair week has begun! Here are 5 tickets.",
+                  "txt_merge_event_info": "Spend a ticket to place a Recipe Note. Merge notes into better "
+                                          "recipes: each new recipe lights up the track and pays a reward.",
+                  "txt_merge_event_shop": "Ticket shop", "txt_go_to_shop": "Get tickets",
+                  "txt_tilepatch_ads_remaining": "Videos left today:", "txt_ads_not_ready": "No video right now",
+                  "txt_max_ads": "No more videos today", "txt_unlock": "Free it", "txt_board_full": "Board full"})
     return texts
 
 

@@ -259,6 +259,9 @@ bool DrawDrink(Sketch& s, int chain, int level) {
     case 500:
       Recipes(s, level);
       return true;
+    case 501:  // the recipe stand: the grandest book on its stand
+      Recipes(s, 8);
+      return true;
     default:
       return false;
   }

@@ -218,6 +218,59 @@ TEST(BoardProducerTest, MergeEventTicketOnEveryTenthTapAtChanceZero) {
   EXPECT_EQ(f.env.mergeTaps, 0);
 }
 
+TEST(BoardProducerTest, MergeEventTicketRollWithItsPity) {
+  struct Case {
+    const char* name;
+    int chance, storedTaps;
+    std::vector<int> draws;  // one roll per tap
+    int tickets, tapsAfter;
+  };
+  const std::vector<Case> cases = {
+      {"a hit on the fourth tap pays there", 30, 0, {50, 90, 31, 29}, 1, 0},
+      {"the tenth miss pays", 30, 0, {99, 99, 99, 99, 99, 99, 99, 99, 99, 99}, 1, 0},
+      {"nine misses keep counting", 30, 0, {99, 99, 99, 99, 99, 99, 99, 99, 99}, 0, 9},
+      {"a stored count above ten still pays", 30, 12, {99}, 1, 0},
+      {"a roll at the chance misses", 30, 0, {30}, 0, 1},
+      {"every roll pays at 100", 100, 0, {99, 0}, 2, 0},
+      {"no roll pays at 0", 0, 0, {0, 0, 0}, 0, 3},
+  };
+  for (const auto& c : cases) {
+    BoardFixture f;
+    f.env.mergeChance = c.chance;
+    f.env.mergeTaps = c.storedTaps;
+    auto& p = f.Put("50_3_1", {4, 3});
+    p.CurrentItemCandrop = 8;
+    const std::string id = p.InstanceID;
+    f.model.Tap(id);
+    for (int roll : c.draws) {
+      // The drop table draws first (one entry: any value), then the ticket roll.
+      f.env.draws = {0, roll};
+      f.model.Tap(id);
+      for (auto& r : f.board) {
+        if (r.InstanceID != id) r.Point = {999, 999};
+      }
+      f.model.Find(id)->CurrentItemCandrop = 8;
+    }
+    EXPECT_EQ(f.env.mergeTickets, c.tickets) << c.name;
+    EXPECT_EQ(f.env.mergeTaps, c.tapsAfter) << c.name;
+  }
+  // A type-5 producer drops cobwebbed items and never rolls.
+  BoardFixture f;
+  f.env.mergeChance = 100;
+  auto& web = f.env.Item("51_5_1", 5, 51, 1, "0");
+  web.DropItem = {{"2_1_1", "100"}};
+  web.DropItemPoint = {{"2_1_1", "9"}};
+  web.NumberDropPerStack = 2;
+  web.MaxStack = 4;
+  auto& p = f.Put("51_5_1", {4, 3});
+  p.CurrentItemCandrop = 8;
+  const std::string webId = p.InstanceID;  // a copy: the drop grows the list under the record
+  f.model.Tap(webId);
+  f.model.Tap(webId);
+  EXPECT_EQ(f.board.size(), 2u);
+  EXPECT_EQ(f.env.mergeTickets, 0);
+}
+
 TEST(BoardChestTest, OpeningCountdownTimeSkipAndTheEnd) {
   BoardFixture f;
   const std::string a = f.Put("101_6_1", {0, 0}).InstanceID;

@@ -86,6 +86,13 @@ class FakeBoardEnvironment final : public BoardEnvironment {
   int MergeEventTapCount() override { return mergeTaps; }
   void SetMergeEventTapCount(int taps) override { mergeTaps = taps; }
   void AddMergeEventTicket() override { ++mergeTickets; }
+  std::map<int, std::vector<KeyValue>> miniDrops;
+  std::vector<int> miniMergeLevels;
+  std::vector<KeyValue> MiniDropRewards(int level) override {
+    auto it = miniDrops.find(level);
+    return it == miniDrops.end() ? std::vector<KeyValue>{} : it->second;
+  }
+  void OnMiniMergeLevel(int level) override { miniMergeLevels.push_back(level); }
   void ShowBuyEnergy() override { ++buyEnergyShown; }
   void ShowOfferHourglass() override { ++hourglassOffers; }
   int hourglassOffers = 0;
