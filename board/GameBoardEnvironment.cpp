@@ -4,6 +4,7 @@
 
 #include "board/BoardHubSeam.h"
 #include "board/BoardRules.h"
+#include "core/services/LiveEventService.h"
 #include "core/services/ProgressionServices.h"
 #include "core/audio/AudioController.h"
 #include "core/messaging/MessageManager.h"
@@ -11,10 +12,6 @@
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
 #include "core/util/ToolHelper.h"
-#include "events/merge/MergeEventServices.h"
-#include "events/pass/MergeTicketPass.h"
-#include "events/pass/PassEventServices.h"
-#include "events/rank/RankEventServices.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -23,6 +20,7 @@ namespace mk {
 namespace {
 
 DataController& Store() { return *DataController::Instance(); }
+BoardEventService& Events() { return Service<BoardEventService>::Get(); }
 
 void LogOnce(bool& done, const char* what) {
   if (!done) engine::Log::Info("board: {} is not wired yet", what);
@@ -110,42 +108,30 @@ std::vector<int> GameBoardEnvironment::GetListLinkedItemTypeID(int itemTypeId) {
 }
 
 int GameBoardEnvironment::PassTicketRoom() {
-  if (mini_ || !Store().IsDoneTutorial("ShowEventPass2") || !NewEventPassController::CanDisplayEventPass()) return 0;
-  const auto& levels = ConfigWrapperItemEventPassController::instance();
-  const auto* last = levels.RowCount() > 0 ? levels.GetItemEventPassData(levels.RowCount() - 1) : nullptr;
-  if (!last || !last->contains("ticketRequire") || !(*last)["ticketRequire"].is_number_integer()) return 0;
-  return std::max(0, (*last)["ticketRequire"].get<int>() - DataWrapperPassEvent::NewTicket());
+  if (mini_ || !Store().IsDoneTutorial("ShowEventPass2")) return 0;
+  return Events().PassTicketRoom();
 }
-void GameBoardEnvironment::AddPassTickets(int tickets) {
-  DataWrapperPassEvent::SetNewTicket(DataWrapperPassEvent::NewTicket() + tickets);
-  MergeTicketPass::SetupNewLevelAndTicket();
-}
+void GameBoardEnvironment::AddPassTickets(int tickets) { Events().AddPassTickets(tickets); }
 
 void GameBoardEnvironment::OnRankItemMerged(const IngameItemData& dragged, const IngameItemData& target,
                                             IngameItemData& result, const ItemDataBase*) {
   // The ticketed sources score for the rank event's round; the result's own
   // ticket is rolled when the board adds it.
   if (mini_) return;
-  const int amount = EventRank2TicketSystem::OnMergeItems(dragged, target);
+  const int amount = Events().RankMergeScore(dragged, target);
   if (amount > 0) {
     if (auto& show = BoardHubSeam::Current().rankScoreGained) show(amount, result.Point);
   }
 }
 void GameBoardEnvironment::MarkRankItem(IngameItemData& record, const ItemDataBase* kind) {
-  if (mini_ || !EventRank2TicketSystem::IsEventRank2Active()) return;
-  record.IsHaveItemRank = kind && EventRank2TicketSystem::RollTicket(kind->ItemTypeID, RandomValue());
+  if (mini_ || !Events().IsRankActive()) return;
+  record.IsHaveItemRank = kind && Events().RollRankTicket(kind->ItemTypeID, RandomValue());
 }
 
-int GameBoardEnvironment::MergeEventTicketChance() {
-  if (mini_ || !EventMergeController::CanDisplayEventMerge()) return -1;
-  return std::max(0, ConfigWrapperMergeEvent::GetPercentTicket());
-}
-int GameBoardEnvironment::MergeEventTapCount() { return DataWrapperMergeEvent::TicketClick(); }
-void GameBoardEnvironment::SetMergeEventTapCount(int taps) { DataWrapperMergeEvent::SetTicketClick(taps); }
-void GameBoardEnvironment::AddMergeEventTicket() {
-  DataWrapperMergeEvent::SetTicket(DataWrapperMergeEvent::Ticket() + 1);
-  if (auto& earned = MergeEventBoardSeam::Current().onTicketEarned) earned();
-}
+int GameBoardEnvironment::MergeEventTicketChance() { return mini_ ? -1 : Events().MergeEventTicketChance(); }
+int GameBoardEnvironment::MergeEventTapCount() { return Events().MergeEventTapCount(); }
+void GameBoardEnvironment::SetMergeEventTapCount(int taps) { Events().SetMergeEventTapCount(taps); }
+void GameBoardEnvironment::AddMergeEventTicket() { Events().AddMergeEventTicket(); }
 
 void GameBoardEnvironment::ShowBuyEnergy() {
   if (auto& show = BoardHubSeam::Current().showBuyEnergy) {
@@ -162,7 +148,7 @@ void GameBoardEnvironment::ShowOfferHourglass() {
 void GameBoardEnvironment::OnShowInfo(const IngameItemData* record) {
   // The small board feeds no selected-item bar: its bubbles have the event panel's popup.
   if (mini_) {
-    if (auto& select = MergeEventBoardSeam::Current().onSelect) select(record);
+    Events().OnMiniSelect(record);
     return;
   }
   if (auto& show = BoardHubSeam::Current().showInfo) show(record);
@@ -172,8 +158,7 @@ std::vector<KeyValue> GameBoardEnvironment::MiniDropRewards(int level) {
   return row ? row->Rewards : std::vector<KeyValue>{};
 }
 void GameBoardEnvironment::OnMiniMergeLevel(int level) {
-  if (!mini_) return;
-  EventMergeDataController::OnMiniMerge(level);
+  if (mini_) Events().OnMiniMergeLevel(level);
 }
 void GameBoardEnvironment::OnDiscovered(const std::string& itemId, int level) {
   mini_ ? Store().CheckGetMiniReward(itemId, level) : Store().CheckGetReward(itemId, level);

@@ -1,9 +1,12 @@
 #include "events/EventServiceRegistration.h"
 
+#include <algorithm>
+
 #include "core/services/LiveEventService.h"
 #include "events/daily_reward/DailyRewardEventServices.h"
 #include "events/endless/EndlessEventServices.h"
 #include "events/merge/MergeEventServices.h"
+#include "events/pass/MergeTicketPass.h"
 #include "events/pass/PassEventServices.h"
 #include "events/rank/RankEventServices.h"
 #include "events/spin/SpinEventServices.h"
@@ -45,11 +48,49 @@ class LiveEvents final : public LiveEventService {
   }
 };
 
+class BoardEvents final : public BoardEventService {
+ public:
+  int PassTicketRoom() override {
+    if (!NewEventPassController::CanDisplayEventPass()) return 0;
+    const auto& levels = ConfigWrapperItemEventPassController::instance();
+    const auto* last = levels.RowCount() > 0 ? levels.GetItemEventPassData(levels.RowCount() - 1) : nullptr;
+    if (!last || !last->contains("ticketRequire") || !(*last)["ticketRequire"].is_number_integer()) return 0;
+    return std::max(0, (*last)["ticketRequire"].get<int>() - DataWrapperPassEvent::NewTicket());
+  }
+  void AddPassTickets(int tickets) override {
+    DataWrapperPassEvent::SetNewTicket(DataWrapperPassEvent::NewTicket() + tickets);
+    MergeTicketPass::SetupNewLevelAndTicket();
+  }
+  int RankMergeScore(const IngameItemData& dragged, const IngameItemData& target) override {
+    return EventRank2TicketSystem::OnMergeItems(dragged, target);
+  }
+  bool IsRankActive() override { return EventRank2TicketSystem::IsEventRank2Active(); }
+  bool RollRankTicket(int itemTypeId, float roll) override {
+    return EventRank2TicketSystem::RollTicket(itemTypeId, roll);
+  }
+  int MergeEventTicketChance() override {
+    if (!EventMergeController::CanDisplayEventMerge()) return -1;
+    return std::max(0, ConfigWrapperMergeEvent::GetPercentTicket());
+  }
+  int MergeEventTapCount() override { return DataWrapperMergeEvent::TicketClick(); }
+  void SetMergeEventTapCount(int taps) override { DataWrapperMergeEvent::SetTicketClick(taps); }
+  void AddMergeEventTicket() override {
+    DataWrapperMergeEvent::SetTicket(DataWrapperMergeEvent::Ticket() + 1);
+    if (auto& earned = MergeEventBoardSeam::Current().onTicketEarned) earned();
+  }
+  void OnMiniSelect(const IngameItemData* record) override {
+    if (auto& select = MergeEventBoardSeam::Current().onSelect) select(record);
+  }
+  void OnMiniMergeLevel(int level) override { EventMergeDataController::OnMiniMerge(level); }
+};
+
 }  // namespace
 
 void RegisterEventServices() {
   static LiveEvents events;
   Service<LiveEventService>::Register(&events);
+  static BoardEvents board;
+  Service<BoardEventService>::Register(&board);
 }
 
 }  // namespace mk

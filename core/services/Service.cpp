@@ -27,7 +27,8 @@ std::vector<std::string> MissingOf() {
 }  // namespace
 
 std::vector<std::string> ServiceRegistry::Missing() {
-  return MissingOf<PlayerDataService, ConsentStepService, DiscoveryRewardService, AdsService, LiveEventService, BoardScreenService,
+  return MissingOf<PlayerDataService, ConsentStepService, DiscoveryRewardService, AdsService, LiveEventService, BoardEventService,
+                   BoardScreenService,
                    DailyOrdersService, DailyMissionsService, DecorationService, OrderQueueService>();
 }
 
