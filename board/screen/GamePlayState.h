@@ -5,6 +5,7 @@
 #include "core/messaging/Message.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Routine.h"
 
 namespace mk {
 
@@ -22,7 +23,10 @@ class GamePlayState final : public engine::Component, public IMessageHandle {
   int totalTask = 0;
   bool ignoreLoopTutorial = false;
   engine::GameObject* notification = nullptr;
+  engine::GameObject* handTutorial = nullptr;
 
+  // Tutorials stop the screen's pointing hand while they point themselves.
+  void IgnoreLoopTutorial(bool ignore);
   void CheckTaskNotification();
   void ShowNotification(const std::string& text);
   void OnClickMenuBtn();
@@ -34,6 +38,8 @@ class GamePlayState final : public engine::Component, public IMessageHandle {
 
  private:
   static void GoBack();
+  // Points at the first fridge with drops left while the player is new.
+  engine::Routine HandLoop();
   bool subscribed_ = false;
 };
 
