@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -183,6 +186,170 @@ TEST_F(TutorialFeaturePlayTest, AtLevelFiveTheShopIsIntroducedUnlessItsFreeSuppl
       EXPECT_FALSE(popups[0]["popups"].empty()) << "the guide's button opened the shop";
     }
   }
+}
+
+
+TEST_F(TutorialFeaturePlayTest, AFullBoardWithNothingToMergeShowsHowToStoreAnItemAndGivesTheBoxBack) {
+  // Every cell but one holds a different plain item; the fridge's next drop fills the last one.
+  std::ifstream in(std::string(MK_SOURCE_DATA_DIR) + "/Item_Data.json");
+  json items = json::parse(in);
+  if (!items.is_array()) items = items.begin().value();
+  // Nor may an order of the first level want one: those stay on the board.
+  std::set<std::string> wanted;
+  std::ifstream tasks(std::string(MK_SOURCE_DATA_DIR) + "/task_data.json");
+  for (const auto& row : json::parse(tasks)) {
+    if (row["TaskID"].get<std::string>().rfind("0_1_", 0) != 0) continue;
+    for (const auto& line : row["CompleteCondition"]) wanted.insert(line["Key"].get<std::string>());
+  }
+  std::vector<std::string> distinct;
+  for (const auto& row : items) {
+    if (wanted.contains(row["ID"].get<std::string>())) continue;
+    const std::string id = row["ID"];
+    const std::string merge = row.value("MergeID", "");
+    const int chain = std::stoi(id.substr(0, id.find('_')));
+    // The fridge drops chains 2 and 3: nothing on the board may pair with its drop.
+    if (row.value("ItemType", 0) == 1 && !merge.empty() && merge != "0" && chain != 2 && chain != 3) {
+      distinct.push_back(id);
+    }
+  }
+  ASSERT_GE(distinct.size(), 61u);
+  std::string first;
+  ASSERT_NO_FATAL_FAILURE(Start([&](GameData& data) {
+    data.Tutorials.push_back("11100000");
+    IngameItemData fridge;
+    for (const auto& r : data.IIDOnBoard) {
+      if (r.ID == "1_2_4") fridge = r;
+    }
+    ASSERT_EQ(fridge.ID, "1_2_4");
+    fridge.Point = Point(4, 3);
+    data.IIDOnBoard = {fridge};
+    std::size_t next = 0;
+    for (int x = 0; x < 9; ++x) {
+      for (int y = 0; y < 7; ++y) {
+        if ((x == 4 && y == 3) || (x == 8 && y == 6)) continue;  // the fridge, and the cell its drop takes
+        IngameItemData r = Record(distinct[next], "full-" + std::to_string(next));
+        r.Point = Point(x, y);
+        data.IIDOnBoard.push_back(r);
+        ++next;
+      }
+    }
+    first = data.IIDOnBoard[1].ID;
+  }));
+  const auto out = Run(R"(run 8
+goto Merge
+run 4
+tap BoardScreen/Board/ItemHolders/4_3
+run 0.5
+tap BoardScreen/Board/ItemHolders/4_3
+run 1
+find Tutorial20000000/StateMachine/DropIntoInventory
+# The mask holds the box's taps while the guide asks for a drag.
+tap BoardScreen/BtnInventory
+run 1
+find InventoryPanel
+drag BoardScreen/Board/ItemHolders/0_0 BoardScreen/BtnInventory
+run 2
+find Tutorial20000000
+tap BoardScreen/BtnInventory
+run 1
+find InventoryPanel
+state
+quit
+)");
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 4u);
+  EXPECT_TRUE(finds[0]["active"]) << "the drop filled the last cell";
+  EXPECT_FALSE(finds[1]["found"]) << "the box does not open while the guide points at it";
+  EXPECT_FALSE(finds[2]["found"]) << "the drag into the box ends the tutorial";
+  EXPECT_TRUE(finds[3]["found"]) << "afterwards the box opens again";
+  const auto states = out.With("data");
+  ASSERT_EQ(states.size(), 1u);
+  const auto& data = states[0]["data"];
+  EXPECT_EQ(Count(data["Tutorials"], "20000000"), 1);
+  ASSERT_EQ(data["IIDInInventory"].size(), 1u);
+  EXPECT_EQ(data["IIDInInventory"][0]["ID"], first) << "the pointed item went into the box";
+}
+
+TEST_F(TutorialFeaturePlayTest, AtLevelEightTheRestaurantIntroducesTheDailyMissionsOnceWhenTheChooserAllowedIt) {
+  struct Case {
+    int level;
+    int allowed;  // "CanShowDailyMission"
+    bool shows;
+  };
+  for (const Case c : {Case{8, 1, true}, Case{8, 0, false}, Case{9, 1, false}}) {
+    SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.allowed));
+    dir_ = std::make_unique<TempFolder>();
+    ASSERT_NO_FATAL_FAILURE(Start([&](GameData& data) {
+      data.Level = c.level;
+      data.Tutorials.insert(data.Tutorials.end(),
+                            {"11100000", "GetItemFromInventoryTutorial", "ShopTutorial", "DailyTutorial"});
+    }));
+    {
+      engine::PreferenceStore prefs(*dir_ / engine::PreferenceStore::kFileName);
+      prefs.SetInt("CanShowDailyMission", c.allowed);
+      prefs.SetInt("Ad_EnergyChest_1", 60);  // today's supply taken: the restaurant opens no shop on arrival
+      ASSERT_TRUE(prefs.Save());
+    }
+    const std::string root = "TutorialShowDailyMission/StateMachine/Missions";
+    const auto out = Run("run 8\ngoto Decoration\nuntil scene Decoration 30\nrun 3\nfind " + root + "\n" +
+                         (c.shows ? "tap " + root + "/BtnOpen\nrun 1\nfind DailyMissionPanel\n" : std::string()) +
+                         "find TutorialShowDailyMission\nstate\ngoto Merge\nrun 3\ngoto Decoration\nrun 3\n"
+                         "find TutorialShowDailyMission\nstate\nquit\n");
+    const auto finds = out.With("found");
+    const auto states = out.With("data");
+    ASSERT_EQ(states.size(), 2u);
+    ASSERT_EQ(finds.size(), c.shows ? 4u : 3u);
+    EXPECT_EQ(finds[0]["found"], c.shows);
+    if (c.shows) EXPECT_TRUE(finds[1]["found"]) << "the guide's button opened the missions";
+    EXPECT_FALSE(finds[c.shows ? 2 : 1]["found"]);
+    EXPECT_FALSE(finds.back()["found"]) << "not on the next visit";
+    EXPECT_EQ(Count(states[1]["data"]["Tutorials"], "ShowDailyMission"), c.shows ? 1 : 0);
+  }
+}
+
+TEST_F(TutorialFeaturePlayTest, ANewPlayersHandPointsAtTheFirstFridgeThatStillHasDrops) {
+  ASSERT_NO_FATAL_FAILURE(Start([](GameData& data) {
+    data.DoneTasks.push_back("0_1_1");  // the hand shows once the first order is served
+    IngameItemData fridge;
+    for (const auto& r : data.IIDOnBoard) {
+      if (r.ID == "1_2_4") fridge = r;
+    }
+    ASSERT_EQ(fridge.ID, "1_2_4");
+    std::erase_if(data.IIDOnBoard, [](const IngameItemData& r) {
+      return r.ID == "1_2_4" || r.Point == Point(0, 0) || r.Point == Point(8, 6);
+    });
+    IngameItemData empty = fridge;  // first in board order, out of drops
+    empty.InstanceID = "fridge-empty";
+    empty.Point = Point(0, 0);
+    empty.CurrentItemCandrop = 0;
+    empty.DropItemTimeStamp = data.SaveTime;  // emptied just now: no stock comes back during the test
+    fridge.InstanceID = "fridge-full";
+    fridge.Point = Point(8, 6);
+    fridge.CurrentItemCandrop = std::max(fridge.CurrentItemCandrop, 3);
+    data.IIDOnBoard.push_back(empty);
+    data.IIDOnBoard.push_back(fridge);
+  }));
+  std::string script = "run 8\ngoto Merge\nrun 1\ntree BoardScreen/Board/ItemHolders/0_0\n"
+                       "tree BoardScreen/Board/ItemHolders/8_6\n";
+  for (int i = 0; i < 16; ++i) script += "run 0.5\ntree GamePlayState/HandTutorial\n";
+  const auto out = Run(script + "quit\n");
+  const auto trees = out.With("rect");
+  ASSERT_EQ(trees.size(), 18u);
+  const auto centre = [](const json& node) {
+    return std::pair<double, double>{node["rect"][0].get<double>() + node["rect"][2].get<double>() / 2,
+                                     node["rect"][1].get<double>() + node["rect"][3].get<double>() / 2};
+  };
+  const auto [emptyX, emptyY] = centre(trees[0]);
+  const auto [fullX, fullY] = centre(trees[1]);
+  int shown = 0;
+  for (std::size_t i = 2; i < trees.size(); ++i) {
+    if (!trees[i]["active"]) continue;
+    ++shown;
+    const auto [x, y] = centre(trees[i]);
+    EXPECT_LT(std::hypot(x - fullX, y - fullY), std::hypot(x - emptyX, y - emptyY)) << trees[i].dump();
+  }
+  EXPECT_GT(shown, 0) << "the hand shows within eight seconds";
+  EXPECT_LT(shown, 14) << "and hides between its passes";
 }
 
 }  // namespace
