@@ -7,6 +7,7 @@
 #include "monetization/RemoveAds.h"
 #include "monetization/offers/OffersBoot.h"
 #include "monetization/shop/CurrencyPopups.h"
+#include "monetization/shop/ShopElements.h"
 #include "monetization/shop/ShopPanelController.h"
 #include "monetization/store/PackController.h"
 #include "monetization/store/IAPSilentProcesser.h"
@@ -23,6 +24,7 @@
 namespace mk {
 
 void RegisterMonetization() {
+  RegisterMonetizationServices();
   // The purchase processor must exist before the data load releases it.
   GameSceneParts::Add("Splash", GameSceneParts::kBackground, [] {
     engine::GameObject::Create("StoreController")->AddComponent<StoreController>();

@@ -9,6 +9,7 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
+#include "monetization/shop/ShopPanelController.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "progression/NewTaskUIController.h"
@@ -221,11 +222,21 @@ void ShopTutorial::OnEnable() {
 
 engine::Routine ShopTutorial::Place() {
   co_await engine::NextFrame{};
-  PlaceOver(btnShop, engine::GameObject::Find("UIController/TopBar/BtnRuby"));
+  // The merge screen's own shop button, else the top bar's gems that open the shop too.
+  auto* target = engine::GameObject::Find("GamePlayState/BtnShop");
+  PlaceOver(btnShop, target ? target : engine::GameObject::Find("UIController/TopBar/BtnRuby"));
 }
 
 void ShopTutorial::OnClickBtnShop() {
+  if (continued_) return;
+  continued_ = true;
   if (auto* top = TopBarController::Current()) top->OnClickOpenShop("ItemsShop", false);
+  ContinueStep(this);
+}
+
+void ShopTutorial::Update() {
+  if (continued_ || !engine::SceneManager::FindObjectOfType<ShopPanelController>()) return;
+  continued_ = true;
   ContinueStep(this);
 }
 

@@ -84,15 +84,18 @@ class GetItemFromInventoryTutorial final : public engine::Component {
 // The shop's button on the top bar.
 class ShopTutorial final : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> btnShop;  // placed over the top bar's shop button
+  engine::Ref<engine::GameObject> btnShop;  // placed over the shop button
   void OnClickBtnShop();
 
  protected:
   void OnEnable() override;
+  // The shop opened by the screen's own button (drawn above the tutorial) continues the step too.
+  void Update() override;
 
  private:
   engine::Routine Place();
   bool entered_ = false;
+  bool continued_ = false;
 };
 
 // Frames the first daily-order card and opens the daily orders' explanation.

@@ -11,6 +11,7 @@
 #include "core/data/GameData.h"
 #include "core/store/SaveFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
@@ -162,6 +163,41 @@ TEST(MergeScreenScenarioTest, AFirstDiscoveryShowsItsPopupAndPaysTheRewardOfItsL
   EXPECT_EQ(Amount(states[1], 1000000), Amount(states[0], 1000000) + 15) << "the level-3 discovery reward";
   const auto& found = states[1]["data"]["ListDiscoveryID"];
   EXPECT_NE(std::find(found.begin(), found.end(), "2_1_3"), found.end());
+}
+
+TEST(MergeScreenScenarioTest, TheOrderBadgeCountsFinishableOrdersAndTheShopBadgeFollowsTheFreeOffersEvery15s) {
+  TempFolder dir;
+  ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
+  {
+    // Both free offers taken today (1 March is day 60 of the year).
+    engine::PreferenceStore prefs(dir.Path() / engine::PreferenceStore::kFileName);
+    prefs.SetInt("Get_Free", 60);
+    prefs.SetInt("Ad_EnergyChest", 60);
+    ASSERT_TRUE(prefs.Save());
+  }
+  GameRun run = RunGame(GameArgs(dir.Path(), "merge_screen_badges.txt"));
+  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+  std::vector<nlohmann::json> finds;
+  nlohmann::json badge, prefs;
+  for (const auto& line : run.Lines()) {
+    const auto j = nlohmann::json::parse(line);
+    if (j.contains("found")) finds.push_back(j);
+    if (j.value("name", "") == "taskNotification") badge = j;
+    if (j.contains("prefs")) prefs = j["prefs"];
+  }
+  // The first board's three orders can all be finished at once.
+  ASSERT_TRUE(badge.is_object());
+  EXPECT_TRUE(badge["active"].get<bool>());
+  EXPECT_EQ(badge["children"][0]["text"], "3");
+  int marked = 0;
+  for (auto& [key, value] : prefs.items()) {
+    if (key.size() > 9 && key.ends_with("CheckTask")) ++marked;
+  }
+  EXPECT_EQ(marked, 3) << "each finishable order leaves its mark once";
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_FALSE(finds[0]["active"].get<bool>()) << "both free offers were taken today";
+  EXPECT_FALSE(finds[1]["active"].get<bool>()) << "10 s after the new day the badge has not been looked at again";
+  EXPECT_TRUE(finds[2]["active"].get<bool>()) << "the 15 s refresh finds the new day's offers";
 }
 
 }  // namespace
