@@ -8,11 +8,12 @@
 
 namespace mk {
 
-// The merge screen's arrival tutorials. A save edited to stand for a player
-// past them marks them played, so no introduction holds the screen's input.
+// The merge screen's arrival tutorials and the full-board one. A save edited to
+// stand for a player past them marks them played, so no introduction holds the
+// screen's input.
 inline const std::vector<std::string>& MergeScreenIntroductions() {
-  static const std::vector<std::string> ids{"3_1_3", "11100000", "GetItemFromInventoryTutorial", "ShopTutorial",
-                                            "DailyTutorial"};
+  static const std::vector<std::string> ids{"3_1_3",        "11100000",      "GetItemFromInventoryTutorial",
+                                            "ShopTutorial", "DailyTutorial", "20000000"};
   return ids;
 }
 
