@@ -1,5 +1,6 @@
 #include "board/screen/GamePlayState.h"
 
+#include "board/BoardController.h"
 #include "board/BoardHubSeam.h"
 
 #include "core/audio/AudioController.h"
@@ -66,6 +67,13 @@ void GamePlayState::Start() {
   CheckTaskNotification();
   CheckShopNotification();
   timeStamp = static_cast<float>(engine::Time::time());
+  auto* data = DataController::Existing();
+  if (data && data->gameData && data->IsDoneTask("0_1_1") && data->Level() <= 2) StartCoroutine(HandLoop());
+}
+
+void GamePlayState::IgnoreLoopTutorial(bool ignore) {
+  ignoreLoopTutorial = ignore;
+  if (ignore && handTutorial) handTutorial->SetActive(false);
 }
 
 // The order and shop buttons sit beside the level badge, above the board.
@@ -122,6 +130,41 @@ void GamePlayState::OnClickShopBtn() {
     open();
   } else {
     engine::Log::Error("merge screen: no shop is registered for the shop button");
+  }
+}
+
+engine::Routine GamePlayState::HandLoop() {
+  auto* hand = ui::factory::MakeImage(gameObject(), "HandTutorial", engine::art::kInterfaceAtlas, "hand",
+                                      {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
+  hand->raycastTarget = false;
+  handTutorial = hand->gameObject();
+  handTutorial->SetActive(false);
+  engine::Ref<engine::GameObject> handRef(handTutorial);
+  co_await engine::WaitForSeconds{4.f};
+  while (handRef) {
+    auto* data = DataController::Existing();
+    if (!data || !data->gameData || data->Level() > 3) break;
+    co_await engine::WaitForSeconds{1.7f};
+    if (!handRef || ignoreLoopTutorial) continue;
+    auto* registry = ResourceHelper::Existing();
+    auto* boardObject = registry ? registry->BoardController.Get() : nullptr;
+    auto* board = boardObject ? boardObject->GetComponent<BoardController>() : nullptr;
+    if (!board) continue;
+    // The first fridge in board order that still has drops; empty ones are passed over.
+    const IngameItemData* first = nullptr;
+    for (const auto& record : board->model().Records()) {
+      if (record.ID != "1_2_4" || record.CurrentItemCandrop <= 0) continue;
+      if (!first || record.Point.ToArrayIndex() < first->Point.ToArrayIndex()) first = &record;
+    }
+    engine::GameObject* pointed = first ? board->CellObject(first->Point) : nullptr;
+    if (!pointed) {
+      handRef->SetActive(false);
+      continue;
+    }
+    handRef->transform().SetPosition(pointed->transform().position() + engine::Vec2{30.f, -40.f});
+    handRef->SetActive(true);
+    co_await engine::WaitForSeconds{1.7f};
+    if (handRef) handRef->SetActive(false);
   }
 }
 

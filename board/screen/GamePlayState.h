@@ -5,6 +5,7 @@
 #include "core/messaging/Message.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/Routine.h"
 
 namespace engine::ui {
 class Text;
@@ -31,11 +32,14 @@ class GamePlayState final : public engine::Component, public IMessageHandle {
   int totalTask = 0;
   bool ignoreLoopTutorial = false;
   engine::GameObject* notification = nullptr;
+  engine::GameObject* handTutorial = nullptr;
   engine::GameObject* taskNotification = nullptr;        // badge on the order button
   engine::ui::Text* totalTaskText = nullptr;             // its count
   engine::GameObject* dailyOfferNotification = nullptr;  // badge on the shop button
   float timeStamp = 0.f;                                 // game time of the last shop-badge refresh
 
+  // Tutorials stop the screen's pointing hand while they point themselves.
+  void IgnoreLoopTutorial(bool ignore);
   void CheckTaskNotification();
   void CheckShopNotification();
   void OnClickTaskBtn();
@@ -51,6 +55,8 @@ class GamePlayState final : public engine::Component, public IMessageHandle {
 
  private:
   static void GoBack();
+  // Points at the first fridge with drops left while the player is new.
+  engine::Routine HandLoop();
   void BuildButtons();
   bool subscribed_ = false;
 };

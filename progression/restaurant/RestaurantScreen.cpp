@@ -236,8 +236,8 @@ void MainMenuState::OnClickDecorationBtn() {
 void MainMenuState::CheckShowStory_OpenRes2() {
   auto* data = DataController::Instance();
   if (data->IsDoneTutorial("Story_OpenRes2")) return;
-  // The story's dialog belongs to the tutorials; the restaurant records that it was due.
   data->AddDoneTutorial("Story_OpenRes2");
+  if (spawnStoryOpenRes2) spawnStoryOpenRes2();
 }
 
 void MainMenuState::ShowRateUsPrefab() { RateUsController::Spawn(true); }

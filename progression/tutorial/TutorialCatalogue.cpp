@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <map>
 
+#include <set>
+
+#include "board/BoardController.h"
+#include "board/screen/InventoryPanelController.h"
+#include "board/screen/ItemInQueueController.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
+#include "monetization/shop/ShopElements.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "progression/daily/DailytaskUIController.h"
+#include "progression/tutorial/TutorialFeatureCatalogue.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/art/DrawnArt.h"
@@ -192,26 +201,83 @@ void TutorialCatalogue::RegisterBuiltIn() {
   Register("3_1_3", Build3_1_3);
   Register("10000000", Build10000000);
   Register("Story_2", BuildStory2);
+  RegisterFeatureTutorials();
   for (const auto& id : ItemIntroductions()) Register(id, [id] { BuildItemIntroduction(id); });
 }
 
 std::string TutorialCatalogue::MergeChainCandidate() {
   auto* data = Data();
   if (!data || !data->gameData) return {};
+  const int level = data->Level();
   if (!Done("3_1_3")) return "3_1_3";
-  // The incoming queue, the inventory, the daily orders and the rank event are
-  // not on the merge screen yet: their chain steps wait for those screens.
-  const int level = data->gameData->Level;
-  (void)level;
+  if (!Done("11100000") && ItemInQueueController::Current()) return "11100000";
+  if (!Done("GetItemFromInventoryTutorial") && level == 3) return "GetItemFromInventoryTutorial";
+  // The shop's free supply already taken today leaves nothing free to show.
+  if (!Done("ShopTutorial") && level == 5 && DailyOfferElement::IsOfferActive("Ad_EnergyChest")) return "ShopTutorial";
+  // The daily orders wait for a daily card; until one shows, the chain stops here.
+  if (!Done("DailyTutorial") && level > 6) return "DailyTutorial";
+  // The rank event's introduction comes next; that event is not on this screen yet.
   return {};
 }
 
 std::string TutorialCatalogue::OnMergeSceneLoaded() {
   const std::string id = MergeChainCandidate();
   if (id.empty() || !Has(id)) return {};
+  if (id == "DailyTutorial") {
+    if (!engine::SceneManager::FindObjectOfType<DailytaskUIController>()) return {};
+    Data()->AddDoneTutorial(id);
+    Data()->SaveData(false);
+    Create(id);
+    return id;
+  }
   Data()->AddDoneTutorial(id);
   Create(id);
   return id;
+}
+
+std::string TutorialCatalogue::OnBoardItemPlaced(const std::string& itemId, ITEM_STATUS status) {
+  if (!Data() || !Data()->gameData) return {};
+  if (!Done("20000000") && Done("11100000")) {
+    const std::string candidate = FullBoardCandidate();
+    if (!candidate.empty() && !engine::SceneManager::FindObjectOfType<TutorialTemplate>()) {
+      engine::Log::Debug("Need sthm in to inventory: {}", TutorialBoard()->model().Records().size());
+      Data()->AddDoneTutorial("20000000");
+      CreateFullBoardTutorial(candidate);
+      if (auto* holder = InventoryHolder::Current()) holder->CanClick = false;
+      return "20000000";
+    }
+  }
+  // Until it is completed, every bubbled "209_4_1" brings the bubble tutorial back;
+  // its unlock button records it.
+  if (itemId == "209_4_1" && status == ITEM_STATUS::DOUBLE_BUBBLE && !Done("tutorialDoubBubble") &&
+      !engine::GameObject::Find("TutorialtutorialDoubBubble") &&
+      !engine::SceneManager::FindObjectOfType<TutorialTemplate>()) {
+    Create("tutorialDoubBubble");
+    return "tutorialDoubBubble";
+  }
+  return OnItemAppeared(itemId);
+}
+
+std::string TutorialCatalogue::FullBoardCandidate() {
+  auto* board = TutorialBoard();
+  auto* data = Data();
+  if (!board || !data || !data->CanPutItemInInventory()) return {};
+  auto& model = board->model();
+  if (static_cast<int>(model.Records().size()) < model.CellCount()) return {};
+  model.HardKillCanMerge();
+  if (model.CheckCanMerge() || !model.icCanMerge1.empty()) return {};
+  std::set<std::string> required;
+  for (const auto& task : data->ListGameCurrentTasks) {
+    for (const auto& line : task.CompleteCondition) required.insert(line.Key);
+  }
+  for (const auto& record : model.Records()) {
+    const ItemDataBase* kind = model.Kind(record);
+    if (record.ITEM_STATUS != ITEM_STATUS::NONE || !kind || kind->ItemType != 1) continue;
+    if (required.contains(record.ID)) continue;
+    if (record.InstanceID == model.icCanMerge1 || record.InstanceID == model.icCanMerge2) continue;
+    return record.ID;
+  }
+  return {};
 }
 
 std::string TutorialCatalogue::OnRestaurantLoaded() {
@@ -222,6 +288,7 @@ std::string TutorialCatalogue::OnRestaurantLoaded() {
     if (Create(id)) return id;
   }
   if (!Data() || !Data()->gameData || Done("10000000")) return {};
+  if (auto* firebase = FirebaseServiceController::Instance()) firebase->LogEvent("tutorial_begin");
   Create("10000000");
   Data()->AddDoneTutorial("10000000");
   if (auto* firebase = FirebaseServiceController::Instance()) firebase->LogUserGuideByStep("1_game_start");
@@ -246,7 +313,13 @@ void TutorialTriggers::OnDestroy() {
 }
 
 void TutorialTriggers::Handle(const Message& message) {
-  if (message.type == WexelMessageType::OnItemSpawned || message.type == WexelMessageType::OnItemMerged) {
+  if (message.type == WexelMessageType::OnItemSpawned) {
+    const auto* id = message.Get<std::string>(0);
+    const auto* status = message.Get<ITEM_STATUS>(1);
+    if (id && sceneName == "Merge") TutorialCatalogue::OnBoardItemPlaced(*id, status ? *status : ITEM_STATUS::NONE);
+    return;
+  }
+  if (message.type == WexelMessageType::OnItemMerged) {
     const auto* id = message.Get<std::string>(0);
     if (id && sceneName == "Merge") TutorialCatalogue::OnItemAppeared(*id);
     return;

@@ -27,6 +27,11 @@ class TutorialCatalogue {
   static std::string OnMergeSceneLoaded();
   // The restaurant's load: the first-visit tutorial.
   static std::string OnRestaurantLoaded();
+  // An item placed on the main board: the full-board and bubble checks, then its introduction.
+  static std::string OnBoardItemPlaced(const std::string& itemId, ITEM_STATUS status);
+  // A plain item that could go into the inventory when the board is full and nothing
+  // merges (an item no order needs and not part of the hint); empty otherwise.
+  static std::string FullBoardCandidate();
   // A new item on the merge screen (dropped, spawned or merged): its introduction, once.
   static std::string OnItemAppeared(const std::string& itemId);
   // The items introduced when they first appear on the board.

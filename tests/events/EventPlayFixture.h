@@ -17,6 +17,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
 
@@ -84,6 +85,7 @@ class EventPlayTest : public ::testing::Test {
       item.InstanceID = "pair-" + std::to_string(i);
       data.IIDOnBoard.push_back(item);
     }
+    MarkIntroductionsPlayed(data);  // a level-8 player has met the merge screen's introductions
     if (mergePassIntroduced) data.Tutorials.push_back("ShowEventPass2");
     data.Tutorials.push_back("ShowEventRank2");  // the rank event's first start would cover the board
     if (!orderItemsOf.empty()) {

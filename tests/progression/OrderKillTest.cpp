@@ -22,6 +22,7 @@
 #include "platform/JsonRecord.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -117,7 +118,7 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
       }
     }
   }
-  start.Tutorials.push_back("3_1_3");  // the kills are about finishing orders, not the guided opening
+  MarkIntroductionsPlayed(start);  // the kills are about finishing orders, not the merge screen's introductions
   ASSERT_TRUE(SaveFile::Write(dir / "data.dat", start, key));
   const int coins0 = Amount(start, 1000000), gems0 = Amount(start, 2000000);
   const auto items0 = ItemsOnBoard(start);

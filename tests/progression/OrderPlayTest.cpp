@@ -14,6 +14,7 @@
 #include "platform/JsonRecord.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -72,11 +73,9 @@ class OrderPlayTest : public ::testing::Test {
   void NewGame() { ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0); }
 
   GameData Read() { return SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), key_); }
-  // These saves stand for games past the board's opening tutorial.
+  // These saves stand for games past the merge screen's introductions.
   void Write(GameData data) {
-    if (std::find(data.Tutorials.begin(), data.Tutorials.end(), "3_1_3") == data.Tutorials.end()) {
-      data.Tutorials.push_back("3_1_3");
-    }
+    MarkIntroductionsPlayed(data);
     ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, key_));
   }
 

@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -31,7 +32,7 @@ class ShopScenarioTest : public ::testing::Test {
     ASSERT_EQ(Play("run 4\nconsent accept\nrun 4\nquit\n").exitCode, 0);
     GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), key_);
     data.Level = level;
-    data.Tutorials.push_back("3_1_3");  // a player of this level has played the board's opening
+    MarkIntroductionsPlayed(data);  // a player of this level has met the merge screen's introductions
     for (auto& c : data.collectibles) {
       if (c.id == kCoins) c.amount = coins;
       if (c.id == kGems) c.amount = gems;

@@ -12,6 +12,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -44,7 +45,11 @@ class DailyPlayTest : public ::testing::Test {
   }
   void NewGame() { ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0); }
   GameData Read() { return SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), key_); }
-  void Write(const GameData& data) { ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, key_)); }
+  // These saves stand for players past the merge screen's introductions.
+  void Write(GameData data) {
+    MarkIntroductionsPlayed(data);
+    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, key_));
+  }
   // The test clock's start in the game's time base.
   static double Start() {
     using namespace std::chrono;

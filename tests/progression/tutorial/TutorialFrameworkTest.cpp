@@ -5,7 +5,9 @@
 
 #include <filesystem>
 
+#include "monetization/shop/ShopElements.h"
 #include "platform/ObjectStateMachine.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Time.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -275,6 +277,79 @@ TEST_F(TutorialFrameworkTest, TheLevelUpStoryShowsOnTheNextRestaurantVisitAndSki
   EXPECT_EQ(engine::GameObject::Find("TutorialStory_2"), nullptr);
   EXPECT_EQ(analytics_->Count("SkipStory"), 1);
   EXPECT_EQ(TutorialCatalogue::OnRestaurantLoaded(), "") << "the story is told once";
+}
+
+}  // namespace
+}  // namespace mk::testing
+
+namespace mk::testing {
+namespace {
+
+TEST_F(TutorialFrameworkTest, TheMergeScreenChainPicksTheFirstTutorialThatAppliesAtEachLevel) {
+  TutorialCatalogue::RegisterBuiltIn();
+  struct Case {
+    int level;
+    std::vector<std::string> done;
+    int freeSupplyTakenDay;  // -1: never taken
+    std::string expected;
+  };
+  const int today = TodayDayOfYear();
+  const std::vector<Case> cases = {
+      {1, {}, -1, "3_1_3"},
+      {3, {}, -1, "3_1_3"},  // the opening comes first at any level
+      {2, {"3_1_3"}, -1, ""},
+      {3, {"3_1_3"}, -1, "GetItemFromInventoryTutorial"},
+      {4, {"3_1_3"}, -1, ""},  // exactly level 3
+      {5, {"3_1_3"}, -1, "ShopTutorial"},
+      {5, {"3_1_3"}, today - 1, "ShopTutorial"},
+      {5, {"3_1_3"}, today, ""},  // the free supply was taken today
+      {5, {"3_1_3", "ShopTutorial"}, -1, ""},
+      {6, {"3_1_3"}, -1, ""},
+      {7, {"3_1_3"}, -1, "DailyTutorial"},
+      {12, {"3_1_3"}, -1, "DailyTutorial"},
+      {12, {"3_1_3", "DailyTutorial"}, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " " + c.expected);
+    data().gameData->Level = c.level;
+    data().gameData->Tutorials = c.done;
+    auto& prefs = engine::PreferenceStore::Current();
+    if (c.freeSupplyTakenDay < 0) prefs.DeleteKey("Ad_EnergyChest");
+    else prefs.SetInt("Ad_EnergyChest", c.freeSupplyTakenDay);
+    EXPECT_EQ(TutorialCatalogue::MergeChainCandidate(), c.expected);
+  }
+}
+
+TEST_F(TutorialFrameworkTest, WithoutADailyCardTheDailyTutorialWaitsUnrecordedAndNothingElseStarts) {
+  TutorialCatalogue::RegisterBuiltIn();
+  data().gameData->Level = 8;
+  data().gameData->Tutorials = {"3_1_3"};
+  EXPECT_EQ(TutorialCatalogue::OnMergeSceneLoaded(), "");
+  EXPECT_FALSE(data().IsDoneTutorial("DailyTutorial"));
+  EXPECT_EQ(engine::GameObject::Find("TutorialDailyTutorial"), nullptr);
+}
+
+TEST_F(TutorialFrameworkTest, ABubbledItemBringsTheBubbleTutorialBackUntilItsUnlockButtonRecordsIt) {
+  TutorialCatalogue::RegisterBuiltIn();
+  struct Case {
+    std::string item;
+    ITEM_STATUS status;
+    std::string started;
+  };
+  const std::vector<Case> cases = {{"209_4_1", ITEM_STATUS::NONE, ""},
+                                   {"2_1_1", ITEM_STATUS::DOUBLE_BUBBLE, ""},
+                                   {"209_4_1", ITEM_STATUS::DOUBLE_BUBBLE, "tutorialDoubBubble"},
+                                   {"209_4_1", ITEM_STATUS::DOUBLE_BUBBLE, "tutorialDoubBubble"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item + " " + c.started);
+    EXPECT_EQ(TutorialCatalogue::OnBoardItemPlaced(c.item, c.status), c.started);
+    // No board here: the bubble it points at is missing and the tutorial removes itself.
+    app_->RunFrames(3);
+    EXPECT_EQ(engine::GameObject::Find("TutorialtutorialDoubBubble"), nullptr);
+    EXPECT_FALSE(data().IsDoneTutorial("tutorialDoubBubble")) << "only its unlock button records it";
+  }
+  data().AddDoneTutorial("tutorialDoubBubble");
+  EXPECT_EQ(TutorialCatalogue::OnBoardItemPlaced("209_4_1", ITEM_STATUS::DOUBLE_BUBBLE), "");
 }
 
 }  // namespace
