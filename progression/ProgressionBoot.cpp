@@ -11,6 +11,7 @@
 #include "progression/daily/DailyBoot.h"
 #include "ui/topbar/TopBarController.h"
 #include "progression/restaurant/RestaurantBoot.h"
+#include "progression/restaurant/TaskPanelController.h"
 
 namespace mk {
 
@@ -25,9 +26,7 @@ void RegisterProgression() {
     });
   }
   // The merge screen's order button shows the level's tasks.
-  BoardHubSeam::Current().openTaskList = [] {
-    if (auto* topBar = TopBarController::Current()) topBar->OnClickLevelBtn();
-  };
+  BoardHubSeam::Current().openTaskList = [] { TaskPanelController::Spawn(); };
   restaurant::RegisterRestaurant();
   auto& hooks = DataController::GetHooks();
   auto before = hooks.decorationLoadData;
