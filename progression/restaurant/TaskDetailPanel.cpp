@@ -14,6 +14,7 @@
 #include "progression/ProgressionRewards.h"
 #include "progression/TaskQueueManagerSimple.h"
 #include "progression/restaurant/RestaurantScreen.h"
+#include "progression/TutorialStart.h"
 #include "progression/restaurant/TaskPanelController.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/hub/UIController.h"
@@ -122,8 +123,8 @@ void TaskDetailPanel::Build() {
   }
   if (task.Rewards.empty()) return;
   CellRow(rewards, task.Rewards, false);
-  if (task.TaskID == kFirstTask && !data->IsDoneTutorial(kFirstTaskTutorial) && TaskPanelController::SpawnTutorial &&
-      TaskPanelController::SpawnTutorial(kFirstTaskTutorial)) {
+  if (task.TaskID == kFirstTask && !data->IsDoneTutorial(kFirstTaskTutorial) &&
+      TutorialStart::Try(kFirstTaskTutorial)) {
     data->AddDoneTutorial(kFirstTaskTutorial);
   }
 }
@@ -193,7 +194,7 @@ engine::Routine TaskDetailPanel::ClaimRoutine() {
     }
   }
   const std::string tutorial = FollowUpTutorial(task.TaskID);
-  if (!tutorial.empty() && TaskPanelController::SpawnTutorial && TaskPanelController::SpawnTutorial(tutorial)) {
+  if (!tutorial.empty() && TutorialStart::Try(tutorial)) {
     if (auto* ads = AdsController::Existing()) ads->HideBannerAds();
     DataController::Instance()->AddDoneTutorial(tutorial);
   }

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "progression/DecorationDataController.h"
+#include "progression/TutorialStart.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
@@ -154,8 +155,8 @@ void TaskPanelController::SetUpData() {
     else taskItemControllers.push_back(row);
   }
   PlaceRows();
-  if (!data->IsDoneTutorial(kTutorialOnList) && data->IsCompleteTask(kTutorialListTask) && SpawnTutorial &&
-      SpawnTutorial(kTutorialOnList)) {
+  if (!data->IsDoneTutorial(kTutorialOnList) && data->IsCompleteTask(kTutorialListTask) &&
+      TutorialStart::Try(kTutorialOnList)) {
     data->AddDoneTutorial(kTutorialOnList);
   }
 }

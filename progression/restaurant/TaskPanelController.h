@@ -61,9 +61,6 @@ class TaskPanelController final : public BasePanel {
   // Plays "Disappear" and goes 0.5 s later.
   void OnHide() override;
 
-  // Starts a tutorial by its id; true when it began. The tutorial framework sets it.
-  static inline std::function<bool(const std::string& tutorialId)> SpawnTutorial;
-
  private:
   void PlaceRows();
 };

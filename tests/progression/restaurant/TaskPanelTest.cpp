@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "progression/ProgressionFixture.h"
 #include "progression/restaurant/TaskDetailPanel.h"
+#include "progression/TutorialStart.h"
 #include "progression/restaurant/TaskPanelController.h"
 #include "ui/popup/BasePanel.h"
 
@@ -29,7 +30,7 @@ class TaskPanelTest : public testing::ProgressionFixture {
     backend_ = engine::render::MakeHeadlessBackend(1080, 1920);
   }
   ~TaskPanelTest() override {
-    TaskPanelController::SpawnTutorial = nullptr;
+    TutorialStart::spawn = nullptr;
     BasePanel::ClearStack();
   }
 
@@ -140,7 +141,7 @@ TEST_F(TaskPanelTest, TheDetailOffersTheClaimOnlyWhenTheBoardHoldsTheItemsAndThe
 
   PutOnBoard("2_1_1");
   std::vector<std::string> started;
-  TaskPanelController::SpawnTutorial = [&](const std::string& id) {
+  TutorialStart::spawn = [&](const std::string& id) {
     started.push_back(id);
     return true;
   };
