@@ -22,6 +22,10 @@
 namespace mk::restaurant {
 namespace {
 
+// The daily mission that counts looks bought.
+constexpr int kLookBoughtMission = 9;
+
+
 namespace ui = engine::ui::factory;
 using engine::Color;
 
@@ -307,6 +311,7 @@ void SkinElement::OnBtnBuySkinClick() {
   if (EntryOf(furnitureId, skin) < 0) {
     // Kept in memory; the next save of the store keeps the purchase.
     if (!Deco().BuySkin(furnitureId, skin)) return;
+    if (const auto& add = DataController::GetHooks().dailyMissionsAddValue) add(kLookBoughtMission, 1);
     Preview(furnitureId, skin);
     SetButtonBuy();
     return;

@@ -288,9 +288,17 @@ TEST_F(RestaurantSceneTest, TheChooserListsRealSkinsWithTheirLockAndFocusAndClos
   EXPECT_TRUE(cells[1]->focusFrame->activeSelf());
   EXPECT_FALSE(cells[0]->focusFrame->activeSelf());
   EXPECT_FALSE(panel->applyBtn->activeSelf()) << "a locked skin cannot be applied";
+  std::vector<std::pair<int, int>> missions;
+  DataController::GetHooks().dailyMissionsAddValue = [&](int id, int value) { missions.emplace_back(id, value); };
+  data().SetGold(100);
+  cells[1]->OnBtnBuySkinClick();  // too few coins: the shop, no purchase
+  EXPECT_TRUE(missions.empty());
   data().SetGold(200);
   cells[1]->OnBtnBuySkinClick();
   EXPECT_EQ(data().Gold(), 50);
+  EXPECT_EQ(missions, (std::vector<std::pair<int, int>>{{9, 1}})) << "a look bought counts for its daily mission";
+  cells[1]->OnBtnBuySkinClick();  // owned now: only a preview
+  EXPECT_EQ(missions.size(), 1u);
   EXPECT_FALSE(cells[1]->lockIcon->activeSelf());
   EXPECT_TRUE(panel->applyBtn->activeSelf());
   app_->RunFor(1.5);
