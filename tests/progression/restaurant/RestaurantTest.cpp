@@ -3,6 +3,7 @@
 
 #include "core/messaging/MessageManager.h"
 #include "events/pass/PassEventServices.h"
+#include "monetization/offers/StarterPackIcon.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/ui/Image.h"
@@ -366,6 +367,21 @@ TEST_F(RestaurantSceneTest, TheDailyMissionIntroductionShowsOnceAtLevelEightOnly
   EXPECT_TRUE(ShowDailyMissionTut());
   EXPECT_FALSE(ShowDailyMissionTut()) << "recorded once";
   EXPECT_TRUE(data().IsDoneTutorial("ShowDailyMission"));
+}
+
+TEST_F(RestaurantSceneTest, TheLoadingSequencesStarterOfferOpensThroughTheRestaurantsStarterIcon) {
+  const LoadingServices services = LoadingServices::Real();
+  data().gameData->Level = 3;
+  EXPECT_FALSE(services.starterOffer()) << "no starter icon in the room";
+  auto* holder = engine::GameObject::Create("Menu");
+  StarterPackIcon::Spawn(holder, {0.f, 0.f}, false);
+  EXPECT_TRUE(services.starterIconActive());
+  EXPECT_TRUE(services.starterOffer());
+  app_->RunFrames(2);
+  EXPECT_NE(engine::GameObject::Find(StarterPackPanel::kObjectName), nullptr) << "the offer's panel opened";
+  engine::PreferenceStore::Current().SetInt(StarterPackIcon::kPackIds[0], 1);  // bought
+  EXPECT_FALSE(services.starterIconActive());
+  EXPECT_FALSE(services.starterOffer());
 }
 
 TEST_F(RestaurantSceneTest, TheHostGreetsOncePerRunAndTheCameraGlidesToAPiece) {
