@@ -2,7 +2,11 @@
 
 #include "core/startup/GameSceneParts.h"
 #include "progression/restaurant/RestaurantRoom.h"
+#include "platform/ui/UiFactory.h"
 #include "progression/DecorationDataController.h"
+#include "progression/daily/DailyMissionPanelController.h"
+#include "progression/restaurant/CharacterAI.h"
+#include "progression/restaurant/CharacterGift.h"
 #include "progression/restaurant/RestaurantScreen.h"
 #include "progression/restaurant/TaskDetailPanel.h"
 
@@ -13,6 +17,10 @@ void RegisterRestaurant() {
   GameSceneParts::Add("Decoration", GameSceneParts::kScreen, [] {
     RestaurantRoom::Build();
     RestaurantScreen::Build();
+    // The host offers the lucky gift; the missions button sits under the settings gear.
+    if (auto* host = CharacterAI::Current()) CharacterGift::Attach(host->gameObject());
+    auto* canvas = engine::ui::factory::MakeCanvas("DailyCanvas", 155)->gameObject();
+    DailyMissionBtn::Build(canvas, {1.f, 1.f}, {-24.f, -470.f});
   });
 }
 
