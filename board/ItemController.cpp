@@ -220,9 +220,9 @@ void ItemController::ShowMarkers(const IngameItemData& record, const ItemDataBas
   // order that teaches chests is open; a change of the opening slot shows it once it is done.
   const bool closedChest = chest && record.UnlockStart == 0 && !context.miniBoard;
   const bool canOpen = closedChest && !context.openingChest;
-  const std::string setUpKey = record.ID + "/" + std::to_string(static_cast<int>(record.ITEM_STATUS));
-  if (setUpFor_ != setUpKey) {
-    setUpFor_ = setUpKey;
+  if (setUpFor_ != record.ID || setUpStatus_ != record.ITEM_STATUS) {
+    setUpFor_ = record.ID;
+    setUpStatus_ = record.ITEM_STATUS;
     openMe_ = canOpen && !context.task0_1_12Done;
   } else if (context.openingSlotChanged) {
     openMe_ = canOpen && context.task0_1_12Done;

@@ -86,7 +86,9 @@ class ItemController final : public engine::Component,
 
   std::string iconShown_;
   ITEM_STATUS statusShown_ = ITEM_STATUS::NONE;
-  std::string setUpFor_;  // the record id the markers were last set up for
+  // The record id and status the markers were last set up for.
+  std::string setUpFor_;
+  ITEM_STATUS setUpStatus_ = ITEM_STATUS::NONE;
   bool openMe_ = false;
   engine::Vec2 hint_;
   float hintTime_ = 0.f;
