@@ -60,7 +60,8 @@ class ItemController final : public engine::Component,
   engine::ui::Image* CanMergeGlow = nullptr;
   engine::ui::Text* Badge = nullptr;
   engine::ui::CanvasGroup* canvasGroup = nullptr;
-  EffectItemController* effects = nullptr;
+  EffectItemController* effects = nullptr;  // made on first use: most items never show an effect
+  EffectItemController& Effects();
   bool dragging = false;
 
   // Shows the record as it is now.
