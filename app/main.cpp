@@ -15,10 +15,12 @@
 #include "core/analytics/VantorSdkBridge.h"
 #include "core/boot/GameBoot.h"
 #include "monetization/MonetizationBoot.h"
+#include "events/EventsBoot.h"
 #include "core/boot/ScriptWatches.h"
 #include "core/devtools/ContentChecker.h"
 #include "core/devtools/TableChecks.h"
 #include "core/notifications/LocalNotificationManager.h"
+#include "core/services/Service.h"
 #include "platform/CommandLine.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
@@ -110,9 +112,15 @@ int main(int argc, char** argv) {
   mk::RegisterBoard();
   mk::RegisterProgression();
   mk::RegisterMonetization();
+  mk::RegisterEvents();
   engine::ui::RegisterGalleryScene();
   engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);
   mk::RegisterScriptWatches();
+  try {
+    mk::ServiceRegistry::RequireAll();
+  } catch (const std::logic_error& e) {
+    return Fail(e.what());
+  }
 
   const std::string firstScene = cl.scene ? *cl.scene : mk::FirstSceneName();
   // A window size of 0 fits the display; a headless screen then has the

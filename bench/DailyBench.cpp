@@ -16,7 +16,6 @@ struct DailyGame {
   bench::Store store;
   mk::DailyTasksManager& daily = *mk::DailyTasksManager::Instance();
   DailyGame() {
-    mk::DataController::SetHooks({});
     mk::RegisterDaily();
     store.data->PrepareGameData();
     store.data->LoadLocalData();
@@ -25,7 +24,6 @@ struct DailyGame {
     daily.onOrdersChanged = nullptr;
     daily.ResetDailyTask();
   }
-  ~DailyGame() { mk::DataController::SetHooks({}); }
 };
 
 void BM_DailyDrawOverTheWholeTable(benchmark::State& state) {

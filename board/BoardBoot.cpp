@@ -9,8 +9,12 @@
 #include "board/screen/ItemInQueueController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
+#include "core/services/BoardServices.h"
 #include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
+#include "monetization/offers/HourglassCanvas.h"
+#include "monetization/shop/ShopElements.h"
+#include "monetization/shop/ShopPanelController.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/UiFactory.h"
@@ -83,28 +87,44 @@ void ConnectHub() {
   };
 }
 
-// Finished orders take their items off the board the player sees.
-void ConnectOrders() {
-  auto& hooks = DataController::GetHooks();
-  hooks.hasMainBoardScreen = [] { return MainBoard() != nullptr; };
-  hooks.rebuildQueueView = [] { ItemInQueueController::InitInQueueItem(); };
-  hooks.forgetSelectedItem = [](const std::string& instanceId) {
+// What the data store asks of the board screen; finished orders take their
+// items off the board the player sees.
+class BoardScreen final : public BoardScreenService {
+ public:
+  bool HasMainBoardScreen() override { return MainBoard() != nullptr; }
+  void InitInQueueItem() override { ItemInQueueController::InitInQueueItem(); }
+  void CheckResetWhenDestroyItemFinishTask(const std::string& instanceId) override {
     if (auto* bar = InfoDetailController::Current()) bar->bar().CheckResetWhenDestroyItemFinishTask(instanceId);
-  };
-  hooks.destroyBoardItem = [](const IngameItemData& item) {
+  }
+  void DestroyItem(const IngameItemData& item) override {
     if (auto* board = MainBoard(); board && board->model().DestroyItem(item.InstanceID)) return;
     // No board showing: the record leaves the save's list directly.
     if (auto* data = DataController::Existing()) data->RemoveIngameItemData(item, false);
     if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnItemOnBoardChange));
-  };
-}
+  }
+};
 
 }  // namespace
 
 void RegisterBoard() {
   GameSceneParts::Add("Merge", GameSceneParts::kScreen, BuildBoardScreen);
   ConnectHub();
-  ConnectOrders();
+  // A player stuck waiting for producers is offered the hourglass pack.
+  BoardHubSeam::Current().showOfferHourglass = [] {
+    if (!engine::SceneManager::FindObjectOfType<HourglassCanvas>()) HourglassCanvas::Spawn();
+  };
+  // The merge screen's shop button and its badge of the free daily offers.
+  BoardHubSeam::Current().openShop = [] { ShopPanelController::Spawn("", false); };
+  BoardHubSeam::Current().freeDailyOfferActive = [] {
+    return DailyOfferElement::IsOfferActive(GamePlayState::kFreeOffer) ||
+           DailyOfferElement::IsOfferActive(GamePlayState::kEnergyChestOffer);
+  };
+  RegisterBoardServices();
+}
+
+void RegisterBoardServices() {
+  static BoardScreen screen;
+  Service<BoardScreenService>::Register(&screen);
 }
 
 }  // namespace mk

@@ -4,6 +4,7 @@
 
 #include "board/BoardHubSeam.h"
 #include "board/BoardRules.h"
+#include "core/services/ProgressionServices.h"
 #include "core/audio/AudioController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/notifications/PushNotificationController.h"
@@ -11,6 +12,7 @@
 #include "core/timers/GlobalTimer.h"
 #include "core/util/ToolHelper.h"
 #include "events/merge/MergeEventServices.h"
+#include "events/pass/MergeTicketPass.h"
 #include "events/pass/PassEventServices.h"
 #include "events/rank/RankEventServices.h"
 #include "platform/Log.h"
@@ -94,12 +96,10 @@ bool GameBoardEnvironment::TaskConditionContainItem(const std::string& itemId) {
   return false;
 }
 bool GameBoardEnvironment::DailyTaskConditionContainItem(const std::string& itemId) {
-  const auto& ask = DataController::GetHooks().dailyTaskConditionContainItem;
-  return ask && ask(itemId);
+  return Service<DailyOrdersService>::Get().DailyTaskConditionContainItem(itemId);
 }
 bool GameBoardEnvironment::MainTaskRequiresTypeForBubble(int itemTypeId) {
-  const auto& ask = DataController::GetHooks().isMainTaskRequiredItemTypeIDForBubble;
-  return ask && ask(itemTypeId);
+  return Service<DailyOrdersService>::Get().IsMainTaskRequiredItemTypeIDForBubble(itemTypeId);
 }
 std::vector<int> GameBoardEnvironment::GetListLinkedItemTypeID(int itemTypeId) {
   return Store().GetListLinkedItemTypeID(itemTypeId);
@@ -114,6 +114,7 @@ int GameBoardEnvironment::PassTicketRoom() {
 }
 void GameBoardEnvironment::AddPassTickets(int tickets) {
   DataWrapperPassEvent::SetNewTicket(DataWrapperPassEvent::NewTicket() + tickets);
+  MergeTicketPass::SetupNewLevelAndTicket();
 }
 
 void GameBoardEnvironment::OnRankItemMerged(const IngameItemData&, const IngameItemData&, IngameItemData& result,
@@ -155,13 +156,13 @@ void GameBoardEnvironment::OnDiscovered(const std::string& itemId, int level) {
   mini_ ? Store().CheckGetMiniReward(itemId, level) : Store().CheckGetReward(itemId, level);
 }
 void GameBoardEnvironment::OnMergeMission() {
-  if (auto& add = DataController::GetHooks().dailyMissionsAddValue) add(4, 1);
+  Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(4, 1);
 }
 void GameBoardEnvironment::OnTimeSkipUsed() {
-  if (auto& add = DataController::GetHooks().dailyMissionsAddValue) add(8, 1);
+  Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(8, 1);
 }
 void GameBoardEnvironment::OnBubbleFreedMission() {
-  if (auto& add = DataController::GetHooks().dailyMissionsAddValue) add(7, 1);
+  Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(7, 1);
 }
 
 void GameBoardEnvironment::OnProducerChargeChanged() {

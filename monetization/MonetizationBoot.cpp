@@ -1,7 +1,5 @@
 #include "monetization/MonetizationBoot.h"
 
-#include "board/BoardHubSeam.h"
-#include "board/screen/GamePlayState.h"
 #include "core/startup/GameSceneParts.h"
 #include "monetization/AdsScriptCommands.h"
 #include "platform/Animator.h"
@@ -26,6 +24,7 @@
 namespace mk {
 
 void RegisterMonetization() {
+  RegisterMonetizationServices();
   // The purchase processor must exist before the data load releases it.
   GameSceneParts::Add("Splash", GameSceneParts::kBackground, [] {
     engine::GameObject::Create("StoreController")->AddComponent<StoreController>();
@@ -36,12 +35,6 @@ void RegisterMonetization() {
   RegisterOffers();
   RegisterAdsScriptCommands();
 
-  // The merge screen's shop button and its badge of the free daily offers.
-  BoardHubSeam::Current().openShop = [] { ShopPanelController::Spawn("", false); };
-  BoardHubSeam::Current().freeDailyOfferActive = [] {
-    return DailyOfferElement::IsOfferActive(GamePlayState::kFreeOffer) ||
-           DailyOfferElement::IsOfferActive(GamePlayState::kEnergyChestOffer);
-  };
   PackController::SetRewardPresenter([](const Pack& pack) { RewardPanelController::Spawn(pack); });
   DisplayItem::OnNotEnoughGems() = [] {
     if (auto* shop = ShopPanelController::Open()) shop->ChooseShopElement("GemsShop");

@@ -2,20 +2,56 @@
 
 #include "board/BoardHubSeam.h"
 #include "core/startup/GameSceneParts.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "platform/Scene.h"
 #include "progression/DecorationDataController.h"
 #include "progression/PanelLevelController.h"
 #include "progression/NewTaskUIController.h"
 #include "progression/RestaurantLevelUp.h"
+#include "progression/TaskQueueManagerSimple.h"
 #include "progression/daily/DailyBoot.h"
 #include "ui/topbar/TopBarController.h"
 #include "progression/restaurant/RestaurantBoot.h"
 #include "progression/restaurant/TaskPanelController.h"
+#include "progression/tutorial/TutorialBoot.h"
 
 namespace mk {
 
+namespace {
+
+// The decoration data's part of the data load.
+class RestaurantDecoration final : public DecorationService {
+ public:
+  void LoadData() override {
+    DecorationDataController::Instance()->LoadData();
+    RestaurantLevelUp::Instance();
+  }
+};
+
+// The level's order queue as the data store drives it.
+class LevelOrderQueue final : public OrderQueueService {
+ public:
+  void InitializeLevelQueue(int level, const std::vector<std::string>& allTasks) override {
+    TaskQueueManagerSimple::Instance()->InitializeLevelQueue(level, allTasks);
+  }
+  bool ReconcileLevelQueue(int level, const std::vector<std::string>& allTasks) override {
+    return TaskQueueManagerSimple::Instance()->ReconcileLevelQueue(level, allTasks);
+  }
+  std::vector<std::string> GetActiveTasks(int level) override {
+    return TaskQueueManagerSimple::Instance()->GetActiveTasks(level);
+  }
+  std::optional<std::string> OnTaskCompleted(int level, const std::string& taskID) override {
+    return TaskQueueManagerSimple::Instance()->OnTaskCompleted(level, taskID);
+  }
+  void ClearLevelQueue(int level) override { TaskQueueManagerSimple::Instance()->ClearLevelQueue(level); }
+  void ForgetAllQueues() override { TaskQueueManagerSimple::Instance()->ForgetAllQueues(); }
+};
+
+}  // namespace
+
 void RegisterProgression() {
+  RegisterProgressionServices();
   GameSceneParts::Add("Merge", GameSceneParts::kOverlay, [] { NewTaskUIController::Build(); });
   // The top bar's level button opens the level panel.
   for (const char* scene : {"Decoration", "Merge"}) {
@@ -28,14 +64,16 @@ void RegisterProgression() {
   // The merge screen's order button shows the level's tasks.
   BoardHubSeam::Current().openTaskList = [] { TaskPanelController::Spawn(); };
   restaurant::RegisterRestaurant();
-  auto& hooks = DataController::GetHooks();
-  auto before = hooks.decorationLoadData;
-  hooks.decorationLoadData = [before] {
-    if (before) before();
-    DecorationDataController::Instance()->LoadData();
-    RestaurantLevelUp::Instance();
-  };
   RegisterDaily();
+  RegisterTutorials();
+}
+
+void RegisterProgressionServices() {
+  static RestaurantDecoration decoration;
+  Service<DecorationService>::Register(&decoration);
+  static LevelOrderQueue queue;
+  Service<OrderQueueService>::Register(&queue);
+  RegisterDailyServices();
 }
 
 }  // namespace mk

@@ -5,7 +5,7 @@
 #include "core/messaging/MessageManager.h"
 #include "core/rewards/RewardGrantHelper.h"
 #include "core/store/DataController.h"
-#include "monetization/StoreServices.h"
+#include "core/data/Pack.h"
 #include "platform/GameObject.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/ui/Text.h"

@@ -2,6 +2,7 @@
 
 #include "board/BoardController.h"
 #include "board/screen/GamePlayState.h"
+#include "core/services/ProgressionServices.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/messaging/MessageManager.h"
@@ -85,7 +86,7 @@ class GameInfoDetailServices final : public InfoDetailServices {
     DataController::Instance()->AddItemInQueue(record, refresh);
   }
   void DailyMission(int id, int value) override {
-    if (auto& add = DataController::GetHooks().dailyMissionsAddValue) add(id, value);
+    Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(id, value);
   }
   void SpawnEarnCoins(int amount) override {
     auto* top = engine::SceneManager::FindObjectOfType<TopBarController>();

@@ -2,8 +2,10 @@
 
 #include "core/boot/GameScriptCommands.h"
 #include "core/config/FirebaseServiceController.h"
-#include "core/segment/PlayerClassifyController.h"
+#include "core/services/PlayerDataService.h"
+#include "core/services/Service.h"
 #include "core/startup/StartupScenes.h"
+#include "core/startup/UMPManager.h"
 #include "core/store/DataController.h"
 #include "platform/Localization.h"
 #include "sdk/core/VDeviceInfoRepo.h"
@@ -12,35 +14,35 @@ namespace mk {
 
 namespace {
 
-// The device's identifier as the platform keeps it: the one the SDK reports
-// as its engine identifier, made once and kept in the data folder.
-std::string DeviceUniqueId() { return vantor::VDeviceInfoRepo::EngineDeviceIdentifier().value_or(""); }
+// The data store, the device and the language as the configuration service reads them.
+class StorePlayerData final : public PlayerDataService {
+ public:
+  void LoadData(bool loadSceneDeco) override { DataController::Instance()->LoadData(loadSceneDeco); }
+  int Level() override {
+    auto* data = DataController::Existing();
+    return data && data->gameData ? data->gameData->Level : 0;
+  }
+  std::string LastCurrentTaskId() override {
+    auto* data = DataController::Existing();
+    return data && !data->ListGameCurrentTasks.empty() ? data->ListGameCurrentTasks.back().TaskID : std::string();
+  }
+  // The device's identifier as the platform keeps it: the one the SDK reports
+  // as its engine identifier, made once and kept in the data folder.
+  std::string DeviceUniqueId() override { return vantor::VDeviceInfoRepo::EngineDeviceIdentifier().value_or(""); }
+  std::string CurrentLanguageName() override { return engine::Localization::Current().CurrentLanguage(); }
+};
 
 }  // namespace
 
+void RegisterGameServices() {
+  static StorePlayerData playerData;
+  Service<PlayerDataService>::Register(&playerData);
+  RegisterConsentStep();
+}
+
 void RegisterGame() {
   StartupScenes::Register();
-
-  DataController::Hooks dataHooks;
-  dataHooks.currentLanguageName = [] { return engine::Localization::Current().CurrentLanguage(); };
-  dataHooks.deviceUniqueId = DeviceUniqueId;
-  dataHooks.playerClassifyLoadData = [] { PlayerClassifyController::LoadData(); };
-  DataController::SetHooks(std::move(dataHooks));
-
-  FirebaseServiceController::Hooks configHooks;
-  configHooks.loadData = [](bool loadSceneDeco) { DataController::Instance()->LoadData(loadSceneDeco); };
-  configHooks.playerLevel = [] {
-    auto* data = DataController::Existing();
-    return data && data->gameData ? data->gameData->Level : 0;
-  };
-  configHooks.lastCurrentTaskId = [] {
-    auto* data = DataController::Existing();
-    return data && !data->ListGameCurrentTasks.empty() ? data->ListGameCurrentTasks.back().TaskID : std::string();
-  };
-  configHooks.currentLanguageName = [] { return engine::Localization::Current().CurrentLanguage(); };
-  configHooks.deviceUniqueId = DeviceUniqueId;
-  FirebaseServiceController::SetHooks(std::move(configHooks));
-
+  RegisterGameServices();
   RegisterGameScriptCommands();
 }
 

@@ -5,10 +5,10 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/startup/ConsentPopup.h"
+#include "core/services/AdsService.h"
+#include "core/startup/ConsentService.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
-#include "monetization/IronSourceAdsController.h"
 #include "platform/JsonRecord.h"
 #include "platform/Time.h"
 #include "platform/script/ScriptDriver.h"
@@ -32,9 +32,10 @@ nlohmann::json State(const Args&) {
   out["isLoading"] = switcher && switcher->isLoading;
   out["transitions"] = switcher ? switcher->CompletedTransitions() : 0;
   out["timeScale"] = engine::Time::timeScale();
-  out["consentPopup"] = ConsentPopup::Showing() != nullptr;
-  out["adsConsent"] = IronSourceAdsController::IsInitialized() ? nlohmann::json(IronSourceAdsController::ConsentGiven())
-                                                                : nlohmann::json(nullptr);
+  auto* form = IConsentService::Default();
+  out["consentPopup"] = form && form->FormShowing();
+  auto& ads = Service<AdsService>::Get();
+  out["adsConsent"] = ads.IsMediationInitialized() ? nlohmann::json(ads.MediationConsentGiven()) : nlohmann::json(nullptr);
   return out;
 }
 
@@ -42,9 +43,8 @@ nlohmann::json Consent(const Args& args) {
   if (args.size() != 1 || (args[0] != "accept" && args[0] != "decline")) {
     throw std::runtime_error("usage: consent accept|decline");
   }
-  auto* popup = ConsentPopup::Showing();
-  if (!popup) throw std::runtime_error("no consent popup is showing");
-  args[0] == "accept" ? popup->OnClickAccept() : popup->OnClickDecline();
+  auto* form = IConsentService::Default();
+  if (!form || !form->AnswerForm(args[0] == "accept")) throw std::runtime_error("no consent popup is showing");
   return {{"consent", args[0]}};
 }
 

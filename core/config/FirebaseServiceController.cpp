@@ -8,6 +8,7 @@
 #include "core/analytics/VantorAnalyticController.h"
 #include "core/config/HttpRemoteConfig.h"
 #include "core/data/ConfigRecords.h"
+#include "core/services/PlayerDataService.h"
 #include "platform/ContentFolder.h"
 #include "platform/Log.h"
 #include "platform/MainThreadJobQueue.h"
@@ -76,7 +77,6 @@ Rule RuleOf(std::string_view key) {
 }
 
 struct Services {
-  FirebaseServiceController::Hooks hooks;
   std::shared_ptr<IRemoteConfigService> remoteConfig;
   std::shared_ptr<IAnalyticsService> analytics;
 };
@@ -94,7 +94,7 @@ IRemoteConfigService& RemoteConfig() {
   return *services.remoteConfig;
 }
 
-std::string HookText(const std::function<std::string()>& hook) { return hook ? hook() : std::string(); }
+PlayerDataService& Player() { return Service<PlayerDataService>::Get(); }
 
 using Params = std::vector<AnalyticsParameter>;
 
@@ -104,8 +104,6 @@ AnalyticsParameter Text(std::string_view name, std::string_view value) {
 AnalyticsParameter Integer(std::string_view name, std::int64_t value) { return {std::string(name), value}; }
 
 }  // namespace
-
-void FirebaseServiceController::SetHooks(Hooks hooks) { Shared().hooks = std::move(hooks); }
 
 void FirebaseServiceController::SetRemoteConfigService(std::shared_ptr<IRemoteConfigService> service) {
   Shared().remoteConfig = std::move(service);
@@ -122,8 +120,7 @@ IAnalyticsService& FirebaseServiceController::Analytics() {
 }
 
 int FirebaseServiceController::PlayerLevel() {
-  const auto& hook = Shared().hooks.playerLevel;
-  return hook ? hook() : 0;
+  return Player().Level();
 }
 
 // --- start-up ----------------------------------------------------------------
@@ -166,12 +163,7 @@ void FirebaseServiceController::OnFetchCompleted(const IRemoteConfigService::Fet
 }
 
 void FirebaseServiceController::CallLoadData() {
-  const auto& loadData = Shared().hooks.loadData;
-  if (!loadData) {
-    engine::Log::Warning("remote config: no data store to load");
-    return;
-  }
-  loadData(true);
+  Player().LoadData(true);
 }
 
 // --- tables --------------------------------------------------------------------
@@ -238,7 +230,7 @@ bool FirebaseServiceController::GetEnableGiftCodeIOS() {
 }
 
 bool FirebaseServiceController::IsTestDevice() {
-  const std::string device = HookText(Shared().hooks.deviceUniqueId);
+  const std::string device = Player().DeviceUniqueId();
   if (device.empty()) return false;
   try {
     for (const auto& id : ReadRecord<TestIdCollection>("test_ids").ids) {
@@ -300,7 +292,7 @@ void FirebaseServiceController::LogFinishDailyMission() { LogEvent(AnalyticsEven
 
 void FirebaseServiceController::LogSkipStory(std::string_view KeyText) {
   Analytics().LogEvent(AnalyticsEvent::SkipStory,
-                       {Text(AnalyticsParam::item_name, HookText(Shared().hooks.currentLanguageName)),
+                       {Text(AnalyticsParam::item_name, Player().CurrentLanguageName()),
                         Text(AnalyticsParam::value, KeyText)});
 }
 
@@ -314,7 +306,7 @@ void FirebaseServiceController::LogEventRankClaimReward(int amount) {
 
 void FirebaseServiceController::LogEventIAPOnTask(std::string_view packID) {
   // Without a current task the property keeps its value and the event names no task.
-  const std::string taskId = HookText(Shared().hooks.lastCurrentTaskId);
+  const std::string taskId = Player().LastCurrentTaskId();
   if (!taskId.empty()) SetUserProperty(UserProperty::task_played, taskId);
   Analytics().LogEvent(AnalyticsEvent::iap_on_task, {Text(AnalyticsParam::source_iap_on_task, packID),
                                                      Text(AnalyticsParam::level_name, taskId)});

@@ -17,7 +17,8 @@ namespace mk {
 
 // The one reader of game tables and the game's analytics front. At
 // registration it checks the remote-configuration service, fetches with a
-// cache age of zero and then, on every path, asks the data store to load once.
+// cache age of zero and then, on every path, asks the data store to load once
+// (through the registered PlayerDataService, as it reads level, device and language).
 // Each table getter returns the remote text of its key or the built-in text
 // of the same name (a file "<key>.json" in the content folder), by the key's
 // rule. A remote text that is not JSON, or does not fit its record when read
@@ -25,16 +26,6 @@ namespace mk {
 // logged and reported to analytics once per key.
 class FirebaseServiceController final : public engine::Singleton<FirebaseServiceController> {
  public:
-  // What the controller needs from the rest of the game; set before the
-  // "Splash" scene wakes it. Missing hooks read as "no data" (level 0, empty texts).
-  struct Hooks {
-    std::function<void(bool loadSceneDeco)> loadData;  // DataController.LoadData
-    std::function<int()> playerLevel;                  // DataController.Level
-    std::function<std::string()> lastCurrentTaskId;    // TaskID of the last current task, "" when none
-    std::function<std::string()> deviceUniqueId;
-    std::function<std::string()> currentLanguageName;
-  };
-  static void SetHooks(Hooks hooks);
   // The remote-configuration service (default: HttpRemoteConfig from the settings).
   static void SetRemoteConfigService(std::shared_ptr<IRemoteConfigService> service);
   // The analytics service (default: JsonLinesAnalyticsService).

@@ -3,7 +3,7 @@
 #include "core/devtools/CheatAccess.h"
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
-#include "events/merge/MergeEventServices.h"
+#include "core/services/LiveEventService.h"
 #include "platform/Assets.h"
 #include "platform/Scene.h"
 #include "platform/art/DrawnArt.h"
@@ -63,7 +63,8 @@ engine::Routine CheatController::SpawnLater(std::string itemId) {
 
 void CheatController::OnBtnAdd5SeedMg() {
   if (!CheatAccess::Permit("CheatController.OnBtnAdd5SeedMg")) return;
-  DataWrapperMergeEvent::SetTicket(DataWrapperMergeEvent::Ticket() + 5);
+  auto& events = Service<LiveEventService>::Get();
+  events.SetMergeTicket(events.MergeTicket() + 5);
   if (const auto& show = SharedBoard().showMergeTicketsEarned) show(5, transform().position());
 }
 

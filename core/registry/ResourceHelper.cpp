@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/store/DataController.h"
-#include "events/pass/PassEventServices.h"
+#include "core/services/LiveEventService.h"
 #include "platform/PreferenceStore.h"
 
 namespace mk {
@@ -27,7 +27,7 @@ engine::GameObject* ResourceHelper::GetSkeletonIconItem(const std::string&) cons
 bool ResourceHelper::ReservedLookAvailable() {
   auto& prefs = engine::PreferenceStore::Current();
   auto* data = DataController::Existing();
-  return prefs.GetInt("ep_BuyPack", 0) == 1 && EventPassController::CanDisPlayPackAfterOpen() && data &&
+  return prefs.GetInt("ep_BuyPack", 0) == 1 && Service<LiveEventService>::Get().CanDisPlayPackAfterOpen() && data &&
          data->IsDoneTutorial("ShowEventPass") && prefs.GetInt("vip_item_status_9", 0) == 2;
 }
 

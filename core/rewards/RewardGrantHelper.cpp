@@ -5,8 +5,8 @@
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/store/DataController.h"
-#include "events/endless/EndlessEventServices.h"
-#include "events/merge/MergeEventServices.h"
+#include "core/services/BoardServices.h"
+#include "core/services/LiveEventService.h"
 #include "platform/Log.h"
 
 namespace mk {
@@ -125,12 +125,14 @@ class Grant {
     } else if (key == "Energy") {
       data_.AddEnergy(scaled, options_.EnergyAnnounces);
     } else if (key == "MiniTicket") {
-      DataWrapperMergeEvent::SetTicket(DataWrapperMergeEvent::Ticket() + entry.amount);
+      auto& events = Service<LiveEventService>::Get();
+      events.SetMergeTicket(events.MergeTicket() + entry.amount);
     } else if (key == "KeyEndless") {
       const int keys = options_.KeyEndlessAmount == Options::KeyAmount::LastEntryOfList && !entries_.empty()
                            ? entries_.back().amount
                            : entry.amount;
-      DataWrapperEventEndless::SetKeySpecial(DataWrapperEventEndless::KeySpecial() + keys);
+      auto& events = Service<LiveEventService>::Get();
+      events.SetKeySpecial(events.KeySpecial() + keys);
     } else {
       GrantItem(entry);
       return;
@@ -189,8 +191,8 @@ class Grant {
     data_.AddItemInQueue(item, false);
     ++result_.queuedItems;
     if (options_.RefreshQueue == Options::Refresh::AtOnce) {
-      const auto& hooks = DataController::GetHooks();
-      if (hooks.hasMainBoardScreen && hooks.hasMainBoardScreen() && hooks.rebuildQueueView) hooks.rebuildQueueView();
+      auto& board = Service<BoardScreenService>::Get();
+      if (board.HasMainBoardScreen()) board.InitInQueueItem();
     } else if (options_.RefreshQueue == Options::Refresh::AfterEffect) {
       result_.queueRefreshPending = true;
     }

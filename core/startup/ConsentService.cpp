@@ -1,7 +1,6 @@
 #include "core/startup/ConsentService.h"
 
-#include "core/startup/ConsentPopup.h"
-#include "core/startup/ConsentStore.h"
+#include <stdexcept>
 
 namespace mk {
 
@@ -10,29 +9,20 @@ std::shared_ptr<IConsentService>& Installed() {
   static std::shared_ptr<IConsentService> service;
   return service;
 }
+std::shared_ptr<IConsentService>& Fallback() {
+  static std::shared_ptr<IConsentService> service;
+  return service;
+}
 }  // namespace
 
 IConsentService& IConsentService::Current() {
-  auto& service = Installed();
-  if (!service) service = std::make_shared<ConsentPopupService>();
-  return *service;
+  if (auto& service = Installed()) return *service;
+  if (auto& service = Fallback()) return *service;
+  throw std::logic_error("no consent service registered (the interface shell registers the consent popup)");
 }
 
 void IConsentService::SetCurrent(std::shared_ptr<IConsentService> service) { Installed() = std::move(service); }
-
-void ConsentPopupService::RequestConsentInfoUpdate(const RequestParameters&, Done done) { done(""); }
-
-void ConsentPopupService::LoadAndShowConsentFormIfRequired(Done done) {
-  if (ConsentStore::HasAnswer()) {
-    done("");
-    return;
-  }
-  ConsentPopup::Spawn([done = std::move(done)](bool accepted) {
-    ConsentStore::Store(accepted);
-    done("");
-  });
-}
-
-bool ConsentPopupService::CanRequestAds() const { return ConsentStore::AdsConsentGiven(); }
+void IConsentService::SetDefault(std::shared_ptr<IConsentService> service) { Fallback() = std::move(service); }
+IConsentService* IConsentService::Default() { return Fallback().get(); }
 
 }  // namespace mk

@@ -23,19 +23,16 @@ class IConsentService {
   virtual void RequestConsentInfoUpdate(const RequestParameters& parameters, Done done) = 0;
   virtual void LoadAndShowConsentFormIfRequired(Done done) = 0;
   virtual bool CanRequestAds() const = 0;
+  // Whether the service's own form is on screen, and answering it as the player would.
+  virtual bool FormShowing() const { return false; }
+  virtual bool AnswerForm(bool /*accepted*/) { return false; }
 
-  // The service in use; the game's own consent popup unless one is installed.
+  // The service in use: the installed one, else the default the interface shell
+  // registers at boot (the game's own consent popup). Throws when neither is set.
   static IConsentService& Current();
   static void SetCurrent(std::shared_ptr<IConsentService> service);
-};
-
-// The game's own consent step: a popup with accept and decline that asks once
-// and stores the answer (ConsentStore).
-class ConsentPopupService final : public IConsentService {
- public:
-  void RequestConsentInfoUpdate(const RequestParameters& parameters, Done done) override;
-  void LoadAndShowConsentFormIfRequired(Done done) override;
-  bool CanRequestAds() const override;
+  static void SetDefault(std::shared_ptr<IConsentService> service);
+  static IConsentService* Default();
 };
 
 }  // namespace mk

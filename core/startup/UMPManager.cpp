@@ -3,7 +3,8 @@
 #include "core/startup/ConsentService.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
-#include "monetization/IronSourceAdsController.h"
+#include "core/services/AdsService.h"
+#include "core/services/PlayerDataService.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -67,7 +68,7 @@ void UMPManager::ResumeGame() {
 
 void UMPManager::Continue() {
   StartCoroutine(Show());
-  IronSourceAdsController::SetAdsTrackingAndInitIronsource();
+  Service<AdsService>::Get().SetAdsTrackingAndInitIronsource();
   StartCoroutine(ChangeToRandomScene());
 }
 
@@ -83,6 +84,26 @@ engine::Routine UMPManager::ChangeToRandomScene() {
   const int coin = engine::Random::Range(0, 2);
   while (!SceneController::Existing()) co_await engine::NextFrame{};
   SceneController::Existing()->LoadScene(ChooseFirstScene(level, coin), false, true);
+}
+
+namespace {
+
+class SceneConsentStep final : public ConsentStepService {
+ public:
+  void ShowUMP() override {
+    if (auto* consent = UMPManager::Instance()) {
+      consent->ShowUMP();
+    } else {
+      engine::Log::Warning("no consent manager; the first game scene is not requested");
+    }
+  }
+};
+
+}  // namespace
+
+void RegisterConsentStep() {
+  static SceneConsentStep step;
+  Service<ConsentStepService>::Register(&step);
 }
 
 }  // namespace mk

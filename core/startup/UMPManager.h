@@ -39,4 +39,7 @@ class UMPManager final : public engine::PersistentSingleton<UMPManager> {
   std::function<void()> _resumeFunc;
 };
 
+// Registers the consent step that ends the data load: the scene's UMPManager.
+void RegisterConsentStep();
+
 }  // namespace mk

@@ -6,12 +6,16 @@
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
+#include "core/services/BoardServices.h"
+#include "core/services/HubServices.h"
+#include "core/services/LiveEventService.h"
+#include "core/services/ProgressionServices.h"
 #include "core/timers/GlobalTimer.h"
 #include "core/util/ToolHelper.h"
-#include "events/pass/PassEventServices.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/JsonMapping.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -29,11 +33,6 @@ namespace {
 
 engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
 double Now() { return ToolHelper::ConvertToUnixTimeNow(); }
-
-template <class F, class... Args>
-void Call(const F& hook, Args&&... args) {
-  if (hook) hook(std::forward<Args>(args)...);
-}
 
 void Announce() {
   if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnDataChange));
@@ -53,12 +52,6 @@ void EraseInstance(std::vector<IngameItemData>& list, const IngameItemData& iid)
 }
 
 }  // namespace
-
-DataController::Hooks& DataController::GetHooks() {
-  static Hooks hooks;
-  return hooks;
-}
-void DataController::SetHooks(Hooks hooks) { GetHooks() = std::move(hooks); }
 
 // --- lifecycle -------------------------------------------------------------------
 
@@ -86,7 +79,7 @@ void DataController::Start() {
   listMiniBubbleID.clear();
   FirstCheckOpen = true;
   if (!Prefs().HasKey("language_code")) {
-    const std::string name = GetHooks().currentLanguageName ? GetHooks().currentLanguageName() : "";
+    const std::string name = engine::Localization::Current().CurrentLanguage();
     for (std::size_t i = 0; i < LANGUAGE.size(); ++i) {
       if (name == LANGUAGE[i]) Prefs().SetString("language_code", LANGUAGE_CODE[i]);
     }
@@ -129,9 +122,10 @@ void DataController::SetEXP(int value) { GetCollectibleById(EXP_ID).amount = val
 int DataController::Energy() { return GetCollectibleById(ENERGY_ID).amount; }
 
 bool DataController::PassPerkOwned() {
-  const bool orderPassPerk = Prefs().GetInt("ep_BuyPack", 0) == 1 && EventPassController::CanDisPlayPackAfterOpen() &&
+  auto& events = Service<LiveEventService>::Get();
+  const bool orderPassPerk = Prefs().GetInt("ep_BuyPack", 0) == 1 && events.CanDisPlayPackAfterOpen() &&
                              IsDoneTutorial("ShowEventPass") && Prefs().GetInt("vip_item_status_0", 0) == 2;
-  const bool mergePassPerk = DataWrapperPassEvent::IsBuyPackSuper() && NewEventPassController::CanDisplayEventPass() &&
+  const bool mergePassPerk = events.IsBuyPackSuper() && events.CanDisplayEventPass() &&
                              IsDoneTutorial("ShowEventPass2");
   return orderPassPerk || mergePassPerk;
 }
@@ -151,7 +145,7 @@ void DataController::AddEnergy(int value, bool UpdateUI) {
   if (value < 0 && IsUnlimitedEnergy()) value = 0;
   SetEnergy(Energy() + value);
   if (UpdateUI) Announce();
-  if (value < 0) Call(GetHooks().dailyMissionsAddValue, 3, 1);
+  if (value < 0) Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(3, 1);
 }
 
 int DataController::CalculateTimePassUnlimitedEnergy() {
@@ -207,7 +201,7 @@ int DataController::Level() {
 void DataController::SetLevel(int value) {
   EnsureGameData();
   gameData->Level = value;
-  Call(GetHooks().dailyTasksCheckNewDailyUnlock, value);
+  Service<DailyOrdersService>::Get().CheckNewDailyUnlock(value);
   if (Prefs().GetInt("CURRENT_PLAYER_LEVEL", 1) < value) {
     Prefs().SetInt("CURRENT_PLAYER_LEVEL", value);
     Prefs().Save();
@@ -354,15 +348,16 @@ int DataController::CountItemInQueue() const { return gameData ? static_cast<int
 void DataController::AddItemInQueue(const IngameItemData& iid, bool autoInit) {
   EnsureGameData();
   gameData->ListItemInQueue.push_back(iid);
-  const auto& hooks = GetHooks();
-  if (autoInit && hooks.hasMainBoardScreen && hooks.hasMainBoardScreen()) Call(hooks.rebuildQueueView);
+  if (!autoInit) return;
+  auto& board = Service<BoardScreenService>::Get();
+  if (board.HasMainBoardScreen()) board.InitInQueueItem();
 }
 
 void DataController::RemoveItemInQueue(const IngameItemData& iid) {
   EnsureGameData();
   EraseInstance(gameData->ListItemInQueue, iid);
-  const auto& hooks = GetHooks();
-  if (hooks.hasMainBoardScreen && hooks.hasMainBoardScreen()) Call(hooks.rebuildQueueView);
+  auto& board = Service<BoardScreenService>::Get();
+  if (board.HasMainBoardScreen()) board.InitInQueueItem();
 }
 
 namespace {
@@ -387,7 +382,6 @@ int DataController::GetCurrentUnlockItemLevel_Mini(int ID) const {
 void DataController::SetCurrentUnlockChest(const std::string& InstanceID) {
   EnsureGameData();
   gameData->CurrentUnlockChest = InstanceID;
-  Call(GetHooks().enableAllChestCanOpen, InstanceID.empty());
 }
 
 void DataController::CheckCurrentUnlockChest(const std::string& InstanceID) {
@@ -424,7 +418,7 @@ void DataController::CheckGetReward(const std::string& ItemID, int Level) {
   if (std::find(DiscoveryList.begin(), DiscoveryList.end(), ItemID) == DiscoveryList.end()) return;
   if (std::find(found.begin(), found.end(), ItemID) != found.end()) return;
   found.push_back(ItemID);
-  Call(GetHooks().showDiscoveryReward, ItemID, Level);
+  Service<DiscoveryRewardService>::Get().ShowDiscoveryReward(ItemID, Level);
 }
 
 void DataController::CheckGetMiniReward(const std::string& ItemID, int Level) {
@@ -433,7 +427,7 @@ void DataController::CheckGetMiniReward(const std::string& ItemID, int Level) {
   if (std::find(MiniDiscoveryList.begin(), MiniDiscoveryList.end(), ItemID) == MiniDiscoveryList.end()) return;
   if (std::find(found.begin(), found.end(), ItemID) != found.end()) return;
   found.push_back(ItemID);
-  Call(GetHooks().showMiniDiscoveryReward, ItemID, Level);
+  Service<DiscoveryRewardService>::Get().ShowMiniDiscoveryReward(ItemID, Level);
 }
 
 bool DataController::IsDoneTutorial(const std::string& TutID) const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,43 +30,6 @@ class DataController final : public engine::Singleton<DataController>, public IT
   static constexpr int ENERGY_ID = 3000000;
   static constexpr int EXP_ID = 4000000;
   static constexpr double kPostIntervalSeconds = 15;
-
-  // What the data store calls in features built elsewhere (daily orders and
-  // missions, decoration, the player segment, the board screen, the interface
-  // hub). A hook that is not set does nothing.
-  struct Hooks {
-    std::function<void()> dailyTasksPrepareGameData;
-    std::function<void()> dailyTasksSetUpListItemTaskRequiredType;
-    std::function<void()> dailyTasksResetNewDayData;
-    std::function<void()> dailyTasksCheckDailyTaskTimeOut;
-    std::function<void()> dailyTasksResetDailyTask;
-    std::function<void(int level)> dailyTasksCheckNewDailyUnlock;
-    std::function<void()> dailyMissionsReSetDailyMissions;
-    std::function<void(int id, int value)> dailyMissionsAddValue;
-    std::function<void()> decorationLoadData;
-    std::function<void()> playerClassifyLoadData;
-    std::function<void()> showConsent;  // the consent step that ends LoadData
-    std::function<void(const std::string& itemId, int level)> showDiscoveryReward;
-    std::function<void(const std::string& itemId, int level)> showMiniDiscoveryReward;
-    std::function<bool()> hasMainBoardScreen;
-    std::function<void()> rebuildQueueView;
-    std::function<void(bool canOpen)> enableAllChestCanOpen;
-    std::function<std::string()> currentLanguageName;
-    std::function<std::string()> deviceUniqueId;
-    // The board's side of finishing an order: the selected-item bar forgets an
-    // instance, the board destroys an item (default: the record leaves the
-    // board and OnItemOnBoardChange is sent), the board re-marks the items
-    // that orders want.
-    std::function<void(const std::string& instanceId)> forgetSelectedItem;
-    std::function<void(const IngameItemData& item)> destroyBoardItem;
-    std::function<void()> checkItemOnBoardTask;
-    // The daily orders' answers to the board: an item some daily order wants,
-    // and a chain the level's orders need for the bubble bonus.
-    std::function<bool(const std::string& itemId)> dailyTaskConditionContainItem;
-    std::function<bool(int itemTypeId)> isMainTaskRequiredItemTypeIDForBubble;
-  };
-  static void SetHooks(Hooks hooks);
-  static Hooks& GetHooks();
 
   // Key of the save scrambler, from the setting "save.key".
   std::string KEY;

@@ -10,26 +10,19 @@
 #include "core/analytics/AnalyticsNames.h"
 #include "core/analytics/VantorAnalyticController.h"
 #include "core/config/FirebaseServiceController.h"
-#include "core/startup/UMPManager.h"
+#include "core/segment/PlayerClassifyController.h"
+#include "core/services/AdsService.h"
+#include "core/services/LiveEventService.h"
+#include "core/services/PlayerDataService.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "core/store/SaveFile.h"
 #include "core/util/ToolHelper.h"
-#include "monetization/store/IAPSilentProcesser.h"
-#include "events/daily_reward/DailyRewardEventServices.h"
-#include "events/endless/EndlessEventServices.h"
-#include "events/merge/MergeEventServices.h"
-#include "events/pass/PassEventServices.h"
-#include "events/rank/RankEventServices.h"
-#include "events/spin/SpinEventServices.h"
-#include "monetization/AdsController.h"
-#include "monetization/AppsFlyerController.h"
-#include "monetization/store/IAPSilentProcesser.h"
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/LocalClock.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
-#include "progression/TaskQueueManagerSimple.h"
 
 namespace mk {
 
@@ -38,11 +31,6 @@ namespace {
 engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
 double Now() { return ToolHelper::ConvertToUnixTimeNow(); }
 FirebaseServiceController& Config() { return *FirebaseServiceController::Instance(); }
-
-template <class F>
-void Call(const F& hook) {
-  if (hook) hook();
-}
 
 // A table whose built-in text does not fit its record keeps the old value;
 // the content checker reports such a text before it ships.
@@ -106,20 +94,15 @@ void DataController::LoadData(bool) {
   GetRemoteCMP();
   if (Prefs().GetInt("FirstLaunch", 0) == 0) {
     VantorAnalyticController::LevelLog(1);
-    AppsFlyerController::LogLevelStart(1);
+    Service<AdsService>::Get().LogLevelStart(1);
     Prefs().SetInt("FirstLaunch", 1);
   }
-  if (auto* processor = engine::SceneManager::FindObjectOfType<IAPSilentProcesser>()) processor->canProcessIAP = true;
-  Call(GetHooks().decorationLoadData);
-  Call(GetHooks().playerClassifyLoadData);
-  AdsController::Instance()->LoadAdsData();
-  if (GetHooks().showConsent) {
-    GetHooks().showConsent();
-  } else if (auto* consent = UMPManager::Instance()) {
-    consent->ShowUMP();
-  } else {
-    engine::Log::Warning("no consent manager; the first game scene is not requested");
-  }
+  auto& ads = Service<AdsService>::Get();
+  ads.AllowSilentPurchases();
+  Service<DecorationService>::Get().LoadData();
+  PlayerClassifyController::LoadData();
+  ads.LoadAdsData();
+  Service<ConsentStepService>::Get().ShowUMP();
 }
 
 void DataController::PrepareGameData() {
@@ -136,24 +119,8 @@ void DataController::PrepareGameData() {
   Record(newUpdateData, "new_update");
   Record(showPackForIOSReview, "show_pack_for_ios");
   Mapped(itemsConfig, "Shop_Item_Config");
-  Call(GetHooks().dailyTasksPrepareGameData);
-
-  ConfigWrapperPassEvent::LoadConfig();
-  ConfigWrapperItemEventEndless::LoadConfig();
-  ConfigWrapperKeyEventEndless::LoadConfig();
-  ConfigWrapperEventEndless::LoadConfig();
-  ConfigWrapperItemEventPassController::LoadConfig();
-  EventPassDataController::LoadDefaultEventPassData();
-  ItemEventPassDataController::LoadDefaultItemEventPassData();
-  EventRankDataController::LoadDefaultEventRankData();
-  ItemEventRankDataController::LoadDefaultItemEventRanksData();
-  ConfigWrapperRankEvent::LoadConfig();
-  ConfigWrapperItemEventRank::LoadDefaultItemEventRanksData();
-  ItemEventSpinDataController::LoadDefaultItemEventSpinsData();
-  EventSpinDataController::LoadDefaultEventSpinData();
-  ConfigWrapperMergeEvent::LoadConfig();
-  ItemEventDailyRewardDataController::LoadDefaultItemEventDailyRewardsData();
-  EventDailyRewardDataController::LoadDefaultEventDailyRewardData();
+  Service<DailyOrdersService>::Get().PrepareGameData();
+  Service<LiveEventService>::Get().LoadEventTables();
 }
 
 void DataController::LoadLocalData() {
@@ -217,18 +184,18 @@ void DataController::CreditEnergyWhileClosed() {
 }
 
 void DataController::RunDailySetUp() {
-  const auto& hooks = GetHooks();
-  Call(hooks.dailyTasksSetUpListItemTaskRequiredType);
+  auto& orders = Service<DailyOrdersService>::Get();
+  orders.SetUpListItemTaskRequiredType();
   if (ToolHelper::IsPassNextDay(gameData->SaveTime)) {
-    Call(hooks.dailyTasksResetNewDayData);
+    orders.ResetNewDayData();
     return;
   }
   if (!gameData->ListCurrentDailyTasks.empty()) {
-    Call(hooks.dailyTasksCheckDailyTaskTimeOut);
+    orders.CheckDailyTaskTimeOut();
   } else {
-    Call(hooks.dailyTasksResetDailyTask);
+    orders.ResetDailyTask();
   }
-  if (gameData->ListDailyMission.empty()) Call(hooks.dailyMissionsReSetDailyMissions);
+  if (gameData->ListDailyMission.empty()) Service<DailyMissionsService>::Get().ReSetDailyMissions();
 }
 
 void DataController::CheckDataValid() {
@@ -322,12 +289,12 @@ void DataController::ResetData() {
   gameData->ListInitItemIDs_Mini = {};
   // Queues left by an earlier game (a wiped account, a save beyond repair)
   // would offer its orders; the new game starts each level afresh.
-  TaskQueueManagerSimple::Instance()->ForgetAllQueues();
+  Service<OrderQueueService>::Get().ForgetAllQueues();
   ReSetListGameCurrentTasks();
   SetGem(Gem() + 10);
   SetGold(Gold() + 10);
-  Call(GetHooks().dailyTasksResetDailyTask);
-  Call(GetHooks().dailyMissionsReSetDailyMissions);
+  Service<DailyOrdersService>::Get().ResetDailyTask();
+  Service<DailyMissionsService>::Get().ReSetDailyMissions();
   SaveData(false);
 }
 

@@ -9,11 +9,11 @@
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
+#include "core/services/BoardServices.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Tween.h"
-#include "progression/TaskQueueManagerSimple.h"
 
 namespace mk {
 
@@ -94,7 +94,7 @@ void DataController::ReSetListGameCurrentTasks() {
   const auto* pld = GetPlayerLevelData(level);
   if (pld && !pld->TaskRequire.empty()) {
     CleanupCompletedTasksFromCurrentTasks();
-    auto* queues = TaskQueueManagerSimple::Instance();
+    auto* queues = &Service<OrderQueueService>::Get();
     queues->InitializeLevelQueue(level, pld->TaskRequire);
     // A queue saved before a kill or a restore may miss orders the save still
     // has open: they go back in line, and the offer is topped up.
@@ -111,7 +111,7 @@ void DataController::ReSetListGameCurrentTasks() {
     engine::Log::Warning("[TaskQueue] No PlayerLevelData found for level {}", level);
     int taken = 0;
     for (const auto& id : gameData->CurrentTasks) {
-      if (taken == TaskQueueManagerSimple::MAX_ACTIVE_TASKS) break;
+      if (taken == OrderQueueService::MAX_ACTIVE_TASKS) break;
       ++taken;
       if (const auto* row = GetGameTaskData(id)) {
         ListGameCurrentTasks.push_back(*row);
@@ -147,15 +147,7 @@ void DataController::ReCheckGameTask() {
     }
   }
   CheckCanDropBubble();
-  if (GetHooks().dailyTasksCheckNewDailyUnlock) GetHooks().dailyTasksCheckNewDailyUnlock(gameData->Level);
-  if (GetHooks().checkItemOnBoardTask) {
-    engine::Tween::DelayedCall(0.1f, [] {
-      const auto& hooks = DataController::GetHooks();
-      if (hooks.hasMainBoardScreen && hooks.hasMainBoardScreen() && hooks.checkItemOnBoardTask) {
-        hooks.checkItemOnBoardTask();
-      }
-    });
-  }
+  Service<DailyOrdersService>::Get().CheckNewDailyUnlock(gameData->Level);
 }
 
 bool DataController::BoardHoldsConditions(const GameTask& gameTask) const {
@@ -213,21 +205,15 @@ bool DataController::OnFinishTask(const GameTask& gameTask) {
 
 bool DataController::TakeOrderItems(const GameTask& gameTask) {
   if (!BoardHoldsConditions(gameTask)) return false;
-  const auto& hooks = GetHooks();
+  auto& board = Service<BoardScreenService>::Get();
   for (const auto& line : gameTask.CompleteCondition) {
     const int count = ValueOr(line, 0);
     for (int i = 0; i < count; ++i) {
       IngameItemData* picked = GetRandomIngameItemData(line.Key, false);
       if (!picked) break;  // counted above; cannot happen
       const IngameItemData item = *picked;
-      if (hooks.forgetSelectedItem) hooks.forgetSelectedItem(item.InstanceID);
-      if (hooks.destroyBoardItem) {
-        hooks.destroyBoardItem(item);
-      } else {
-        RemoveIngameItemData(item, false);
-        if (auto* bus = MessageManager::Instance())
-          bus->SendMessage(Message(WexelMessageType::OnItemOnBoardChange));
-      }
+      board.CheckResetWhenDestroyItemFinishTask(item.InstanceID);
+      board.DestroyItem(item);
     }
   }
   return true;
@@ -243,7 +229,7 @@ void DataController::OnFastFinishTask(const GameTask& gameTask) {
   gameData->DoneTasks.push_back(id);
 
   const int level = gameData->Level;
-  auto* queues = TaskQueueManagerSimple::Instance();
+  auto* queues = &Service<OrderQueueService>::Get();
   const auto next = queues->OnTaskCompleted(level, id);
   if (next && !next->empty() && GetGameTaskData(*next)) {
     if (!IsInCurrentTask(*next)) {

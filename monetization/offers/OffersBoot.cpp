@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "board/BoardHubSeam.h"
 #include "core/startup/GameSceneParts.h"
 #include "monetization/offers/DailyPack.h"
 #include "monetization/offers/HourglassCanvas.h"
@@ -45,9 +44,6 @@ nlohmann::json Offer(const std::vector<std::string>& args) {
 
 void RegisterOffers() {
   RelaxCornerController::RegisterBuyAll();
-  BoardHubSeam::Current().showOfferHourglass = [] {
-    if (!engine::SceneManager::FindObjectOfType<HourglassCanvas>()) HourglassCanvas::Spawn();
-  };
   for (const char* scene : {"Decoration", "Merge"}) {
     const bool merge = std::string_view(scene) == "Merge";
     GameSceneParts::Add(scene, GameSceneParts::kHud + 1, [merge] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "core/services/ProgressionServices.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
@@ -126,7 +127,7 @@ void BuyEnergyController::OnBtngemClick() {
   Announce();
   data->AddEnergy(kEnergyForGems, false);
   data->gameData->BuyEnergyByGem += 1;
-  if (const auto& count = DataController::GetHooks().dailyMissionsAddValue) count(6, 1);  // energy bought with gems
+  Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(6, 1);  // energy bought with gems
   data->SaveData(false);
   // "202_4_5" is the energy item worth 100: the popup shows it, the energy was added above.
   RewardPanelController::Spawn(OneEntry("202_4_5", "1"));

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fmt/format.h>
 
+#include "core/services/ProgressionServices.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
@@ -150,7 +151,7 @@ void ItemFreebiesElement::OnClickPurchaseBtn() {
   }
   ShowReward();
   FirebaseServiceController::Analytics().LogEvent(gems ? "buy_item_gem" : "buy_item_coin", {{"source", itemData->ID}});
-  if (const auto& count = DataController::GetHooks().dailyMissionsAddValue) count(10, 1);  // a shop item bought
+  Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(10, 1);  // a shop item bought
   if (auto* shop = ShopPanelController::Open()) shop->actionAfterClose = false;
   data->SaveData(false);
   Announce();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "core/services/ProgressionServices.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/rewards/RewardGrantHelper.h"
@@ -245,7 +246,7 @@ void DailyOfferElement::Take(bool countMission) {
   if (!data || !data->gameData) return;
   // The free take (or the one for coins) of the daily crate counts for its mission.
   if (countMission && itemId == "205_7_2") {
-    if (const auto& count = DataController::GetHooks().dailyMissionsAddValue) count(2, 1);
+    Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(2, 1);
   }
   QueueItem(itemId);
   Prefs().SetInt(adsName, TodayDayOfYear());

@@ -7,7 +7,7 @@
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
 #include "core/util/ToolHelper.h"
-#include "events/pass/PassEventServices.h"
+#include "core/services/LiveEventService.h"
 #include "monetization/AdsController.h"
 #include "monetization/shop/ShopContent.h"
 #include "monetization/shop/ShopElements.h"
@@ -124,7 +124,7 @@ void ShopPanelController::SetupGoldPassPack() {
   if (!goGoldPassPack) return;
   auto* data = DataController::Existing();
   if (data && data->showPackForIOSReview.isShow) goGoldPassPack->SetActive(true);
-  if (data && data->IsDoneTutorial("ShowEventPass") && EventPassController::CanDisPlayPackAfterOpen()) {
+  if (data && data->IsDoneTutorial("ShowEventPass") && Service<LiveEventService>::Get().CanDisPlayPackAfterOpen()) {
     goGoldPassPack->SetActive(engine::PreferenceStore::Current().GetInt("ep_BuyPack", 0) == 0);
   }
 }

@@ -4,21 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/KeyValue.h"
+#include "core/data/Pack.h"
 #include "platform/JsonRecord.h"
 
 namespace mk {
-
-// A reward bundle: the content of a store product and of every reward panel.
-struct Pack {
-  std::string PackID;
-  float Price = 0;
-  std::string PackTier;
-  std::string PackName;
-  std::vector<KeyValue> Items;
-  int packLifeTime = 86400;
-  ENGINE_JSON_FIELDS(PackID, Price, PackTier, PackName, Items, packLifeTime)
-};
 
 // The root of a pack table ("IAP_Config", "relax_corner").
 struct Packs {

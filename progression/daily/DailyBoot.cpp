@@ -1,6 +1,7 @@
 #include "progression/daily/DailyBoot.h"
 
 #include "core/startup/GameSceneParts.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
 #include "platform/Scene.h"
@@ -13,6 +14,44 @@
 
 namespace mk {
 
+namespace {
+
+class DailyOrders final : public DailyOrdersService {
+ public:
+  void PrepareGameData() override {
+    DailyTasksManager::Instance()->PrepareGameData();
+    DailyMissionsController::Instance()->LoadData();
+  }
+  void SetUpListItemTaskRequiredType() override { DailyTasksManager::Instance()->SetUpListItemTaskRequiredType(); }
+  void ResetNewDayData() override { DailyTasksManager::Instance()->ResetNewDayData(); }
+  void CheckDailyTaskTimeOut() override { DailyTasksManager::Instance()->CheckDailyTaskTimeOut(); }
+  void ResetDailyTask() override { DailyTasksManager::Instance()->ResetDailyTask(); }
+  void CheckNewDailyUnlock(int) override { DailyTasksManager::Instance()->CheckNewDailyUnlock(); }
+  bool DailyTaskConditionContainItem(const std::string& itemId) override {
+    return DailyTasksManager::Instance()->DailyTaskConditionContainItem(itemId);
+  }
+  bool IsMainTaskRequiredItemTypeIDForBubble(int itemTypeId) override {
+    return DailyTasksManager::Instance()->IsMainTaskRequiredItemTypeIDForBubble(itemTypeId);
+  }
+};
+
+class DailyMissions final : public DailyMissionsService {
+ public:
+  void ReSetDailyMissions() override { DailyMissionsController::Instance()->ReSetDailyMissions(); }
+  void OnAddDailyMissionsDataValue(int id, int value) override {
+    DailyMissionsController::Instance()->OnAddDailyMissionsDataValue(id, value);
+  }
+};
+
+}  // namespace
+
+void RegisterDailyServices() {
+  static DailyOrders orders;
+  Service<DailyOrdersService>::Register(&orders);
+  static DailyMissions missions;
+  Service<DailyMissionsService>::Register(&missions);
+}
+
 void RegisterDaily() {
   GameSceneParts::Add("Merge", GameSceneParts::kOverlay, [] {
     auto* canvas = engine::ui::factory::MakeCanvas("DailyCanvas", 55)->gameObject();
@@ -20,25 +59,8 @@ void RegisterDaily() {
     IngameLuckyGift::Build(canvas);
   });
   auto* orders = DailyTasksManager::Instance();
-  auto* missions = DailyMissionsController::Instance();
-  auto& hooks = DataController::GetHooks();
-  hooks.dailyTasksPrepareGameData = [orders, missions] {
-    orders->PrepareGameData();
-    missions->LoadData();
-  };
-  hooks.dailyTasksSetUpListItemTaskRequiredType = [orders] { orders->SetUpListItemTaskRequiredType(); };
-  hooks.dailyTasksResetNewDayData = [orders] { orders->ResetNewDayData(); };
-  hooks.dailyTasksCheckDailyTaskTimeOut = [orders] { orders->CheckDailyTaskTimeOut(); };
-  hooks.dailyTasksResetDailyTask = [orders] { orders->ResetDailyTask(); };
-  hooks.dailyTasksCheckNewDailyUnlock = [orders](int) { orders->CheckNewDailyUnlock(); };
-  hooks.dailyMissionsReSetDailyMissions = [missions] { missions->ReSetDailyMissions(); };
-  hooks.dailyMissionsAddValue = [missions](int id, int value) { missions->OnAddDailyMissionsDataValue(id, value); };
-  hooks.dailyTaskConditionContainItem = [orders](const std::string& id) {
-    return orders->DailyTaskConditionContainItem(id);
-  };
-  hooks.isMainTaskRequiredItemTypeIDForBubble = [orders](int type) {
-    return orders->IsMainTaskRequiredItemTypeIDForBubble(type);
-  };
+  DailyMissionsController::Instance();
+  RegisterDailyServices();
   orders->onOrdersChanged = [] {
     if (auto* row = engine::SceneManager::FindObjectOfType<NewTaskUIController>()) row->ResetCurrentDailyTasks();
   };

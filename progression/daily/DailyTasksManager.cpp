@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/config/FirebaseServiceController.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "core/util/ToolHelper.h"
 #include "platform/Log.h"
@@ -100,7 +101,7 @@ bool DailyTasksManager::DailyTaskConditionContainItem(const std::string& itemID)
 void DailyTasksManager::ResetNewDayData() {
   if (auto* data = DataController::Existing(); data && data->gameData) data->gameData->BuyEnergyByGem = 0;
   ResetDailyTask();
-  if (const auto& reset = DataController::GetHooks().dailyMissionsReSetDailyMissions) reset();
+  Service<DailyMissionsService>::Get().ReSetDailyMissions();
 }
 
 DailyTasksManager::Groups DailyTasksManager::GroupUnlocked(const std::vector<int>& excluded) const {
@@ -248,7 +249,6 @@ void DailyTasksManager::CheckDailyTaskTimeOut() {
 }
 
 void DailyTasksManager::Changed(bool drawn) {
-  if (const auto& check = DataController::GetHooks().checkItemOnBoardTask) check();
   // A replaced order's card brings its successor's card itself.
   if (drawn && onOrdersChanged) onOrdersChanged();
 }

@@ -6,6 +6,7 @@
 #include "core/segment/PlayerClassifyController.h"
 #include "core/store/StoreFixture.h"
 #include "monetization/AdsController.h"
+#include "support/TestServices.h"
 
 namespace mk::testing {
 
@@ -44,9 +45,8 @@ class AdsFixture : public StoreFixture {
  public:
   AdsFixture() {
     data_ = &Loaded();
-    FirebaseServiceController::Hooks hooks;
+    auto& hooks = TestServices::Get();
     hooks.playerLevel = [] { return DataController::Existing()->Level(); };
-    FirebaseServiceController::SetHooks(hooks);
     PlayerClassifyController::SetData(Table());
     ads_ = AdsController::Instance();
     first_ = engine::GameObject::Create("First")->AddComponent<FakeNetwork>();
@@ -55,7 +55,7 @@ class AdsFixture : public StoreFixture {
   }
   ~AdsFixture() override {
     PlayerClassifyController::SetData({});
-    FirebaseServiceController::SetHooks({});
+    TestServices::Install();
   }
 
   // Segment 0 below level 7, 1 from 7, 2 from 15, 3 from 21; 4 to 6 for payers.

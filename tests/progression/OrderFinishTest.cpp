@@ -3,6 +3,7 @@
 #include "progression/OrderFinisher.h"
 #include "progression/ProgressionFixture.h"
 #include "support/LogCapture.h"
+#include "support/TestServices.h"
 
 namespace mk {
 namespace {
@@ -49,7 +50,7 @@ class OrderFinishTest : public testing::ProgressionFixture {
     order_.Rewards = {{"Coin", "5"}, {"gem", "2"}, {"NoSuchThing", "3"}};
     data().ListGameTasks.front() = order_;  // not used: the card holds its own copy
     PutOnBoard("2_1_1");
-    DataController::GetHooks().dailyMissionsAddValue = [this](int id, int value) {
+    TestServices::Get().dailyMissionsAddValue = [this](int id, int value) {
       if (id == 5) missions_ += value;
     };
   }
@@ -126,6 +127,7 @@ TEST_F(OrderFinishTest, ThePassCreditComesWithTheCompletionOnce) {
   PutOnBoard(rich);
   data().gameData->Tutorials.push_back("ShowEventPass");
   prefs_->SetInt("ep_after_open", 1);
+  prefs_->SetString("ep_time_stamp", std::to_string(ToolHelper::ConvertToUnixTimeNow()));  // the pass runs from now
   Ad(true, true);
   OrderFinisher::Press press;
   PressTwice(press);

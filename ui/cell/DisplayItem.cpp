@@ -3,7 +3,7 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/store/DataController.h"
-#include "monetization/StoreServices.h"
+#include "core/data/Pack.h"
 #include "platform/Localization.h"
 #include "platform/PreferenceStore.h"
 #include "platform/art/DrawnArt.h"

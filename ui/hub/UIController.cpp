@@ -2,6 +2,7 @@
 
 #include "core/messaging/MessageManager.h"
 #include "core/rewards/RewardGrantHelper.h"
+#include "core/services/BoardServices.h"
 #include "core/store/DataController.h"
 #include "platform/Animator.h"
 #include "platform/Application.h"
@@ -168,7 +169,7 @@ void UIController::SpawnReward(const std::string& rewardID, engine::GameObject* 
   std::function<void()> landed;
   if (result.queueRefreshPending && isMergeScreen) {
     landed = [] {
-      if (const auto& rebuild = DataController::GetHooks().rebuildQueueView) rebuild();
+      Service<BoardScreenService>::Get().InitInQueueItem();
     };
   }
   token->SetUpData(rewardID, GetFlyAnimationTargetObject(type), landed, ajustSpawnPos);

@@ -1,6 +1,7 @@
 #include "ui/reward/RewardEffects.h"
 
 #include "core/registry/ResourceHelper.h"
+#include "core/services/BoardServices.h"
 #include "core/store/DataController.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
@@ -145,7 +146,7 @@ engine::GameObject* RewardEffects::FlyItemToken(const std::string& id, Vec2 orig
   engine::Destroy(prop->gameObject(), 1.5f);
   auto* hub = UIController::Current();
   if (hub && hub->isMergeScreen) {
-    if (const auto& rebuild = DataController::GetHooks().rebuildQueueView) rebuild();
+    Service<BoardScreenService>::Get().InitInQueueItem();
   }
   return prop->gameObject();
 }

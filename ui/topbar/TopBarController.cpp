@@ -7,7 +7,7 @@
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/store/DataController.h"
-#include "monetization/AdsController.h"
+#include "core/services/AdsService.h"
 #include "platform/Application.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -169,9 +169,9 @@ void TopBarController::CheckNotification() {
   auto* dot = gemNotification.Get();
   if (!dot) return;
   auto* data = Data();
-  auto* ads = AdsController::Existing();
-  const bool show = engine::PreferenceStore::Current().GetInt(SHOULD_SHOW_TOP_NOTIFICATION, 1) == 1 && ads &&
-                    ads->CanShowAds("Ad_Gem") && ads->IsRewardVideoAdsReady() && data && data->Level() > 4;
+  auto& ads = Service<AdsService>::Get();
+  const bool show = engine::PreferenceStore::Current().GetInt(SHOULD_SHOW_TOP_NOTIFICATION, 1) == 1 &&
+                    ads.CanShowAds("Ad_Gem") && ads.IsRewardVideoAdsReady() && data && data->Level() > 4;
   dot->SetActive(show);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/DataFolder.h"
 #include "platform/GameObject.h"
 #include "support/TempFolder.h"
+#include "support/TestServices.h"
 
 namespace mk {
 namespace {
@@ -34,16 +35,15 @@ class AnalyticsTest : public ::testing::Test {
     VantorRecordQueue::Reset();
     FirebaseServiceController::SetRemoteConfigService(std::make_shared<NoRemote>());
     FirebaseServiceController::SetAnalyticsService(analytics_);
-    FirebaseServiceController::Hooks hooks;
+    auto& hooks = TestServices::Get();
     hooks.playerLevel = [] { return 6; };
     hooks.deviceUniqueId = [this] { return device_; };
     hooks.lastCurrentTaskId = [this] { return task_; };
     hooks.currentLanguageName = [] { return "English"; };
-    FirebaseServiceController::SetHooks(hooks);
     firebase_ = engine::GameObject::Create("Firebase")->AddComponent<FirebaseServiceController>();
   }
   void TearDown() override {
-    FirebaseServiceController::SetHooks({});
+    TestServices::Install();
     FirebaseServiceController::SetRemoteConfigService(nullptr);
     FirebaseServiceController::SetAnalyticsService(nullptr);
     engine::ContentFolder::SetPath({});

@@ -12,6 +12,7 @@
 #include "platform/ContentFolder.h"
 #include "platform/GameObject.h"
 #include "support/TempFolder.h"
+#include "support/TestServices.h"
 
 namespace mk {
 namespace {
@@ -51,17 +52,16 @@ class FirebaseServiceControllerTest : public ::testing::Test {
     WriteBuiltIn("test_ids", R"({"ids":["device-a"]})");
     FirebaseServiceController::SetRemoteConfigService(remote_);
     FirebaseServiceController::SetAnalyticsService(analytics_);
-    FirebaseServiceController::Hooks hooks;
+    auto& hooks = TestServices::Get();
     hooks.loadData = [this](bool flag) {
       ++loads_;
       lastLoadFlag_ = flag;
     };
     hooks.deviceUniqueId = [this] { return device_; };
     hooks.playerLevel = [] { return 4; };
-    FirebaseServiceController::SetHooks(hooks);
   }
   void TearDown() override {
-    FirebaseServiceController::SetHooks({});
+    TestServices::Install();
     FirebaseServiceController::SetRemoteConfigService(nullptr);
     FirebaseServiceController::SetAnalyticsService(nullptr);
     engine::ContentFolder::SetPath({});

@@ -24,6 +24,7 @@
 #include "platform/Settings.h"
 #include "platform/Time.h"
 #include "support/TempFolder.h"
+#include "support/TestServices.h"
 
 namespace mk {
 namespace {
@@ -47,9 +48,8 @@ class CheatControllerTest : public ::testing::Test {
     engine::PreferenceStore::SetCurrent(&prefs_);
     engine::Settings::SetCurrent(&settings_);
     std::ofstream(content_ / "test_ids.json") << R"({"ids":["dev-phone"]})";
-    FirebaseServiceController::Hooks hooks;
+    auto& hooks = TestServices::Get();
     hooks.deviceUniqueId = [this] { return device_; };
-    FirebaseServiceController::SetHooks(hooks);
     CheatController::Board board;
     board.spawnOnRandomEmptyCell = [this](const std::string& id, engine::Vec2) {
       if (emptyCells_ == 0) return false;
@@ -68,7 +68,7 @@ class CheatControllerTest : public ::testing::Test {
   void TearDown() override {
     CheatController::SetBoard({});
     engine::Assets::ClearRegistrations();
-    FirebaseServiceController::SetHooks({});
+    TestServices::Install();
     engine::PreferenceStore::SetCurrent(nullptr);
     engine::Settings::SetCurrent(nullptr);
     engine::DataFolder::SetPath({});

@@ -5,6 +5,7 @@
 #include "core/store/StoreFixture.h"
 #include "events/endless/EndlessEventServices.h"
 #include "events/merge/MergeEventServices.h"
+#include "support/TestServices.h"
 
 namespace mk {
 namespace {
@@ -140,8 +141,8 @@ TEST_F(RewardGrantHelperTest, SaveAnnounceAndEarnRecordsFollowTheOptions) {
 
 TEST_F(RewardGrantHelperTest, QueuedItemsAreFreshNoneStatusRecordsAndRefreshAsAsked) {
   int rebuilds = 0;
-  DataController::GetHooks().hasMainBoardScreen = [] { return true; };
-  DataController::GetHooks().rebuildQueueView = [&] { ++rebuilds; };
+  TestServices::Get().hasMainBoardScreen = [] { return true; };
+  TestServices::Get().rebuildQueueView = [&] { ++rebuilds; };
   auto result = RewardGrantHelper::GrantRewards({{"2_1_1", 2}}, With([](Options& o) {
                                                   o.RefreshQueue = Options::Refresh::AtOnce;
                                                 }));

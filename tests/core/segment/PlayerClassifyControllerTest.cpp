@@ -11,6 +11,7 @@
 #include "platform/PreferenceStore.h"
 #include "core/devtools/OfflineRemoteConfig.h"
 #include "support/TempFolder.h"
+#include "support/TestServices.h"
 #include <sstream>
 
 namespace mk {
@@ -55,13 +56,12 @@ class PlayerClassifyControllerTest : public ::testing::Test {
   void SetUp() override {
     engine::ContentFolder::SetPath(content_.Path());
     engine::PreferenceStore::SetCurrent(&prefs_);
-    FirebaseServiceController::Hooks hooks;
+    auto& hooks = TestServices::Get();
     hooks.playerLevel = [this] { return level_; };
-    FirebaseServiceController::SetHooks(hooks);
   }
   void TearDown() override {
     PlayerClassifyController::SetData({});
-    FirebaseServiceController::SetHooks({});
+    TestServices::Install();
     engine::PreferenceStore::SetCurrent(nullptr);
     engine::ContentFolder::SetPath({});
   }

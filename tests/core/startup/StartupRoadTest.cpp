@@ -2,7 +2,7 @@
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
-#include "core/startup/ConsentPopup.h"
+#include "ui/startup/ConsentPopup.h"
 #include "core/startup/ConsentService.h"
 #include "core/startup/ConsentStore.h"
 #include "core/startup/LoadingSceneController.h"
@@ -14,6 +14,7 @@
 #include "monetization/IronSourceAdsController.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "support/TestServices.h"
 
 namespace mk {
 namespace {
@@ -32,16 +33,15 @@ class StartupRoadTest : public testing::StoreFixture {
  public:
   StartupRoadTest() {
     StartupScenes::Register();
-    FirebaseServiceController::Hooks hooks;
+    auto& hooks = TestServices::Get();
     hooks.loadData = [](bool flag) { DataController::Instance()->LoadData(flag); };
-    FirebaseServiceController::SetHooks(hooks);
     IronSourceAdsController::ResetForTests();
     IConsentService::SetCurrent(nullptr);
     engine::Time::Reset();
   }
   ~StartupRoadTest() override {
     app_.reset();
-    FirebaseServiceController::SetHooks({});
+    TestServices::Install();
     IronSourceAdsController::ResetForTests();
     engine::Time::Reset();
   }
@@ -163,7 +163,7 @@ TEST_F(StartupRoadTest, RemoteCmpTypeZeroSkipsTheConsentRequestAndNeverPauses) {
   };
   auto consent = std::make_shared<CountingConsent>();
   IConsentService::SetCurrent(consent);
-  DataController::GetHooks().showConsent = [] {
+  TestServices::Get().showConsent = [] {
     DataController::Existing()->remoteCMP.type = "0";
     UMPManager::Instance()->ShowUMP();
   };

@@ -6,6 +6,7 @@
 
 #include "core/store/StoreFixture.h"
 #include "core/timers/GlobalTimer.h"
+#include "support/TestServices.h"
 
 namespace mk {
 namespace {
@@ -22,7 +23,7 @@ TEST_F(AccountDataWipeTest, ACompletedDeletionStartsANewGameWithoutPreferencesOr
   std::ofstream(dir_ / "keep.txt") << "x";
   prefs_->SetInt("CURRENT_PLAYER_LEVEL", 9);
   int consentSteps = 0, signOuts = 0;
-  DataController::GetHooks().showConsent = [&] { ++consentSteps; };
+  TestServices::Get().showConsent = [&] { ++consentSteps; };
   AccountDataWipe::SetSignOut([&] { ++signOuts; });
 
   AccountDataWipe::ReloadAfterDeleteAcc({false, true, "denied"});

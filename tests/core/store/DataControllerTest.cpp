@@ -1,6 +1,7 @@
 #include "core/store/DataController.h"
 
 #include "core/store/StoreFixture.h"
+#include "support/TestServices.h"
 
 namespace mk {
 namespace {
@@ -46,6 +47,7 @@ TEST_F(DataControllerTest, ThePassPerkRaisesTheCapTo150) {
   EXPECT_EQ(data_.EnergyCap(), 100);
   prefs_->SetInt("ep_BuyPack", 1);
   prefs_->SetInt("ep_after_open", 1);
+  prefs_->SetString("ep_time_stamp", std::to_string(ToolHelper::ConvertToUnixTimeNow()));  // the pass runs from now
   prefs_->SetInt("vip_item_status_0", 2);
   EXPECT_EQ(data_.EnergyCap(), 100);  // the pass tutorial is not done yet
   data_.gameData->Tutorials.push_back("ShowEventPass");
@@ -58,7 +60,7 @@ TEST_F(DataControllerTest, ThePassPerkRaisesTheCapTo150) {
 
 TEST_F(DataControllerTest, SpendingDuringUnlimitedEnergyCostsNothingAndIsNotCounted) {
   std::vector<std::pair<int, int>> counted;
-  DataController::GetHooks().dailyMissionsAddValue = [&](int id, int value) { counted.emplace_back(id, value); };
+  TestServices::Get().dailyMissionsAddValue = [&](int id, int value) { counted.emplace_back(id, value); };
   data_.GetCollectibleById(DataController::ENERGY_ID).amount = 50;
   data_.AddEnergy(-1, false);
   EXPECT_EQ(data_.Energy(), 49);
@@ -131,7 +133,7 @@ TEST_F(DataControllerTest, VersionCheck) {
 
 TEST_F(DataControllerTest, RaisingTheLevelRaisesTheStoredLevelButNeverLowersIt) {
   std::vector<int> unlocks;
-  DataController::GetHooks().dailyTasksCheckNewDailyUnlock = [&](int level) { unlocks.push_back(level); };
+  TestServices::Get().dailyTasksCheckNewDailyUnlock = [&](int level) { unlocks.push_back(level); };
   data_.SetLevel(5);
   EXPECT_EQ(prefs_->GetInt("CURRENT_PLAYER_LEVEL", 1), 5);
   data_.SetLevel(3);
@@ -167,7 +169,7 @@ TEST_F(DataControllerTest, DoneTutorialsAreRecordedOnceAndSaved) {
 
 TEST_F(DataControllerTest, DiscoveryRewardsAreOfferedOncePerListedItem) {
   std::vector<std::string> shown;
-  DataController::GetHooks().showDiscoveryReward = [&](const std::string& id, int) { shown.push_back(id); };
+  TestServices::Get().showDiscoveryReward = [&](const std::string& id, int) { shown.push_back(id); };
   data_.DiscoveryList = {"101_1_3"};
   data_.CheckGetReward("101_1_3", 3);
   data_.CheckGetReward("101_1_3", 3);

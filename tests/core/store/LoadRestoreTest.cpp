@@ -5,6 +5,7 @@
 #include "core/store/SaveFile.h"
 #include "core/store/StoreFixture.h"
 #include "platform/AtomicFile.h"
+#include "support/TestServices.h"
 
 namespace mk {
 namespace {
@@ -39,8 +40,8 @@ class LoadRestoreTest : public StoreFixture {
 
 TEST_F(LoadRestoreTest, AFirstStartWritesANewGameAndNoBackup) {
   int dailyResets = 0, missionResets = 0;
-  DataController::GetHooks().dailyTasksResetDailyTask = [&] { ++dailyResets; };
-  DataController::GetHooks().dailyMissionsReSetDailyMissions = [&] { ++missionResets; };
+  TestServices::Get().dailyTasksResetDailyTask = [&] { ++dailyResets; };
+  TestServices::Get().dailyMissionsReSetDailyMissions = [&] { ++missionResets; };
   auto& data = Loaded();
   EXPECT_TRUE(std::filesystem::exists(DataFile()));
   EXPECT_FALSE(std::filesystem::exists(BackUpFile()));
@@ -146,7 +147,7 @@ TEST_F(LoadRestoreTest, OnlyABackupIsRestoredAndStillGetsItsOrdersAndItsDay) {
   GameData good = FirstAndSecondStart();
   std::filesystem::remove(DataFile());
   int setUps = 0;
-  DataController::GetHooks().dailyTasksSetUpListItemTaskRequiredType = [&] { ++setUps; };
+  TestServices::Get().dailyTasksSetUpListItemTaskRequiredType = [&] { ++setUps; };
   auto& data = Loaded();
   EXPECT_TRUE(std::filesystem::exists(DataFile()));
   EXPECT_EQ(analytics_->Count("UsingBackUpData"), 1);

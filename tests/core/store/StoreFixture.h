@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "support/TempFolder.h"
+#include "support/TestServices.h"
 
 namespace mk::testing {
 
@@ -52,14 +53,14 @@ class StoreFixture : public ::testing::Test {
     OpenPrefs();
     FirebaseServiceController::SetRemoteConfigService(std::make_shared<OfflineRemoteConfig>());
     FirebaseServiceController::SetAnalyticsService(analytics_);
-    DataController::SetHooks({});
+    TestServices::Install();
   }
 
   ~StoreFixture() override {
     app_.reset();
     FirebaseServiceController::SetRemoteConfigService(nullptr);
     FirebaseServiceController::SetAnalyticsService(nullptr);
-    DataController::SetHooks({});
+    TestServices::Install();
     engine::PreferenceStore::SetCurrent(nullptr);
     engine::LocalClock::SetCurrent(nullptr);
     engine::Settings::SetCurrent(nullptr);

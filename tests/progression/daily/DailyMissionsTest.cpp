@@ -6,6 +6,7 @@
 #include "progression/ProgressionFixture.h"
 #include "progression/daily/DailyBoot.h"
 #include "progression/daily/DailyMissionsController.h"
+#include "support/TestServices.h"
 
 namespace mk {
 namespace {
@@ -43,8 +44,7 @@ TEST_F(DailyMissionsTest, CountsStopAtTheCountAndAClaimStopsCounting) {
 }
 
 TEST_F(DailyMissionsTest, TheLandedHooksCountTheirMissions) {
-  auto& hooks = DataController::GetHooks();
-  hooks.dailyMissionsAddValue(4, 1);
+  Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(4, 1);
   data().AddEnergy(-3, false);
   EXPECT_EQ(Saved(4), "1");
   EXPECT_EQ(Saved(3), "1") << "each spend counts once, whatever its size";

@@ -290,7 +290,7 @@ TEST_F(RestaurantSceneTest, TheChooserListsRealSkinsWithTheirLockAndFocusAndClos
   EXPECT_FALSE(cells[0]->focusFrame->activeSelf());
   EXPECT_FALSE(panel->applyBtn->activeSelf()) << "a locked skin cannot be applied";
   std::vector<std::pair<int, int>> missions;
-  DataController::GetHooks().dailyMissionsAddValue = [&](int id, int value) { missions.emplace_back(id, value); };
+  TestServices::Get().dailyMissionsAddValue = [&](int id, int value) { missions.emplace_back(id, value); };
   data().SetGold(100);
   cells[1]->OnBtnBuySkinClick();  // too few coins: the shop, no purchase
   EXPECT_TRUE(missions.empty());

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/startup/ConsentService.h"
 #include "ui/popup/BasePanel.h"
 
 namespace mk {
@@ -32,5 +33,18 @@ class ConsentPopup final : public BasePanel {
   Answer answer_;
   bool answered_ = false;
 };
+
+// The game's own consent step: the popup above, asking once and storing the
+// answer (ConsentStore). RegisterConsentPopup makes it the default service.
+class ConsentPopupService final : public IConsentService {
+ public:
+  void RequestConsentInfoUpdate(const RequestParameters& parameters, Done done) override;
+  void LoadAndShowConsentFormIfRequired(Done done) override;
+  bool CanRequestAds() const override;
+  bool FormShowing() const override;
+  bool AnswerForm(bool accepted) override;
+};
+
+void RegisterConsentPopup();
 
 }  // namespace mk

@@ -1,4 +1,6 @@
-#include "core/startup/ConsentPopup.h"
+#include "ui/startup/ConsentPopup.h"
+
+#include "core/startup/ConsentStore.h"
 
 #include "core/store/DataController.h"
 #include "platform/Application.h"
@@ -56,5 +58,31 @@ void ConsentPopup::Answered(bool accepted) {
   Close();
   if (answer_) answer_(accepted);
 }
+
+void ConsentPopupService::RequestConsentInfoUpdate(const RequestParameters&, Done done) { done(""); }
+
+void ConsentPopupService::LoadAndShowConsentFormIfRequired(Done done) {
+  if (ConsentStore::HasAnswer()) {
+    done("");
+    return;
+  }
+  ConsentPopup::Spawn([done = std::move(done)](bool accepted) {
+    ConsentStore::Store(accepted);
+    done("");
+  });
+}
+
+bool ConsentPopupService::CanRequestAds() const { return ConsentStore::AdsConsentGiven(); }
+
+bool ConsentPopupService::FormShowing() const { return ConsentPopup::Showing() != nullptr; }
+
+bool ConsentPopupService::AnswerForm(bool accepted) {
+  auto* popup = ConsentPopup::Showing();
+  if (!popup) return false;
+  accepted ? popup->OnClickAccept() : popup->OnClickDecline();
+  return true;
+}
+
+void RegisterConsentPopup() { IConsentService::SetDefault(std::make_shared<ConsentPopupService>()); }
 
 }  // namespace mk

@@ -1,0 +1,40 @@
+#include "core/services/AdsService.h"
+#include "monetization/AdsController.h"
+#include "monetization/AppsFlyerController.h"
+#include "monetization/IronSourceAdsController.h"
+#include "monetization/MonetizationBoot.h"
+#include "monetization/store/IAPSilentProcesser.h"
+#include "platform/Scene.h"
+
+namespace mk {
+
+namespace {
+
+class MonetizationAds final : public AdsService {
+ public:
+  void LoadAdsData() override { AdsController::Instance()->LoadAdsData(); }
+  void SetAdsTrackingAndInitIronsource() override { IronSourceAdsController::SetAdsTrackingAndInitIronsource(); }
+  bool IsMediationInitialized() override { return IronSourceAdsController::IsInitialized(); }
+  bool MediationConsentGiven() override { return IronSourceAdsController::ConsentGiven(); }
+  bool CanShowAds(const std::string& adsName) override {
+    auto* ads = AdsController::Existing();
+    return ads && ads->CanShowAds(adsName);
+  }
+  bool IsRewardVideoAdsReady() override {
+    auto* ads = AdsController::Existing();
+    return ads && ads->IsRewardVideoAdsReady();
+  }
+  void LogLevelStart(int level) override { AppsFlyerController::LogLevelStart(level); }
+  void AllowSilentPurchases() override {
+    if (auto* processor = engine::SceneManager::FindObjectOfType<IAPSilentProcesser>()) processor->canProcessIAP = true;
+  }
+};
+
+}  // namespace
+
+void RegisterMonetizationServices() {
+  static MonetizationAds ads;
+  Service<AdsService>::Register(&ads);
+}
+
+}  // namespace mk
