@@ -215,9 +215,9 @@ constexpr float kNoteSeconds = 1.2f;
 
 // Shows an effect for a moment; a second flash while one shows keeps the first timer.
 void Flash(ItemController* view, ITEM_EFFECT effect, float seconds) {
-  if (!view || view->effects->IsActive(effect)) return;
-  view->effects->SetActiveItemEff(effect, true);
-  view->effects->SetDelayActiveItemEff(effect, false, seconds);
+  if (!view || view->Effects().IsActive(effect)) return;
+  view->Effects().SetActiveItemEff(effect, true);
+  view->Effects().SetDelayActiveItemEff(effect, false, seconds);
 }
 }  // namespace
 
@@ -239,8 +239,8 @@ void BoardController::PlayEffects() {
         // A plain item lands with a burst once it has reached its cell.
         const IngameItemData* record = model_->Find(fx.instanceId);
         if (record && record->ITEM_STATUS == ITEM_STATUS::NONE) {
-          view->effects->SetDelayActiveItemEff(ITEM_EFFECT::effSpawn, true, kLandingSeconds);
-          view->effects->SetDelayActiveItemEff(ITEM_EFFECT::effSpawn, false, kLandingSeconds + kFlashSeconds);
+          view->Effects().SetDelayActiveItemEff(ITEM_EFFECT::effSpawn, true, kLandingSeconds);
+          view->Effects().SetDelayActiveItemEff(ITEM_EFFECT::effSpawn, false, kLandingSeconds + kFlashSeconds);
         }
         break;
       }
@@ -255,9 +255,9 @@ void BoardController::PlayEffects() {
         // The refill is already in the record: its ready markers wait for the clock to fill.
         if (!view) break;
         for (ITEM_EFFECT e : {ITEM_EFFECT::effChestCanDrop, ITEM_EFFECT::effCanDrop, ITEM_EFFECT::goTapMe}) {
-          view->effects->SetActiveItemEff(e, false);
+          view->Effects().SetActiveItemEff(e, false);
         }
-        view->effects->ShowClock(1.f, true);
+        view->Effects().ShowClock(1.f, true);
         break;
       case BoardFx::Kind::Full: Flash(view, ITEM_EFFECT::goFull, kNoteSeconds); break;
       case BoardFx::Kind::Recharging: Flash(view, ITEM_EFFECT::goRecharging, kNoteSeconds); break;

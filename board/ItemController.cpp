@@ -53,7 +53,6 @@ void ItemController::RegisterTemplate() {
     // The view's own image is the icon: one object fewer per item on every frame.
     item->Icon = go->AddComponent<ui::Image>();
     item->Icon->preserveAspect = true;
-    item->effects = EffectItemController::Create(go);
     return go;
   });
 }
@@ -84,14 +83,14 @@ void ItemController::Bind(BoardController& owner, const std::string& id) {
   if (ImgEffect) ImgEffect->gameObject()->SetActive(false);
   if (Selecting) Selecting->gameObject()->SetActive(false);
   if (Badge) Badge->gameObject()->SetActive(false);
-  effects->ResetForReuse();
+  if (effects) effects->ResetForReuse();
   transform().SetLocalPosition({0.f, 0.f});
   transform().SetLocalScale({1.f, 1.f});
 }
 
 void ItemController::Release() {
   engine::Tween::KillTarget(gameObject());
-  effects->ResetForReuse();
+  if (effects) effects->ResetForReuse();
   board = nullptr;
   instanceId.clear();
   SmartPool::Instance()->Despawn(gameObject());
@@ -103,7 +102,7 @@ ui::Image* ItemController::Overlay() {
   if (!ImgEffect) {
     ImgEffect = ui::factory::MakeImage(gameObject(), "ImgEffect", engine::art::kInterfaceAtlas, "bubble", kCentre,
                                        {0.f, 0.f}, {kSize, kSize});
-    effects->gameObject()->SetAsLastSibling();  // markers and the clock stay above the overlay
+    if (effects) effects->gameObject()->SetAsLastSibling();  // markers and the clock stay above the overlay
   }
   return ImgEffect;
 }
@@ -113,7 +112,7 @@ ui::Image* ItemController::SelectionFrame() {
     Selecting = ui::factory::MakeImage(gameObject(), "Selecting", engine::art::kInterfaceAtlas, "frame_select", kCentre,
                                        {0.f, 0.f}, {kSize + 8.f, kSize + 8.f});
     Selecting->raycastTarget = false;
-    effects->gameObject()->SetAsLastSibling();
+    if (effects) effects->gameObject()->SetAsLastSibling();
   }
   return Selecting;
 }
@@ -195,48 +194,62 @@ void ItemController::Show(const IngameItemData& record, const ItemDataBase* kind
   Badge->gameObject()->SetActive(!badge.empty());
 }
 
-void ItemController::SetCanMerge(bool on) { effects->SetActiveItemEff(ITEM_EFFECT::effCanMerge, on); }
+EffectItemController& ItemController::Effects() {
+  if (!effects) effects = EffectItemController::Create(gameObject());
+  return *effects;
+}
+
+void ItemController::SetCanMerge(bool on) {
+  if (on || effects) Effects().SetActiveItemEff(ITEM_EFFECT::effCanMerge, on);
+}
 
 // The producer's and the chest's markers, chosen from the record each time the
 // view is shown; the effects layer only changes what differs.
 void ItemController::ShowMarkers(const IngameItemData& record, const ItemDataBase* kind, const ItemViewContext& context) {
   using E = ITEM_EFFECT;
-  EffectItemController& fx = *effects;
   const bool plain = record.ITEM_STATUS == ITEM_STATUS::NONE && kind;
   const bool chest = plain && kind->ItemType == 6;
   const bool producer = plain && (BoardRules::CanDropItem(*kind) || (chest && record.UnlockStart == 2) ||
                                   (kind->ItemType == 9 && record.UnlockStart == 2));
   const bool drops = producer && record.CurrentItemCandrop > 0;
   const bool subDrops = plain && kind->SubType == 1 && record.CurrentSubTypeItemCandrop > 0;
-  fx.SetActiveItemEff(E::effChestCanDrop, drops && kind->ItemType != 2 && kind->ItemType != 4);
-  fx.SetActiveItemEff(E::effCanDrop, drops && kind->ItemType != 6 && kind->ItemType != 7);
-  fx.SetActiveItemEff(E::goTapMe, drops && context.playerLevel <= kTapMeMaxLevel);
-  fx.SetActiveItemEff(E::effCanDropSub, !drops && subDrops);
+  const bool chestGlow = drops && kind->ItemType != 2 && kind->ItemType != 4;
+  const bool canDrop = drops && kind->ItemType != 6 && kind->ItemType != 7;
+  const bool tapMe = drops && context.playerLevel <= kTapMeMaxLevel;
+  const bool subGlow = !drops && subDrops;
   const ResourceHelper* registry = ResourceHelper::Existing();
-  fx.SetActiveItemEff(E::effItemType4, plain && registry && registry->CanEffectItemHightLightBlue(kind->ID));
-
+  const bool blue = plain && registry && registry->CanEffectItemHightLightBlue(kind->ID);
   // The recharge clock: an empty producer refilling, or a chest or timed item opening.
   const bool opening = plain && (kind->ItemType == 6 || kind->ItemType == 9) && record.UnlockStart == 1;
   const bool refilling = producer && !drops && !subDrops && record.Stack <= 0 && kind->StackRecharge > 0;
-  if ((opening || refilling) && kind->StackRecharge > 0) {
-    const double elapsed = std::max(0.0, context.now - record.DropItemTimeStamp);
-    fx.ShowClock(static_cast<float>(elapsed / kind->StackRecharge), false);
-  } else {
-    fx.HideClock();
-  }
+  const bool clock = (opening || refilling) && kind->StackRecharge > 0;
 
   // The chest's can-open marker and its pointer. At set-up the pointer shows while the
   // order that teaches chests is open; a change of the opening slot shows it once it is done.
   const bool closedChest = chest && record.UnlockStart == 0 && !context.miniBoard;
   const bool canOpen = closedChest && !context.openingChest;
-  const std::string setUpKey = record.ID + "/" + std::to_string(static_cast<int>(record.ITEM_STATUS));
-  if (setUpFor_ != setUpKey) {
-    setUpFor_ = setUpKey;
+  if (setUpFor_ != record.ID || setUpStatus_ != record.ITEM_STATUS) {
+    setUpFor_ = record.ID;
+    setUpStatus_ = record.ITEM_STATUS;
     openMe_ = canOpen && !context.task0_1_12Done;
   } else if (context.openingSlotChanged) {
     openMe_ = canOpen && context.task0_1_12Done;
   }
   if (!closedChest) openMe_ = false;
+
+  if (!effects && !(chestGlow || canDrop || tapMe || subGlow || blue || clock || canOpen)) return;
+  EffectItemController& fx = Effects();
+  fx.SetActiveItemEff(E::effChestCanDrop, chestGlow);
+  fx.SetActiveItemEff(E::effCanDrop, canDrop);
+  fx.SetActiveItemEff(E::goTapMe, tapMe);
+  fx.SetActiveItemEff(E::effCanDropSub, subGlow);
+  fx.SetActiveItemEff(E::effItemType4, blue);
+  if (clock) {
+    const double elapsed = std::max(0.0, context.now - record.DropItemTimeStamp);
+    fx.ShowClock(static_cast<float>(elapsed / kind->StackRecharge), false);
+  } else {
+    fx.HideClock();
+  }
   fx.SetActiveCanOpenChest(canOpen);
   fx.SetActiveItemEff(E::goOpenMe, openMe_ && canOpen);
 }

@@ -61,7 +61,8 @@ class ItemController final : public engine::Component,
   engine::ui::Image* RankTicket = nullptr;
   engine::ui::Text* Badge = nullptr;
   engine::ui::CanvasGroup* canvasGroup = nullptr;
-  EffectItemController* effects = nullptr;
+  EffectItemController* effects = nullptr;  // made on first use: most items never show an effect
+  EffectItemController& Effects();
   bool dragging = false;
 
   // Shows the record as it is now.
@@ -87,7 +88,9 @@ class ItemController final : public engine::Component,
 
   std::string iconShown_;
   ITEM_STATUS statusShown_ = ITEM_STATUS::NONE;
-  std::string setUpFor_;  // the record id the markers were last set up for
+  // The record id and status the markers were last set up for.
+  std::string setUpFor_;
+  ITEM_STATUS setUpStatus_ = ITEM_STATUS::NONE;
   bool openMe_ = false;
   engine::Vec2 hint_;
   float hintTime_ = 0.f;

@@ -13,6 +13,7 @@
 #include "progression/daily/DailyBoot.h"
 #include "ui/topbar/TopBarController.h"
 #include "progression/restaurant/RestaurantBoot.h"
+#include "progression/restaurant/TaskPanelController.h"
 #include "progression/tutorial/TutorialBoot.h"
 
 namespace mk {
@@ -61,9 +62,7 @@ void RegisterProgression() {
     });
   }
   // The merge screen's order button shows the level's tasks.
-  BoardHubSeam::Current().openTaskList = [] {
-    if (auto* topBar = TopBarController::Current()) topBar->OnClickLevelBtn();
-  };
+  BoardHubSeam::Current().openTaskList = [] { TaskPanelController::Spawn(); };
   restaurant::RegisterRestaurant();
   RegisterDaily();
   RegisterTutorials();

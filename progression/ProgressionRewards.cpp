@@ -35,7 +35,7 @@ const char* SourceName(RewardSource source) {
     case RewardSource::Milestone:
       return "Milestone";
     case RewardSource::RestaurantClaim:
-      return "Task";
+      return "taskReward";
   }
   return "Task";
 }

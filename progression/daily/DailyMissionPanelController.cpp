@@ -240,9 +240,9 @@ bool DailyMissionBtn::ShowsAtLevel() {
   return level > kUnlockAbove + 1 || (level == kUnlockAbove + 1 && data->GetGameData()->CurrentTasks.empty());
 }
 
-DailyMissionBtn* DailyMissionBtn::Build(engine::GameObject* parent) {
+DailyMissionBtn* DailyMissionBtn::Build(engine::GameObject* parent, engine::Vec2 anchor, engine::Vec2 position) {
   auto* button = ui::MakeButton(parent, "DailyMissionBtn", popup::Tr("txt_missions", "Missions"), "btn_yellow",
-                                {0.5f, 0.f}, {0.f, 60.f}, {260.f, 110.f});
+                                anchor, position, {260.f, 110.f});
   auto* btn = button->gameObject()->AddComponent<DailyMissionBtn>();
   btn->goNotification = ui::MakeImage(button->gameObject(), "Notification", engine::art::kInterfaceAtlas, "btn_red",
                                       {1.f, 1.f}, {-6.f, -6.f}, {40.f, 40.f})

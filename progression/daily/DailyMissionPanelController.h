@@ -60,7 +60,9 @@ class DailyMissionPanelController final : public BasePanel, public ITimer {
 // something can be claimed.
 class DailyMissionBtn final : public engine::Component {
  public:
-  static DailyMissionBtn* Build(engine::GameObject* parent);
+  // The button under `parent`, by default at the bottom centre.
+  static DailyMissionBtn* Build(engine::GameObject* parent, engine::Vec2 anchor = {0.5f, 0.f},
+                                engine::Vec2 position = {0.f, 60.f});
   void SetActiveNotification(bool active);
   void OnBtnClick();
   static bool ShowsAtLevel();

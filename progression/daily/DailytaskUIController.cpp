@@ -8,6 +8,8 @@
 #include "progression/NewTaskUIController.h"
 #include "progression/OrderFinisher.h"
 #include "progression/daily/DailyTasksManager.h"
+#include "progression/daily/InfoDailyTaskController.h"
+#include "ui/popup/PopupView.h"
 
 namespace mk {
 
@@ -34,9 +36,14 @@ DailytaskUIController* DailytaskUIController::Create(engine::GameObject* parent,
   card->imgProgressTimeCOuntDown = bar;
   card->txtTimeCountDown = ui::MakeText(card->Clock, "TimeCountDown", "", 26.f, {0.5f, 0.5f}, {0.f, 0.f},
                                         {146.f, 36.f}, engine::Color::White());
+  auto* info = ui::MakeButton(go, "BtnInfo", "i", "btn_blue", {0.f, 1.f}, {6.f, -4.f}, {52.f, 52.f});
+  popup::Bind<DailytaskUIController>(info, card, [](DailytaskUIController& c) { c.OnBtnInfoClick(); });
+  card->BtnInfo = info->gameObject();
   if (auto* clock = GlobalTimer::Instance()) clock->SubcribeITimer(card);
   return card;
 }
+
+void DailytaskUIController::OnBtnInfoClick() { InfoDailyTaskController::Spawn(); }
 
 void DailytaskUIController::SetUpData(const KeyValue& entry) {
   kv = entry;

@@ -24,6 +24,8 @@ class DailytaskUIController final : public NewTaskUIItemController, public ITime
   // A time skip does not shorten a daily order.
   void OnAddTime(int) override {}
   double Remaining() const;
+  // Opens the daily-order info popup.
+  void OnBtnInfoClick();
 
   mk::DailyGameTask DailyGameTask;
   KeyValue kv;
@@ -32,6 +34,7 @@ class DailytaskUIController final : public NewTaskUIItemController, public ITime
   engine::GameObject* Clock = nullptr;
   engine::ui::Text* txtTimeCountDown = nullptr;
   engine::ui::Image* imgProgressTimeCOuntDown = nullptr;
+  engine::GameObject* BtnInfo = nullptr;
 
  protected:
   bool DoFinish() override;

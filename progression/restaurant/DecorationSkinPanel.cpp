@@ -2,6 +2,7 @@
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "events/merge/MergeEventServices.h"
 #include "events/pass/PassEventServices.h"
@@ -21,6 +22,10 @@
 
 namespace mk::restaurant {
 namespace {
+
+// The daily mission that counts looks bought.
+constexpr int kLookBoughtMission = 9;
+
 
 namespace ui = engine::ui::factory;
 using engine::Color;
@@ -307,6 +312,7 @@ void SkinElement::OnBtnBuySkinClick() {
   if (EntryOf(furnitureId, skin) < 0) {
     // Kept in memory; the next save of the store keeps the purchase.
     if (!Deco().BuySkin(furnitureId, skin)) return;
+    Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(kLookBoughtMission, 1);
     Preview(furnitureId, skin);
     SetButtonBuy();
     return;

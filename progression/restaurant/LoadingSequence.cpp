@@ -11,6 +11,7 @@
 #include "monetization/StoreServices.h"
 #include "monetization/shop/ShopElements.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
 #include "ui/topbar/TopBarController.h"
 
 namespace mk::restaurant {
@@ -129,10 +130,16 @@ LoadingServices LoadingServices::Real() {
   s.pass2 = ShowEventPass2Tut;
   s.pass = ShowEventPassTut;
   s.dailyReward = ShowEventDailyReward;
-  // The starter offer has no panel of its own yet; its icon answers "not active".
-  s.starterOffer = [] { return false; };
-  s.starterIconActive = [] { return StarterPackIcon::IsStarterPackActive(); };
-  s.checkOpenStarterPanel = [] {};
+  // The starter offer opens through the restaurant's starter icon, when it shows an active pack.
+  s.starterIconActive = [] {
+    return engine::SceneManager::FindObjectOfType<StarterPackIcon>() != nullptr && StarterPackIcon::IsStarterPackActive();
+  };
+  s.starterOffer = [starterIconActive = s.starterIconActive] {
+    if (!starterIconActive()) return false;
+    StarterPackIcon::OnClick();
+    return true;
+  };
+  s.checkOpenStarterPanel = [] { StarterPackIcon::CheckOpenPanelStater(); };
   s.openItemsShop = [] {
     if (auto* top = TopBarController::Current()) top->OnClickOpenShop("ItemsShop", false);
   };

@@ -13,6 +13,7 @@
 #include "platform/ui/UiFactory.h"
 #include "progression/LevelUp.h"
 #include "progression/restaurant/DecorationSkinPanel.h"
+#include "progression/restaurant/TaskPanelController.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
 #include "ui/settings/SettingsPopups.h"
@@ -92,6 +93,9 @@ void RestaurantScreen::Build() {
   decorate->gameObject()->SetActive(DataController::Instance()->IsDoneTask("0_2_1"));
   menu->bottomRegions.push_back(mainRow);
   popup::Bind<MainMenuState>(decorate, menu, [](MainMenuState& m) { m.OnClickDecorationBtn(); });
+  auto* tasks = ui::MakeButton(mainRow, "BtnTask", popup::Tr("txt_tasks", "Tasks"), "btn_blue", {0.f, 0.5f},
+                               {340.f, 10.f}, {240.f, 130.f});
+  popup::Bind<MainMenuState>(tasks, menu, [](MainMenuState& m) { m.OnClickTaskBtn(); });
 
   auto* deco = StateObject(canvas, kDecorationState);
   auto* hint =
@@ -212,6 +216,8 @@ void MainMenuState::OnClickStartBtn() {
   }
   if (auto* switcher = SceneController::Existing()) switcher->LoadScene("Merge", true, true);
 }
+
+void MainMenuState::OnClickTaskBtn() { TaskPanelController::Spawn(); }
 
 void MainMenuState::OnClickDecorationBtn() {
   auto* ads = AdsController::Instance();

@@ -43,6 +43,8 @@ class MainMenuState final : public engine::Component, public IMessageHandle {
   void OnBannerAdsStateChange(bool bannerState);
   void OnClickStartBtn();
   void OnClickDecorationBtn();
+  // Opens the list of the level's tasks.
+  void OnClickTaskBtn();
   void CheckShowStory_OpenRes2();
   void ShowRateUsPrefab();
   void LoadingSequence();

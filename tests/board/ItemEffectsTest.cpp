@@ -23,7 +23,7 @@ class ItemEffectsTest : public testing::BoardViewFixture {
   EffectItemController& Fx(BoardController& board, Point p) {
     ItemController* view = ViewAt(board, p);
     EXPECT_TRUE(view) << p.ToString();
-    return *view->effects;
+    return view->Effects();
   }
   static IngameItemData Producer(int drops, double stamp) {
     IngameItemData r(kProducer, {0, 0});
@@ -120,7 +120,7 @@ TEST_F(ItemEffectsTest, ALeavingItemsViewGoesBackToThePoolAndComesBackClean) {
   data_->gameData->IIDOnBoard = {Producer(3, Now())};
   BoardController* board = Build(BoardParams::Main());
   ItemController* first = ViewAt(*board, {0, 0});
-  ASSERT_TRUE(first && first->effects->IsActive(ITEM_EFFECT::goTapMe));
+  ASSERT_TRUE(first && first->Effects().IsActive(ITEM_EFFECT::goTapMe));
   engine::GameObject* object = first->gameObject();
   ASSERT_TRUE(board->model().DestroyItem(data_->gameData->IIDOnBoard[0].InstanceID));
   board->MarkDirty();
@@ -141,9 +141,9 @@ TEST_F(ItemEffectsTest, ALeavingItemsViewGoesBackToThePoolAndComesBackClean) {
   EXPECT_EQ(second->instanceId, data_->gameData->IIDOnBoard[0].InstanceID);
   for (int e = 0; e < EffectItemController::kEffectCount; ++e) {
     if (static_cast<ITEM_EFFECT>(e) == ITEM_EFFECT::effSpawn) continue;  // the landing burst of the new item
-    EXPECT_FALSE(second->effects->IsActive(static_cast<ITEM_EFFECT>(e))) << EffectItemController::EffectName(static_cast<ITEM_EFFECT>(e));
+    EXPECT_FALSE(second->Effects().IsActive(static_cast<ITEM_EFFECT>(e))) << EffectItemController::EffectName(static_cast<ITEM_EFFECT>(e));
   }
-  EXPECT_FALSE(second->effects->ClockShows());
+  EXPECT_FALSE(second->Effects().ClockShows());
 }
 
 }  // namespace

@@ -220,5 +220,38 @@ TEST_F(RestaurantPlayTest, ALongPressOpensTheChooserAndAClosedPreviewReverts) {
   EXPECT_EQ(Coins(states[0]), 40);
 }
 
+TEST(RestaurantGiftPlayTest, TheHostsGiftBubblePaysTheFirstLuckyGiftForAWatchedVideo) {
+  TempFolder dir;
+  const std::string key = SaveKey();
+  auto run = [&](const std::string& policy, const std::string& script) {
+    return RunGame({"--headless", "--data-dir", dir.Path().string(), "--set", "ads.test_policy=" + policy,
+                    "--clock", "2027-03-01 10:00:00", "--seed", "5", "--script", script});
+  };
+  ASSERT_EQ(run("none", (kData.parent_path() / "tests" / "scenarios" / "first_start_accept_consent.txt").string())
+                .exitCode,
+            0);
+  GameData data = SaveFile::Decode(engine::ReadFile(dir.Path() / "data.dat").value(), key);
+  data.Level = 5;
+  data.ListItemInQueue.clear();
+  ASSERT_TRUE(SaveFile::Write(dir.Path() / "data.dat", data, key));
+  const GameRun out = run("watch", (kData.parent_path() / "tests" / "scenarios" / "restaurant_gift_bubble.txt").string());
+  ASSERT_EQ(out.exitCode, 0) << out.out << out.err.substr(out.err.size() > 3000 ? out.err.size() - 3000 : 0);
+  std::vector<nlohmann::json> finds, states;
+  for (const auto& line : out.Lines()) {
+    const auto j = nlohmann::json::parse(line);
+    if (j.contains("found")) finds.push_back(j);
+    if (j.contains("data")) states.push_back(j);
+  }
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_TRUE(finds[0]["active"].get<bool>()) << "a video is ready at level 5: the bubble shows";
+  EXPECT_TRUE(finds[1]["found"].get<bool>());
+  EXPECT_FALSE(finds[1]["active"].get<bool>()) << "the missions button waits for level 7";
+  EXPECT_FALSE(finds[2]["active"].get<bool>()) << "the tapped bubble goes away";
+  ASSERT_EQ(states.size(), 1u);
+  const auto& queue = states[0]["data"]["ListItemInQueue"];
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue[0]["ID"], "209_4_1") << "the first lucky gift is a time skip";
+}
+
 }  // namespace
 }  // namespace mk

@@ -3,6 +3,7 @@
 
 #include "core/messaging/MessageManager.h"
 #include "events/pass/PassEventServices.h"
+#include "monetization/offers/StarterPackIcon.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/ui/Image.h"
@@ -288,9 +289,17 @@ TEST_F(RestaurantSceneTest, TheChooserListsRealSkinsWithTheirLockAndFocusAndClos
   EXPECT_TRUE(cells[1]->focusFrame->activeSelf());
   EXPECT_FALSE(cells[0]->focusFrame->activeSelf());
   EXPECT_FALSE(panel->applyBtn->activeSelf()) << "a locked skin cannot be applied";
+  std::vector<std::pair<int, int>> missions;
+  TestServices::Get().dailyMissionsAddValue = [&](int id, int value) { missions.emplace_back(id, value); };
+  data().SetGold(100);
+  cells[1]->OnBtnBuySkinClick();  // too few coins: the shop, no purchase
+  EXPECT_TRUE(missions.empty());
   data().SetGold(200);
   cells[1]->OnBtnBuySkinClick();
   EXPECT_EQ(data().Gold(), 50);
+  EXPECT_EQ(missions, (std::vector<std::pair<int, int>>{{9, 1}})) << "a look bought counts for its daily mission";
+  cells[1]->OnBtnBuySkinClick();  // owned now: only a preview
+  EXPECT_EQ(missions.size(), 1u);
   EXPECT_FALSE(cells[1]->lockIcon->activeSelf());
   EXPECT_TRUE(panel->applyBtn->activeSelf());
   app_->RunFor(1.5);
@@ -358,6 +367,21 @@ TEST_F(RestaurantSceneTest, TheDailyMissionIntroductionShowsOnceAtLevelEightOnly
   EXPECT_TRUE(ShowDailyMissionTut());
   EXPECT_FALSE(ShowDailyMissionTut()) << "recorded once";
   EXPECT_TRUE(data().IsDoneTutorial("ShowDailyMission"));
+}
+
+TEST_F(RestaurantSceneTest, TheLoadingSequencesStarterOfferOpensThroughTheRestaurantsStarterIcon) {
+  const LoadingServices services = LoadingServices::Real();
+  data().gameData->Level = 3;
+  EXPECT_FALSE(services.starterOffer()) << "no starter icon in the room";
+  auto* holder = engine::GameObject::Create("Menu");
+  StarterPackIcon::Spawn(holder, {0.f, 0.f}, false);
+  EXPECT_TRUE(services.starterIconActive());
+  EXPECT_TRUE(services.starterOffer());
+  app_->RunFrames(2);
+  EXPECT_NE(engine::GameObject::Find(StarterPackPanel::kObjectName), nullptr) << "the offer's panel opened";
+  engine::PreferenceStore::Current().SetInt(StarterPackIcon::kPackIds[0], 1);  // bought
+  EXPECT_FALSE(services.starterIconActive());
+  EXPECT_FALSE(services.starterOffer());
 }
 
 TEST_F(RestaurantSceneTest, TheHostGreetsOncePerRunAndTheCameraGlidesToAPiece) {

@@ -1,0 +1,187 @@
+#include "progression/restaurant/TaskPanelController.h"
+
+#include <algorithm>
+
+#include "core/audio/AudioController.h"
+#include "core/store/DataController.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/art/DrawnArt.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "progression/DecorationDataController.h"
+#include "progression/TutorialStart.h"
+#include "ui/cell/DisplayItem.h"
+#include "ui/hub/UIController.h"
+#include "ui/popup/PopupView.h"
+
+namespace mk {
+
+namespace ui = engine::ui::factory;
+
+namespace {
+constexpr const char* kTutorialOnList = "12000000";
+constexpr const char* kTutorialListTask = "1_4_1";
+constexpr float kRowsTop = 520.f;
+constexpr float kCellSize = 120.f;
+engine::Ref<TaskPanelController> g_panel;
+}  // namespace
+
+int TaskLevelRequired(const GameTask& task) {
+  int level = 0;
+  for (const auto& kv : task.UnlockRequirements) {
+    if (kv.Key != "2") continue;
+    try {
+      level = kv.GetValueToInt();
+    } catch (const std::exception&) {
+      level = 0;
+    }
+  }
+  return level;
+}
+
+bool IsLevelTask(const GameTask& task) { return task.TaskType == 4 || task.TaskType == 5; }
+
+// --- a row ----------------------------------------------------------------------------
+
+TaskItemController* TaskItemController::Create(engine::GameObject* parent) {
+  auto* rect = engine::ui::RectTransform::Create("TaskItem", parent);
+  rect->Place({0.5f, 1.f}, {0.f, 0.f}, {900.f, TaskPanelController::kRowHeight - 14.f});
+  auto* go = rect->gameObject();
+  auto* row = go->AddComponent<TaskItemController>();
+  auto* back = ui::MakeImage(go, "Back", engine::art::kInterfaceAtlas, "cell", {0.5f, 0.5f}, {0.f, 0.f},
+                             {900.f, TaskPanelController::kRowHeight - 14.f});
+  back->type = engine::ui::Image::Type::Sliced;
+  back->raycastTarget = false;
+  row->taskTitle = popup::Label(go, "taskTitle", "", 34.f, {-140.f, 62.f}, {580.f, 48.f});
+  row->goType1 = engine::ui::RectTransform::Create("goType1", go)->gameObject();
+  auto* content = engine::ui::RectTransform::Create("Content", row->goType1);
+  content->Place({0.5f, 0.5f}, {-140.f, -22.f}, {580.f, kCellSize});
+  row->Content = content->gameObject();
+  row->goType4_5 = engine::ui::RectTransform::Create("goType4_5", go)->gameObject();
+  popup::Label(row->goType4_5, "Label", popup::Tr("txt_reach_level", "Reach level"), 30.f, {-240.f, -22.f},
+               {300.f, 60.f});
+  row->txtTaskDes = popup::Label(row->goType4_5, "txtTaskDes", "", 48.f, {-40.f, -22.f}, {120.f, 70.f});
+  row->BtnFinish = popup::Button(go, "BtnFinish", popup::Tr("txt_finish", "Finish"), "btn_green", {330.f, 0.f},
+                                 {200.f, 96.f});
+  popup::Bind<TaskItemController>(row->BtnFinish, row, [](TaskItemController& r) { r.OnBtnFinishClick(); });
+  row->BtnGo = popup::Button(go, "BtnGo", popup::Tr("txt_go", "Go"), "btn_yellow", {330.f, 0.f}, {200.f, 96.f});
+  popup::Bind<TaskItemController>(row->BtnGo, row, [](TaskItemController& r) { r.OnBtnGoClick(); });
+  return row;
+}
+
+void TaskItemController::SetUpData(const GameTask& task) {
+  gameTask = task;
+  taskTitle->text = popup::Tr(task.TaskID + "_title", task.TaskID + "_title");
+  const bool levelTask = IsLevelTask(task);
+  goType1->SetActive(!levelTask);
+  goType4_5->SetActive(levelTask);
+  auto* data = DataController::Instance();
+  if (levelTask) {
+    const int level = TaskLevelRequired(task);
+    txtTaskDes->text = std::to_string(level);
+    finishable = data->Level() >= level;
+  } else {
+    float x = -Content->GetComponent<engine::ui::RectTransform>()->sizeDelta().x / 2.f + kCellSize / 2.f;
+    for (const auto& line : task.CompleteCondition) {
+      int count = 0;
+      try {
+        count = line.GetValueToInt();
+      } catch (const std::exception&) {
+        count = 0;
+      }
+      const int held = data->CountItem(line.Key, false);
+      auto* cell = DisplayItem::Create(Content, "Item_" + line.Key, {kCellSize, kCellSize}, false);
+      cell->gameObject()->GetComponent<engine::ui::RectTransform>()->Place({0.5f, 0.5f}, {x, 0.f},
+                                                                           {kCellSize, kCellSize});
+      cell->SetUpData("icon_" + line.Key, line.Key, std::to_string(held) + "/" + std::to_string(count),
+                      held >= count, held < count, false);
+      const std::string id = line.Key;
+      if (auto* button = cell->gameObject()->GetComponent<engine::ui::Button>()) {
+        button->onClick.AddListener([id] {
+          if (auto* hub = UIController::Current()) hub->ShowLisItemByItemTypeID(id, nullptr);
+        });
+      }
+      x += kCellSize + 12.f;
+    }
+    finishable = IsCompleteTask();
+  }
+  BtnFinish->gameObject()->SetActive(finishable);
+  BtnGo->gameObject()->SetActive(!finishable);
+}
+
+bool TaskItemController::IsCompleteTask() const { return DataController::Instance()->IsCompleteTask(gameTask.TaskID); }
+
+void TaskItemController::OnBtnFinishClick() {
+  BtnFinish->interactable = false;
+  if (auto* audio = AudioController::Instance()) audio->PlaySoundGamePlay("sfx_task_complete");
+  if (auto* list = TaskPanelController::Current()) list->OnHide();
+  DecorationDataController::Instance()->ShowTaskDetail(gameTask);
+}
+
+void TaskItemController::OnBtnGoClick() {
+  DecorationDataController::Instance()->FocusTask(gameTask);
+  if (auto* list = TaskPanelController::Current()) list->OnHide();
+}
+
+// --- the list ---------------------------------------------------------------------------
+
+TaskPanelController* TaskPanelController::Current() { return g_panel.Get(); }
+
+TaskPanelController* TaskPanelController::Spawn() {
+  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_tasks", "Tasks"), {980.f, 1400.f}, true);
+  auto* panel = view.root->AddComponent<TaskPanelController>();
+  g_panel = engine::Ref<TaskPanelController>(panel);
+  popup::Bind<TaskPanelController>(view.close, panel, [](TaskPanelController& p) { p.OnClickClose(); });
+  auto* content = engine::ui::RectTransform::Create("TaskContent", view.panel);
+  content->Place({0.5f, 0.5f}, {0.f, 0.f}, {940.f, 1200.f});
+  panel->TaskContent = content->gameObject();
+  if (auto* data = DataController::Existing()) data->showPopup = true;
+  panel->SetUpData();
+  panel->OnShow(PanelType::none);
+  return panel;
+}
+
+void TaskPanelController::SetUpData() {
+  auto* data = DataController::Instance();
+  for (const GameTask& task : data->ListGameCurrentTasks) {
+    auto* row = TaskItemController::Create(TaskContent);
+    row->SetUpData(task);
+    // A finishable row moves to the front in its own set-up; a type-4 task then moves there too.
+    if (row->finishable || task.TaskType == 4) taskItemControllers.insert(taskItemControllers.begin(), row);
+    else taskItemControllers.push_back(row);
+  }
+  PlaceRows();
+  if (!data->IsDoneTutorial(kTutorialOnList) && data->IsCompleteTask(kTutorialListTask) &&
+      TutorialStart::Try(kTutorialOnList)) {
+    data->AddDoneTutorial(kTutorialOnList);
+  }
+}
+
+void TaskPanelController::PlaceRows() {
+  for (std::size_t i = 0; i < taskItemControllers.size(); ++i) {
+    auto* rect = taskItemControllers[i]->gameObject()->GetComponent<engine::ui::RectTransform>();
+    rect->Place({0.5f, 0.5f}, {0.f, kRowsTop - kRowHeight * static_cast<float>(i)}, rect->sizeDelta());
+  }
+}
+
+TaskItemController* TaskPanelController::GetTaskItemController(const std::string& TaskID) const {
+  for (auto* row : taskItemControllers) {
+    if (row->gameTask.TaskID == TaskID) return row;
+  }
+  return nullptr;
+}
+
+void TaskPanelController::OnHide() {
+  // Hiding the list is its close: the popup flag clears and it goes after "Disappear".
+  if (!IsClosing()) {
+    Close();
+    return;
+  }
+  BasePanel::OnHide();
+}
+
+}  // namespace mk
