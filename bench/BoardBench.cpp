@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCount.h"
 #include "bench/BenchStore.h"
 #include "board/BoardController.h"
 #include "board/ItemController.h"
@@ -58,6 +59,7 @@ void BM_BoardFrameWithDrag(benchmark::State& state) {
   s.store.app->RunFrame(1.f / 60.f);
   const Vec2 left = cell(4, 0), right = cell(4, 6);
   float t = 0.f;
+  const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     t = t >= 1.f ? 0.f : t + 0.02f;
     engine::ui::Input::PointerMove(0, Vec2::Lerp(left, right, t));
@@ -65,10 +67,26 @@ void BM_BoardFrameWithDrag(benchmark::State& state) {
     s.store.app->RunFrame(1.f / 60.f);
     benchmark::DoNotOptimize(engine::ui::UiRuntime::Current()->BuildRenderList().commands().size());
   }
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before),
+                                                benchmark::Counter::kAvgIterations);
   state.counters["dragging"] = s.board->model().dragging.empty() ? 0 : 1;
   state.SetLabel(resync ? "views re-read every frame" : "views re-read on changes");
 }
 BENCHMARK(BM_BoardFrameWithDrag)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The board with nothing moving but its effects: what a steady frame costs.
+void BM_BoardFrameSteady(benchmark::State& state) {
+  BoardScreen s;
+  s.store.app->RunFrames(30);
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    s.store.app->RunFrame(1.f / 60.f);
+    benchmark::DoNotOptimize(engine::ui::UiRuntime::Current()->BuildRenderList().commands().size());
+  }
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before),
+                                                benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BoardFrameSteady)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
   engine::Application app;
