@@ -56,11 +56,14 @@ void BM_IdleRestaurantWindow(benchmark::State& state) {
     store.app->RunFrame(1.f / 60.f);
     backend->Present();
   }
+  const std::uint64_t shownBefore = backend->FramesShown();
   for (auto _ : state) {
     backend->PumpEvents();
     store.app->RunFrame(1.f / 60.f);
     backend->Present();
   }
+  state.counters["shown"] = benchmark::Counter(static_cast<double>(backend->FramesShown() - shownBefore),
+                                               benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_IdleRestaurantWindow)
     ->UseRealTime()

@@ -251,6 +251,7 @@ void Application::Destroy(Object* object, float delaySeconds) {
     return;
   }
   object->destroyRequested_ = true;
+  if (auto* c = dynamic_cast<Component*>(object)) c->gameObject_->ForgetLookups();
   destroyQueue_.emplace_back(object);
 }
 
@@ -312,6 +313,7 @@ void Application::DestroyNow(GameObject* object) {
 // Delivers a component's last callbacks and takes it out of the frame loop.
 void Application::Retire(Component* c) {
   c->destroyRequested_ = true;
+  c->gameObject_->ForgetLookups();
   CallDisable(c);
   routines_.StopAllOwnedBy(c);
   if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
@@ -321,8 +323,9 @@ void Application::Retire(Component* c) {
 
 void Application::DestroyNow(Component* c) {
   Retire(c);
-  auto& list = c->gameObject_->components_;
-  std::erase_if(list, [&](const auto& p) { return p.get() == c; });
+  GameObject* owner = c->gameObject_;
+  std::erase_if(owner->components_, [&](const auto& p) { return p.get() == c; });
+  owner->ForgetLookups();
 }
 
 }  // namespace engine

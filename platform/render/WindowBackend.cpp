@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/render/Backend.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/WindowFit.h"
 #include "platform/render/detail/SdlDraw.h"
 #include "platform/render/detail/WindowSetup.h"
@@ -69,10 +70,29 @@ class WindowBackend final : public Backend {
     return !closed_ && !app.QuitRequested();
   }
 
+  // Shows the frame only when it differs from the one on screen (or the
+  // window lost its pixels); otherwise sleeps until an event or the next tick.
   void Present() override {
     UpdateScreenSize();
-    DrawLetterboxed(runtime_.renderList());
+    const RenderList& list = runtime_.renderList();
+    const std::uint64_t atlases = AtlasVersions();
+    const bool changed = mustRedraw_ || atlases != shownAtlases_ || !(list == shown_) ||
+                         !(box_ == shownBox_) ||
+                         !(runtime_.clearColor == shownClear_);
+    if (!changed) {
+      const double left = pacer_.SecondsLeft(FrameRate());
+      if (left > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000.0));
+      pacer_.Pace(true, 0);
+      return;
+    }
+    DrawLetterboxed(list);
     SDL_RenderPresent(renderer_);
+    shown_ = list;
+    shownAtlases_ = atlases;
+    shownBox_ = box_;
+    shownClear_ = runtime_.clearColor;
+    mustRedraw_ = false;
+    ++framesShown_;
     pacer_.Pace(vsync_, FrameRate());
   }
 
@@ -91,6 +111,7 @@ class WindowBackend final : public Backend {
     UpdateScreenSize();
   }
   bool IsHeadless() const override { return false; }
+  std::uint64_t FramesShown() const override { return framesShown_; }
   WindowRect WindowBounds() const override {
     WindowRect r;
     SDL_GetWindowPosition(window_, &r.x, &r.y);
@@ -102,6 +123,14 @@ class WindowBackend final : public Backend {
 
  private:
   // The application's frame rate when it sets one, else the window's.
+  static std::uint64_t AtlasVersions() {
+    std::uint64_t sum = 0;
+    for (int i = 0; i < Sprites::AtlasCount(); ++i) {
+      if (const SpriteAtlas* atlas = Sprites::AtlasById(i)) sum += static_cast<std::uint64_t>(atlas->version()) + 1;
+    }
+    return sum;
+  }
+
   int FrameRate() const {
     const int app = Application::Current().targetFrameRate;
     return app > 0 ? app : options_.targetFrameRate;
@@ -161,6 +190,11 @@ class WindowBackend final : public Backend {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateScreenSize();
+            mustRedraw_ = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+            mustRedraw_ = true;
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             app.SetFocused(true);
@@ -173,6 +207,7 @@ class WindowBackend final : public Backend {
             break;
           case SDL_WINDOWEVENT_RESTORED:
             app.SetPaused(false);
+            mustRedraw_ = true;
             break;
           default:
             break;
@@ -246,6 +281,12 @@ class WindowBackend final : public Backend {
   bool closed_ = false;
   bool vsync_ = false;
   detail::FramePacer pacer_;
+  RenderList shown_;  // what the window shows now
+  std::uint64_t shownAtlases_ = 0;
+  WindowRect shownBox_{};
+  Color shownClear_;
+  bool mustRedraw_ = true;
+  std::uint64_t framesShown_ = 0;
 };
 
 }  // namespace
