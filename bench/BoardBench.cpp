@@ -7,7 +7,9 @@
 #include "bench/BenchStore.h"
 #include "board/BoardController.h"
 #include "board/ItemController.h"
+#include "platform/art/DrawAhead.h"
 #include "platform/art/DrawnArt.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/Backend.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
@@ -87,6 +89,41 @@ void BM_BoardFrameSteady(benchmark::State& state) {
                                                 benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BoardFrameSteady)->Unit(benchmark::kMicrosecond);
+
+// The first frame of a board whose icons were never drawn: drawn on that
+// frame (0), or drawn ahead over the frames before it (1).
+void BM_BoardFirstFrame(benchmark::State& state) {
+  const bool ahead = state.range(0) != 0;
+  const char* ids[] = {"1_1_1", "1_1_2", "1_1_3", "2_1_1", "2_1_2", "3_1_1", "3_1_2", "4_1_1",
+                       "1_2_4", "204_4_3", "101_6_1", "5_1_1", "6_1_1", "7_1_1", "8_1_1", "9_1_1"};
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::render::Sprites::Clear();
+    {
+      bench::Store store;
+      auto backend = engine::render::MakeHeadlessBackend(1080, 1920);
+      store.FullBoard();
+      auto& records = store.data->gameData->IIDOnBoard;
+      std::vector<std::string> names;
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].ID = ids[i % std::size(ids)];
+        names.push_back("icon_" + records[i].ID);
+      }
+      if (ahead) {
+        engine::art::DrawSpritesAhead(engine::art::kItemAtlas, names);
+        while (engine::art::SpritesWaitingToBeDrawn() > 0) store.app->RunFrame(1.f / 60.f);
+      }
+      auto* canvas = engine::ui::factory::MakeCanvas("BoardScreen")->gameObject();
+      state.ResumeTiming();
+      mk::BoardController::Build(canvas);
+      store.app->RunFrame(1.f / 60.f);
+      benchmark::DoNotOptimize(engine::ui::UiRuntime::Current()->BuildRenderList().commands().size());
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BoardFirstFrame)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
   engine::Application app;

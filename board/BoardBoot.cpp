@@ -1,5 +1,6 @@
 #include "board/BoardBoot.h"
 
+#include "board/BoardIconsAhead.h"
 #include "board/BoardController.h"
 #include "board/BoardHubSeam.h"
 #include "board/screen/DiscoveryRewardsPanel.h"
@@ -99,6 +100,7 @@ void ConnectOrders() {
 
 void RegisterBoard() {
   GameSceneParts::Add("Merge", GameSceneParts::kScreen, BuildBoardScreen);
+  GameSceneParts::Add("Splash", GameSceneParts::kBackground, BuildBoardIconsAhead);
   ConnectHub();
   ConnectOrders();
 }

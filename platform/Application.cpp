@@ -10,11 +10,13 @@
 #include "platform/Scene.h"
 #include "platform/SceneState.h"
 #include "platform/Time.h"
+#include "platform/WriteBehind.h"
 
 namespace engine {
 namespace {
 
 Application* gCurrent = nullptr;
+std::uint64_t gRuns = 0;
 
 template <class F>
 void Guarded(Component* c, const char* what, F&& f) {
@@ -31,6 +33,7 @@ void Guarded(Component* c, const char* what, F&& f) {
 Application::Application() : scenes_(std::make_unique<SceneState>()) {
   if (gCurrent) Log::Error("a second application was created while one exists");
   gCurrent = this;
+  runId_ = ++gRuns;
   Time::Reset();
   MainThreadJobQueue::Instance().Clear();
   // Like any engine run, there is always a scene to put objects in.
@@ -43,6 +46,7 @@ Application::Application() : scenes_(std::make_unique<SceneState>()) {
 }
 
 Application::~Application() {
+  WriteBehind::FlushAll();
   inTeardown_ = true;
   routines_.StopAll();
   auto destroyScene = [this](Scene& scene) {
@@ -69,6 +73,7 @@ Application& Application::Current() {
 bool Application::Exists() { return gCurrent != nullptr; }
 
 void Application::RunFrame(float realDeltaSeconds) {
+  inFrame_ = true;
   Time::Advance(realDeltaSeconds);
   MainThreadJobQueue::Instance().RunPending();
   ProcessSceneOperations();
@@ -82,6 +87,9 @@ void Application::RunFrame(float realDeltaSeconds) {
   routines_.ResumeEndOfFramePhase();
   RunCallbacks(FramePhase::EndOfFrame);
   ProcessDestroys();
+  inFrame_ = false;
+  // What the frame asked to save is written once, now.
+  WriteBehind::FlushAll();
 }
 
 void Application::RunFrames(int count, float realDeltaSeconds) {

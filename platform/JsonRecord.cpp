@@ -36,7 +36,7 @@ std::string Dump(const Out& document, bool pretty) {
   return document.dump(pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void AppendText(std::string& out, const std::string& text) {
+void AppendText(std::string& out, std::string_view text) {
   // Plain printable ASCII is copied as it stands; anything to escape or
   // repair goes through the library's own writer, so the bytes match a dump.
   const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
@@ -48,7 +48,7 @@ void AppendText(std::string& out, const std::string& text) {
     out += text;
     out += '"';
   } else {
-    out += Out(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += Out(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
 }
 

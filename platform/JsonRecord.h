@@ -151,7 +151,7 @@ void Write(Out& out, const T& value);
 
 // The compact text of a plain record written straight into a string: the same
 // bytes as dumping its document, without building one.
-void AppendText(std::string& out, const std::string& text);
+void AppendText(std::string& out, std::string_view text);
 void AppendDouble(std::string& out, double value);
 
 template <class T>

@@ -44,24 +44,30 @@ std::u16string Utils::XOROperator(std::u16string_view input, std::u16string_view
 
 namespace {
 
-// Appends one code point as UTF-8; a lone surrogate is written as its own
-// three bytes, as the two-step conversion did.
-void AppendUtf8(std::string& out, char32_t code) {
+// Writes one code point as UTF-8 at `p` and returns the end; a lone
+// surrogate is written as its own three bytes, as the two-step conversion did.
+char* PutUtf8(char* p, char32_t code) {
   if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
+    *p++ = static_cast<char>(code);
   } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    *p++ = static_cast<char>(0xC0 | (code >> 6));
+    *p++ = static_cast<char>(0x80 | (code & 0x3F));
   } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    *p++ = static_cast<char>(0xE0 | (code >> 12));
+    *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (code & 0x3F));
   } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    *p++ = static_cast<char>(0xF0 | (code >> 18));
+    *p++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (code & 0x3F));
   }
+  return p;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+  char buffer[4];
+  out.append(buffer, static_cast<std::size_t>(PutUtf8(buffer, code) - buffer));
 }
 
 // Reads the code point at `i` as Utf8ToUtf16 does (malformed input reads
@@ -101,8 +107,9 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& code) {
 std::string Utils::XOROperator(std::string_view input, std::string_view key) {
   const std::u16string keyUnits = Utf8ToUtf16(key);
   if (keyUnits.empty()) throw std::invalid_argument("the scrambler key must not be empty");
-  std::string out;
-  out.reserve(input.size() + input.size() / 8);
+  // Every input byte gives at most one unit and every unit at most three bytes.
+  std::string out(input.size() * 3 + 4, '\0');
+  char* p = out.data();
   std::size_t keyAt = 0;
   char32_t pendingHigh = 0;
   const auto emit = [&](char16_t raw) {
@@ -110,22 +117,32 @@ std::string Utils::XOROperator(std::string_view input, std::string_view key) {
     if (++keyAt == keyUnits.size()) keyAt = 0;
     if (pendingHigh) {
       if (u >= 0xDC00 && u <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((pendingHigh - 0xD800) << 10) + (u - 0xDC00));
+        p = PutUtf8(p, 0x10000 + ((pendingHigh - 0xD800) << 10) + (u - 0xDC00));
         pendingHigh = 0;
         return;
       }
-      AppendUtf8(out, pendingHigh);
+      p = PutUtf8(p, pendingHigh);
       pendingHigh = 0;
     }
     if (u >= 0xD800 && u <= 0xDBFF) {
       pendingHigh = u;
     } else {
-      AppendUtf8(out, u);
+      p = PutUtf8(p, u);
     }
   };
   std::size_t i = 0;
   while (i < input.size()) {
     const auto lead = static_cast<unsigned char>(input[i]);
+    if (lead < 0x80 && !pendingHigh) {
+      // The common case: an ASCII byte and a key unit.
+      const char16_t u = static_cast<char16_t>(lead ^ keyUnits[keyAt]);
+      if (u < 0x80) {
+        *p++ = static_cast<char>(u);
+        if (++keyAt == keyUnits.size()) keyAt = 0;
+        ++i;
+        continue;
+      }
+    }
     if (lead < 0x80) {
       emit(lead);
       ++i;
@@ -141,7 +158,8 @@ std::string Utils::XOROperator(std::string_view input, std::string_view key) {
       emit(static_cast<char16_t>(code));
     }
   }
-  if (pendingHigh) AppendUtf8(out, pendingHigh);
+  if (pendingHigh) p = PutUtf8(p, pendingHigh);
+  out.resize(static_cast<std::size_t>(p - out.data()));
   return out;
 }
 
