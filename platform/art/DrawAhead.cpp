@@ -35,7 +35,7 @@ void DrawSome() {
     render::SpriteAtlas* atlas = render::Sprites::Atlas(next.atlas);
     if (!atlas || atlas->Has(next.sprite)) continue;
     atlas->GetSprite(next.sprite);
-    ++drawn;
+    if (atlas->Has(next.sprite)) ++drawn;  // an unknown name costs no turn
   }
 }
 
