@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchStore.h"
+#include "board/BoardController.h"
+#include "platform/ui/UiFactory.h"
 #include "core/messaging/MessageManager.h"
 #include "platform/render/Backend.h"
 #include "platform/render/ReferenceWindow.h"
@@ -70,5 +72,34 @@ BENCHMARK(BM_IdleRestaurantWindow)
     ->MeasureProcessCPUTime()
     ->MinTime(3.0)
     ->Unit(benchmark::kMicrosecond);
+
+// The full board in a window with nothing moving: every frame after the
+// first draws what the window already shows.
+void BM_IdleBoardWindow(benchmark::State& state) {
+  bench::Store store;
+  std::string error;
+  auto backend = engine::render::MakeWindowBackend(Options(), &error);
+  if (!backend) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  store.FullBoard();
+  auto* canvas = engine::ui::factory::MakeCanvas("BoardScreen")->gameObject();
+  mk::BoardController::Build(canvas);
+  for (int i = 0; i < 60; ++i) {
+    backend->PumpEvents();
+    store.app->RunFrame(1.f / 60.f);
+    backend->Present();
+  }
+  const std::uint64_t shownBefore = backend->FramesShown();
+  for (auto _ : state) {
+    backend->PumpEvents();
+    store.app->RunFrame(1.f / 60.f);
+    backend->Present();
+  }
+  state.counters["shown"] = benchmark::Counter(static_cast<double>(backend->FramesShown() - shownBefore),
+                                               benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleBoardWindow)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3.0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
