@@ -3,10 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCount.h"
 #include "bench/BenchStore.h"
 #include "board/BoardController.h"
 #include "board/ItemController.h"
+#include "platform/art/DrawAhead.h"
 #include "platform/art/DrawnArt.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/Backend.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
@@ -58,6 +61,7 @@ void BM_BoardFrameWithDrag(benchmark::State& state) {
   s.store.app->RunFrame(1.f / 60.f);
   const Vec2 left = cell(4, 0), right = cell(4, 6);
   float t = 0.f;
+  const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     t = t >= 1.f ? 0.f : t + 0.02f;
     engine::ui::Input::PointerMove(0, Vec2::Lerp(left, right, t));
@@ -65,10 +69,61 @@ void BM_BoardFrameWithDrag(benchmark::State& state) {
     s.store.app->RunFrame(1.f / 60.f);
     benchmark::DoNotOptimize(engine::ui::UiRuntime::Current()->BuildRenderList().commands().size());
   }
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before),
+                                                benchmark::Counter::kAvgIterations);
   state.counters["dragging"] = s.board->model().dragging.empty() ? 0 : 1;
   state.SetLabel(resync ? "views re-read every frame" : "views re-read on changes");
 }
 BENCHMARK(BM_BoardFrameWithDrag)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The board with nothing moving but its effects: what a steady frame costs.
+void BM_BoardFrameSteady(benchmark::State& state) {
+  BoardScreen s;
+  s.store.app->RunFrames(30);
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    s.store.app->RunFrame(1.f / 60.f);
+    benchmark::DoNotOptimize(engine::ui::UiRuntime::Current()->BuildRenderList().commands().size());
+  }
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before),
+                                                benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BoardFrameSteady)->Unit(benchmark::kMicrosecond);
+
+// The first frame of a board whose icons were never drawn: drawn on that
+// frame (0), or drawn ahead over the frames before it (1).
+void BM_BoardFirstFrame(benchmark::State& state) {
+  const bool ahead = state.range(0) != 0;
+  const char* ids[] = {"1_1_1", "1_1_2", "1_1_3", "2_1_1", "2_1_2", "3_1_1", "3_1_2", "4_1_1",
+                       "1_2_4", "204_4_3", "101_6_1", "5_1_1", "6_1_1", "7_1_1", "8_1_1", "9_1_1"};
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::render::Sprites::Clear();
+    {
+      bench::Store store;
+      auto backend = engine::render::MakeHeadlessBackend(1080, 1920);
+      store.FullBoard();
+      auto& records = store.data->gameData->IIDOnBoard;
+      std::vector<std::string> names;
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].ID = ids[i % std::size(ids)];
+        names.push_back("icon_" + records[i].ID);
+      }
+      if (ahead) {
+        engine::art::DrawSpritesAhead(engine::art::kItemAtlas, names);
+        while (engine::art::SpritesWaitingToBeDrawn() > 0) store.app->RunFrame(1.f / 60.f);
+      }
+      auto* canvas = engine::ui::factory::MakeCanvas("BoardScreen")->gameObject();
+      state.ResumeTiming();
+      mk::BoardController::Build(canvas);
+      store.app->RunFrame(1.f / 60.f);
+      benchmark::DoNotOptimize(engine::ui::UiRuntime::Current()->BuildRenderList().commands().size());
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BoardFirstFrame)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
   engine::Application app;

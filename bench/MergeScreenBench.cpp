@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCount.h"
 #include "bench/BenchStore.h"
 #include "board/BoardController.h"
 #include "board/screen/InfoDetailController.h"
@@ -34,11 +35,14 @@ void BM_MergeScreenFrame(benchmark::State& state) {
   mk::ItemInQueueController::InitInQueueItem();
   bar->bar().SetUpData(&records.front());
   store.app->RunFrames(2);
+  const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     bar->bar().OnTick();
     store.app->RunFrame(1.f / 60.f);
     benchmark::DoNotOptimize(engine::ui::UiRuntime::Current()->BuildRenderList().commands().size());
   }
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before),
+                                                benchmark::Counter::kAvgIterations);
   state.counters["queue"] = mk::ItemInQueueController::Current() ? 1 : 0;
 }
 BENCHMARK(BM_MergeScreenFrame)->Unit(benchmark::kMicrosecond);

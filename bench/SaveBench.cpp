@@ -55,6 +55,34 @@ void BM_RawWriteFsyncRenameSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_RawWriteFsyncRenameSameBytes)->Unit(benchmark::kMicrosecond);
 
+// The full board with `items` records in all, the ones past the 63 cells in
+// the inventory: the save and the bare write of its bytes, side by side, as
+// the store grows.
+void FillTo(Store& store, int items) {
+  store.FullBoard();
+  auto& inventory = store.data->gameData->IIDInInventory;
+  for (int i = 63; i < items; ++i) inventory.emplace_back("2_1_1", mk::Point{0, 0});
+}
+
+void BM_SaveDataItems(benchmark::State& state) {
+  Store store;
+  FillTo(store, static_cast<int>(state.range(0)));
+  for (auto _ : state) store.data->SaveData(false);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(std::filesystem::file_size(store.dir / "data.dat")));
+}
+BENCHMARK(BM_SaveDataItems)->Arg(63)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_RawWriteItems(benchmark::State& state) {
+  Store store;
+  FillTo(store, static_cast<int>(state.range(0)));
+  const std::string bytes = mk::SaveFile::Encode(*store.data->gameData, store.data->KEY);
+  const auto path = store.dir / "raw.dat";
+  for (auto _ : state) RawDurableReplace(path, bytes);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_RawWriteItems)->Arg(63)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 void BM_EncodeFullBoard(benchmark::State& state) {
   Store store;
   store.FullBoard();

@@ -1,5 +1,6 @@
 #include "board/BoardBoot.h"
 
+#include "board/BoardIconsAhead.h"
 #include "board/BoardController.h"
 #include "board/BoardHubSeam.h"
 #include "board/screen/DiscoveryRewardsPanel.h"
@@ -108,6 +109,7 @@ class BoardScreen final : public BoardScreenService {
 
 void RegisterBoard() {
   GameSceneParts::Add("Merge", GameSceneParts::kScreen, BuildBoardScreen);
+  GameSceneParts::Add("Splash", GameSceneParts::kBackground, BuildBoardIconsAhead);
   ConnectHub();
   // A player stuck waiting for producers is offered the hourglass pack.
   BoardHubSeam::Current().showOfferHourglass = [] {

@@ -10,11 +10,13 @@
 #include "platform/Scene.h"
 #include "platform/SceneState.h"
 #include "platform/Time.h"
+#include "platform/WriteBehind.h"
 
 namespace engine {
 namespace {
 
 Application* gCurrent = nullptr;
+std::uint64_t gRuns = 0;
 
 template <class F>
 void Guarded(Component* c, const char* what, F&& f) {
@@ -31,6 +33,7 @@ void Guarded(Component* c, const char* what, F&& f) {
 Application::Application() : scenes_(std::make_unique<SceneState>()) {
   if (gCurrent) Log::Error("a second application was created while one exists");
   gCurrent = this;
+  runId_ = ++gRuns;
   Time::Reset();
   MainThreadJobQueue::Instance().Clear();
   // Like any engine run, there is always a scene to put objects in.
@@ -43,6 +46,7 @@ Application::Application() : scenes_(std::make_unique<SceneState>()) {
 }
 
 Application::~Application() {
+  WriteBehind::FlushAll();
   inTeardown_ = true;
   routines_.StopAll();
   auto destroyScene = [this](Scene& scene) {
@@ -69,6 +73,7 @@ Application& Application::Current() {
 bool Application::Exists() { return gCurrent != nullptr; }
 
 void Application::RunFrame(float realDeltaSeconds) {
+  inFrame_ = true;
   Time::Advance(realDeltaSeconds);
   MainThreadJobQueue::Instance().RunPending();
   ProcessSceneOperations();
@@ -82,6 +87,9 @@ void Application::RunFrame(float realDeltaSeconds) {
   routines_.ResumeEndOfFramePhase();
   RunCallbacks(FramePhase::EndOfFrame);
   ProcessDestroys();
+  inFrame_ = false;
+  // What the frame asked to save is written once, now.
+  WriteBehind::FlushAll();
 }
 
 void Application::RunFrames(int count, float realDeltaSeconds) {
@@ -251,6 +259,7 @@ void Application::Destroy(Object* object, float delaySeconds) {
     return;
   }
   object->destroyRequested_ = true;
+  if (auto* c = dynamic_cast<Component*>(object)) c->gameObject_->ForgetLookups();
   destroyQueue_.emplace_back(object);
 }
 
@@ -312,6 +321,7 @@ void Application::DestroyNow(GameObject* object) {
 // Delivers a component's last callbacks and takes it out of the frame loop.
 void Application::Retire(Component* c) {
   c->destroyRequested_ = true;
+  c->gameObject_->ForgetLookups();
   CallDisable(c);
   routines_.StopAllOwnedBy(c);
   if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
@@ -321,8 +331,9 @@ void Application::Retire(Component* c) {
 
 void Application::DestroyNow(Component* c) {
   Retire(c);
-  auto& list = c->gameObject_->components_;
-  std::erase_if(list, [&](const auto& p) { return p.get() == c; });
+  GameObject* owner = c->gameObject_;
+  std::erase_if(owner->components_, [&](const auto& p) { return p.get() == c; });
+  owner->ForgetLookups();
 }
 
 }  // namespace engine

@@ -37,6 +37,8 @@ class Application {
 
   static Application& Current();
   static bool Exists();
+  // Tells runs apart, even one made where an earlier one was freed.
+  std::uint64_t RunId() const { return runId_; }
 
   // One frame of `realDeltaSeconds` unscaled time.
   void RunFrame(float realDeltaSeconds);
@@ -48,6 +50,8 @@ class Application {
   void SetPaused(bool paused);
   void SetFocused(bool focused);
   bool IsPaused() const { return paused_; }
+  // True while RunFrame runs; writes asked for then may wait for its end.
+  bool InFrame() const { return inFrame_; }
   bool IsFocused() const { return focused_; }
   // Delivers OnApplicationQuit (once) and asks the driver to stop.
   void Quit();
@@ -122,6 +126,8 @@ class Application {
   bool quitRequested_ = false;
   bool quitDelivered_ = false;
   bool inTeardown_ = false;
+  bool inFrame_ = false;
+  std::uint64_t runId_ = 0;
 };
 
 // Shorthands for the calls game code makes most.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Log.h"
+#include "platform/WriteBehind.h"
 
 namespace engine {
 namespace {
@@ -38,6 +39,8 @@ constexpr std::size_t kTemporaryRandomLength = 6;  // the XXXXXX of mkostemp
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
+  // Writes asked for earlier reach the disk before this one.
+  WriteBehind::FlushAll();
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   std::string temp = path.string() + std::string(kTemporarySuffix) + std::string(kTemporaryRandomLength, 'X');

@@ -190,6 +190,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
+  ForgetLookups();
   Application& app = Application::Current();
   app.Register(raw);
   app.WakeOrQueue(raw);

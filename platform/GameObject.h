@@ -13,6 +13,12 @@ namespace engine {
 
 class Scene;
 
+namespace detail {
+// One address per type, the same in every translation unit.
+template <class T>
+inline constexpr char kTypeTag = 0;
+}  // namespace detail
+
 // A node of a scene: a name, an active flag, a transform, components and
 // ordered children. Parents own their children; scenes own their roots.
 class GameObject final : public Object {
@@ -68,6 +74,10 @@ class GameObject final : public Object {
 
   explicit GameObject(std::string name);
   Component* Attach(std::unique_ptr<Component> component);
+  // Forgets the remembered lookups; called whenever the live components change.
+  void ForgetLookups() const { lookups_.clear(); }
+  template <class T>
+  T* FindComponent() const;
   // Takes this object out of its parent's children or its scene's roots.
   std::unique_ptr<GameObject> DetachFromOwner();
 
@@ -78,6 +88,13 @@ class GameObject final : public Object {
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // GetComponent's answers by type (null included), so a frame's layout and
+  // drawing do not search the components with a cast for every question.
+  struct Lookup {
+    const void* type;
+    void* found;
+  };
+  mutable std::vector<Lookup> lookups_;
 };
 
 template <class T, class... Args>
@@ -87,12 +104,23 @@ T* GameObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+T* GameObject::FindComponent() const {
   for (const auto& c : components_) {
     if (c->IsDestroyRequested()) continue;
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   }
   return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  const void* type = &detail::kTypeTag<T>;
+  for (const Lookup& l : lookups_) {
+    if (l.type == type) return static_cast<T*>(l.found);
+  }
+  T* found = FindComponent<T>();
+  lookups_.push_back({type, static_cast<void*>(found)});
+  return found;
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "platform/JsonRecord.h"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
@@ -33,6 +34,32 @@ In Parse(std::string_view text) {
 std::string Dump(const Out& document, bool pretty) {
   // Invalid UTF-8 in a text is replaced rather than losing the whole document.
   return document.dump(pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void AppendText(std::string& out, std::string_view text) {
+  // Plain printable ASCII is copied as it stands; anything to escape or
+  // repair goes through the library's own writer, so the bytes match a dump.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out += '"';
+    out += text;
+    out += '"';
+  } else {
+    out += Out(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+}
+
+void AppendDouble(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  std::array<char, 64> buffer{};
+  char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
 }
 
 double FloatForWriting(float value) {

@@ -149,6 +149,54 @@ T ReadInteger(const In& in, const std::string& path) {
 template <Dialect D, class T>
 void Write(Out& out, const T& value);
 
+// The compact text of a plain record written straight into a string: the same
+// bytes as dumping its document, without building one.
+void AppendText(std::string& out, std::string_view text);
+void AppendDouble(std::string& out, double value);
+
+template <class T>
+void WriteCompact(std::string& out, const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    out += value ? "true" : "false";
+  } else if constexpr (std::is_enum_v<T>) {
+    WriteCompact(out, static_cast<std::underlying_type_t<T>>(value));
+  } else if constexpr (std::is_integral_v<T>) {
+    // Widened as the document stores them, so a char is a number, not a letter.
+    using Wide = std::conditional_t<std::is_signed_v<T>, std::int64_t, std::uint64_t>;
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<Wide>(value)).ptr;
+    out.append(buffer, end);
+  } else if constexpr (std::is_same_v<T, float>) {
+    AppendDouble(out, FloatForWriting(value));
+  } else if constexpr (std::is_floating_point_v<T>) {
+    AppendDouble(out, DoubleForWriting(static_cast<double>(value)));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    AppendText(out, value);
+  } else if constexpr (IsVector<T>::value) {
+    out += '[';
+    bool first = true;
+    for (const auto& element : value) {
+      if (!first) out += ',';
+      first = false;
+      WriteCompact<typename T::value_type>(out, element);
+    }
+    out += ']';
+  } else if constexpr (FieldRecord<T>) {
+    out += '{';
+    bool first = true;
+    value.VisitFields([&out, &first](const char* name, const auto& field) {
+      if (!first) out += ',';
+      first = false;
+      AppendText(out, name);
+      out += ':';
+      WriteCompact(out, field);
+    });
+    out += '}';
+  } else {
+    static_assert(kUnsupported<T>, "the plain-record serialiser has no form for this type");
+  }
+}
+
 template <Dialect D, class T>
 void Read(const In& in, T& value, std::string& path);
 
@@ -273,6 +321,11 @@ class JsonRecord {
  public:
   template <json_detail::FieldRecord T>
   static std::string ToJson(const T& record, bool pretty = false) {
+    if (!pretty) {
+      std::string text;
+      json_detail::WriteCompact(text, record);
+      return text;
+    }
     json_detail::Out out;
     json_detail::Write<json_detail::Dialect::PlainRecord>(out, record);
     return json_detail::Dump(out, pretty);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/WriteBehind.h"
 
 namespace engine {
 namespace {
@@ -308,6 +309,8 @@ std::vector<PreferenceStore::Entry> PreferenceStore::Entries() const {
 }
 
 bool PreferenceStore::Save() {
+  // Writes asked for earlier reach the disk before this commit.
+  WriteBehind::FlushAll();
   std::lock_guard lock(mutex_);
   if (pending_.empty() && !pendingDeleteAll_) return true;
   if (!db_) return false;

@@ -20,6 +20,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "platform/WriteBehind.h"
 
 namespace mk {
 
@@ -88,6 +89,11 @@ void DataController::Start() {
 
 void DataController::OnDestroy() {
   if (auto* clock = MiniGlobalTimer::Instance()) clock->UnSubcribeImmortalTimer(&miniTick_);
+  if (saveWrite_ != 0) {
+    if (engine::WriteBehind::Waiting(saveWrite_)) WriteSave();
+    engine::WriteBehind::Unregister(saveWrite_);
+    saveWrite_ = 0;
+  }
 }
 
 void DataController::EnsurePaths() {

@@ -23,6 +23,7 @@
 #include "platform/LocalClock.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/WriteBehind.h"
 
 namespace mk {
 
@@ -298,10 +299,19 @@ void DataController::ResetData() {
   SaveData(false);
 }
 
+// Inside a frame the write waits for the frame's end (or for the next other
+// durable write), so the saves a frame asks for become one.
 void DataController::SaveData(bool postData) {
   EnsurePaths();
   EnsureGameData();
   shouldPostData = postData;
+  if (saveWrite_ == 0) saveWrite_ = engine::WriteBehind::Register([this] { WriteSave(); });
+  if (engine::WriteBehind::Defer(saveWrite_)) return;
+  WriteSave();
+}
+
+void DataController::WriteSave() {
+  if (!gameData) return;
   gameData->SaveTime = Now();
   lastSaveOk_ = SaveFile::Write(dataPath, *gameData, KEY);
 }

@@ -42,36 +42,134 @@ std::u16string Utils::XOROperator(std::u16string_view input, std::u16string_view
   return output;
 }
 
+namespace {
+
+// Writes one code point as UTF-8 at `p` and returns the end; a lone
+// surrogate is written as its own three bytes, as the two-step conversion did.
+char* PutUtf8(char* p, char32_t code) {
+  if (code < 0x80) {
+    *p++ = static_cast<char>(code);
+  } else if (code < 0x800) {
+    *p++ = static_cast<char>(0xC0 | (code >> 6));
+    *p++ = static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    *p++ = static_cast<char>(0xE0 | (code >> 12));
+    *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    *p++ = static_cast<char>(0xF0 | (code >> 18));
+    *p++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return p;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+  char buffer[4];
+  out.append(buffer, static_cast<std::size_t>(PutUtf8(buffer, code) - buffer));
+}
+
+// Reads the code point at `i` as Utf8ToUtf16 does (malformed input reads
+// U+FFFD) and returns how many bytes it took.
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& code) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const auto continuation = [&](std::size_t k) { return k < text.size() && (byte(k) & 0xC0) == 0x80; };
+  const unsigned char lead = byte(i);
+  code = 0xFFFD;
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF && continuation(i + 1)) {
+    code = (char32_t(lead & 0x1F) << 6) | (byte(i + 1) & 0x3F);
+    return 2;
+  }
+  if (lead >= 0xE0 && lead <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+    code = (char32_t(lead & 0x0F) << 12) | (char32_t(byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F);
+    if (code < 0x800) code = 0xFFFD;  // overlong form
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
+    code = (char32_t(lead & 0x07) << 18) | (char32_t(byte(i + 1) & 0x3F) << 12) |
+           (char32_t(byte(i + 2) & 0x3F) << 6) | (byte(i + 3) & 0x3F);
+    if (code < 0x10000 || code > 0x10FFFF) code = 0xFFFD;
+    return 4;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// One pass over the bytes: each code point is split into UTF-16 units, each
+// unit XOR-ed with the key's unit at its position, and the units joined
+// back into UTF-8 (a high surrogate waits for the unit after it).
 std::string Utils::XOROperator(std::string_view input, std::string_view key) {
-  return Utf16ToUtf8(XOROperator(Utf8ToUtf16(input), Utf8ToUtf16(key)));
+  const std::u16string keyUnits = Utf8ToUtf16(key);
+  if (keyUnits.empty()) throw std::invalid_argument("the scrambler key must not be empty");
+  // Every input byte gives at most one unit and every unit at most three bytes.
+  std::string out(input.size() * 3 + 4, '\0');
+  char* p = out.data();
+  std::size_t keyAt = 0;
+  char32_t pendingHigh = 0;
+  const auto emit = [&](char16_t raw) {
+    const char16_t u = static_cast<char16_t>(raw ^ keyUnits[keyAt]);
+    if (++keyAt == keyUnits.size()) keyAt = 0;
+    if (pendingHigh) {
+      if (u >= 0xDC00 && u <= 0xDFFF) {
+        p = PutUtf8(p, 0x10000 + ((pendingHigh - 0xD800) << 10) + (u - 0xDC00));
+        pendingHigh = 0;
+        return;
+      }
+      p = PutUtf8(p, pendingHigh);
+      pendingHigh = 0;
+    }
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      pendingHigh = u;
+    } else {
+      p = PutUtf8(p, u);
+    }
+  };
+  std::size_t i = 0;
+  while (i < input.size()) {
+    const auto lead = static_cast<unsigned char>(input[i]);
+    if (lead < 0x80 && !pendingHigh) {
+      // The common case: an ASCII byte and a key unit.
+      const char16_t u = static_cast<char16_t>(lead ^ keyUnits[keyAt]);
+      if (u < 0x80) {
+        *p++ = static_cast<char>(u);
+        if (++keyAt == keyUnits.size()) keyAt = 0;
+        ++i;
+        continue;
+      }
+    }
+    if (lead < 0x80) {
+      emit(lead);
+      ++i;
+      continue;
+    }
+    char32_t code = 0;
+    i += DecodeUtf8(input, i, code);
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      emit(static_cast<char16_t>(0xD800 + (code >> 10)));
+      emit(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+    } else {
+      emit(static_cast<char16_t>(code));
+    }
+  }
+  if (pendingHigh) p = PutUtf8(p, pendingHigh);
+  out.resize(static_cast<std::size_t>(p - out.data()));
+  return out;
 }
 
 std::u16string Utils::Utf8ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const auto continuation = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
   std::size_t i = 0;
   while (i < text.size()) {
-    const unsigned char lead = byte(i);
-    char32_t code = 0xFFFD;
-    std::size_t length = 1;
-    if (lead < 0x80) {
-      code = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF && continuation(i + 1)) {
-      code = (char32_t(lead & 0x1F) << 6) | (byte(i + 1) & 0x3F);
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
-      code = (char32_t(lead & 0x0F) << 12) | (char32_t(byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F);
-      length = 3;
-      if (code < 0x800) code = 0xFFFD;  // overlong form
-    } else if (lead >= 0xF0 && lead <= 0xF4 && continuation(i + 1) && continuation(i + 2) &&
-               continuation(i + 3)) {
-      code = (char32_t(lead & 0x07) << 18) | (char32_t(byte(i + 1) & 0x3F) << 12) |
-             (char32_t(byte(i + 2) & 0x3F) << 6) | (byte(i + 3) & 0x3F);
-      length = 4;
-      if (code < 0x10000 || code > 0x10FFFF) code = 0xFFFD;
-    }
+    char32_t code = 0;
+    i += DecodeUtf8(text, i, code);
     if (code >= 0x10000) {
       code -= 0x10000;
       out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
@@ -79,7 +177,6 @@ std::u16string Utils::Utf8ToUtf16(std::string_view text) {
     } else {
       out.push_back(static_cast<char16_t>(code));
     }
-    i += length;
   }
   return out;
 }
@@ -94,21 +191,7 @@ std::string Utils::Utf16ToUtf8(std::u16string_view text) {
       code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     }
-    if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+    AppendUtf8(out, code);
   }
   return out;
 }

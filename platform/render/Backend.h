@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,9 @@ class Backend {
   virtual bool IsHeadless() const = 0;
   // Where the window is on the display (headless: the screen at 0, 0).
   virtual WindowRect WindowBounds() const = 0;
+  // Frames put on screen so far; a window skips a frame that draws what it
+  // already shows (headless: none are shown).
+  virtual std::uint64_t FramesShown() const { return 0; }
 };
 
 // A resizable window drawn with SDL's renderer; the interface keeps its 9:16

@@ -24,6 +24,7 @@ struct Vertex {
   Vec2 position;  // screen pixels
   Vec2 uv;        // 0..1 over the atlas page
   Color color;
+  bool operator==(const Vertex&) const = default;
 };
 
 enum class CommandKind { Triangles, Text };
@@ -38,6 +39,7 @@ struct DrawCommand {
   int firstIndex = 0;
   int indexCount = 0;
   int text = -1;  // index into RenderList::texts
+  bool operator==(const DrawCommand&) const = default;
 };
 
 struct TextRun {
@@ -46,6 +48,7 @@ struct TextRun {
   bool bold = false;
   Color color;
   Vec2 topLeft;  // screen pixels
+  bool operator==(const TextRun&) const = default;
 };
 
 // Everything a frame draws, back to front, in screen pixels. Built by the
@@ -69,6 +72,9 @@ class RenderList {
   const std::vector<int>& indices() const { return indices_; }
   const std::vector<DrawCommand>& commands() const { return commands_; }
   const std::vector<TextRun>& texts() const { return texts_; }
+
+  // The same draws in the same order: a window need not show it again.
+  bool operator==(const RenderList&) const = default;
 
  private:
   DrawCommand& CommandFor(int atlas, bool grayscale);

@@ -1,14 +1,15 @@
 #include <SDL.h>
 
-#include <cstring>
 #include <map>
 #include <optional>
 
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/render/Backend.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/WindowFit.h"
 #include "platform/render/detail/SdlDraw.h"
+#include "platform/render/detail/WindowSetup.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiRuntime.h"
@@ -55,7 +56,6 @@ class WindowBackend final : public Backend {
         runtime_(Application::Current()) {
     runtime_.buildEveryFrame = true;
     UpdateScreenSize();
-    lastPresent_ = SDL_GetPerformanceCounter();
   }
 
   ~WindowBackend() override {
@@ -70,21 +70,30 @@ class WindowBackend final : public Backend {
     return !closed_ && !app.QuitRequested();
   }
 
+  // Shows the frame only when it differs from the one on screen (or the
+  // window lost its pixels); otherwise sleeps until an event or the next tick.
   void Present() override {
     UpdateScreenSize();
-    DrawLetterboxed(runtime_.renderList());
-    SDL_RenderPresent(renderer_);
-    // The application's frame rate when it sets one, else the window's.
-    const int fps = Application::Current().targetFrameRate > 0 ? Application::Current().targetFrameRate
-                                                               : options_.targetFrameRate;
-    if (!vsync_ && fps > 0) {
-      // No vsync: sleep off the rest of the frame.
-      const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-      const double elapsed = (SDL_GetPerformanceCounter() - lastPresent_) / frequency;
-      const double frame = 1.0 / fps;
-      if (elapsed < frame) SDL_Delay(static_cast<Uint32>((frame - elapsed) * 1000.0));
+    const RenderList& list = runtime_.renderList();
+    const std::uint64_t atlases = AtlasVersions();
+    const bool changed = mustRedraw_ || atlases != shownAtlases_ || !(list == shown_) ||
+                         !(box_ == shownBox_) ||
+                         !(runtime_.clearColor == shownClear_);
+    if (!changed) {
+      const double left = pacer_.SecondsLeft(FrameRate());
+      if (left > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000.0));
+      pacer_.Pace(true, 0);
+      return;
     }
-    lastPresent_ = SDL_GetPerformanceCounter();
+    DrawLetterboxed(list);
+    SDL_RenderPresent(renderer_);
+    shown_ = list;
+    shownAtlases_ = atlases;
+    shownBox_ = box_;
+    shownClear_ = runtime_.clearColor;
+    mustRedraw_ = false;
+    ++framesShown_;
+    pacer_.Pace(vsync_, FrameRate());
   }
 
   // The whole window as the player sees it, bars included.
@@ -102,6 +111,7 @@ class WindowBackend final : public Backend {
     UpdateScreenSize();
   }
   bool IsHeadless() const override { return false; }
+  std::uint64_t FramesShown() const override { return framesShown_; }
   WindowRect WindowBounds() const override {
     WindowRect r;
     SDL_GetWindowPosition(window_, &r.x, &r.y);
@@ -112,6 +122,20 @@ class WindowBackend final : public Backend {
   void SetVsync(bool on) { vsync_ = on; }
 
  private:
+  // The application's frame rate when it sets one, else the window's.
+  static std::uint64_t AtlasVersions() {
+    std::uint64_t sum = 0;
+    for (int i = 0; i < Sprites::AtlasCount(); ++i) {
+      if (const SpriteAtlas* atlas = Sprites::AtlasById(i)) sum += static_cast<std::uint64_t>(atlas->version()) + 1;
+    }
+    return sum;
+  }
+
+  int FrameRate() const {
+    const int app = Application::Current().targetFrameRate;
+    return app > 0 ? app : options_.targetFrameRate;
+  }
+
   // The game's screen is the letterboxed 9:16 part of the window, so every
   // window shape shows the whole interface.
   void UpdateScreenSize() {
@@ -166,6 +190,11 @@ class WindowBackend final : public Backend {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateScreenSize();
+            mustRedraw_ = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+            mustRedraw_ = true;
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             app.SetFocused(true);
@@ -178,6 +207,7 @@ class WindowBackend final : public Backend {
             break;
           case SDL_WINDOWEVENT_RESTORED:
             app.SetPaused(false);
+            mustRedraw_ = true;
             break;
           default:
             break;
@@ -250,69 +280,24 @@ class WindowBackend final : public Backend {
   float pixelScale_ = 1.f;
   bool closed_ = false;
   bool vsync_ = false;
-  Uint64 lastPresent_ = 0;
+  detail::FramePacer pacer_;
+  RenderList shown_;  // what the window shows now
+  std::uint64_t shownAtlases_ = 0;
+  WindowRect shownBox_{};
+  Color shownClear_;
+  bool mustRedraw_ = true;
+  std::uint64_t framesShown_ = 0;
 };
-
-// The first display's area clear of panels and docks.
-WindowRect UsableBounds() {
-  SDL_Rect r{};
-  if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) {
-    if (SDL_GetDisplayBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) r = {0, 0, 1280, 1024};
-  }
-  return {r.x, r.y, r.w, r.h};
-}
-
-void SetIcon(SDL_Window* window, const PixelImage& icon) {
-  if (icon.empty()) return;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels().data()), icon.width(),
-                                         icon.height(), 32, icon.width() * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return;
-  SDL_SetWindowIcon(window, surface);
-  SDL_FreeSurface(surface);
-}
 
 }  // namespace
 
 std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions& options, std::string* error) {
-  auto fail = [&](const std::string& what) -> std::unique_ptr<Backend> {
-    const std::string reason = what + ": " + SDL_GetError();
-    Log::Error("Window: {}", reason);
-    if (error) *error = reason;
-    return nullptr;
-  };
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
-  // Without a display SDL falls back to its invisible stand-ins; a game that
-  // nobody can see must not run until killed.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  const bool standIn = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-  if (standIn && !(asked && *asked)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    const std::string reason = "no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
-    Log::Error("Window: {}", reason);
-    if (error) *error = reason;
-    return nullptr;
-  }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  const WindowRect place = PlaceWindow(UsableBounds(), options.width, options.height);
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) return fail("cannot open a window");
-  SetIcon(window, options.icon);
-  const Uint32 vsyncFlag = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
-    SDL_DestroyWindow(window);
-    return fail("cannot create a renderer");
-  }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
-  Log::Info("Window: {}x{} at {},{} with the {} renderer", place.width, place.height, place.x, place.y,
-            info.name ? info.name : "?");
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool vsync = false;
+  if (!detail::OpenWindow(options, window, renderer, vsync, error)) return nullptr;
   auto backend = std::make_unique<WindowBackend>(window, renderer, options);
-  backend->SetVsync((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
+  backend->SetVsync(vsync);
   return backend;
 }
 

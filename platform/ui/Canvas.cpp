@@ -91,8 +91,9 @@ void Canvas::PlaceOnScreen() {
   t.SetPosition(screen * 0.5f);
 }
 
-std::vector<Canvas*> Canvas::RootCanvasesInOrder() {
-  std::vector<Canvas*> roots;
+const std::vector<Canvas*>& Canvas::RootCanvasesInOrder() {
+  static std::vector<Canvas*> roots;
+  roots.clear();
   for (Canvas* c : EnabledList()) {
     if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
   }

@@ -29,7 +29,8 @@ class Canvas : public Component {
 
   // Places every root canvas on the screen (size, position, scale).
   static void UpdateRootCanvases();
-  static std::vector<Canvas*> RootCanvasesInOrder();
+  // The list is reused by the next call.
+  static const std::vector<Canvas*>& RootCanvasesInOrder();
   static const std::vector<Canvas*>& Enabled();
 
  protected:

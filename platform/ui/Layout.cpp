@@ -27,8 +27,9 @@ void LayoutTree(GameObject* go) {
 
 }  // namespace
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-  std::vector<RectTransform*> children;
+const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() const {
+  std::vector<RectTransform*>& children = children_;
+  children.clear();
   GameObject* go = gameObject();
   for (int i = 0; i < go->ChildCount(); ++i) {
     GameObject* c = go->Child(i);
@@ -59,7 +60,8 @@ void LayoutGroup::PlaceChild(RectTransform* child, float x, float yFromTop, Vec2
 }
 
 void HorizontalOrVerticalLayoutGroup::Arrange() {
-  std::vector<RectTransform*> children = LayoutChildren();
+  std::vector<RectTransform*>& children = ordered_;
+  children = LayoutChildren();
   if (children.empty()) return;
   if (reverseArrangement) std::reverse(children.begin(), children.end());
   auto* rt = GetComponent<RectTransform>();
@@ -74,7 +76,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
   const bool expandCross = vertical_ ? childForceExpandWidth : childForceExpandHeight;
   const int n = static_cast<int>(children.size());
 
-  std::vector<Vec2> sizes;
+  std::vector<Vec2>& sizes = sizes_;
+  sizes.clear();
   float total = spacing * static_cast<float>(n - 1);
   for (RectTransform* c : children) {
     Vec2 s = ChildSize(c);
@@ -106,7 +109,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
 }
 
 Vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() {
-  const std::vector<RectTransform*> children = LayoutChildren();
+  const std::vector<RectTransform*>& children = LayoutChildren();
   float main = children.empty() ? 0.f : spacing * static_cast<float>(children.size() - 1);
   float cross = 0.f;
   for (RectTransform* c : children) {
@@ -138,7 +141,7 @@ void GridLayoutGroup::GridShape(int count, int& columns, int& rows) {
 }
 
 void GridLayoutGroup::Arrange() {
-  const std::vector<RectTransform*> children = LayoutChildren();
+  const std::vector<RectTransform*>& children = LayoutChildren();
   const int n = static_cast<int>(children.size());
   if (n == 0) return;
   int columns = 1, rows = 1;

@@ -35,11 +35,15 @@ class LayoutGroup : public Component {
   virtual Vec2 PreferredSize() = 0;
 
  protected:
-  std::vector<RectTransform*> LayoutChildren() const;
+  // The active children that take part, in a list reused by the next call.
+  const std::vector<RectTransform*>& LayoutChildren() const;
   // Puts a child's top-left corner at (x, y) below the top-left of this
   // rectangle, with the given size.
   static void PlaceChild(RectTransform* child, float x, float yFromTop, Vec2 size);
   static Vec2 ChildSize(RectTransform* child);
+
+ private:
+  mutable std::vector<RectTransform*> children_;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -59,6 +63,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
  private:
   bool vertical_;
+  std::vector<RectTransform*> ordered_;
+  std::vector<Vec2> sizes_;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

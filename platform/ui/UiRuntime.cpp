@@ -42,9 +42,8 @@ UiRuntime* UiRuntime::Current() { return gCurrent; }
 const render::RenderList& UiRuntime::BuildRenderList() {
   LayoutRebuilder::RebuildAll();
   list_.Clear();
-  std::vector<DrawEntry> entries;
-  CollectDrawOrder(entries);
-  for (const DrawEntry& e : entries) {
+  CollectDrawOrder(entries_);
+  for (const DrawEntry& e : entries_) {
     if (e.alpha <= 0.f) continue;
     if (e.clipped) list_.PushClip(e.clip);
     e.graphic->Populate(list_, e.alpha);

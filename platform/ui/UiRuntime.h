@@ -4,6 +4,7 @@
 
 #include "platform/Math.h"
 #include "platform/render/RenderList.h"
+#include "platform/ui/DrawOrder.h"
 
 namespace engine {
 class Application;
@@ -38,6 +39,7 @@ class UiRuntime {
   std::uint64_t inputHook_ = 0;
   std::uint64_t renderHook_ = 0;
   render::RenderList list_;
+  std::vector<DrawEntry> entries_;
 };
 
 }  // namespace engine::ui

@@ -16,6 +16,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
 
@@ -96,6 +97,7 @@ class MergeEventPlayTest : public ::testing::Test {
     // The opening and the passes' introductions are not what these tests play.
     for (const char* done : {"3_1_3", "ShowEventPass", "ShowEventPass2", "ShowEventRank2"})
       data.Tutorials.push_back(done);
+    MarkIntroductionsPlayed(data);
     for (auto& c : data.collectibles)
       if (c.id == 2000000) c.amount = 100;
     ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));

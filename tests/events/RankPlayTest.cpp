@@ -22,6 +22,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
 
@@ -117,6 +118,7 @@ class RankPlayTest : public ::testing::Test {
     data.Tutorials.insert(data.Tutorials.end(), {"ShowEventPass2", "ShowEventPass"});
     // The merge results are known already, so no discovery popup covers the board.
     for (int l = 1; l <= 10; ++l) data.ListDiscoveryID.push_back("2_1_" + std::to_string(l));
+    MarkIntroductionsPlayed(data);
     ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
     // The daily reward calendar has opened on the test clock's day, so it covers no button.
     engine::PreferenceStore prefs(dir_ / "prefs.sqlite3");

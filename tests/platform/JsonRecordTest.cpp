@@ -233,3 +233,62 @@ TEST(JsonMappingTest, TypeTagsComeOnlyFromTheRegisteredList) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Awkward {
+  std::string Text;
+  std::vector<bool> Flags;
+  std::vector<std::vector<int>> Rows;
+  std::vector<float> Ratios;
+  std::vector<double> Stamps;
+  std::int8_t Small = 0;
+  unsigned char Byte = 0;
+  std::uint64_t Huge = 0;
+  std::int64_t Least = 0;
+  Shade shade = Shade::Dark;
+  std::vector<Inner> Cells;
+  ENGINE_JSON_FIELDS(Text, Flags, Rows, Ratios, Stamps, Small, Byte, Huge, Least, shade, Cells)
+};
+
+// What the record's document dumps to: the text ToJson must keep producing.
+template <class T>
+std::string DumpOfDocument(const T& record) {
+  engine::json_detail::Out out;
+  engine::json_detail::Write<engine::json_detail::Dialect::PlainRecord>(out, record);
+  return engine::json_detail::Dump(out, false);
+}
+
+}  // namespace
+
+TEST(JsonRecordTest, CompactTextIsByteForByteTheDocumentsDump) {
+  const std::vector<std::string> texts = {
+      "",
+      "plain words 123",
+      "quote \" backslash \\ slash /",
+      std::string("controls \b\f\n\r\t \x01 \x1f \x7f and a nul ") + '\0' + "inside",
+      "caf\xc3\xa9 \xf0\x9f\x8d\x95 \xe2\x82\xac",
+      "broken \xff\xfe tail \xc3",
+      "overlong \xc0\xaf and a lone surrogate \xed\xa0\x80",
+  };
+  const std::vector<float> ratios = {0.f, -0.f, 0.1f, 1.f / 3.f, 1e-7f, 3.4e38f, -2.5f, 16777216.f,
+                                     std::numeric_limits<float>::quiet_NaN(),
+                                     std::numeric_limits<float>::infinity()};
+  const std::vector<double> stamps = {0.0, 1e12, 1e16, 1e-5, 123456789.125, -1e300, 5e-324,
+                                      std::numeric_limits<double>::quiet_NaN()};
+  for (const std::string& text : texts) {
+    Awkward record;
+    record.Text = text;
+    record.Flags = {true, false, true};
+    record.Rows = {{}, {1, -2, 3}, {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}};
+    record.Ratios = ratios;
+    record.Stamps = stamps;
+    record.Small = -128;
+    record.Byte = 255;
+    record.Huge = std::numeric_limits<std::uint64_t>::max();
+    record.Least = std::numeric_limits<std::int64_t>::min();
+    record.Cells = {{1, 2}, {-3, 4}};
+    EXPECT_EQ(engine::JsonRecord::ToJson(record), DumpOfDocument(record)) << text;
+    EXPECT_EQ(engine::JsonRecord::ToJson(Awkward{}), DumpOfDocument(Awkward{}));
+  }
+}

@@ -218,5 +218,41 @@ TEST(ToolHelperCopyTest, CloneJsonIsADeepCopyAndRandomPickIsUniformOverTheList) 
   EXPECT_EQ(ToolHelper::GetRandomInList(std::vector<std::string>{}), "");
 }
 
+// The UTF-8 scrambler in one pass gives what converting to UTF-16, scrambling
+// the units and converting back gives, for any bytes and keys.
+TEST(UtilsTest, Utf8ScramblerMatchesTheTwoStepConversion) {
+  const auto twoStep = [](std::string_view text, std::string_view key) {
+    return Utils::Utf16ToUtf8(Utils::XOROperator(Utils::Utf8ToUtf16(text), Utils::Utf8ToUtf16(key)));
+  };
+  const std::vector<std::string> keys = {
+      "MKitchen9", "k", "caf\xc3\xa9", "\xf0\x9f\x8d\x95", "\xed\xa0\x80\xed\xb0\x80",  // lone surrogates
+      "\xed\x9f\xbf\xe2\x82\xac"};
+  const std::vector<std::string> texts = {
+      "",
+      "{\"Level\":3,\"userID\":\"abc\"}",
+      "caf\xc3\xa9 \xf0\x9f\x8d\x95\xf0\x9f\x8d\x95 \xe2\x82\xac",
+      "broken \xff\xfe\xc3 \xc0\xaf \xe0\x80\x80 \xf4\x90\x80\x80 \xf0\x9f\x8d",
+      std::string("nul ") + '\0' + " inside",
+      "\xed\xa0\x80\xed\xb0\x80 surrogates written as bytes",
+  };
+  for (const auto& key : keys) {
+    for (const auto& text : texts) {
+      EXPECT_EQ(Utils::XOROperator(text, key), twoStep(text, key)) << key << " / " << text;
+    }
+  }
+  // Random bytes, which hit every malformed form and every surrogate pairing.
+  std::uint32_t state = 12345;
+  const auto next = [&] { return state = state * 1664525u + 1013904223u; };
+  for (int round = 0; round < 300; ++round) {
+    std::string text(next() % 64, '\0');
+    for (char& c : text) c = static_cast<char>(next() >> 24);
+    std::string key(1 + next() % 8, '\0');
+    for (char& c : key) c = static_cast<char>(next() >> 24);
+    if (Utils::Utf8ToUtf16(key).empty()) continue;
+    ASSERT_EQ(Utils::XOROperator(text, key), twoStep(text, key)) << "round " << round;
+  }
+  EXPECT_THROW(Utils::XOROperator(std::string_view("x"), std::string_view("")), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace mk

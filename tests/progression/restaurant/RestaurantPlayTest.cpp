@@ -13,6 +13,7 @@
 #include "core/store/SaveFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/JsonRecord.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
@@ -234,6 +235,12 @@ TEST(RestaurantGiftPlayTest, TheHostsGiftBubblePaysTheFirstLuckyGiftForAWatchedV
   data.Level = 5;
   data.ListItemInQueue.clear();
   ASSERT_TRUE(SaveFile::Write(dir.Path() / "data.dat", data, key));
+  {
+    // The daily reward calendar has opened on the test clock's day, so it does not cover the host.
+    engine::PreferenceStore prefs(dir.Path() / "prefs.sqlite3");
+    prefs.SetString("DateChangeDailyReward", "2027/03/01");
+    ASSERT_TRUE(prefs.Save());
+  }
   const GameRun out = run("watch", (kData.parent_path() / "tests" / "scenarios" / "restaurant_gift_bubble.txt").string());
   ASSERT_EQ(out.exitCode, 0) << out.out << out.err.substr(out.err.size() > 3000 ? out.err.size() - 3000 : 0);
   std::vector<nlohmann::json> finds, states;
