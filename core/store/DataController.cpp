@@ -10,6 +10,8 @@
 #include "core/services/HubServices.h"
 #include "core/services/LiveEventService.h"
 #include "core/services/ProgressionServices.h"
+#include "core/store/PreferenceKeys.h"
+#include "core/store/SaveFile.h"
 #include "core/timers/GlobalTimer.h"
 #include "core/util/ToolHelper.h"
 #include "platform/Application.h"
@@ -58,14 +60,14 @@ void EraseInstance(std::vector<IngameItemData>& list, const IngameItemData& iid)
 void DataController::OnRegistration() {
   engine::SceneManager::DontDestroyOnLoad(gameObject());
   CanDropBubble = false;
-  Prefs().SetInt("should_show_top_notification", 1);
-  Prefs().SetInt("should_play_hello", 1);
-  Prefs().SetInt("should_open_starter", 1);
+  Prefs().SetInt(PreferenceKeys::should_show_top_notification, 1);
+  Prefs().SetInt(PreferenceKeys::should_play_hello, 1);
+  Prefs().SetInt(PreferenceKeys::should_open_starter, 1);
   engine::Application::Current().targetFrameRate = 60;
 }
 
 void DataController::Start() {
-  Prefs().SetInt("First_Play", 1);
+  Prefs().SetInt(PreferenceKeys::First_Play, 1);
   EnsurePaths();
   if (auto* clock = GlobalTimer::Instance()) {
     clock->SubcribeImmortalTimer(this);
@@ -78,10 +80,10 @@ void DataController::Start() {
   listBubbleID.clear();
   listMiniBubbleID.clear();
   FirstCheckOpen = true;
-  if (!Prefs().HasKey("language_code")) {
+  if (!Prefs().HasKey(PreferenceKeys::language_code)) {
     const std::string name = engine::Localization::Current().CurrentLanguage();
     for (std::size_t i = 0; i < LANGUAGE.size(); ++i) {
-      if (name == LANGUAGE[i]) Prefs().SetString("language_code", LANGUAGE_CODE[i]);
+      if (name == LANGUAGE[i]) Prefs().SetString(PreferenceKeys::language_code, LANGUAGE_CODE[i]);
     }
   }
 }
@@ -92,8 +94,8 @@ void DataController::OnDestroy() {
 
 void DataController::EnsurePaths() {
   if (!dataPath.empty()) return;
-  dataPath = engine::DataFolder::File("data.dat").string();
-  dataPathBackUp = engine::DataFolder::File("dataBackUp.dat").string();
+  dataPath = engine::DataFolder::File(std::string(SaveFile::kDataFile)).string();
+  dataPathBackUp = engine::DataFolder::File(std::string(SaveFile::kBackUpFile)).string();
   KEY = engine::Settings::Current().GetString("save.key");
   // The application refuses an empty key at start; a test that forgets one gets no save.
   if (KEY.empty()) engine::Log::Error("the setting save.key is empty: the save cannot be scrambled");
@@ -123,8 +125,8 @@ int DataController::Energy() { return GetCollectibleById(ENERGY_ID).amount; }
 
 bool DataController::PassPerkOwned() {
   auto& events = Service<LiveEventService>::Get();
-  const bool orderPassPerk = Prefs().GetInt("ep_BuyPack", 0) == 1 && events.CanDisPlayPackAfterOpen() &&
-                             IsDoneTutorial("ShowEventPass") && Prefs().GetInt("vip_item_status_0", 0) == 2;
+  const bool orderPassPerk = Prefs().GetInt(LiveEventService::kBuyPackKey, 0) == 1 && events.CanDisPlayPackAfterOpen() &&
+                             IsDoneTutorial("ShowEventPass") && Prefs().GetInt(LiveEventService::VipItemStatusKey(0), 0) == 2;
   const bool mergePassPerk = events.IsBuyPackSuper() && events.CanDisplayEventPass() &&
                              IsDoneTutorial("ShowEventPass2");
   return orderPassPerk || mergePassPerk;
@@ -202,8 +204,8 @@ void DataController::SetLevel(int value) {
   EnsureGameData();
   gameData->Level = value;
   Service<DailyOrdersService>::Get().CheckNewDailyUnlock(value);
-  if (Prefs().GetInt("CURRENT_PLAYER_LEVEL", 1) < value) {
-    Prefs().SetInt("CURRENT_PLAYER_LEVEL", value);
+  if (Prefs().GetInt(PreferenceKeys::CURRENT_PLAYER_LEVEL, 1) < value) {
+    Prefs().SetInt(PreferenceKeys::CURRENT_PLAYER_LEVEL, value);
     Prefs().Save();
   }
 }
@@ -405,7 +407,7 @@ bool DataController::IsContainInListMiniBubbleID(const std::string& ID) const {
 
 bool DataController::CheckSaleItem(const std::string& id) const {
   for (int i = 0; i <= 5; ++i) {
-    if (Prefs().GetString("active_freebies_" + std::to_string(i)) == id) return true;
+    if (Prefs().GetString(PreferenceKeys::ActiveFreebies(i)) == id) return true;
   }
   return false;
 }

@@ -23,8 +23,9 @@ namespace mk {
 class DataController final : public engine::Singleton<DataController>, public ITimer {
  public:
   static constexpr int ENERGY_COOLDOWN = 120;
-  static constexpr int ENERGY_MAX = 100;
-  static constexpr int ENERGY_MAX_EVENT_PASS = 150;
+  // The caps are the save record's; the data store names them too.
+  static constexpr int ENERGY_MAX = GameData::MAX_ENERGY;
+  static constexpr int ENERGY_MAX_EVENT_PASS = GameData::MAX_ENERGY_EVENT_PASS;
   static constexpr int COIN_ID = 1000000;
   static constexpr int GEM_ID = 2000000;
   static constexpr int ENERGY_ID = 3000000;

@@ -16,6 +16,7 @@
 #include "core/services/PlayerDataService.h"
 #include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
+#include "core/store/PreferenceKeys.h"
 #include "core/store/SaveFile.h"
 #include "core/util/ToolHelper.h"
 #include "platform/Application.h"
@@ -92,10 +93,10 @@ void DataController::LoadData(bool) {
   LoadLocalData();
   LoadVersiondata();
   GetRemoteCMP();
-  if (Prefs().GetInt("FirstLaunch", 0) == 0) {
+  if (Prefs().GetInt(PreferenceKeys::FirstLaunch, 0) == 0) {
     VantorAnalyticController::LevelLog(1);
     Service<AdsService>::Get().LogLevelStart(1);
-    Prefs().SetInt("FirstLaunch", 1);
+    Prefs().SetInt(PreferenceKeys::FirstLaunch, 1);
   }
   auto& ads = Service<AdsService>::Get();
   ads.AllowSilentPurchases();
@@ -155,8 +156,8 @@ void DataController::LoadLocalData() {
   CheckDataValid();
   ReSetListGameCurrentTasks();
   ReCheckGameTask();
-  if (Prefs().GetInt("CURRENT_PLAYER_LEVEL", 1) < gameData->Level) {
-    Prefs().SetInt("CURRENT_PLAYER_LEVEL", gameData->Level);
+  if (Prefs().GetInt(PreferenceKeys::CURRENT_PLAYER_LEVEL, 1) < gameData->Level) {
+    Prefs().SetInt(PreferenceKeys::CURRENT_PLAYER_LEVEL, gameData->Level);
     Prefs().Save();
   }
   RunDailySetUp();
@@ -208,7 +209,7 @@ void DataController::CheckDataValid() {
     Config().LogEvent(AnalyticsEvent::LevelEqual0);
     valid = false;
   }
-  if (Prefs().HasKey("CURRENT_PLAYER_LEVEL")) valid = valid && gameData->Level >= Prefs().GetInt("CURRENT_PLAYER_LEVEL", 1);
+  if (Prefs().HasKey(PreferenceKeys::CURRENT_PLAYER_LEVEL)) valid = valid && gameData->Level >= Prefs().GetInt(PreferenceKeys::CURRENT_PLAYER_LEVEL, 1);
   if (!valid) {
     engine::Log::Info("data is invalid");
     ResetGameDataFromBackUp();
@@ -236,7 +237,7 @@ bool DataController::RestoreFromBackUp() {
     if (!raw) throw std::runtime_error("dataBackUp.dat cannot be read");
     gameData = std::make_unique<GameData>(SaveFile::Decode(*raw, KEY));
     Config().LogUsingBackUpData(*raw);
-    Prefs().SetInt("CURRENT_PLAYER_LEVEL", gameData->Level);
+    Prefs().SetInt(PreferenceKeys::CURRENT_PLAYER_LEVEL, gameData->Level);
     Prefs().Save();
     SaveData(false);
     return true;
