@@ -19,7 +19,12 @@ namespace mk {
 // The one store of player data and game tables. It owns the save record and
 // keeps it for the whole run; every feature changes it in place and calls
 // SaveData when a change must survive. None of its writes saves or announces
-// by itself unless it says so.
+// by itself unless it says so. What it needs of the features above core (the
+// orders, the board screen, the hub, the ads, the live events) it asks through
+// the services of core/services/. Its operations live by concern:
+// DataControllerCurrencies.cpp, DataControllerItems.cpp, DataControllerOrders.cpp,
+// DataControllerSave.cpp, DataControllerLoad.cpp, and DataController.cpp for
+// the rest (life in the scene, tables, discoveries, tutorials, version, posting).
 class DataController final : public engine::Singleton<DataController>, public ITimer {
  public:
   static constexpr int ENERGY_COOLDOWN = 120;
