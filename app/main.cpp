@@ -15,12 +15,12 @@
 #include "core/analytics/VantorSdkBridge.h"
 #include "core/boot/GameBoot.h"
 #include "monetization/MonetizationBoot.h"
+#include "events/EventsBoot.h"
 #include "core/boot/ScriptWatches.h"
 #include "core/devtools/ContentChecker.h"
 #include "core/devtools/TableChecks.h"
 #include "core/notifications/LocalNotificationManager.h"
 #include "core/services/Service.h"
-#include "events/EventServiceRegistration.h"
 #include "platform/CommandLine.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   mk::RegisterBoard();
   mk::RegisterProgression();
   mk::RegisterMonetization();
-  mk::RegisterEventServices();
+  mk::RegisterEvents();
   engine::ui::RegisterGalleryScene();
   engine::ScriptDriver::RegisterDescriber(engine::ui::DescribeWidgets);
   mk::RegisterScriptWatches();

@@ -13,6 +13,8 @@
 #include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
 #include "monetization/offers/HourglassCanvas.h"
+#include "monetization/shop/ShopElements.h"
+#include "monetization/shop/ShopPanelController.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/UiFactory.h"
@@ -38,6 +40,8 @@ class MergeScreenStart final : public engine::Component {
   }
 };
 
+}  // namespace
+
 void BuildBoardScreen() {
   namespace ui = engine::ui::factory;
   auto* canvas = ui::MakeCanvas("BoardScreen", 0)->gameObject();
@@ -51,6 +55,8 @@ void BuildBoardScreen() {
   auto* state = ui::MakeCanvas("GamePlayState", 400)->gameObject();
   state->AddComponent<GamePlayState>();
 }
+
+namespace {
 
 // The main board of the scene, when the merge screen is showing.
 BoardController* MainBoard() {
@@ -106,6 +112,12 @@ void RegisterBoard() {
   // A player stuck waiting for producers is offered the hourglass pack.
   BoardHubSeam::Current().showOfferHourglass = [] {
     if (!engine::SceneManager::FindObjectOfType<HourglassCanvas>()) HourglassCanvas::Spawn();
+  };
+  // The merge screen's shop button and its badge of the free daily offers.
+  BoardHubSeam::Current().openShop = [] { ShopPanelController::Spawn("", false); };
+  BoardHubSeam::Current().freeDailyOfferActive = [] {
+    return DailyOfferElement::IsOfferActive(GamePlayState::kFreeOffer) ||
+           DailyOfferElement::IsOfferActive(GamePlayState::kEnergyChestOffer);
   };
   RegisterBoardServices();
 }

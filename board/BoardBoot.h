@@ -6,5 +6,7 @@ namespace mk {
 void RegisterBoard();
 // Registers only what core reaches of the board screen; RegisterBoard includes it.
 void RegisterBoardServices();
+// Builds the board screen's part of the "Merge" scene: board, bar, inventory button and screen state.
+void BuildBoardScreen();
 
 }  // namespace mk

@@ -4,6 +4,7 @@
 
 #include "board/BoardHubSeam.h"
 #include "board/BoardRules.h"
+#include "board/EffectItemController.h"
 #include "board/GameBoardEnvironment.h"
 #include "board/ItemController.h"
 #include "board/screen/Retention.h"
@@ -153,26 +154,33 @@ ItemController* BoardController::ViewOf(const std::string& instanceId) {
 
 void BoardController::Sync() {
   dirty_ = false;
-  const double now = env_->Now();
+  ItemViewContext context;
+  context.now = env_->Now();
+  context.playerLevel = env_->PlayerLevel();
+  const std::string opening = env_->CurrentUnlockChest();
+  context.openingChest = !opening.empty();
+  context.openingSlotChanged = opening != openingChestSeen_;
+  openingChestSeen_ = opening;
+  const ResourceHelper* registry = ResourceHelper::Existing();
+  context.task0_1_12Done = registry && registry->IsDoneTask0_1_12;
+  context.miniBoard = model_->params().mini;
   std::map<std::string, engine::Ref<ItemController>> kept;
   for (const auto& record : model_->Records()) {
     GameObject* cell = CellObject(record.Point);
     if (!cell) continue;
     ItemController* view = ViewOf(record.InstanceID);
     if (!view) view = ItemController::Create(cell, *this, record.InstanceID);
+    if (!view) continue;
     if (view->gameObject()->parent() != cell && !view->dragging) {
       view->gameObject()->SetParent(cell, true);
       engine::Tween::MoveLocal(view->gameObject()->transform(), {0.f, 0.f}, 0.25f);
     }
-    view->Show(record, model_->Kind(record), record.InstanceID == model_->selected, now);
+    view->Show(record, model_->Kind(record), record.InstanceID == model_->selected, context);
     kept[record.InstanceID] = view;
   }
   for (auto& [id, ref] : views_) {
     if (kept.count(id)) continue;
-    if (ItemController* gone = ref.Get()) {
-      gone->gameObject()->SetActive(false);
-      engine::Destroy(gone->gameObject());
-    }
+    if (ItemController* gone = ref.Get()) gone->Release();
   }
   views_ = std::move(kept);
 
@@ -191,6 +199,19 @@ void BoardController::Sync() {
   }
 }
 
+namespace {
+constexpr float kLandingSeconds = 0.3f;  // the pop-in of a new item
+constexpr float kFlashSeconds = 0.5f;
+constexpr float kNoteSeconds = 1.2f;
+
+// Shows an effect for a moment; a second flash while one shows keeps the first timer.
+void Flash(ItemController* view, ITEM_EFFECT effect, float seconds) {
+  if (!view || view->effects->IsActive(effect)) return;
+  view->effects->SetActiveItemEff(effect, true);
+  view->effects->SetDelayActiveItemEff(effect, false, seconds);
+}
+}  // namespace
+
 void BoardController::PlayEffects() {
   std::vector<std::string> spawned;
   for (const BoardFx& fx : model_->TakeEffects()) {
@@ -206,6 +227,12 @@ void BoardController::PlayEffects() {
         }
         t.SetLocalScale({0.f, 0.f});
         engine::Tween::Scale(t, 1.f, 0.3f).SetEase(engine::Ease::OutBack);
+        // A plain item lands with a burst once it has reached its cell.
+        const IngameItemData* record = model_->Find(fx.instanceId);
+        if (record && record->ITEM_STATUS == ITEM_STATUS::NONE) {
+          view->effects->SetDelayActiveItemEff(ITEM_EFFECT::effSpawn, true, kLandingSeconds);
+          view->effects->SetDelayActiveItemEff(ITEM_EFFECT::effSpawn, false, kLandingSeconds + kFlashSeconds);
+        }
         break;
       }
       case BoardFx::Kind::Pop:
@@ -213,17 +240,18 @@ void BoardController::PlayEffects() {
         if (std::find(spawned.begin(), spawned.end(), fx.instanceId) != spawned.end()) break;
         if (view) engine::Tween::PunchScale(view->gameObject()->transform(), {0.2f, 0.2f}, 0.3f, 1);
         break;
-      case BoardFx::Kind::Full:
-      case BoardFx::Kind::Recharging: {
+      case BoardFx::Kind::Unlocked: Flash(view, ITEM_EFFECT::effSpawn, kFlashSeconds); break;
+      case BoardFx::Kind::TimeSkip: Flash(view, ITEM_EFFECT::effUseTimeSkip, kFlashSeconds); break;
+      case BoardFx::Kind::TimeAnimation:
+        // The refill is already in the record: its ready markers wait for the clock to fill.
         if (!view) break;
-        auto* note = ui::factory::MakeText(view->gameObject(), fx.kind == BoardFx::Kind::Full ? "goFull" : "goRecharging",
-                                           fx.kind == BoardFx::Kind::Full ? "Board full" : "Recharging", 30.f,
-                                           {0.5f, 1.f}, {0.f, 30.f}, {260.f, 44.f}, Color::FromRgb(0xFFF3C4));
-        note->bold = true;
-        note->alignment = ui::TextAnchor::MiddleCenter;
-        engine::Destroy(note->gameObject(), 1.2f);
+        for (ITEM_EFFECT e : {ITEM_EFFECT::effChestCanDrop, ITEM_EFFECT::effCanDrop, ITEM_EFFECT::goTapMe}) {
+          view->effects->SetActiveItemEff(e, false);
+        }
+        view->effects->ShowClock(1.f, true);
         break;
-      }
+      case BoardFx::Kind::Full: Flash(view, ITEM_EFFECT::goFull, kNoteSeconds); break;
+      case BoardFx::Kind::Recharging: Flash(view, ITEM_EFFECT::goRecharging, kNoteSeconds); break;
       case BoardFx::Kind::Earn: {
         GameObject* cell = CellObject(fx.from);
         const Vec2 from = cell ? cell->transform().position() : Vec2{};

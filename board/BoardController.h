@@ -91,6 +91,7 @@ class BoardController final : public engine::Component, public ITimer, public IM
   std::map<std::string, engine::Ref<ItemController>> views_;
   std::map<int, engine::GameObject*> cells_;
   std::optional<mk::Point> target_;
+  std::string openingChestSeen_;
   bool dirty_ = true;
   bool subscribed_ = false;
   bool globalMove_ = true;

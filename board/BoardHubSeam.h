@@ -21,6 +21,12 @@ struct BoardHubSeam {
   // the amount and the screen point it flies from. It updates the counters.
   std::function<void(const std::string& currency, int amount, engine::Vec2 from)> spawnEarnEffect;
 
+  // The merge screen's order button opens the list of the level's tasks.
+  std::function<void()> openTaskList;
+  // The shop button opens the shop; its badge shows while a free daily offer waits.
+  std::function<void()> openShop;
+  std::function<bool()> freeDailyOfferActive;
+
   static BoardHubSeam& Current() {
     static BoardHubSeam seam;
     return seam;

@@ -38,7 +38,8 @@ struct BoardLists {
 
 // What the view shows beyond the records themselves.
 struct BoardFx {
-  enum class Kind { Spawn, Pop, Full, Recharging, TimeSkip, Tickets, Earn };
+  // Unlocked: freed from a bubble or cobweb; TimeAnimation: the recharge clock runs to full.
+  enum class Kind { Spawn, Pop, Full, Recharging, TimeSkip, Tickets, Earn, Unlocked, TimeAnimation };
   Kind kind = Kind::Spawn;
   std::string instanceId;
   Point from;  // where a new item flies from
@@ -135,6 +136,10 @@ class BoardModel {
   void HardKillCanMerge();
 
   std::vector<BoardFx> TakeEffects();
+  // The recharge clock's time animation to full (a speed-up bought on the selected-item bar).
+  void DoAddTimeAnimation(const std::string& instanceId) { Fx(BoardFx::Kind::TimeAnimation, instanceId); }
+  // The freed item's flash (a cobweb or bubble opened).
+  void ShowUnlocked(const std::string& instanceId) { Fx(BoardFx::Kind::Unlocked, instanceId); }
 
   // At most one bonus bubble of each kind at a time (run flags, not saved).
   static inline bool canAddBubble209_4_1 = true;

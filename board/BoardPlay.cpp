@@ -423,6 +423,7 @@ bool BoardModel::FreeBubble(const std::string& instanceId) {
   if (id == R::kLuckyGift) canAddBubbleLuckyGift = true;
   else env_.OnBubbleFreedMission();
   Fx(BoardFx::Kind::Pop, instanceId, r->Point);
+  Fx(BoardFx::Kind::Unlocked, instanceId, r->Point);
   SetUp(instanceId);
   return true;
 }

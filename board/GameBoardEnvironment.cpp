@@ -12,6 +12,7 @@
 #include "core/timers/GlobalTimer.h"
 #include "core/util/ToolHelper.h"
 #include "events/merge/MergeEventServices.h"
+#include "events/pass/MergeTicketPass.h"
 #include "events/pass/PassEventServices.h"
 #include "events/rank/RankEventServices.h"
 #include "platform/Log.h"
@@ -113,6 +114,7 @@ int GameBoardEnvironment::PassTicketRoom() {
 }
 void GameBoardEnvironment::AddPassTickets(int tickets) {
   DataWrapperPassEvent::SetNewTicket(DataWrapperPassEvent::NewTicket() + tickets);
+  MergeTicketPass::SetupNewLevelAndTicket();
 }
 
 void GameBoardEnvironment::OnRankItemMerged(const IngameItemData&, const IngameItemData&, IngameItemData& result,

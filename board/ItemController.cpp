@@ -4,15 +4,20 @@
 
 #include "board/BoardController.h"
 #include "board/BoardRules.h"
+#include "board/EffectItemController.h"
+#include "core/registry/ResourceHelper.h"
 #include "core/util/ToolHelper.h"
+#include "platform/Assets.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/Tween.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/pool/SmartPool.h"
 
 namespace mk {
 
@@ -37,18 +42,59 @@ float NudgeAt(float t) {
 
 }  // namespace
 
+void ItemController::RegisterTemplate() {
+  if (engine::Assets::HasTemplate(kTemplate)) return;
+  engine::Assets::RegisterTemplate(kTemplate, [](engine::GameObject* parent) {
+    auto* rt = ui::RectTransform::Create("Item", parent);
+    rt->Place(kCentre, {0.f, 0.f}, {kSize, kSize});
+    engine::GameObject* go = rt->gameObject();
+    auto* item = go->AddComponent<ItemController>();
+    item->canvasGroup = go->AddComponent<ui::CanvasGroup>();
+    // The view's own image is the icon: one object fewer per item on every frame.
+    item->Icon = go->AddComponent<ui::Image>();
+    item->Icon->preserveAspect = true;
+    item->effects = EffectItemController::Create(go);
+    return go;
+  });
+}
+
 ItemController* ItemController::Create(engine::GameObject* cell, BoardController& board, const std::string& instanceId) {
-  auto* rt = ui::RectTransform::Create("Item", cell);
-  rt->Place(kCentre, {0.f, 0.f}, {kSize, kSize});
-  engine::GameObject* go = rt->gameObject();
-  auto* item = go->AddComponent<ItemController>();
-  item->instanceId = instanceId;
-  item->board = &board;
-  item->canvasGroup = go->AddComponent<ui::CanvasGroup>();
-  // The view's own image is the icon: one object fewer per item on every frame.
-  item->Icon = go->AddComponent<ui::Image>();
-  item->Icon->preserveAspect = true;
+  RegisterTemplate();
+  engine::GameObject* go = SmartPool::Instance()->Spawn(kTemplate, cell);
+  auto* item = go ? go->GetComponent<ItemController>() : nullptr;
+  if (!item) return nullptr;
+  item->Bind(board, instanceId);
   return item;
+}
+
+// A view from the pool may have shown another item: back to a plain state.
+void ItemController::Bind(BoardController& owner, const std::string& id) {
+  engine::Tween::KillTarget(gameObject());
+  instanceId = id;
+  board = &owner;
+  dragging = false;
+  hint_ = {};
+  hintTime_ = 0.f;
+  iconShown_.clear();
+  setUpFor_.clear();
+  openMe_ = false;
+  statusShown_ = ITEM_STATUS::NONE;
+  canvasGroup->blocksRaycasts = true;
+  SetCanMerge(false);
+  if (ImgEffect) ImgEffect->gameObject()->SetActive(false);
+  if (Selecting) Selecting->gameObject()->SetActive(false);
+  if (Badge) Badge->gameObject()->SetActive(false);
+  effects->ResetForReuse();
+  transform().SetLocalPosition({0.f, 0.f});
+  transform().SetLocalScale({1.f, 1.f});
+}
+
+void ItemController::Release() {
+  engine::Tween::KillTarget(gameObject());
+  effects->ResetForReuse();
+  board = nullptr;
+  instanceId.clear();
+  SmartPool::Instance()->Despawn(gameObject());
 }
 
 // The overlay, frames and badge are made on first use: most items never need
@@ -57,6 +103,7 @@ ui::Image* ItemController::Overlay() {
   if (!ImgEffect) {
     ImgEffect = ui::factory::MakeImage(gameObject(), "ImgEffect", engine::art::kInterfaceAtlas, "bubble", kCentre,
                                        {0.f, 0.f}, {kSize, kSize});
+    effects->gameObject()->SetAsLastSibling();  // markers and the clock stay above the overlay
   }
   return ImgEffect;
 }
@@ -66,6 +113,7 @@ ui::Image* ItemController::SelectionFrame() {
     Selecting = ui::factory::MakeImage(gameObject(), "Selecting", engine::art::kInterfaceAtlas, "frame_select", kCentre,
                                        {0.f, 0.f}, {kSize + 8.f, kSize + 8.f});
     Selecting->raycastTarget = false;
+    effects->gameObject()->SetAsLastSibling();
   }
   return Selecting;
 }
@@ -79,7 +127,9 @@ ui::Text* ItemController::BadgeText() {
   return Badge;
 }
 
-void ItemController::Show(const IngameItemData& record, const ItemDataBase* kind, bool selected, double now) {
+void ItemController::Show(const IngameItemData& record, const ItemDataBase* kind, bool selected,
+                          const ItemViewContext& context) {
+  const double now = context.now;
   gameObject()->SetName(record.ID);
   std::string iconId = record.ID;
   // A skeletal or malformed icon id falls back to the item's own drawn icon.
@@ -106,6 +156,7 @@ void ItemController::Show(const IngameItemData& record, const ItemDataBase* kind
     ImgEffect->color = status == ITEM_STATUS::SEAL_TO_NONE ? Color{0.6f, 0.66f, 0.8f, 1.f} : Color::White();
   }
   statusShown_ = status;
+  ShowMarkers(record, kind, context);
   const bool frame = selected && !dragging;
   if (frame || Selecting) SelectionFrame()->gameObject()->SetActive(frame);
 
@@ -135,16 +186,50 @@ void ItemController::Show(const IngameItemData& record, const ItemDataBase* kind
   Badge->gameObject()->SetActive(!badge.empty());
 }
 
-void ItemController::SetCanMerge(bool on) {
-  if (!CanMergeGlow && !on) return;
-  if (!CanMergeGlow) {
-    CanMergeGlow = ui::factory::MakeImage(gameObject(), "effCanMerge", engine::art::kInterfaceAtlas, "frame_select",
-                                          kCentre, {0.f, 0.f}, {kSize + 16.f, kSize + 16.f});
-    CanMergeGlow->color = Color::FromRgb(0x7CFC6A);
-    CanMergeGlow->raycastTarget = false;
-    CanMergeGlow->gameObject()->SetAsFirstSibling();
+void ItemController::SetCanMerge(bool on) { effects->SetActiveItemEff(ITEM_EFFECT::effCanMerge, on); }
+
+// The producer's and the chest's markers, chosen from the record each time the
+// view is shown; the effects layer only changes what differs.
+void ItemController::ShowMarkers(const IngameItemData& record, const ItemDataBase* kind, const ItemViewContext& context) {
+  using E = ITEM_EFFECT;
+  EffectItemController& fx = *effects;
+  const bool plain = record.ITEM_STATUS == ITEM_STATUS::NONE && kind;
+  const bool chest = plain && kind->ItemType == 6;
+  const bool producer = plain && (BoardRules::CanDropItem(*kind) || (chest && record.UnlockStart == 2) ||
+                                  (kind->ItemType == 9 && record.UnlockStart == 2));
+  const bool drops = producer && record.CurrentItemCandrop > 0;
+  const bool subDrops = plain && kind->SubType == 1 && record.CurrentSubTypeItemCandrop > 0;
+  fx.SetActiveItemEff(E::effChestCanDrop, drops && kind->ItemType != 2 && kind->ItemType != 4);
+  fx.SetActiveItemEff(E::effCanDrop, drops && kind->ItemType != 6 && kind->ItemType != 7);
+  fx.SetActiveItemEff(E::goTapMe, drops && context.playerLevel <= kTapMeMaxLevel);
+  fx.SetActiveItemEff(E::effCanDropSub, !drops && subDrops);
+  const ResourceHelper* registry = ResourceHelper::Existing();
+  fx.SetActiveItemEff(E::effItemType4, plain && registry && registry->CanEffectItemHightLightBlue(kind->ID));
+
+  // The recharge clock: an empty producer refilling, or a chest or timed item opening.
+  const bool opening = plain && (kind->ItemType == 6 || kind->ItemType == 9) && record.UnlockStart == 1;
+  const bool refilling = producer && !drops && !subDrops && record.Stack <= 0 && kind->StackRecharge > 0;
+  if ((opening || refilling) && kind->StackRecharge > 0) {
+    const double elapsed = std::max(0.0, context.now - record.DropItemTimeStamp);
+    fx.ShowClock(static_cast<float>(elapsed / kind->StackRecharge), false);
+  } else {
+    fx.HideClock();
   }
-  CanMergeGlow->gameObject()->SetActive(on);
+
+  // The chest's can-open marker and its pointer. At set-up the pointer shows while the
+  // order that teaches chests is open; a change of the opening slot shows it once it is done.
+  const bool closedChest = chest && record.UnlockStart == 0 && !context.miniBoard;
+  const bool canOpen = closedChest && !context.openingChest;
+  const std::string setUpKey = record.ID + "/" + std::to_string(static_cast<int>(record.ITEM_STATUS));
+  if (setUpFor_ != setUpKey) {
+    setUpFor_ = setUpKey;
+    openMe_ = canOpen && !context.task0_1_12Done;
+  } else if (context.openingSlotChanged) {
+    openMe_ = canOpen && context.task0_1_12Done;
+  }
+  if (!closedChest) openMe_ = false;
+  fx.SetActiveCanOpenChest(canOpen);
+  fx.SetActiveItemEff(E::goOpenMe, openMe_ && canOpen);
 }
 
 void ItemController::Update() {

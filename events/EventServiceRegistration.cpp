@@ -38,7 +38,11 @@ class LiveEvents final : public LiveEventService {
   int MergeTicket() override { return DataWrapperMergeEvent::Ticket(); }
   void SetMergeTicket(int value) override { DataWrapperMergeEvent::SetTicket(value); }
   int KeySpecial() override { return DataWrapperEventEndless::KeySpecial(); }
-  void SetKeySpecial(int value) override { DataWrapperEventEndless::SetKeySpecial(value); }
+  // The endless milestone level follows every change of the keys.
+  void SetKeySpecial(int value) override {
+    DataWrapperEventEndless::SetKeySpecial(value);
+    EventEndlessDataController::SetKeyEndless();
+  }
 };
 
 }  // namespace

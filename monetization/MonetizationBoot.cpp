@@ -7,6 +7,7 @@
 #include "monetization/RemoveAds.h"
 #include "monetization/offers/OffersBoot.h"
 #include "monetization/shop/CurrencyPopups.h"
+#include "monetization/shop/ShopElements.h"
 #include "monetization/shop/ShopPanelController.h"
 #include "monetization/store/PackController.h"
 #include "monetization/store/IAPSilentProcesser.h"

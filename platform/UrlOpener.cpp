@@ -23,22 +23,6 @@ UrlOpener::Opener& Replacement() {
   return opener;
 }
 
-bool SpawnBrowser(const std::string& url) {
-  std::string program = "xdg-open";
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    Log::Warning("cannot start xdg-open for a link");
-    return false;
-  }
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
-}
-
 }  // namespace
 
 bool UrlOpener::IsOpenable(const std::string& url) {
@@ -66,7 +50,24 @@ bool UrlOpener::Open(const std::string& url) {
     replacement(url);
     return true;
   }
-  return SpawnBrowser(url);
+  return SpawnDesktopOpener(url);
+}
+
+bool UrlOpener::SpawnDesktopOpener(const std::string& target) {
+  std::string program = "xdg-open";
+  std::string argument = target;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    Log::Warning("cannot start xdg-open");
+    return false;
+  }
+  // Reaped on a thread of its own so the frame never waits for the child.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
 }
 
 void UrlOpener::SetOpener(Opener opener) {

@@ -18,6 +18,9 @@ class UrlOpener {
   static bool Open(const std::string& url);
   // Replaces the browser (tests); nullptr restores xdg-open.
   static void SetOpener(Opener opener);
+  // Hands `target` (already checked by the caller) to `xdg-open` as one
+  // argument, with no shell; false when the opener could not be started.
+  static bool SpawnDesktopOpener(const std::string& target);
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "platform/PreferenceStore.h"
 #include "progression/DecorationDataController.h"
 #include "progression/ProgressionRewards.h"
+#include "progression/tutorial/TutorialCatalogue.h"
 
 namespace mk {
 
@@ -78,8 +79,9 @@ bool LevelUp::CheckFinishAllTask() {
     }
   }
   if (finished.FunitureID == "1_100_1" && !data.IsDoneTutorial("Story_2")) {
-    // The story itself belongs to the tutorials; here it is recorded once.
+    // Recorded here, once; the story is told when the restaurant shows.
     data.AddDoneTutorial("Story_2");
+    TutorialCatalogue::ShowOnNextRestaurantLoad("Story_2");
   }
   data.SaveData(false);
   data.SetLevel(next);  // the daily orders' unlocks and the level guard

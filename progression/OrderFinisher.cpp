@@ -9,6 +9,7 @@
 #include "core/store/DataController.h"
 #include "core/util/ToolHelper.h"
 #include "events/pass/PassEventServices.h"
+#include "events/pass/TaskTicketPass.h"
 #include "events/rank/RankEventServices.h"
 #include "monetization/AdsController.h"
 #include "monetization/AppsFlyerController.h"
@@ -21,7 +22,6 @@ namespace mk {
 namespace {
 
 constexpr int kOrdersMission = 5;
-constexpr int kTicketCap = 254;
 
 engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
 
@@ -38,13 +38,6 @@ std::vector<std::string> Split(const std::string& text, char sep) {
     parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
     if (at == std::string::npos) return parts;
     start = at + 1;
-  }
-}
-
-void UnlockPassRow(int i) {
-  for (const char* prefix : {"vip_item_status_", "free_item_status_"}) {
-    const std::string key = prefix + std::to_string(i);
-    if (Prefs().GetInt(key, 0) == 0) Prefs().SetInt(key, 1);
   }
 }
 
@@ -170,29 +163,7 @@ int OrderFinisher::GetTotalTicket(const GameTask& task) {
   return static_cast<int>(std::trunc(sum));
 }
 
-void OrderFinisher::SetEventPass(const GameTask& task) {
-  const int credit = GetTotalTicket(task);
-  const int tickets = Prefs().GetInt("ep_new_ticket", 0) + credit;
-  Prefs().SetInt("ep_new_ticket", tickets >= 255 ? kTicketCap : tickets);
-  const int stored = Prefs().GetInt("ep_new_ticket", 0);
-  const auto& rows = ItemEventPassDataController::ItemEventPass();
-  const int count = rows.is_array() ? static_cast<int>(rows.size()) : 0;
-  for (int i = 0; i < count; ++i) {
-    const int require = rows[i].value("ticketRequire", 0);
-    if (require > stored) {
-      Prefs().SetInt("ep_new_level", i);
-      break;
-    }
-  }
-  if (stored >= kTicketCap && Prefs().GetInt("first_time_254", 0) == 0) Prefs().SetInt("first_time_254", 1);
-  // Every row below the pass level opens, so a jump of several levels never
-  // leaves a row locked for good.
-  const int level = Prefs().GetInt("ep_new_level", 0);
-  for (int i = 0; i < count; ++i) {
-    if (level != 29 && i < level) UnlockPassRow(i);
-    if (level == 29 && (i < 29 || (i == 29 && stored >= kTicketCap))) UnlockPassRow(i);
-  }
-}
+void OrderFinisher::SetEventPass(const GameTask& task) { TaskTicketPass::AddOrderTickets(GetTotalTicket(task)); }
 
 void OrderFinisher::SetEventRank(const GameTask& task) {
   Prefs().SetInt("er_player_score", Prefs().GetInt("er_player_score", 0) + GetTotalTicket(task));

@@ -1,5 +1,6 @@
 #include "progression/ProgressionBoot.h"
 
+#include "board/BoardHubSeam.h"
 #include "core/startup/GameSceneParts.h"
 #include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
@@ -12,6 +13,7 @@
 #include "progression/daily/DailyBoot.h"
 #include "ui/topbar/TopBarController.h"
 #include "progression/restaurant/RestaurantBoot.h"
+#include "progression/tutorial/TutorialBoot.h"
 
 namespace mk {
 
@@ -58,8 +60,13 @@ void RegisterProgression() {
       }
     });
   }
+  // The merge screen's order button shows the level's tasks.
+  BoardHubSeam::Current().openTaskList = [] {
+    if (auto* topBar = TopBarController::Current()) topBar->OnClickLevelBtn();
+  };
   restaurant::RegisterRestaurant();
   RegisterDaily();
+  RegisterTutorials();
 }
 
 void RegisterProgressionServices() {

@@ -1,5 +1,7 @@
 #include "board/screen/GamePlayState.h"
 
+#include "board/BoardHubSeam.h"
+
 #include "core/audio/AudioController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
@@ -8,13 +10,16 @@
 #include "monetization/AdsController.h"
 #include "monetization/AppsFlyerController.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/popup/PopupView.h"
 
 namespace mk {
 
@@ -57,7 +62,67 @@ void GamePlayState::Start() {
       });
     }
   }
+  BuildButtons();
   CheckTaskNotification();
+  CheckShopNotification();
+  timeStamp = static_cast<float>(engine::Time::time());
+}
+
+// The order and shop buttons sit beside the level badge, above the board.
+void GamePlayState::BuildButtons() {
+  engine::Ref<GamePlayState> self(this);
+  auto badge = [](engine::GameObject* button, const char* name) {
+    auto* dot = ui::factory::MakeImage(button, name, engine::art::kInterfaceAtlas, "dot_red", {1.f, 1.f},
+                                       {14.f, 14.f}, {52.f, 52.f});
+    dot->raycastTarget = false;
+    dot->gameObject()->SetActive(false);
+    return dot->gameObject();
+  };
+  auto* task = ui::factory::MakeButton(gameObject(), "BtnTask", popup::Tr("txt_orders", "Orders"), "btn_yellow",
+                                       {1.f, 1.f}, {-230.f, -540.f}, {190.f, 84.f});
+  task->onClick.AddListener([self] {
+    if (auto* s = self.Get()) s->OnClickTaskBtn();
+  });
+  taskNotification = badge(task->gameObject(), "taskNotification");
+  totalTaskText = ui::factory::MakeText(taskNotification, "totalTask", "0", 30.f, {0.5f, 0.5f}, {0.f, 0.f},
+                                        {52.f, 52.f}, engine::Color::White());
+  totalTaskText->bold = true;
+  totalTaskText->alignment = ui::TextAnchor::MiddleCenter;
+  totalTaskText->raycastTarget = false;
+  auto* shop = ui::factory::MakeButton(gameObject(), "BtnShop", popup::Tr("txt_shop", "Shop"), "btn_green",
+                                       {1.f, 1.f}, {-24.f, -540.f}, {190.f, 84.f});
+  shop->onClick.AddListener([self] {
+    if (auto* s = self.Get()) s->OnClickShopBtn();
+  });
+  dailyOfferNotification = badge(shop->gameObject(), "dailyOfferNotification");
+}
+
+void GamePlayState::Update() {
+  if (static_cast<float>(engine::Time::time()) - timeStamp <= kShopBadgeSeconds) return;
+  timeStamp = static_cast<float>(engine::Time::time());
+  CheckShopNotification();
+}
+
+void GamePlayState::CheckShopNotification() {
+  if (!dailyOfferNotification) return;
+  const auto& active = BoardHubSeam::Current().freeDailyOfferActive;
+  dailyOfferNotification->SetActive(active && active());
+}
+
+void GamePlayState::OnClickTaskBtn() {
+  if (const auto& open = BoardHubSeam::Current().openTaskList) {
+    open();
+  } else {
+    engine::Log::Error("merge screen: no task list is registered for the order button");
+  }
+}
+
+void GamePlayState::OnClickShopBtn() {
+  if (const auto& open = BoardHubSeam::Current().openShop) {
+    open();
+  } else {
+    engine::Log::Error("merge screen: no shop is registered for the shop button");
+  }
 }
 
 void GamePlayState::OnDestroy() {
@@ -92,6 +157,8 @@ void GamePlayState::CheckTaskNotification() {
     if (!prefs.HasKey(key)) prefs.SetString(key, "");
   }
   totalTask = count;
+  if (taskNotification) taskNotification->SetActive(count > 0);
+  if (totalTaskText) totalTaskText->text = std::to_string(count);
 }
 
 void GamePlayState::ShowNotification(const std::string& text) {

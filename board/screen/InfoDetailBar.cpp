@@ -315,6 +315,7 @@ void InfoDetailBar::OnBtnUnlockClick() {
     services_.LogSpend("gem", std::max(price, 1), "gem_spend_coweb_break");
     live->ITEM_STATUS = ITEM_STATUS::NONE;
     board_.Refresh(instanceId);
+    board_.ShowUnlocked(instanceId);
   } else if (live->ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE) {
     env.PlaySound("sfx_bubble_get");
     services_.LogSpend("gem", std::max(price, 1), "gem_spend_bubble_break");
@@ -374,6 +375,7 @@ void InfoDetailBar::OnClickBtnRechargeOrBtnSpeedUp() {
     live->SubTypeDropTimeStamp = now;
     live->StackSubType = 1;
   }
+  board_.DoAddTimeAnimation(instanceId);
   board_.Refresh(instanceId);
   board_.CheckSubTypeDrop();
   if (IngameItemData* after = board_.Find(instanceId)) iid = *after;

@@ -97,6 +97,22 @@ void CheckRewardRows(ContentCheckContext& ctx, const std::string& key, const Jso
     }
 }
 
+// A bought offer is sold as the store product of its place in the chain,
+// whose catalogue goods are the offer's own list.
+void CheckEndlessProduct(ContentCheckContext& ctx, const std::string& key, const std::string& path, size_t index,
+                         const Json& rewards) {
+    const std::string product = "com.marigold.kitchen.endless_" + std::to_string(index + 1);
+    const Json* iap = ctx.Table("IAP_Config", false);
+    if (!iap) return;
+    for (const auto& pack : ListOf(*iap, "packs")) {
+        if (TextOf(pack, "PackID") != product) continue;
+        if (ListOf(pack, "Items") != rewards)
+            ctx.Report(key, Dot(path, "rewards"), "the store product " + product + " sells other goods than the offer shows");
+        return;
+    }
+    ctx.Report(key, path, "a bought offer needs the store product " + product);
+}
+
 void CheckEndless(ContentCheckContext& ctx) {
     const std::string offers = "item_event_endless_data";
     if (const Json* table = ctx.Table(offers, false)) {
@@ -112,6 +128,7 @@ void CheckEndless(ContentCheckContext& ctx) {
             ctx.CheckKeyValueCounts(offers, Dot(path, "rewards"), rewards, {"Coin", "Gem", "Energy", "KeyEndless"});
             if (rewards.empty() || TextOf(rewards.back(), "Key") != "KeyEndless")
                 ctx.Report(offers, Dot(path, "rewards"), "the last reward of an offer is its \"KeyEndless\" count");
+            if (type == 1) CheckEndlessProduct(ctx, offers, path, i, rewards);
         }
     }
     const std::string keys = "item_key_endless_data";

@@ -723,7 +723,13 @@ def build_iap():
         pack(P + "hourglass1", 0.99, "tier1", "name_hourglass1", [("209_4_5", 2)], 3600),
         pack(P + "hourglass2", 2.99, "tier2", "name_hourglass2", [("209_4_5", 7)], 3600),
         pack(P + "hourglass3", 5.99, "tier3", "name_hourglass3", [("209_4_5", 16)], 3600),
+        # The season passes' paid tracks: what they open is recorded by the
+        # purchase grant; the goods are a welcome bonus.
+        pack(P + "mergepass_vip", 4.99, "tier3", "name_mergepass_vip", [("Gem", 60)], 1728000),
+        pack(P + "mergepass_super", 9.99, "tier4", "name_mergepass_super", [("Gem", 150), ("Energy", 50)], 1728000),
+        pack(P + "goldpass", 4.99, "tier3", "name_goldpass", [("Gem", 60)], 1728000),
     ]
+    packs += endless_packs()
     for pool in range(1, DAILY_POOLS + 1):
         for n in range(1, DAILY_POOL_SIZE + 1):
             price = [0.99, 2.99, 4.99][pool - 1]
@@ -769,23 +775,71 @@ def build_player_classify():
 
 
 # ---------------------------------------------------------------------------
-# Live events: present, parsing and switched off until their designs land.
+# Live events: the passes run; the others stay switched off until their designs land.
 # ---------------------------------------------------------------------------
 
 def item(key, number):
     return {"typeReward": key, "number": number}
 
 
+def merge_pass_free(i):
+    if i % 5 == 4:
+        return [item("Gem", 5 + i // 5 * 3)]
+    if i % 3 == 1:
+        return [item("Energy", 10 + i)]
+    return [item("Coin", 40 + 15 * i)]
+
+
+# The endless chain: every fourth offer is bought; the first three free ones
+# fill the first chest, the others need the bought ones.
+ENDLESS_OFFERS = 24
+ENDLESS_PRICES = [0.99, 1.99, 2.99, 4.99, 4.99, 9.99]
+ENDLESS_CHESTS = [(8, [item("Gem", 5), item("202_4_3", 1)]),
+                  (30, [item("Gem", 15), item("210_4_3", 1)]),
+                  (60, [item("Gem", 40), item("209_4_4", 1), item("Coin", 500)])]
+
+
+def endless_paid(i):
+    return i % 4 == 3
+
+
+def endless_offer(i):
+    """The offer's rewards in display order, its key count last."""
+    if endless_paid(i):
+        tier = i // 4 + 1
+        return [("Gem", 25 * tier), ("Coin", 250 * tier), ("Energy", 20 + 10 * tier), ("KeyEndless", 4 + tier)]
+    goods = [("Coin", 30 + 10 * i), ("Energy", 8 + i // 2), ("Gem", 2 + i // 6)][i % 3]
+    return [goods, ("KeyEndless", 2 if i == 0 else 3 if i < 4 else 1 + i % 2)]
+
+
+def endless_packs():
+    packs = []
+    for i in range(ENDLESS_OFFERS):
+        if endless_paid(i):
+            price = ENDLESS_PRICES[i // 4]
+            packs.append(pack(P + f"endless_{i + 1}", price, f"tier{i // 4 + 1}", f"name_endless_{i + 1}",
+                              endless_offer(i), 432000))
+    return packs
+
+
 def build_events():
     tables = {}
     off = {"active": False, "dayStart": "2027/01/01", "dayEnd": "2027/12/31"}
-    tables["event_pass2_data"] = {"nameEvent": "Merge Pass", "level": 8, "time": 1728000, **off}
-    tables["item_event_pass2_data"] = {"ItemEventPass": [
-        {"ticketRequire": 20 * (i + 1) + 5 * i * i,
-         "itemFree": {"items": [item("Coin", 20 + 5 * i)]},
-         "itemVip": {"items": [item("Gem", 2 + i // 3)]},
-         "itemSuper": {"items": [item("202_4_2" if i % 2 else "204_4_3", 1)]}} for i in range(30)]}
-    tables["event_pass_data"] = {"nameEvent": "Order Pass", "level": 8, "time": 1728000, **off}
+    # The passes run from the first day a player reaches their level; each
+    # merge drops 3.25 tickets on average, so a level takes 6 to 14 merges.
+    on = {"active": True, "dayStart": "2024/01/01", "dayEnd": "2099/12/31"}
+    tables["event_pass2_data"] = {"nameEvent": "Merge Pass", "level": 8, "time": 1728000, **on}
+    merge_levels, need = [], 0
+    for i in range(30):
+        need += 20 + 2 * i
+        merge_levels.append({
+            "ticketRequire": need,
+            "itemFree": {"items": merge_pass_free(i)},
+            "itemVip": {"items": [item("Gem", 4 + i // 3)] if i % 2 == 0 else [item("202_4_3", 1)]},
+            "itemSuper": {"items": [item("210_4_3" if i % 3 == 0 else "209_4_3", 1), item("Coin", 100 + 20 * i)]}})
+    tables["item_event_pass2_data"] = {"ItemEventPass": merge_levels}
+    # Orders give 1 to 6 tickets; the last level is reached well inside the 20 days.
+    tables["event_pass_data"] = {"nameEvent": "Order Pass", "level": 8, "time": 1728000, **on}
     vip = []
     for i in range(30):
         cell = [item("Gem", 3 + i // 3)]
@@ -797,12 +851,14 @@ def build_events():
     tables["item_event_pass_data"] = {"ItemEventPass": [
         {"ticketRequire": 8 * (i + 1), "itemFree": {"items": [item("Coin", 15 + 5 * i)]},
          "itemVip": {"items": vip[i]}} for i in range(30)]}
-    tables["event_endless_data"] = {"nameEvent": "Endless Offer", "active": False, "level": 8,
-                                    "time": 432000, "dayStart": "2027/01/01"}
+    # The endless offer runs in five-day cycles from the pass level on.
+    tables["event_endless_data"] = {"nameEvent": "Endless Treats", "active": True, "level": 8,
+                                    "time": 432000, "dayStart": "2024/01/01"}
     tables["item_event_endless_data"] = {"ItemEndlessData": [
-        {"type": 0, "rewards": [kv("Coin", 20 + 10 * i), kv("KeyEndless", 1 + i % 3)]} for i in range(24)]}
+        {"type": 1 if endless_paid(i) else 0, "rewards": [kv(k, v) for k, v in endless_offer(i)]}
+        for i in range(ENDLESS_OFFERS)]}
     tables["item_key_endless_data"] = {"KeyEndlessData": [
-        {"key": k, "rewards": [item("Gem", g), item("202_4_3", 1)]} for k, g in ((10, 5), (25, 10), (45, 20))]}
+        {"key": k, "rewards": rewards} for k, rewards in ENDLESS_CHESTS]}
     tables["event_rank_data"] = {"nameEvent": "Chef Duel", "level": 6, "time": 604800, **off}
     tables["item_event_rank_data"] = [{"Rewards": [kv("Gem", 20), kv("Coin", 200)]},
                                       {"Rewards": [kv("Gem", 10), kv("Coin", 100)]}]
@@ -902,6 +958,16 @@ def other_texts(iap):
         base = p["PackName"].replace("name_", "")
         texts.setdefault(p["PackName"], base.replace("_", " ").title())
     texts.update({"name_Coin": "Coins", "name_Gem": "Gems", "name_Energy": "Energy"})
+    texts.update({"txt_merge_pass": "Merge Pass", "txt_order_pass": "Order Pass", "txt_claim": "Claim",
+                  "txt_locked": "Locked", "txt_pass_start": "A new season has begun!", "txt_max": "MAX",
+                  "txt_track_Free": "Free", "txt_track_Vip": "VIP", "txt_track_Super": "Super",
+                  "txt_unlock_Vip": "Unlock VIP", "txt_unlock_Super": "Unlock Super",
+                  "txt_endless_offer": "Endless Treats", "txt_free": "Free", "txt_you_got": "You got",
+                  "txt_tap_to_continue": "Tap to continue",
+                  "txt_no_more_reward": "You took every treat! New ones come soon."})
+    for i in range(ENDLESS_OFFERS):
+        if endless_paid(i):
+            texts[f"name_endless_{i + 1}"] = f"Endless Treat {i // 4 + 1}"
     return texts
 
 

@@ -18,11 +18,20 @@ bool TryParse(const std::string& text, nlohmann::json& out) {
 void EventTableHolder::Load() {
   auto* config = FirebaseServiceController::Instance();
   nlohmann::json parsed;
-  if (!TryParse(config->GetText(key_), parsed)) {
-    engine::Log::Warning("[{}] table does not parse; using the built-in text", key_);
+  const std::string text = builtInOnly ? config->GetBuiltInText(key_) : config->GetText(key_);
+  std::string broken;
+  if (!TryParse(text, parsed)) {
+    broken = "does not parse";
+  } else if (limits_) {
+    broken = limits_(parsed);
+  }
+  if (!broken.empty()) {
+    engine::Log::Warning("[{}] table {}; using the built-in text", key_, broken);
     if (!TryParse(config->GetBuiltInText(key_), parsed)) {
       engine::Log::Error("[{}] built-in table does not parse", key_);
       parsed = nlohmann::json::object();
+    } else if (limits_) {
+      if (const auto why = limits_(parsed); !why.empty()) engine::Log::Error("[{}] built-in table {}", key_, why);
     }
   }
   table_ = std::move(parsed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -10,9 +11,16 @@ namespace mk {
 // table's key, read through the configuration service. A remote text that does
 // not parse falls back to the built-in text of the same key; a built-in text
 // that does not parse leaves the table empty (the content checker reports it).
+// A holder with limits also falls back when the remote text breaks them.
 class EventTableHolder {
  public:
-  explicit EventTableHolder(std::string key) : key_(std::move(key)) {}
+  // The reason a parsed table breaks the holder's limits, or empty.
+  using Limits = std::function<std::string(const nlohmann::json&)>;
+
+  explicit EventTableHolder(std::string key, Limits limits = {}) : key_(std::move(key)), limits_(std::move(limits)) {}
+
+  // Reads the built-in text only (tables the remote configuration never overrides).
+  bool builtInOnly = false;
 
   void Load();
   bool IsLoaded() const { return loaded_; }
@@ -27,6 +35,7 @@ class EventTableHolder {
 
  private:
   std::string key_;
+  Limits limits_;
   nlohmann::json table_;
   bool loaded_ = false;
 };

@@ -1,41 +1,115 @@
 #include "events/endless/EndlessEventServices.h"
 
-#include "platform/PreferenceStore.h"
+#include <cmath>
+
+#include "events/common/EventLimits.h"
+#include "events/common/EventProgressStore.h"
+#include "events/common/EventTime.h"
 
 namespace mk {
 
 namespace {
+using Store = EventProgressStore;
+
 EventTableHolder& EventTable() {
-  static EventTableHolder table("event_endless_data");
+  static EventTableHolder table("event_endless_data", EventLimits::Record);
   return table;
 }
 EventTableHolder& ItemTable() {
-  static EventTableHolder table("item_event_endless_data");
+  static EventTableHolder table("item_event_endless_data", [](const nlohmann::json& t) {
+    return EventLimits::EndlessOffers(t, ConfigWrapperItemEventEndless::kMaxOffers);
+  });
   return table;
 }
 EventTableHolder& KeyTable() {
-  static EventTableHolder table("item_key_endless_data");
+  static EventTableHolder table("item_key_endless_data", EventLimits::EndlessMilestones);
   return table;
 }
+constexpr const char* kStatusKey = "ItemStatus_EndlessEvent";
 }  // namespace
 
 void ConfigWrapperEventEndless::LoadConfig() { EventTable().Load(); }
 const EventTableHolder& ConfigWrapperEventEndless::Table() { return EventTable(); }
+int ConfigWrapperEventEndless::GetLevelUnlockEvent() {
+  const int level = EventTable().Int("level");
+  return level == 0 ? 8 : level;
+}
+bool ConfigWrapperEventEndless::GetActiveEvent() { return EventTable().Flag("active"); }
+std::string ConfigWrapperEventEndless::GetDayStartEvent() {
+  const auto& t = EventTable().Table();
+  return t.is_object() && t.contains("dayStart") && t["dayStart"].is_string() ? t["dayStart"].get<std::string>() : "";
+}
+
 void ConfigWrapperItemEventEndless::LoadConfig() { ItemTable().Load(); }
 const EventTableHolder& ConfigWrapperItemEventEndless::Table() { return ItemTable(); }
+int ConfigWrapperItemEventEndless::OfferCount() {
+  return std::min(static_cast<int>(ItemTable().List("ItemEndlessData").size()), kMaxOffers);
+}
+
 void ConfigWrapperKeyEventEndless::LoadConfig() { KeyTable().Load(); }
 const EventTableHolder& ConfigWrapperKeyEventEndless::Table() { return KeyTable(); }
-
-int DataWrapperEventEndless::KeySpecial() {
-  return engine::PreferenceStore::Current().GetInt("KeySpecial_EndlessEvent", 0);
-}
-void DataWrapperEventEndless::SetKeySpecial(int value) {
-  engine::PreferenceStore::Current().SetInt("KeySpecial_EndlessEvent", value);
-}
-int DataWrapperEventEndless::FirstOpenEvent() {
-  return engine::PreferenceStore::Current().GetInt("FirstOpenEvent_EndlessEvent", 0);
+std::vector<int> ConfigWrapperKeyEventEndless::MilestoneKeys() {
+  std::vector<int> keys;
+  for (const auto& m : KeyTable().List("KeyEndlessData")) {
+    keys.push_back(m.is_object() && m.contains("key") && m["key"].is_number_integer() ? m["key"].get<int>() : 0);
+  }
+  return keys;
 }
 
-bool EventEndlessController::CanDisplayPack() { return false; }
+int DataWrapperEventEndless::KeySpecial() { return Store::GetInt("KeySpecial_EndlessEvent"); }
+void DataWrapperEventEndless::SetKeySpecial(int value) { Store::SetInt("KeySpecial_EndlessEvent", value); }
+int DataWrapperEventEndless::FirstOpenEvent() { return Store::GetInt("FirstOpenEvent_EndlessEvent"); }
+void DataWrapperEventEndless::SetFirstOpenEvent(int value) { Store::SetInt("FirstOpenEvent_EndlessEvent", value); }
+int DataWrapperEventEndless::CurrentLevelKey() { return Store::GetInt("CurrentLevelKey_EndlessEvent"); }
+int DataWrapperEventEndless::CurrentLevel() { return Store::GetInt("CurrentLevel_EndlessEvent"); }
+std::string DataWrapperEventEndless::DayToReset() { return Store::GetText("DayToReset_EndlessEvent"); }
+std::string DataWrapperEventEndless::DayToUnactive() { return Store::GetText("DayToUnactive_EndlessEvent"); }
+std::vector<int> DataWrapperEventEndless::ItemStatus() { return Store::GetIntList(kStatusKey, 24); }
+std::string DataWrapperEventEndless::ChestFlagKey(int milestoneKeys) {
+  return "EventEndlessFirsTime" + std::to_string(milestoneKeys);
+}
+
+void EventEndlessDataController::ResetData() {
+  Store::SetText("DayToReset_EndlessEvent", EventTime::DateIn(6));
+  Store::SetText("DayToUnactive_EndlessEvent", EventTime::DateIn(5));
+  Store::SetInt("CurrentLevel_EndlessEvent", 0);
+  Store::SetInt("KeySpecial_EndlessEvent", 0);
+  Store::SetInt("CurrentLevelKey_EndlessEvent", 0);
+  Store::ResetList(kStatusKey, 24);
+  Store::SetEntry(kStatusKey, 24, 0, 1);
+  for (int k : ConfigWrapperKeyEventEndless::MilestoneKeys()) Store::SetInt(DataWrapperEventEndless::ChestFlagKey(k), 0);
+  Store::SetDouble("PackTimeStamp_EndlessEvent", std::trunc(EventTime::Now()));
+  // The cycle is marked started here, so the restaurant's next visit does not
+  // start it again and clear what was taken meanwhile.
+  Store::SetInt("FirstOpenEvent_EndlessEvent", 1);
+  Store::Save();
+}
+
+bool EventEndlessDataController::CanResetData() { return EventTime::Reached(DataWrapperEventEndless::DayToReset()); }
+bool EventEndlessDataController::UnactivePack() { return EventTime::Reached(DataWrapperEventEndless::DayToUnactive()); }
+
+void EventEndlessDataController::SetKeyEndless() {
+  const auto keys = ConfigWrapperKeyEventEndless::MilestoneKeys();
+  const int k = DataWrapperEventEndless::KeySpecial();
+  int level = keys.empty() ? 0 : static_cast<int>(keys.size()) - 1;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (k < keys[i]) {
+      level = static_cast<int>(i);
+      break;
+    }
+  }
+  Store::SetInt("CurrentLevelKey_EndlessEvent", std::min(level, 2));
+}
+
+bool EventEndlessController::CanDisplayPack() {
+  return EventGate::Passes(ConfigWrapperEventEndless::GetActiveEvent(), ConfigWrapperEventEndless::GetLevelUnlockEvent(),
+                           ConfigWrapperEventEndless::GetDayStartEvent());
+}
+
+bool EventEndlessController::IsVisible() {
+  const auto keys = ConfigWrapperKeyEventEndless::MilestoneKeys();
+  const bool lastOpened = !keys.empty() && Store::GetInt(DataWrapperEventEndless::ChestFlagKey(keys.back())) != 0;
+  return CanDisplayPack() && !EventEndlessDataController::UnactivePack() && !lastOpened;
+}
 
 }  // namespace mk

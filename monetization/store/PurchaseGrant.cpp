@@ -77,11 +77,18 @@ std::string Joined(const std::vector<std::string>& ids) {
 }
 
 
+std::vector<PurchaseGrant::OwnershipRecorder>& Recorders() {
+  static std::vector<PurchaseGrant::OwnershipRecorder> recorders;
+  return recorders;
+}
+
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
   return std::find(list.begin(), list.end(), id) != list.end();
 }
 
 }  // namespace
+
+void PurchaseGrant::AddOwnershipRecorder(OwnershipRecorder recorder) { Recorders().push_back(std::move(recorder)); }
 
 bool PurchaseGrant::EntriesValid(const Pack& pack, std::string* bad) {
   auto* data = DataController::Instance();
@@ -153,6 +160,7 @@ PurchaseGrant::Outcome PurchaseGrant::Grant(const PurchasedProduct& product, con
     auto& prefs = engine::PreferenceStore::Current();
     prefs.SetFloat(kTotalSpentKey, prefs.GetFloat(kTotalSpentKey, 0.f) + pack.Price);
     prefs.SetInt(product.productId, 1);
+    for (const auto& record : Recorders()) record(product.productId);
     marked.push_back(product.transactionId);
     prefs.SetString(kMarkedKey, Joined(marked));
     prefs.Save();

@@ -35,6 +35,14 @@ class PurchaseGrant {
   static constexpr const char* kTotalSpentKey = "total_spended";
   static constexpr const char* kMarkedKey = "store_marked_transactions";
 
+  // Records what a product owns beyond its goods (a pass track, an offer's
+  // advance). It runs once per purchase, in the same preference write as the
+  // purchase marks, so a purchase delivered again at the next start records
+  // exactly what an interrupted one did not.
+  using OwnershipRecorder = std::function<void(const std::string& productId)>;
+  static void AddOwnershipRecorder(OwnershipRecorder recorder);
+
+
   // `settle` (may be empty) runs after the grant's save, and again when a
   // purchase granted before a stop comes back, before the marks are written:
   // it must be safe to run twice.

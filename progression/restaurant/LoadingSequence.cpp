@@ -65,17 +65,16 @@ bool ShowDailyMissionTut() {
 bool ShowEventPass2Tut() {
   if (Done("ShowEventPass2") || !NewEventPassController::CanDisplayEventPass() || !Flag("CanShowEventPass2"))
     return false;
-  Record("ShowEventPass2");
-  return true;
+  // The pass opens itself and records the introduction once it showed.
+  return NewEventPassController::ShowIntroduction();
 }
 
 bool ShowEventPassTut() {
   if (Done("ShowEventPass") || Level() < EventPassDataController::GetLevelOpenEvent() ||
       !EventPassController::CanDisplayPack() || !Flag("CanShowEventPass"))
     return false;
-  Prefs().SetInt("ep_after_open", 1);
-  Record("ShowEventPass");
-  return true;
+  // The pass starts its lifetime, opens and records the introduction itself.
+  return EventPassController::ShowIntroduction();
 }
 
 bool ShowEventDailyReward() {

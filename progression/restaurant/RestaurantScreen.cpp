@@ -186,16 +186,18 @@ void MainMenuState::LoadingSequence() {
     data->AddDoneTutorial("10000000");
     FirebaseServiceController::Instance()->LogUserGuideByStep("1_game_start");
   }
-  services.spin();
-  services.mergeEvent();
-  services.dailyMission();
-  services.pass2();
-  services.pass();
-  services.dailyReward();
+  // The introductions in order; the first that shows ends the sequence
+  // (unless the level rose), so no other popup lands on top of it.
+  const bool introduced = services.spin() || services.mergeEvent() || services.dailyMission() ||
+                          services.pass2() || services.pass() || services.dailyReward();
   const bool leveledUp = LevelUp::CheckFinishAllTask();
   engine::Ref<MainMenuState> self(this);
-  engine::MainThreadJobQueue::Instance().Enqueue([self, leveledUp] {
+  engine::MainThreadJobQueue::Instance().Enqueue([self, leveledUp, introduced] {
     if (!self) return;
+    if (introduced && !leveledUp) {
+      self->lastStop = LoadingStop::Introduction;
+      return;
+    }
     auto* data = DataController::Instance();
     bool showStarter = AdsController::Instance() && AdsController::Instance()->ShowStarter;
     self->lastStop = ContinueAfterLevelUp(self->services, leveledUp, data->FirstCheckOpen, showStarter);

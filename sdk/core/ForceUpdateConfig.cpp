@@ -1,22 +1,19 @@
 #include "sdk/core/ForceUpdateConfig.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <charconv>
 #include <fstream>
 #include <mutex>
-#include <thread>
 
 #include "platform/ContentFolder.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/UrlOpener.h"
 #include "sdk/core/VDeviceInfoRepo.h"
 #include "sdk/core/VGameObj.h"
 #include "sdk/core/VantorMain.h"
 
-extern char** environ;
 
 namespace vantor {
 namespace {
@@ -44,21 +41,6 @@ std::optional<std::int32_t> ParseInt32(const std::string& text) {
   auto [ptr, ec] = std::from_chars(first, text.data() + end, value);
   if (ec != std::errc{} || ptr != text.data() + end || first == text.data() + end) return std::nullopt;
   return value;
-}
-
-// The desktop's opener, started without a shell; the child is reaped on a
-// thread of its own so the frame never waits for it.
-bool SpawnOpener(const std::string& url) {
-  std::string program = "xdg-open";
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
 }
 
 std::mutex gOpenerMutex;
@@ -97,7 +79,7 @@ bool ForceUpdateLink::Open(const std::string& url) {
     std::lock_guard guard(gOpenerMutex);
     opener = gOpener;
   }
-  return opener ? opener(url) : SpawnOpener(url);
+  return opener ? opener(url) : engine::UrlOpener::SpawnDesktopOpener(url);
 }
 
 void ForceUpdateLink::SetOpener(std::function<bool(const std::string&)> opener) {

@@ -4,34 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "board/BoardViewFixture.h"
 #include "board/ItemController.h"
-#include "core/store/StoreFixture.h"
-#include "platform/art/DrawnArt.h"
-#include "platform/render/Backend.h"
-#include "platform/ui/UiFactory.h"
 
 namespace mk {
 namespace {
 
-class BoardControllerTest : public testing::StoreFixture {
- protected:
-  void SetUp() override {
-    engine::art::EnsureDrawnArt();
-    data_ = &Loaded();
-    backend_ = engine::render::MakeHeadlessBackend(1080, 1920);
-    canvas_ = engine::ui::factory::MakeCanvas("BoardScreen")->gameObject();
-  }
-
-  BoardController* Build(BoardParams params) {
-    auto* board = BoardController::Build(canvas_, params);
-    app_->RunFrames(2);
-    return board;
-  }
-
-  std::unique_ptr<engine::render::Backend> backend_;
-  DataController* data_ = nullptr;
-  engine::GameObject* canvas_ = nullptr;
-};
+using BoardControllerTest = testing::BoardViewFixture;
 
 TEST_F(BoardControllerTest, CellsAreNamedByTheirPointAndHoldTheViewsOfTheRecords) {
   BoardController* board = Build(BoardParams::Main());

@@ -60,6 +60,10 @@ class BoardScenarioTest : public ::testing::Test {
     // A first start that accepts consent leaves the first board in the save.
     ASSERT_EQ(RunGame(GameArgs(dir_.Path(), "first_start_accept_consent.txt")).exitCode, 0);
     before_ = Save();
+    // These cases play the board's rules on the first board, without its opening tutorial.
+    before_.Tutorials.push_back("3_1_3");
+    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", before_, key_));
+    ASSERT_TRUE(SaveFile::Write(dir_ / "dataBackUp.dat", before_, key_));
     ASSERT_EQ(At(before_, 3, 2)->ID, "1_1_1");
     ASSERT_EQ(At(before_, 3, 4)->ID, "1_1_1");
   }

@@ -167,7 +167,18 @@ TEST(NewGameEndToEndTest, ANewGameIsPlayedToLevelTwoAndResumesThereAfterARestart
            "until found TaskCanvas/TaskContainer 30\nrun 1");
   Player player(game);
   ASSERT_EQ(player.State()["Level"], 1);
-  int finished = 0, moves = 0;
+  // The guided opening holds the rest of the screen: follow it as a new player does,
+  // by the hand's own cells and the button it points at.
+  ASSERT_TRUE(game.AskOne("find Tutorial3_1_3/StateMachine/MergeFirstItems").value("active", false));
+  game.Ask("drag BoardScreen/Board/ItemHolders/3_2 BoardScreen/Board/ItemHolders/3_4\nrun 2");
+  ASSERT_TRUE(game.AskOne("find Tutorial3_1_3/StateMachine/TapProducer").value("active", false));
+  game.Ask("tap BoardScreen/Board/ItemHolders/4_3\nrun 1\ntap BoardScreen/Board/ItemHolders/4_3\nrun 1");
+  ASSERT_TRUE(game.AskOne("find Tutorial3_1_3/StateMachine/ServeFirstOrder").value("active", false));
+  game.Ask("tap Tutorial3_1_3/StateMachine/ServeFirstOrder/BtnGo\nrun 2");
+  EXPECT_FALSE(game.AskOne("find Tutorial3_1_3").value("found", true)) << "serving the first order ends the opening";
+  const json opened = player.State();
+  ASSERT_EQ(opened["DoneTasks"].size(), 1u) << "the order the opening points at is served";
+  int finished = 1, moves = 0;
   // Level 1 holds 13 orders; a few hundred moves are plenty for a player who never wastes one.
   while (moves++ < 600 && game.AskOne("find TaskCanvas/BtnFinishAll").value("active", false) == false) {
     if (!player.Step(finished)) {
@@ -196,6 +207,12 @@ TEST(NewGameEndToEndTest, ANewGameIsPlayedToLevelTwoAndResumesThereAfterARestart
   const json resumed = player.State();
   EXPECT_EQ(resumed["Level"], 2);
   EXPECT_EQ(resumed["CurrentTasks"], levelled["CurrentTasks"]);
+  // Every tutorial met on the way is on record exactly once.
+  std::map<std::string, int> seen;
+  for (const auto& id : resumed["Tutorials"]) seen[id.get<std::string>()] += 1;
+  EXPECT_EQ(seen["10000000"], 1);
+  EXPECT_EQ(seen["3_1_3"], 1);
+  for (const auto& [id, count] : seen) EXPECT_EQ(count, 1) << id;
   EXPECT_EQ(game.Quit(), 0);
 }
 

@@ -117,6 +117,7 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
       }
     }
   }
+  start.Tutorials.push_back("3_1_3");  // the kills are about finishing orders, not the guided opening
   ASSERT_TRUE(SaveFile::Write(dir / "data.dat", start, key));
   const int coins0 = Amount(start, 1000000), gems0 = Amount(start, 2000000);
   const auto items0 = ItemsOnBoard(start);

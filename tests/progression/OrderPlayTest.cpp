@@ -72,7 +72,13 @@ class OrderPlayTest : public ::testing::Test {
   void NewGame() { ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0); }
 
   GameData Read() { return SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), key_); }
-  void Write(const GameData& data) { ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, key_)); }
+  // These saves stand for games past the board's opening tutorial.
+  void Write(GameData data) {
+    if (std::find(data.Tutorials.begin(), data.Tutorials.end(), "3_1_3") == data.Tutorials.end()) {
+      data.Tutorials.push_back("3_1_3");
+    }
+    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, key_));
+  }
 
   // Every order of `level` but the last `open` ones done.
   void FinishAllBut(GameData& data, int level, int open) {

@@ -171,7 +171,17 @@ engine::Routine RewardPanelController::FlyOut() {
   co_await engine::WaitForSeconds{0.5f};
   isClose = true;
   engine::Destroy(gameObject());
+  for (const auto& listener : ClosedListeners()) listener();
   if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnDataChange));
+}
+
+std::vector<std::function<void()>>& RewardPanelController::ClosedListeners() {
+  static std::vector<std::function<void()>> listeners;
+  return listeners;
+}
+
+void RewardPanelController::AddClosedListener(std::function<void()> listener) {
+  ClosedListeners().push_back(std::move(listener));
 }
 
 }  // namespace mk

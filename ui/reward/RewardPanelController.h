@@ -55,12 +55,16 @@ class RewardPanelController : public BasePanel {
   void SpawnItemReward(const std::vector<KeyValue>& items);
   // The open shop's coin, gem and energy counters (world points); the shop sets it.
   static std::function<std::optional<std::array<engine::Vec2, 3>>()>& ShopCounters();
+  // Runs when a popup has flown its rewards out and is gone (an event panel
+  // that waits for the player to have seen a purchase's goods).
+  static void AddClosedListener(std::function<void()> listener);
 
  protected:
   void Start() override;
 
  private:
   engine::Routine FlyOut();
+  static std::vector<std::function<void()>>& ClosedListeners();
 };
 
 }  // namespace mk

@@ -1,23 +1,20 @@
 #include "ui/settings/Links.h"
 
 #include <fmt/format.h>
-#include <spawn.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
 
 #include <cctype>
 #include <mutex>
-#include <thread>
 
 #include "core/segment/PlayerClassifyController.h"
 #include "core/services/PlayerDataService.h"
 #include "core/store/DataController.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
+#include "platform/UrlOpener.h"
 #include "platform/Settings.h"
 #include "sdk/core/ForceUpdateConfig.h"
 
-extern char** environ;
 
 namespace mk {
 namespace {
@@ -37,19 +34,6 @@ bool SafeMailLink(const std::string& url) {
     if (c < 0x21 || c > 0x7e || c == '"' || c == '\'' || c == '<' || c == '>' || c == '\\' || c == '`')
       return false;
   }
-  return true;
-}
-
-bool SpawnMailer(const std::string& url) {
-  std::string program = "xdg-open";
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
   return true;
 }
 
@@ -100,7 +84,7 @@ bool Links::Open(const std::string& url) {
     if (!vantor::ForceUpdateLink::IsAllowed(url) && !SafeMailLink(url)) return false;
     return opener(url);
   }
-  if (SafeMailLink(url)) return SpawnMailer(url);
+  if (SafeMailLink(url)) return engine::UrlOpener::SpawnDesktopOpener(url);
   // Web pages go through the SDK's opener, which takes https (and store) addresses only.
   const bool opened = vantor::ForceUpdateLink::Open(url);
   if (!opened) engine::Log::Warning("the link \"{}\" was not opened", url);

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "core/data/GameData.h"
 #include "core/store/SaveFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
@@ -31,6 +33,21 @@ int Amount(const nlohmann::json& state, int id) {
   return -1;
 }
 
+std::string SaveKey() {
+  return engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
+      .GetString("save.key");
+}
+
+// A fresh game whose board opening is marked played: these scripts are about
+// the screen's own buttons, not the guided opening that holds input on a new save.
+void StartWithOpeningPlayed(const std::filesystem::path& dir, const std::function<void(GameData&)>& edit = {}) {
+  ASSERT_EQ(RunGame(GameArgs(dir, "first_start_accept_consent.txt")).exitCode, 0);
+  GameData data = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), SaveKey());
+  data.Tutorials.push_back("3_1_3");
+  if (edit) edit(data);
+  ASSERT_TRUE(SaveFile::Write(dir / "data.dat", data, SaveKey()));
+}
+
 const IngameItemData* At(const GameData& data, int x, int y) {
   for (const auto& r : data.IIDOnBoard) {
     if (r.Point.X == x && r.Point.Y == y) return &r;
@@ -40,7 +57,7 @@ const IngameItemData* At(const GameData& data, int x, int y) {
 
 TEST(MergeScreenScenarioTest, TheBarSellsAndUndoesAndTheQueueButtonPlacesItsItem) {
   TempFolder dir;
-  ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
+  ASSERT_NO_FATAL_FAILURE(StartWithOpeningPlayed(dir.Path()));
   GameRun run = RunGame(GameArgs(dir.Path(), "board_bar_sell_undo_queue.txt"));
   ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
   std::vector<nlohmann::json> states, finds;
@@ -59,10 +76,7 @@ TEST(MergeScreenScenarioTest, TheBarSellsAndUndoesAndTheQueueButtonPlacesItsItem
   EXPECT_FALSE(finds[4]["found"]) << "the button goes with the last waiting item";
   EXPECT_TRUE(states[2]["data"]["ListItemInQueue"].empty());
 
-  const std::string key =
-      engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
-          .GetString("save.key");
-  const GameData saved = SaveFile::Decode(engine::ReadFile(dir.Path() / "data.dat").value(), key);
+  const GameData saved = SaveFile::Decode(engine::ReadFile(dir.Path() / "data.dat").value(), SaveKey());
   ASSERT_TRUE(At(saved, 3, 2));
   EXPECT_EQ(At(saved, 3, 2)->ID, "1_1_1");
   int placed = 0;
@@ -73,7 +87,7 @@ TEST(MergeScreenScenarioTest, TheBarSellsAndUndoesAndTheQueueButtonPlacesItsItem
 
 TEST(MergeScreenScenarioTest, AStoredProducerComesOutWithItsTimerMovedOnAndASlotIsBoughtWithGems) {
   TempFolder dir;
-  ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
+  ASSERT_NO_FATAL_FAILURE(StartWithOpeningPlayed(dir.Path()));
   GameRun run = RunGame(GameArgs(dir.Path(), "board_inventory_store_take_out.txt"));
   ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
   std::vector<nlohmann::json> states, finds;
@@ -106,7 +120,7 @@ TEST(MergeScreenScenarioTest, AStoredProducerComesOutWithItsTimerMovedOnAndASlot
 
 TEST(MergeScreenScenarioTest, TheBoardSurvivesAPauseAndARestartAndTheMenuButtonLeadsBack) {
   TempFolder dir;
-  ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
+  ASSERT_NO_FATAL_FAILURE(StartWithOpeningPlayed(dir.Path()));
   GameRun run = RunGame(GameArgs(dir.Path(), "board_restart_and_menu_back.txt"));
   ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
   std::vector<nlohmann::json> states;
@@ -129,15 +143,11 @@ TEST(MergeScreenScenarioTest, TheBoardSurvivesAPauseAndARestartAndTheMenuButtonL
 
 TEST(MergeScreenScenarioTest, AFirstDiscoveryShowsItsPopupAndPaysTheRewardOfItsLevel) {
   TempFolder dir;
-  ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
-  const std::string key =
-      engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
-          .GetString("save.key");
-  GameData data = SaveFile::Decode(engine::ReadFile(dir.Path() / "data.dat").value(), key);
-  for (auto& r : data.IIDOnBoard) {
-    if ((r.Point == Point(3, 2) || r.Point == Point(3, 4))) r.ID = "2_1_2";
-  }
-  ASSERT_TRUE(SaveFile::Write(dir.Path() / "data.dat", data, key));
+  ASSERT_NO_FATAL_FAILURE(StartWithOpeningPlayed(dir.Path(), [](GameData& data) {
+    for (auto& r : data.IIDOnBoard) {
+      if ((r.Point == Point(3, 2) || r.Point == Point(3, 4))) r.ID = "2_1_2";
+    }
+  }));
   GameRun run = RunGame(GameArgs(dir.Path(), "board_discovery.txt"));
   ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
   std::vector<nlohmann::json> states, finds;
@@ -153,6 +163,41 @@ TEST(MergeScreenScenarioTest, AFirstDiscoveryShowsItsPopupAndPaysTheRewardOfItsL
   EXPECT_EQ(Amount(states[1], 1000000), Amount(states[0], 1000000) + 15) << "the level-3 discovery reward";
   const auto& found = states[1]["data"]["ListDiscoveryID"];
   EXPECT_NE(std::find(found.begin(), found.end(), "2_1_3"), found.end());
+}
+
+TEST(MergeScreenScenarioTest, TheOrderBadgeCountsFinishableOrdersAndTheShopBadgeFollowsTheFreeOffersEvery15s) {
+  TempFolder dir;
+  ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
+  {
+    // Both free offers taken today (1 March is day 60 of the year).
+    engine::PreferenceStore prefs(dir.Path() / engine::PreferenceStore::kFileName);
+    prefs.SetInt("Get_Free", 60);
+    prefs.SetInt("Ad_EnergyChest", 60);
+    ASSERT_TRUE(prefs.Save());
+  }
+  GameRun run = RunGame(GameArgs(dir.Path(), "merge_screen_badges.txt"));
+  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+  std::vector<nlohmann::json> finds;
+  nlohmann::json badge, prefs;
+  for (const auto& line : run.Lines()) {
+    const auto j = nlohmann::json::parse(line);
+    if (j.contains("found")) finds.push_back(j);
+    if (j.value("name", "") == "taskNotification") badge = j;
+    if (j.contains("prefs")) prefs = j["prefs"];
+  }
+  // The first board's three orders can all be finished at once.
+  ASSERT_TRUE(badge.is_object());
+  EXPECT_TRUE(badge["active"].get<bool>());
+  EXPECT_EQ(badge["children"][0]["text"], "3");
+  int marked = 0;
+  for (auto& [key, value] : prefs.items()) {
+    if (key.size() > 9 && key.ends_with("CheckTask")) ++marked;
+  }
+  EXPECT_EQ(marked, 3) << "each finishable order leaves its mark once";
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_FALSE(finds[0]["active"].get<bool>()) << "both free offers were taken today";
+  EXPECT_FALSE(finds[1]["active"].get<bool>()) << "10 s after the new day the badge has not been looked at again";
+  EXPECT_TRUE(finds[2]["active"].get<bool>()) << "the 15 s refresh finds the new day's offers";
 }
 
 }  // namespace

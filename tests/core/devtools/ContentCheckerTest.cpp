@@ -301,6 +301,14 @@ const BrokenTable kBrokenTables[] = {
     {"pass_tickets_fall", "item_event_pass2_data",
      [](const ContentCopy& c) { c.Edit("item_event_pass2_data", [](json& t) { t["ItemEventPass"][4]["ticketRequire"] = 1; }); },
      Path("item_event_pass2_data.ItemEventPass[4].ticketRequire"), "must rise"},
+    {"endless_offer_bought_without_product", "item_event_endless_data",
+     [](const ContentCopy& c) { c.Edit("item_event_endless_data", [](json& t) { t["ItemEndlessData"][1]["type"] = 1; }); },
+     Path("item_event_endless_data.ItemEndlessData[1]"), "needs the store product com.marigold.kitchen.endless_2"},
+    {"endless_product_sells_other_goods", "item_event_endless_data",
+     [](const ContentCopy& c) {
+         c.Edit("item_event_endless_data", [](json& t) { t["ItemEndlessData"][3]["rewards"][0]["Value"] = "1"; });
+     },
+     Path("item_event_endless_data.ItemEndlessData[3].rewards"), "sells other goods"},
     {"item_text_missing", "localization/en",
      [](const ContentCopy& c) {
          fs::path file = c.Dir() / "localization" / "en.json";

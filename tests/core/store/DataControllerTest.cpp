@@ -47,6 +47,7 @@ TEST_F(DataControllerTest, ThePassPerkRaisesTheCapTo150) {
   EXPECT_EQ(data_.EnergyCap(), 100);
   prefs_->SetInt("ep_BuyPack", 1);
   prefs_->SetInt("ep_after_open", 1);
+  prefs_->SetString("ep_time_stamp", std::to_string(ToolHelper::ConvertToUnixTimeNow()));  // the pass runs from now
   prefs_->SetInt("vip_item_status_0", 2);
   EXPECT_EQ(data_.EnergyCap(), 100);  // the pass tutorial is not done yet
   data_.gameData->Tutorials.push_back("ShowEventPass");

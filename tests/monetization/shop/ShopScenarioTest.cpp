@@ -31,6 +31,7 @@ class ShopScenarioTest : public ::testing::Test {
     ASSERT_EQ(Play("run 4\nconsent accept\nrun 4\nquit\n").exitCode, 0);
     GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), key_);
     data.Level = level;
+    data.Tutorials.push_back("3_1_3");  // a player of this level has played the board's opening
     for (auto& c : data.collectibles) {
       if (c.id == kCoins) c.amount = coins;
       if (c.id == kGems) c.amount = gems;

@@ -97,6 +97,7 @@ class RestaurantPlayTest : public ::testing::Test {
       tasks[task.TaskID] = task;
     }
     for (int i = 1; i <= 12; ++i) data.DoneTasks.push_back("0_1_" + std::to_string(i));
+    data.Tutorials.push_back("3_1_3");  // twelve orders in, the board's opening is long played
     std::set<int> used;
     for (const auto& item : data.IIDOnBoard) used.insert(item.Point.ToArrayIndex());
     int n = 0;

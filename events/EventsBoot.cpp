@@ -1,0 +1,20 @@
+#include "events/EventsBoot.h"
+
+#include "events/EventServiceRegistration.h"
+#include "events/endless/EndlessHud.h"
+#include "events/pass/MergeTicketPass.h"
+#include "events/pass/PassHud.h"
+#include "events/pass/TaskTicketPass.h"
+#include "monetization/store/PurchaseGrant.h"
+
+namespace mk {
+
+void RegisterEvents() {
+  RegisterEventServices();
+  PurchaseGrant::AddOwnershipRecorder(MergeTicketPass::RecordPurchase);
+  PurchaseGrant::AddOwnershipRecorder(TaskTicketPass::RecordPurchase);
+  RegisterPassHud();
+  RegisterEndlessOffer();
+}
+
+}  // namespace mk

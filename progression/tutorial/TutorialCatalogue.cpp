@@ -1,0 +1,260 @@
+#include "progression/tutorial/TutorialCatalogue.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/config/FirebaseServiceController.h"
+#include "core/messaging/MessageManager.h"
+#include "core/store/DataController.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/art/DrawnArt.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/UiFactory.h"
+#include "progression/tutorial/TutorialBoardSteps.h"
+#include "progression/tutorial/TutorialDialogViews.h"
+#include "progression/tutorial/TutorialSteps.h"
+#include "progression/tutorial/TutorialTemplate.h"
+#include "ui/hub/UIController.h"
+
+namespace mk {
+
+namespace {
+
+std::map<std::string, TutorialCatalogue::Build, std::less<>>& Builders() {
+  static std::map<std::string, TutorialCatalogue::Build, std::less<>> builders;
+  return builders;
+}
+
+DataController* Data() { return DataController::Existing(); }
+bool Done(std::string_view id) { return Data() && Data()->IsDoneTutorial(std::string(id)); }
+
+// The opening of a new game on the board: merge the two plates, tap the
+// fridge, serve the first order. A step whose items are gone ends at once,
+// so the tutorial never holds a board that cannot show it.
+void Build3_1_3() {
+  auto* tut = TutorialTemplate::Create("3_1_3");
+  auto* merge = tut->AddStep("MergeFirstItems");
+  tut->AddMask(merge);
+  auto* mergeStep = merge->AddComponent<MergeEventListenerTutorial>();
+  mergeStep->itemId = "1_1_1";
+  mergeStep->key = "tut_3_1_3_merge";
+  mergeStep->handTutorial = tut->hand;
+
+  auto* producer = tut->AddStep("TapProducer");
+  tut->AddMask(producer);
+  auto* frame = engine::ui::factory::MakeImage(producer, "FocusFrame", engine::art::kInterfaceAtlas, "tut_frame",
+                                               {0.5f, 0.5f}, {0.f, 0.f}, {170.f, 170.f});
+  frame->raycastTarget = false;
+  auto* spawn = producer->AddComponent<MergeSpawnEventListener>();
+  spawn->itemId = "1_2_4";
+  spawn->numberRequired = 1;
+  spawn->key = "tut_3_1_3_producer";
+  spawn->handTutorial = tut->hand;
+  spawn->focusFrame = frame->gameObject();
+
+  auto* serve = tut->AddStep("ServeFirstOrder");
+  tut->AddMask(serve);
+  auto* go = engine::ui::factory::MakeImage(serve, "BtnGo", engine::art::kInterfaceAtlas, "tut_frame",
+                                            {0.5f, 0.5f}, {0.f, 0.f}, {190.f, 110.f});
+  auto* dialog = serve->AddComponent<GreetingTutorialState>();
+  dialog->dialogType = 1;
+  dialog->key = "tut_3_1_3_order";
+  dialog->shouldPauseGame = false;
+  auto* server = serve->AddComponent<InstructionServeTutorial>();
+  server->btnGo = go->gameObject();
+  auto* goButton = go->gameObject()->AddComponent<engine::ui::Button>();
+  engine::Ref<InstructionServeTutorial> serverRef = server;
+  goButton->onClick.AddListener([serverRef] {
+    if (serverRef) serverRef->OnBtnGoClick();
+  });
+
+  auto* last = tut->AddStep("Done");
+  last->AddComponent<HideTutorialDialog>();
+  last->AddComponent<TutorialEndState>();
+  tut->Begin();
+}
+
+// The first visit of the restaurant: the guide says hello and points at Play.
+// It neither pauses nor blocks the screen, so the restaurant stays usable.
+void Build10000000() {
+  auto* tut = TutorialTemplate::Create("10000000");
+  auto* hello = tut->AddStep("Welcome");
+  auto* dialog = hello->AddComponent<GreetingTutorialState>();
+  dialog->dialogType = 1;
+  dialog->key = "tut_10000000_welcome";
+  dialog->shouldPauseGame = false;
+  hello->AddComponent<MainMenuTutorial>()->TutorialStep = 1;
+  auto* hub = UIController::Current();
+  if (hub && hub->goBtnPlay && tut->hand) {
+    tut->hand->SetActive(true);
+    tut->hand->transform().SetPosition(hub->goBtnPlay->transform().position() + engine::Vec2{-30.f, 110.f});
+  }
+  tut->Begin();
+}
+
+// Introduces one item when it first shows up on the board: the guide names it
+// and a frame marks it. It neither pauses nor covers the board; "OK" ends it.
+void BuildItemIntroduction(const std::string& id) {
+  auto* tut = TutorialTemplate::Create(id);
+  auto* intro = tut->AddStep("Introduce");
+  auto* frame = engine::ui::factory::MakeImage(intro, "FocusFrame", engine::art::kInterfaceAtlas, "tut_frame",
+                                               {0.5f, 0.5f}, {0.f, 0.f}, {170.f, 170.f});
+  frame->raycastTarget = false;
+  auto* dialog = intro->AddComponent<GreetingTutorialState>();
+  dialog->dialogType = 1;
+  dialog->key = "tut_item_" + id;
+  dialog->shouldPauseGame = false;
+  auto* focus = intro->AddComponent<MergeItemFocusTutorial>();
+  focus->itemId = id;
+  focus->focusFrame = frame->gameObject();
+  auto* ok = engine::ui::factory::MakeButton(intro, "BtnOk", TutorialText("txt_ok"), "btn_green", {0.5f, 0.f},
+                                             {330.f, 110.f}, {220.f, 100.f});
+  engine::Ref<GreetingTutorialState> step = dialog;
+  ok->onClick.AddListener([step] {
+    if (step) step->OnClickChangeState();
+  });
+  auto* last = tut->AddStep("Done");
+  last->AddComponent<HideTutorialDialog>();
+  last->AddComponent<TutorialEndState>();
+  tut->Begin();
+}
+
+// The story told after the first level: pages that reveal letter by letter,
+// a tap completes or turns the page, "Skip" jumps to the end.
+void BuildStory2() {
+  auto* tut = TutorialTemplate::Create("Story_2");
+  constexpr int kPages = 3;
+  for (int i = 1; i <= kPages; ++i) {
+    auto* page = tut->AddStep("Page" + std::to_string(i));
+    tut->AddContinue(page);
+    auto* text = engine::ui::factory::MakeText(page, "DisplayText", "", 56.f, {0.5f, 0.5f}, {0.f, 80.f},
+                                               {900.f, 700.f}, engine::Color::White());
+    text->alignment = engine::ui::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    auto* story = page->AddComponent<StoryState>();
+    story->DisplayText = text;
+    story->fullText = TutorialText("tut_story_2_" + std::to_string(i));
+    auto* skip = engine::ui::factory::MakeButton(page, "BtnSkip", TutorialText("txt_skip"), "btn_blue",
+                                                 {1.f, 1.f}, {-170.f, -330.f}, {240.f, 100.f});
+    auto* skipper = skip->gameObject()->AddComponent<BtnSkipController>();
+    skipper->StateMachine = tut->machine;
+    skipper->TextSkip = "Story_2";
+    skipper->goToStateIndex = kPages;
+    engine::Ref<BtnSkipController> skipRef = skipper;
+    skip->onClick.AddListener([skipRef] {
+      if (skipRef) skipRef->OnBtnSkipClick();
+    });
+  }
+  auto* last = tut->AddStep("Done");
+  last->AddComponent<TutorialEndState>();
+  tut->Begin();
+}
+
+std::vector<std::string>& PendingForRestaurant() {
+  static std::vector<std::string> pending;
+  return pending;
+}
+
+}  // namespace
+
+void TutorialCatalogue::ShowOnNextRestaurantLoad(std::string id) { PendingForRestaurant().push_back(std::move(id)); }
+
+const std::vector<std::string>& TutorialCatalogue::ItemIntroductions() {
+  static const std::vector<std::string> ids{"23_6_1", "27_4_1", "204_4_3", "107_6_1", "209_4_5", "202_4_5"};
+  return ids;
+}
+
+std::string TutorialCatalogue::OnItemAppeared(const std::string& itemId) {
+  const auto& ids = ItemIntroductions();
+  if (std::find(ids.begin(), ids.end(), itemId) == ids.end() || Done(itemId) || !Has(itemId)) return {};
+  // One tutorial at a time: a newcomer waits until the running one has ended.
+  if (engine::SceneManager::FindObjectOfType<TutorialTemplate>()) return {};
+  Data()->AddDoneTutorial(itemId);
+  Create(itemId);
+  return itemId;
+}
+
+void TutorialCatalogue::Register(std::string id, Build build) { Builders()[std::move(id)] = std::move(build); }
+
+bool TutorialCatalogue::Has(std::string_view id) { return Builders().find(id) != Builders().end(); }
+
+bool TutorialCatalogue::Create(std::string_view id) {
+  auto it = Builders().find(id);
+  if (it == Builders().end() || !it->second) return false;
+  it->second();
+  return true;
+}
+
+void TutorialCatalogue::RegisterBuiltIn() {
+  PendingForRestaurant().clear();
+  Register("3_1_3", Build3_1_3);
+  Register("10000000", Build10000000);
+  Register("Story_2", BuildStory2);
+  for (const auto& id : ItemIntroductions()) Register(id, [id] { BuildItemIntroduction(id); });
+}
+
+std::string TutorialCatalogue::MergeChainCandidate() {
+  auto* data = Data();
+  if (!data || !data->gameData) return {};
+  if (!Done("3_1_3")) return "3_1_3";
+  // The incoming queue, the inventory, the daily orders and the rank event are
+  // not on the merge screen yet: their chain steps wait for those screens.
+  const int level = data->gameData->Level;
+  (void)level;
+  return {};
+}
+
+std::string TutorialCatalogue::OnMergeSceneLoaded() {
+  const std::string id = MergeChainCandidate();
+  if (id.empty() || !Has(id)) return {};
+  Data()->AddDoneTutorial(id);
+  Create(id);
+  return id;
+}
+
+std::string TutorialCatalogue::OnRestaurantLoaded() {
+  auto& pending = PendingForRestaurant();
+  if (!pending.empty()) {
+    const std::string id = pending.front();
+    pending.erase(pending.begin());
+    if (Create(id)) return id;
+  }
+  if (!Data() || !Data()->gameData || Done("10000000")) return {};
+  Create("10000000");
+  Data()->AddDoneTutorial("10000000");
+  if (auto* firebase = FirebaseServiceController::Instance()) firebase->LogUserGuideByStep("1_game_start");
+  return "10000000";
+}
+
+void TutorialTriggers::Awake() {
+  engine::Time::SetTimeScale(1.f);
+  if (auto* bus = MessageManager::Instance()) {
+    bus->AddSubcriber(WexelMessageType::OnLoadingCompleted, this);
+    bus->AddSubcriber(WexelMessageType::OnItemSpawned, this);
+    bus->AddSubcriber(WexelMessageType::OnItemMerged, this);
+  }
+}
+
+void TutorialTriggers::OnDestroy() {
+  if (auto* bus = MessageManager::Instance()) {
+    bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
+    bus->RemoveSubcriber(WexelMessageType::OnItemSpawned, this);
+    bus->RemoveSubcriber(WexelMessageType::OnItemMerged, this);
+  }
+}
+
+void TutorialTriggers::Handle(const Message& message) {
+  if (message.type == WexelMessageType::OnItemSpawned || message.type == WexelMessageType::OnItemMerged) {
+    const auto* id = message.Get<std::string>(0);
+    if (id && sceneName == "Merge") TutorialCatalogue::OnItemAppeared(*id);
+    return;
+  }
+  if (message.type != WexelMessageType::OnLoadingCompleted) return;
+  engine::Time::SetTimeScale(1.f);
+  if (sceneName == "Merge") TutorialCatalogue::OnMergeSceneLoaded();
+  else if (sceneName == "Decoration") TutorialCatalogue::OnRestaurantLoaded();
+}
+
+}  // namespace mk

@@ -1,0 +1,135 @@
+#pragma once
+
+// The real game, headless, over a new save moved to a level: what the event
+// play tests share.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+#include <nlohmann/json.hpp>
+
+#include "core/data/GameData.h"
+#include "core/store/SaveFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Settings.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
+#include "support/TestOutput.h"
+
+namespace mk::testing {
+
+inline const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
+
+struct Outcome {
+  int exitCode = -1;
+  std::vector<nlohmann::json> lines;
+  std::string err;
+  std::string Errors() const {
+    std::string text;
+    for (const auto& l : lines)
+      if (l.contains("error")) text += l.dump() + "\n";
+    return text;
+  }
+  std::vector<nlohmann::json> With(const std::string& field) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& l : lines)
+      if (l.contains(field)) out.push_back(l);
+    return out;
+  }
+};
+
+inline nlohmann::json Pref(const nlohmann::json& prefsLine, const std::string& key) {
+  const auto& prefs = prefsLine["prefs"];
+  return prefs.contains(key) ? prefs[key]["value"] : nlohmann::json();
+}
+
+inline int MergePassFirstLevel() {
+  const auto rows = nlohmann::json::parse(engine::ReadFile(kData / "item_event_pass2_data.json").value());
+  return rows["ItemEventPass"][0]["ticketRequire"].get<int>();
+}
+
+class EventPlayTest : public ::testing::Test {
+ public:
+  Outcome Run(const std::string& script, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args = {"--headless", "--data-dir", dir_.Path().string(), "--set",
+                                     "ads.test_policy=none", "--set", "store.test_policy=approve", "--set",
+                                     "store.test_delay=0", "--clock", "2027-03-01 10:00:00", "--seed", "5"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), {"--script", "-"});
+    GameRun run = RunGame(args, script);
+    Outcome outcome{run.exitCode, {}, run.err};
+    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
+    return outcome;
+  }
+
+  std::string Key() {
+    return engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+  }
+
+  // A new game moved to level 8 with pairs of first-level items to merge.
+  void SaveAtUnlockLevel(int pairs, const std::string& orderItemsOf = "", bool mergePassIntroduced = false,
+                         int level = 8) {
+    ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0);
+    GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
+    data.Level = level;
+    data.IIDOnBoard.clear();
+    for (int i = 0; i < pairs * 2; ++i) {
+      IngameItemData item;
+      item.ID = "2_1_1";
+      item.Point = Point(i % 7, i / 7);
+      item.InstanceID = "pair-" + std::to_string(i);
+      data.IIDOnBoard.push_back(item);
+    }
+    if (mergePassIntroduced) data.Tutorials.push_back("ShowEventPass2");
+    if (!orderItemsOf.empty()) {
+      data.CurrentTasks.clear();
+      for (const auto& row : nlohmann::json::parse(engine::ReadFile(kData / "Level_Data.json").value())) {
+        if (row["Level"] != level) continue;
+        for (const auto& id : row["TaskRequire"]) {
+          if (id == orderItemsOf) break;
+          data.DoneTasks.push_back(id.get<std::string>());
+        }
+      }
+      for (const auto& task : nlohmann::json::parse(engine::ReadFile(kData / "task_data.json").value())) {
+        if (task["TaskID"] != orderItemsOf) continue;
+        int cell = pairs * 2;
+        for (const auto& line : task["CompleteCondition"]) {
+          for (int n = 0; n < std::stoi(line["Value"].get<std::string>()); ++n, ++cell) {
+            IngameItemData item;
+            item.ID = line["Key"].get<std::string>();
+            item.Point = Point(cell % 7, cell / 7);
+            item.InstanceID = "order-" + std::to_string(cell);
+            data.IIDOnBoard.push_back(item);
+          }
+        }
+      }
+    }
+    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
+    // What the restaurant's skin chooser leaves at these levels: the passes may be introduced.
+    engine::PreferenceStore prefs(dir_ / "prefs.sqlite3");
+    prefs.SetInt("CanShowEventPass2", 1);
+    prefs.SetInt("CanShowEventPass", 1);
+    ASSERT_TRUE(prefs.Save());
+  }
+
+  // Marks tutorials done in the save (introductions a test is not about).
+  void MarkDone(const std::vector<std::string>& tutorials) {
+    GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
+    for (const auto& t : tutorials) data.Tutorials.push_back(t);
+    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
+  }
+
+  void EditPrefs(const std::function<void(engine::PreferenceStore&)>& edit) {
+    engine::PreferenceStore prefs(dir_ / "prefs.sqlite3");
+    edit(prefs);
+    ASSERT_TRUE(prefs.Save());
+  }
+
+  TempFolder dir_;
+};
+
+}  // namespace mk::testing
