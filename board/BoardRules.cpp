@@ -78,13 +78,7 @@ bool CanDropItem(const ItemDataBase& kind) {
   return kind.ItemType == 2 || kind.ItemType == 3 || kind.ItemType == 5 || kind.ItemType == 7;
 }
 
-bool CanGenerateRankTicket(int id) {
-  static constexpr std::array<int, 6> kFixed{1, 4, 7, 10, 12, 15};
-  if (std::find(kFixed.begin(), kFixed.end(), id) != kFixed.end()) return false;
-  if (id >= 101 && id <= 109) return false;
-  if (id >= 201 && id <= 210) return false;
-  return id != 500;
-}
+bool CanGenerateRankTicket(int id) { return ItemDataBase::CanGenerateRankTicket(id); }
 
 std::string MergeSoundName(int level) { return "sfx_merge_0" + std::to_string(std::clamp(level, 0, 8)); }
 

@@ -5,6 +5,7 @@
 #include "core/analytics/VantorAnalyticController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
+#include "core/store/PreferenceKeys.h"
 #include "monetization/AdsController.h"
 #include "monetization/AppsFlyerController.h"
 #include "platform/Log.h"
@@ -56,7 +57,7 @@ bool LevelUp::CheckFinishAllTask() {
   data.gameData->Level = next;
   AppsFlyerController::LogLevelStart(next);
   VantorAnalyticController::LevelLog(next);
-  if (next == 3) engine::PreferenceStore::Current().SetInt("should_open_starter", 1);
+  if (next == 3) engine::PreferenceStore::Current().SetInt(PreferenceKeys::should_open_starter, 1);
   data.ReCheckGameTask();
   const int times = std::max(data.x2Rewards, 1);
   GrantProgressionRewards(finished.Rewards, RewardSource::Level, times);

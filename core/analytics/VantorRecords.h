@@ -7,15 +7,20 @@
 #include <variant>
 #include <vector>
 
+#include "sdk/analytics/VantorLogs.h"
+#include "sdk/core/AdType.h"
+
 namespace mk {
 
-// The publisher SDK's analytics records as the game builds them. Each
+// The publisher SDK's analytics records as the game hands them over. The
+// SDK's own records read its store when they are made, which is up only after
+// the first scene, so the game keeps each record's arguments until then; each
 // constructor applies the record's normalisations; Send hands the record to
-// the SDK's batched upload and returns at once.
+// the SDK's batched upload and returns at once. The enums are the SDK's.
 
-enum class FlowType { Source = 0, Sink = 1 };
-enum class LevelStatus { Fail = 0, Pass = 1, ReplayPass = 2, ReplayFail = 3, Skip = 4, Start = 5 };
-enum class AdType { Banner = 0, Interstitial = 1, Reward = 2, AppOpen = 3, Native = 4 };
+using vantor::AdType;
+using vantor::FlowType;
+using vantor::LevelStatus;
 
 // "v_sdk_level_data"
 struct VLevelLog {

@@ -15,7 +15,7 @@ vantor::Text NullIfEmpty(const std::string& text) {
 
 struct Forwarder {
   void operator()(const VLevelLog& r) const {
-    vantor::VLevelLog(r.currentLevel, r.difficulty, static_cast<vantor::LevelStatus>(r.status),
+    vantor::VLevelLog(r.currentLevel, r.difficulty, r.status,
                       vantor::LogDuration(static_cast<double>(r.durationSeconds)), r.wave)
         .Send();
   }
@@ -26,12 +26,12 @@ struct Forwarder {
         .Send();
   }
   void operator()(const VResourceLog& r) const {
-    vantor::VResourceLog(static_cast<vantor::FlowType>(r.flowType), r.itemType, r.currency, r.itemId,
+    vantor::VResourceLog(r.flowType, r.itemType, r.currency, r.itemId,
                          r.amount, r.currentLevel)
         .Send();
   }
   void operator()(const VAdLog& r) const {
-    vantor::VAdLog(static_cast<vantor::AdType>(r.adType), r.adPlacement, r.precision, r.country, r.revenue,
+    vantor::VAdLog(r.adType, r.adPlacement, r.precision, r.country, r.revenue,
                    r.network, r.mediation, r.currentLevel, r.lifetimeAdValue)
         .Send();
   }

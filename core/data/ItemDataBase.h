@@ -38,6 +38,10 @@ struct ItemDataBase {
                      SubTypeDrop, SubTypeDropPoint, MaxStackSubType, DropPerStackSubType, SubTypeRecharge,
                      DropItem, DropItemPoint, NumberDropPerStack, MaxStack, StackRecharge, SpeedUpCost,
                      DropItemLastID)
+
+  // Whether items of the chain `itemTypeId` may carry the rank event's ticket
+  // (the board draws it on new items, the rank event scores it).
+  static bool CanGenerateRankTicket(int itemTypeId);
 };
 
 }  // namespace mk

@@ -27,8 +27,8 @@ engine::GameObject* ResourceHelper::GetSkeletonIconItem(const std::string&) cons
 bool ResourceHelper::ReservedLookAvailable() {
   auto& prefs = engine::PreferenceStore::Current();
   auto* data = DataController::Existing();
-  return prefs.GetInt("ep_BuyPack", 0) == 1 && Service<LiveEventService>::Get().CanDisPlayPackAfterOpen() && data &&
-         data->IsDoneTutorial("ShowEventPass") && prefs.GetInt("vip_item_status_9", 0) == 2;
+  return prefs.GetInt(LiveEventService::kBuyPackKey, 0) == 1 && Service<LiveEventService>::Get().CanDisPlayPackAfterOpen() && data &&
+         data->IsDoneTutorial("ShowEventPass") && prefs.GetInt(LiveEventService::VipItemStatusKey(9), 0) == 2;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/services/Service.h"
 
 namespace mk {
@@ -17,6 +19,11 @@ class LiveEventService {
 
   // Every event table holder reads its table, in the data load's order.
   virtual void LoadEventTables() = 0;
+  // Preferences of the task-ticket pass that core and the shop read: 1 once
+  // its pack is bought; 2 once the paid reward of a row (from 0) is claimed.
+  static constexpr const char* kBuyPackKey = "ep_BuyPack";
+  static std::string VipItemStatusKey(int row) { return "vip_item_status_" + std::to_string(row); }
+
   // EventPassController.CanDisPlayPackAfterOpen (the task-ticket pass).
   virtual bool CanDisPlayPackAfterOpen() = 0;
   // DataWrapperPassEvent.IsBuyPackSuper and NewEventPassController.CanDisplayEventPass (the merge-ticket pass).

@@ -26,6 +26,7 @@ std::vector<std::string> MissingOf() {
 
 }  // namespace
 
+// Every service core declares is listed here, so a start without its implementation fails.
 std::vector<std::string> ServiceRegistry::Missing() {
   return MissingOf<PlayerDataService, ConsentStepService, DiscoveryRewardService, AdsService, LiveEventService, BoardEventService,
                    BoardScreenService,

@@ -1,6 +1,7 @@
 #include "core/startup/UpdateVersionPanel.h"
 
 #include "core/store/DataController.h"
+#include "core/store/PreferenceKeys.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -25,7 +26,7 @@ void UpdateVersionPanel::SetUrlOpener(std::function<void(const std::string&)> op
 UpdateVersionPanel* UpdateVersionPanel::OfferIfNeeded() {
   auto* data = DataController::Existing();
   if (!data || data->CheckVersion() || !data->newUpdateData.show) return nullptr;
-  if (engine::PreferenceStore::Current().GetInt("First_Play", 0) != 1) return nullptr;
+  if (engine::PreferenceStore::Current().GetInt(PreferenceKeys::First_Play, 0) != 1) return nullptr;
   auto* panel = Spawn();
   data->showPopup = true;
   panel->Init(data->newUpdateData.obligatory);
@@ -57,7 +58,7 @@ void UpdateVersionPanel::Init(bool canDisable) {
   if (canDisable) {
     if (auto* x = buttonX.Get()) x->SetActive(false);
   }
-  engine::PreferenceStore::Current().SetInt("First_Play", 0);
+  engine::PreferenceStore::Current().SetInt(PreferenceKeys::First_Play, 0);
 }
 
 void UpdateVersionPanel::OnClickNewVersion() {

@@ -19,12 +19,18 @@ namespace mk {
 // The one store of player data and game tables. It owns the save record and
 // keeps it for the whole run; every feature changes it in place and calls
 // SaveData when a change must survive. None of its writes saves or announces
-// by itself unless it says so.
+// by itself unless it says so. What it needs of the features above core (the
+// orders, the board screen, the hub, the ads, the live events) it asks through
+// the services of core/services/. Its operations live by concern:
+// DataControllerCurrencies.cpp, DataControllerItems.cpp, DataControllerOrders.cpp,
+// DataControllerSave.cpp, DataControllerLoad.cpp, and DataController.cpp for
+// the rest (life in the scene, tables, discoveries, tutorials, version, posting).
 class DataController final : public engine::Singleton<DataController>, public ITimer {
  public:
   static constexpr int ENERGY_COOLDOWN = 120;
-  static constexpr int ENERGY_MAX = 100;
-  static constexpr int ENERGY_MAX_EVENT_PASS = 150;
+  // The caps are the save record's; the data store names them too.
+  static constexpr int ENERGY_MAX = GameData::MAX_ENERGY;
+  static constexpr int ENERGY_MAX_EVENT_PASS = GameData::MAX_ENERGY_EVENT_PASS;
   static constexpr int COIN_ID = 1000000;
   static constexpr int GEM_ID = 2000000;
   static constexpr int ENERGY_ID = 3000000;

@@ -1,4 +1,5 @@
-// The data store's start-up load, the save file side and the new game.
+// The data store's load sequence: the tables, the save (or its backup, or a
+// new game) and the daily set-up, ending with the consent step.
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -16,6 +17,7 @@
 #include "core/services/PlayerDataService.h"
 #include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
+#include "core/store/PreferenceKeys.h"
 #include "core/store/SaveFile.h"
 #include "core/util/ToolHelper.h"
 #include "platform/Application.h"
@@ -23,14 +25,12 @@
 #include "platform/LocalClock.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
-#include "platform/WriteBehind.h"
 
 namespace mk {
 
 namespace {
 
 engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
-double Now() { return ToolHelper::ConvertToUnixTimeNow(); }
 FirebaseServiceController& Config() { return *FirebaseServiceController::Instance(); }
 
 // A table whose built-in text does not fit its record keeps the old value;
@@ -61,22 +61,6 @@ std::string_view FailureClass(const std::exception& e) {
   return "unreadable file";
 }
 
-// "data.dat.unreadable-20261227-190512", with a number added when that name is taken.
-std::filesystem::path UnreadableName(const std::filesystem::path& file) {
-  const auto local = std::chrono::floor<std::chrono::seconds>(engine::LocalClock::Current().Now());
-  const auto day = std::chrono::floor<std::chrono::days>(local);
-  const std::chrono::year_month_day ymd{day};
-  const std::chrono::hh_mm_ss hms{local - day};
-  const std::string stem = fmt::format("{}.unreadable-{:04}{:02}{:02}-{:02}{:02}{:02}",
-                                       file.filename().string(), static_cast<int>(ymd.year()),
-                                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                                       hms.hours().count(), hms.minutes().count(), hms.seconds().count());
-  std::filesystem::path name = file.parent_path() / stem;
-  for (int n = 2; std::filesystem::exists(name); ++n)
-    name = file.parent_path() / fmt::format("{}-{}", stem, n);
-  return name;
-}
-
 template <class T>
 void AppendMapped(std::vector<T>& target, std::string_view key) {
   std::vector<T> rows;
@@ -93,10 +77,10 @@ void DataController::LoadData(bool) {
   LoadLocalData();
   LoadVersiondata();
   GetRemoteCMP();
-  if (Prefs().GetInt("FirstLaunch", 0) == 0) {
+  if (Prefs().GetInt(PreferenceKeys::FirstLaunch, 0) == 0) {
     VantorAnalyticController::LevelLog(1);
     Service<AdsService>::Get().LogLevelStart(1);
-    Prefs().SetInt("FirstLaunch", 1);
+    Prefs().SetInt(PreferenceKeys::FirstLaunch, 1);
   }
   auto& ads = Service<AdsService>::Get();
   ads.AllowSilentPurchases();
@@ -156,32 +140,11 @@ void DataController::LoadLocalData() {
   CheckDataValid();
   ReSetListGameCurrentTasks();
   ReCheckGameTask();
-  if (Prefs().GetInt("CURRENT_PLAYER_LEVEL", 1) < gameData->Level) {
-    Prefs().SetInt("CURRENT_PLAYER_LEVEL", gameData->Level);
+  if (Prefs().GetInt(PreferenceKeys::CURRENT_PLAYER_LEVEL, 1) < gameData->Level) {
+    Prefs().SetInt(PreferenceKeys::CURRENT_PLAYER_LEVEL, gameData->Level);
     Prefs().Save();
   }
   RunDailySetUp();
-}
-
-// Whole regeneration periods that passed while the game was closed. The stamp
-// moves on to the start of the running period, so the top bar does not credit
-// the periods again. A stamp ahead of now (a clock that was set forward, then
-// back) or one that is no time at all credits nothing and restarts the period
-// at now. The stored numbers are brought into range before any arithmetic.
-void DataController::CreditEnergyWhileClosed() {
-  auto& energy = GetCollectibleById(ENERGY_ID);
-  if (energy.amount >= ENERGY_MAX) return;
-  energy.amount = std::max(energy.amount, 0);
-  const double now = Now();
-  const double elapsed = now - gameData->EnergyTimeStamp;
-  if (!std::isfinite(elapsed) || elapsed < 0) {
-    gameData->EnergyTimeStamp = now;
-    return;
-  }
-  const double periods = std::floor(elapsed / ENERGY_COOLDOWN);
-  energy.amount =
-      periods >= ENERGY_MAX - energy.amount ? ENERGY_MAX : energy.amount + static_cast<int>(periods);
-  gameData->EnergyTimeStamp = now - std::fmod(elapsed, ENERGY_COOLDOWN);
 }
 
 void DataController::RunDailySetUp() {
@@ -197,123 +160,6 @@ void DataController::RunDailySetUp() {
     orders.ResetDailyTask();
   }
   if (gameData->ListDailyMission.empty()) Service<DailyMissionsService>::Get().ReSetDailyMissions();
-}
-
-void DataController::CheckDataValid() {
-  bool valid = !gameData->IIDOnBoard.empty();
-  if (!valid) {
-    Config().LogErrorBoard();
-    engine::Log::Info("NoItemOnBoard");
-  }
-  if (gameData->Level == 0) {
-    Config().LogEvent(AnalyticsEvent::LevelEqual0);
-    valid = false;
-  }
-  if (Prefs().HasKey("CURRENT_PLAYER_LEVEL")) valid = valid && gameData->Level >= Prefs().GetInt("CURRENT_PLAYER_LEVEL", 1);
-  if (!valid) {
-    engine::Log::Info("data is invalid");
-    ResetGameDataFromBackUp();
-    return;
-  }
-  engine::Log::Info("data is Valid");
-  const double kept = gameData->SaveTime;
-  gameData->SaveTime = Now();
-  SaveFile::Write(dataPathBackUp, *gameData, KEY);
-  gameData->SaveTime = kept;
-}
-
-void DataController::ResetGameDataFromBackUp() { RestoreFromBackUp(); }
-
-bool DataController::RestoreFromBackUp() {
-  EnsurePaths();
-  if (!std::filesystem::exists(dataPathBackUp)) {
-    if (dataFileUnreadable_) SetAsideUnreadable(false);
-    ResetData();
-    return false;
-  }
-  std::optional<std::string> raw;
-  try {
-    raw = engine::ReadFile(dataPathBackUp);
-    if (!raw) throw std::runtime_error("dataBackUp.dat cannot be read");
-    gameData = std::make_unique<GameData>(SaveFile::Decode(*raw, KEY));
-    Config().LogUsingBackUpData(*raw);
-    Prefs().SetInt("CURRENT_PLAYER_LEVEL", gameData->Level);
-    Prefs().Save();
-    SaveData(false);
-    return true;
-  } catch (const std::exception& e) {
-    engine::Log::Error("dataBackUp.dat cannot be restored ({}, {} bytes)", FailureClass(e),
-                       raw ? raw->size() : 0);
-    SetAsideUnreadable(true);
-    ResetData();
-    return false;
-  }
-}
-
-void DataController::SetAsideUnreadable(bool backUpUnreadable) {
-  std::vector<std::string> kept;
-  const auto setAside = [&kept](const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    const auto name = UnreadableName(file);
-    std::filesystem::rename(file, name, ec);
-    if (ec) {
-      engine::Log::Error("{} cannot be kept aside as {}: {}", file.filename().string(),
-                         name.filename().string(), ec.message());
-      return;
-    }
-    kept.push_back(name.filename().string());
-  };
-  if (dataFileUnreadable_) setAside(dataPath);
-  if (backUpUnreadable) setAside(dataPathBackUp);
-  if (kept.empty()) return;
-  // Most often the save key changed: the files are whole, and switching the
-  // key back and renaming them restores the game.
-  engine::Log::Error(
-      "no save file can be read (a different save.key, or damaged files): kept as {}; starting a new game",
-      fmt::join(kept, " and "));
-}
-
-void DataController::ResetData() {
-  EnsurePaths();
-  Collectibles start;
-  Record(start, "collectible_data");
-  gameData = std::make_unique<GameData>(start.collectibles);
-  AppendMapped(gameData->IIDOnBoard, "First_Board_Data");
-  gameData->IIDOnBoard_Mini = {};
-  gameData->CurrentTasks = {};
-  gameData->SaveTime = Now();
-  if (const auto* first = GetPlayerLevelData(1)) {
-    for (const auto& id : first->TaskRequire) gameData->CurrentTasks.push_back(id);
-  }
-  AppendMapped(gameData->ListInitItemIDs, "First_Drops_Data");
-  gameData->ListInitItemIDs_Mini = {};
-  // Queues left by an earlier game (a wiped account, a save beyond repair)
-  // would offer its orders; the new game starts each level afresh.
-  Service<OrderQueueService>::Get().ForgetAllQueues();
-  ReSetListGameCurrentTasks();
-  SetGem(Gem() + 10);
-  SetGold(Gold() + 10);
-  Service<DailyOrdersService>::Get().ResetDailyTask();
-  Service<DailyMissionsService>::Get().ReSetDailyMissions();
-  SaveData(false);
-}
-
-// Inside a frame the write waits for the frame's end (or for the next other
-// durable write), so the saves a frame asks for become one.
-void DataController::SaveData(bool postData) {
-  EnsurePaths();
-  EnsureGameData();
-  shouldPostData = postData;
-  if (saveWrite_ == 0) saveWrite_ = engine::WriteBehind::Register([this] { WriteSave(); });
-  if (engine::WriteBehind::Defer(saveWrite_)) return;
-  WriteSave();
-}
-
-void DataController::WriteSave() {
-  if (!gameData) return;
-  gameData->SaveTime = Now();
-  lastSaveOk_ = SaveFile::Write(dataPath, *gameData, KEY);
 }
 
 }  // namespace mk

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/messaging/Message.h"
+#include "core/store/PreferenceKeys.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -23,7 +24,7 @@ namespace mk {
 class StarterPackIcon final : public engine::Component, public IMessageHandle {
  public:
   static constexpr const char* kObjectName = "StarterPackIcon";
-  static constexpr const char* kShouldOpenKey = "should_open_starter";
+  static constexpr const char* kShouldOpenKey = PreferenceKeys::should_open_starter;
   static inline const std::array<std::string, 2> kPackIds = {"com.marigold.kitchen.starter1",
                                                              "com.marigold.kitchen.starter2"};
   static constexpr std::array<int, 2> kSaleValues = {75, 90};

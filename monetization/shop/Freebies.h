@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/data/TableRecords.h"
+#include "core/store/PreferenceKeys.h"
 #include "core/timers/ITimer.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
@@ -33,8 +34,8 @@ class ItemFreebiesElement final : public engine::Component {
   std::array<engine::GameObject*, 4> purchaseBtns{};
   bool hasClaimReward = false;
 
-  static std::string ItemKey(int slot) { return "active_freebies_" + std::to_string(slot); }
-  static std::string RemainKey(int slot) { return "active_freebies_slot_" + std::to_string(slot) + "_remain"; }
+  static std::string ItemKey(int slot) { return PreferenceKeys::ActiveFreebies(slot); }
+  static std::string RemainKey(int slot) { return PreferenceKeys::ActiveFreebiesRemain(slot); }
 
   void Init(const ShopItemConfig& row, int currencyIn);
   void SetUpData();

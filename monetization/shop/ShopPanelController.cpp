@@ -125,7 +125,7 @@ void ShopPanelController::SetupGoldPassPack() {
   auto* data = DataController::Existing();
   if (data && data->showPackForIOSReview.isShow) goGoldPassPack->SetActive(true);
   if (data && data->IsDoneTutorial("ShowEventPass") && Service<LiveEventService>::Get().CanDisPlayPackAfterOpen()) {
-    goGoldPassPack->SetActive(engine::PreferenceStore::Current().GetInt("ep_BuyPack", 0) == 0);
+    goGoldPassPack->SetActive(engine::PreferenceStore::Current().GetInt(LiveEventService::kBuyPackKey, 0) == 0);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/messaging/Message.h"
+#include "core/store/PreferenceKeys.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
@@ -15,7 +16,7 @@ namespace mk::restaurant {
 // piece is finished.
 class CharacterAI final : public engine::Component, public IMessageHandle {
  public:
-  static constexpr const char* SHOULD_PLAY_HELLO = "should_play_hello";
+  static constexpr const char* SHOULD_PLAY_HELLO = PreferenceKeys::should_play_hello;
   static constexpr const char* SPEED = "Speed";
   static constexpr const char* ANGLE = "Angle";
   static constexpr const char* ACT = "Act";

@@ -4,6 +4,7 @@
 #include "core/registry/ResourceHelper.h"
 #include "core/store/DataController.h"
 #include "core/data/Pack.h"
+#include "core/store/PreferenceKeys.h"
 #include "platform/Localization.h"
 #include "platform/PreferenceStore.h"
 #include "platform/art/DrawnArt.h"
@@ -122,18 +123,18 @@ int DisplayItem::SalePrice() const {
 
 int DisplayItem::FreebieSlotOf(const std::string& id) {
   for (int i = 0; i <= 5; ++i) {
-    if (engine::PreferenceStore::Current().GetString("active_freebies_" + std::to_string(i)) == id) return i;
+    if (engine::PreferenceStore::Current().GetString(PreferenceKeys::ActiveFreebies(i)) == id) return i;
   }
   return -1;
 }
 
 int DisplayItem::StockLeft(int slot, int limit) {
-  return engine::PreferenceStore::Current().GetInt("active_freebies_slot_" + std::to_string(slot) + "_remain",
+  return engine::PreferenceStore::Current().GetInt(PreferenceKeys::ActiveFreebiesRemain(slot),
                                                    limit);
 }
 
 void DisplayItem::TakeOneFromStock(int slot, int limit) {
-  engine::PreferenceStore::Current().SetInt("active_freebies_slot_" + std::to_string(slot) + "_remain",
+  engine::PreferenceStore::Current().SetInt(PreferenceKeys::ActiveFreebiesRemain(slot),
                                             std::max(0, StockLeft(slot, limit) - 1));
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/energy/EnergyService.h"
 #include "core/messaging/Message.h"
+#include "core/store/PreferenceKeys.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -25,7 +26,7 @@ namespace mk {
 // the energy service, never here.
 class TopBarController final : public engine::Component, public IMessageHandle {
  public:
-  static constexpr const char* SHOULD_SHOW_TOP_NOTIFICATION = "should_show_top_notification";
+  static constexpr const char* SHOULD_SHOW_TOP_NOTIFICATION = PreferenceKeys::should_show_top_notification;
   static constexpr int kEnergyButtonLevel = 4;
   static constexpr int kShopLevel = 5;
 
