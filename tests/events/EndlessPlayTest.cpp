@@ -65,7 +65,8 @@ std::string Take(int offer) {
 TEST_F(EndlessPlayTest, FreeOffersAreTakenOnceAcrossARestartAndTheirKeysOpenTheFirstChest) {
   Save();
   const auto shot = (TestOutputFolder() / "endless-panel.png").string();
-  const auto out = Run(kSettle + "state\nfind " + kButton + "\nfind " + kButton + "/Noti\ntap " + kButton +
+  const auto hud = (TestOutputFolder() / "endless-button.png").string();
+  const auto out = Run(kSettle + "shot " + hud + "\nstate\nfind " + kButton + "\nfind " + kButton + "/Noti\ntap " + kButton +
                        "\nrun 1\nshot " + shot + "\n" + Take(0) + "prefs\nrestart\n" + kSettle + "tap " + kButton +
                        "\nrun 1\nfind " + kPanel + "Content/Item_0/BtnFree\nfind " + kPanel + "Content/Item_1/BtnFree\n" +
                        Take(1) + Take(2) + "run 4\nfind " + kPanel + "RewardLayer\nshot " +
