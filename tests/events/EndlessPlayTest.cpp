@@ -105,7 +105,8 @@ TEST_F(EndlessPlayTest, FreeOffersAreTakenOnceAcrossARestartAndTheirKeysOpenTheF
 void ExpectBoughtOfferTaken(EndlessPlayTest& t, bool deferred) {
   t.Save();
   t.Cycle(3, 8);
-  const std::string buy = kSettle + "tap " + kButton + "\nrun 1\ntap " + kPanel +
+  const std::string picture = deferred ? "" : "shot " + (TestOutputFolder() / "endless-paid-offer.png").string() + "\n";
+  const std::string buy = kSettle + "tap " + kButton + "\nrun 1\n" + picture + "tap " + kPanel +
                           "Content/Item_3/BtnIAP/BtnBuy\nrun 3\nprefs\nquit\n";
   const auto bought = t.Run(buy, deferred ? std::vector<std::string>{"--set", "store.test_policy=pending"}
                                           : std::vector<std::string>{});
