@@ -102,7 +102,7 @@ TEST_F(PassPlayTest, BelowItsUnlockLevelTheMergePassIsNeitherShownNorRecorded) {
   ASSERT_EQ(finds.size(), 2u);
   EXPECT_FALSE(finds[0]["found"]);
   EXPECT_FALSE(finds[1]["active"]);
-  const auto& tutorials = out.With("data").at(0)["data"]["Tutorials"];
+  const auto tutorials = out.With("data").at(0)["data"]["Tutorials"];
   EXPECT_EQ(std::count(tutorials.begin(), tutorials.end(), "ShowEventPass2"), 0);
 }
 
