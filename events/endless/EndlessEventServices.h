@@ -8,8 +8,8 @@
 namespace mk {
 
 // The endless offer's configuration holders, saved progress and cycle under
-// the names the rest of the game calls. Its HUD button and panel are not
-// built yet; its table keeps it switched off until they are.
+// the names the rest of the game calls (its rules: EndlessOffer.h, its
+// button and panel: EndlessHud.h, EndlessPanel.h).
 class ConfigWrapperEventEndless {
  public:
   static void LoadConfig();  // "event_endless_data"

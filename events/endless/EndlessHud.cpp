@@ -51,8 +51,8 @@ void BuildHud() {
   auto* icon = ui::MakeImage(root, "Icon", DisplayItem::kIconAtlas, "icon_KeyEndless", {0.5f, 0.5f}, {0.f, 20.f},
                              {120.f, 120.f});
   icon->raycastTarget = false;
-  popup::Label(root, "TxtName", popup::Tr("txt_endless_offer", "Endless Treats"), 26.f, {0.f, 88.f},
-               {220.f, 40.f})->bold = true;
+  popup::Label(root, "TxtName", popup::Tr("txt_endless_offer", "Endless Treats"), 22.f, {0.f, 88.f},
+               {200.f, 40.f})->bold = true;
   auto* countdown = popup::Label(root, "TxtCountdown", "", 28.f, {0.f, -70.f}, {200.f, 40.f});
   auto* noti = ui::MakeImage(root, "Noti", engine::art::kInterfaceAtlas, "dot_red", {0.5f, 0.5f}, {80.f, 80.f},
                              {48.f, 48.f});

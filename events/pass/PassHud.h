@@ -4,8 +4,8 @@
 
 namespace mk {
 
-// The two passes' models, their HUD buttons in the hub's left panel of both
-// game scenes and the restaurant's first show of each pass.
+// The two passes' models and their HUD buttons in the hub's left panel of
+// both game scenes (the restaurant introduces each pass through its services).
 PassModel MergePassModel();
 PassModel TaskPassModel();
 // The open handlers of the HUD buttons (the merge-ticket pass starts a new

@@ -65,7 +65,8 @@ std::string Take(int offer) {
 TEST_F(EndlessPlayTest, FreeOffersAreTakenOnceAcrossARestartAndTheirKeysOpenTheFirstChest) {
   Save();
   const auto shot = (TestOutputFolder() / "endless-panel.png").string();
-  const auto out = Run(kSettle + "state\nfind " + kButton + "\nfind " + kButton + "/Noti\ntap " + kButton +
+  const auto hud = (TestOutputFolder() / "endless-button.png").string();
+  const auto out = Run(kSettle + "shot " + hud + "\nstate\nfind " + kButton + "\nfind " + kButton + "/Noti\ntap " + kButton +
                        "\nrun 1\nshot " + shot + "\n" + Take(0) + "prefs\nrestart\n" + kSettle + "tap " + kButton +
                        "\nrun 1\nfind " + kPanel + "Content/Item_0/BtnFree\nfind " + kPanel + "Content/Item_1/BtnFree\n" +
                        Take(1) + Take(2) + "run 4\nfind " + kPanel + "RewardLayer\nshot " +
@@ -104,7 +105,8 @@ TEST_F(EndlessPlayTest, FreeOffersAreTakenOnceAcrossARestartAndTheirKeysOpenTheF
 void ExpectBoughtOfferTaken(EndlessPlayTest& t, bool deferred) {
   t.Save();
   t.Cycle(3, 8);
-  const std::string buy = kSettle + "tap " + kButton + "\nrun 1\ntap " + kPanel +
+  const std::string picture = deferred ? "" : "shot " + (TestOutputFolder() / "endless-paid-offer.png").string() + "\n";
+  const std::string buy = kSettle + "tap " + kButton + "\nrun 1\n" + picture + "tap " + kPanel +
                           "Content/Item_3/BtnIAP/BtnBuy\nrun 3\nprefs\nquit\n";
   const auto bought = t.Run(buy, deferred ? std::vector<std::string>{"--set", "store.test_policy=pending"}
                                           : std::vector<std::string>{});

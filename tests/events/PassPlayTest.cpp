@@ -78,6 +78,20 @@ TEST_F(PassPlayTest, APaidTrackBoughtThroughTheStoreOpensAtOnce) {
   EXPECT_EQ(Pref(prefs[0], "IsBuyPackSuper_PassEvent"), 1);
 }
 
+// A purchase the store holds over (as after a stop during the purchase) opens
+// the track when it is delivered at the next start.
+TEST_F(PassPlayTest, APaidTrackHeldByTheStoreOpensWhenDeliveredAtTheNextStart) {
+  SaveAtUnlockLevel(1);
+  const auto held = Run("run 8\ntap MergePassPanel/Panel/StartLayer\nrun 1\n"
+                        "tap MergePassPanel/Panel/BuyVip/BtnBuyVip\nrun 2\nprefs\nquit\n",
+                        {"--set", "store.test_policy=pending"});
+  ASSERT_EQ(held.exitCode, 0) << held.Errors();
+  EXPECT_NE(Pref(held.With("prefs").at(0), "IsBuyPackVip_PassEvent"), 1) << "nothing before the delivery";
+  const auto later = Run("run 8\nprefs\nquit\n");
+  ASSERT_EQ(later.exitCode, 0) << later.Errors();
+  EXPECT_EQ(Pref(later.With("prefs").at(0), "IsBuyPackVip_PassEvent"), 1);
+}
+
 // The introduction is recorded only when the pass really showed: one level
 // below its unlock level nothing opens and nothing is recorded.
 TEST_F(PassPlayTest, BelowItsUnlockLevelTheMergePassIsNeitherShownNorRecorded) {
@@ -88,7 +102,7 @@ TEST_F(PassPlayTest, BelowItsUnlockLevelTheMergePassIsNeitherShownNorRecorded) {
   ASSERT_EQ(finds.size(), 2u);
   EXPECT_FALSE(finds[0]["found"]);
   EXPECT_FALSE(finds[1]["active"]);
-  const auto& tutorials = out.With("data").at(0)["data"]["Tutorials"];
+  const auto tutorials = out.With("data").at(0)["data"]["Tutorials"];
   EXPECT_EQ(std::count(tutorials.begin(), tutorials.end(), "ShowEventPass2"), 0);
 }
 
