@@ -14,7 +14,8 @@ bool GameSession::Start() {
     engine::Log::Error("no built-in scene named '{}'", firstScene_);
     return false;
   }
-  prefs_ = std::make_unique<engine::PreferenceStore>(engine::DataFolder::File(engine::PreferenceStore::kFileName));
+  prefs_ =
+      std::make_unique<engine::PreferenceStore>(engine::DataFolder::File(engine::PreferenceStore::kFileName));
   engine::PreferenceStore::SetCurrent(prefs_.get());
   engine::Localization::Current().Start(prefs_.get(), engine::Localization::SystemLocale());
 
@@ -26,8 +27,9 @@ bool GameSession::Start() {
     return false;
   }
   engine::LoadStages::Raise(engine::LoadStage::BeforeSceneLoad);
-  engine::SceneManager::LoadScene(firstScene_)->OnCompleted(
-      [](engine::AsyncOperation&) { engine::LoadStages::Raise(engine::LoadStage::AfterSceneLoad); });
+  engine::SceneManager::LoadScene(firstScene_)->OnCompleted([](engine::AsyncOperation&) {
+    engine::LoadStages::Raise(engine::LoadStage::AfterSceneLoad);
+  });
   return true;
 }
 

@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "platform/Log.h"
+#include "platform/script/ScriptDriver.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
-#include "platform/script/ScriptDriver.h"
 
 namespace mk::app {
 
@@ -35,9 +35,15 @@ class Environment final : public engine::ScriptEnvironment {
   }
   void Pointer(int phase, engine::Vec2 position) override {
     switch (phase) {
-      case 0: engine::ui::Input::PointerDown(0, position); break;
-      case 1: engine::ui::Input::PointerMove(0, position); break;
-      default: engine::ui::Input::PointerUp(0, position); break;
+      case 0:
+        engine::ui::Input::PointerDown(0, position);
+        break;
+      case 1:
+        engine::ui::Input::PointerMove(0, position);
+        break;
+      default:
+        engine::ui::Input::PointerUp(0, position);
+        break;
     }
   }
   std::optional<engine::Vec2> ScreenCentre(engine::GameObject* object) override {
@@ -59,9 +65,15 @@ class Environment final : public engine::ScriptEnvironment {
     for (const auto& entry : session_.Prefs().Entries()) {
       nlohmann::json value;
       switch (entry.Type()) {
-        case engine::PreferenceStore::ValueType::Int: value = std::get<std::int32_t>(entry.value); break;
-        case engine::PreferenceStore::ValueType::Float: value = std::get<float>(entry.value); break;
-        case engine::PreferenceStore::ValueType::String: value = std::get<std::string>(entry.value); break;
+        case engine::PreferenceStore::ValueType::Int:
+          value = std::get<std::int32_t>(entry.value);
+          break;
+        case engine::PreferenceStore::ValueType::Float:
+          value = std::get<float>(entry.value);
+          break;
+        case engine::PreferenceStore::ValueType::String:
+          value = std::get<std::string>(entry.value);
+          break;
       }
       prefs[entry.key] = {{"type", engine::PreferenceStore::TypeName(entry.Type())}, {"value", value}};
     }
@@ -88,7 +100,8 @@ void HeadlessRunner::Frame() {
 }
 
 int HeadlessRunner::RunFrames(std::optional<std::int64_t> frames) {
-  for (std::int64_t frame = 0; session_.Running() && !session_.App().QuitRequested() && !gStopRequested; ++frame) {
+  for (std::int64_t frame = 0; session_.Running() && !session_.App().QuitRequested() && !gStopRequested;
+       ++frame) {
     if (frames && frame >= *frames) break;
     Frame();
   }

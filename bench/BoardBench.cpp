@@ -9,8 +9,8 @@
 #include "board/ItemController.h"
 #include "platform/art/DrawAhead.h"
 #include "platform/art/DrawnArt.h"
-#include "platform/render/Sprite.h"
 #include "platform/render/Backend.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UiFactory.h"
@@ -32,7 +32,8 @@ struct BoardScreen {
     auto& records = store.data->gameData->IIDOnBoard;
     for (std::size_t i = 0; i < records.size(); ++i) {
       records[i].ID = ids[i % 8];
-      if (i % 9 == 4) records[i].ITEM_STATUS = i % 2 ? mk::ITEM_STATUS::COBWEBBED : mk::ITEM_STATUS::DOUBLE_BUBBLE;
+      if (i % 9 == 4)
+        records[i].ITEM_STATUS = i % 2 ? mk::ITEM_STATUS::COBWEBBED : mk::ITEM_STATUS::DOUBLE_BUBBLE;
       records[i].BubbleTimeStamp = 1e12;  // never expires during the run
     }
     auto* canvas = engine::ui::factory::MakeCanvas("BoardScreen")->gameObject();
@@ -42,8 +43,10 @@ struct BoardScreen {
     for (auto& r : records) {
       if (shown == 10) break;
       if (auto* view = board->ViewOf(r.InstanceID)) {
-        if (shown < 8) view->SetCanMerge(true);
-        else view->SetHint({shown == 8 ? 1.f : -1.f, 0.f});
+        if (shown < 8)
+          view->SetCanMerge(true);
+        else
+          view->SetHint({shown == 8 ? 1.f : -1.f, 0.f});
         ++shown;
       }
     }
@@ -54,7 +57,9 @@ struct BoardScreen {
 void BM_BoardFrameWithDrag(benchmark::State& state) {
   BoardScreen s;
   const bool resync = state.range(0) != 0;
-  auto cell = [&](int x, int y) { return *engine::ui::EventSystem::ScreenCentre(s.board->CellObject({x, y})); };
+  auto cell = [&](int x, int y) {
+    return *engine::ui::EventSystem::ScreenCentre(s.board->CellObject({x, y}));
+  };
   const Vec2 from = cell(4, 0);  // a plain item that can be dragged
   engine::ui::Input::PointerDown(0, from);
   engine::ui::Input::PointerMove(0, from + Vec2{30.f, 0.f});
@@ -94,7 +99,7 @@ BENCHMARK(BM_BoardFrameSteady)->Unit(benchmark::kMicrosecond);
 // frame (0), or drawn ahead over the frames before it (1).
 void BM_BoardFirstFrame(benchmark::State& state) {
   const bool ahead = state.range(0) != 0;
-  const char* ids[] = {"1_1_1", "1_1_2", "1_1_3", "2_1_1", "2_1_2", "3_1_1", "3_1_2", "4_1_1",
+  const char* ids[] = {"1_1_1", "1_1_2",   "1_1_3",   "2_1_1", "2_1_2", "3_1_1", "3_1_2", "4_1_1",
                        "1_2_4", "204_4_3", "101_6_1", "5_1_1", "6_1_1", "7_1_1", "8_1_1", "9_1_1"};
   for (auto _ : state) {
     state.PauseTiming();

@@ -8,10 +8,10 @@
 
 #include "bench/BenchStore.h"
 #include "board/BoardController.h"
-#include "platform/ui/UiFactory.h"
 #include "core/messaging/MessageManager.h"
 #include "platform/render/Backend.h"
 #include "platform/render/ReferenceWindow.h"
+#include "platform/ui/UiFactory.h"
 #include "progression/DecorationDataController.h"
 #include "progression/restaurant/RestaurantRoom.h"
 #include "progression/restaurant/RestaurantScreen.h"
@@ -36,7 +36,11 @@ void BM_IdleBareWindow(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) window->Frame();
   for (auto _ : state) window->Frame();
 }
-BENCHMARK(BM_IdleBareWindow)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleBareWindow)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_IdleRestaurantWindow(benchmark::State& state) {
   bench::Store store;
@@ -100,6 +104,10 @@ void BM_IdleBoardWindow(benchmark::State& state) {
   state.counters["shown"] = benchmark::Counter(static_cast<double>(backend->FramesShown() - shownBefore),
                                                benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_IdleBoardWindow)->UseRealTime()->MeasureProcessCPUTime()->MinTime(3.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleBoardWindow)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -21,7 +21,8 @@ PixelImage Glow(Color c) {
   PixelImage img(128, 128);
   for (int i = 0; i < 6; ++i) {
     const float r = 62.f - 3.f * static_cast<float>(i);
-    Draw(img, Subtract(Circle({64, 64}, r), Circle({64, 64}, r - 4.f)), Color{c.r, c.g, c.b, 0.08f + 0.05f * i});
+    Draw(img, Subtract(Circle({64, 64}, r), Circle({64, 64}, r - 4.f)),
+         Color{c.r, c.g, c.b, 0.08f + 0.05f * i});
   }
   return img;
 }
@@ -43,14 +44,18 @@ PixelImage SpawnBurst() {
 PixelImage TimeSkip() {
   PixelImage img(128, 128);
   const Color blue = Hsv(0.56f, 0.6f, 1.f);
-  Draw(img, Circle({64, 64}, 58), Fill{Color{blue.r, blue.g, blue.b, 0.25f}, Color{blue.r, blue.g, blue.b, 0.5f}});
+  Draw(img, Circle({64, 64}, 58),
+       Fill{Color{blue.r, blue.g, blue.b, 0.25f}, Color{blue.r, blue.g, blue.b, 0.5f}});
   const Color glass{0.85f, 0.95f, 1.f, 0.95f};
   const Color sand = Hsv(0.11f, 0.7f, 1.f);
-  Draw(img, Polygon({{38, 30}, {90, 30}, {66, 64}, {90, 98}, {38, 98}, {62, 64}}), Fill{glass, glass, kInk, 3.f});
+  Draw(img, Polygon({{38, 30}, {90, 30}, {66, 64}, {90, 98}, {38, 98}, {62, 64}}),
+       Fill{glass, glass, kInk, 3.f});
   Draw(img, Polygon({{50, 38}, {78, 38}, {64, 58}}), sand);
   Draw(img, Polygon({{64, 72}, {82, 92}, {46, 92}}), sand);
-  Draw(img, RoundedBox({64, 26}, {32, 6}, 3), Fill{Hsv(0.08f, 0.6f, 0.7f), Hsv(0.08f, 0.6f, 0.55f), kInk, 2.f});
-  Draw(img, RoundedBox({64, 102}, {32, 6}, 3), Fill{Hsv(0.08f, 0.6f, 0.7f), Hsv(0.08f, 0.6f, 0.55f), kInk, 2.f});
+  Draw(img, RoundedBox({64, 26}, {32, 6}, 3),
+       Fill{Hsv(0.08f, 0.6f, 0.7f), Hsv(0.08f, 0.6f, 0.55f), kInk, 2.f});
+  Draw(img, RoundedBox({64, 102}, {32, 6}, 3),
+       Fill{Hsv(0.08f, 0.6f, 0.7f), Hsv(0.08f, 0.6f, 0.55f), kInk, 2.f});
   return img;
 }
 
@@ -89,7 +94,8 @@ PixelImage ChestCanOpen() {
 // The clock face with its hands; the fill disc sits under it.
 PixelImage ClockFace() {
   PixelImage img(64, 64);
-  Draw(img, Subtract(Circle({32, 32}, 30), Circle({32, 32}, 25)), Fill{Color::White(), Color{0.9f, 0.9f, 0.95f, 1}, kInk, 2.f});
+  Draw(img, Subtract(Circle({32, 32}, 30), Circle({32, 32}, 25)),
+       Fill{Color::White(), Color{0.9f, 0.9f, 0.95f, 1}, kInk, 2.f});
   Draw(img, Segment({32, 32}, {32, 14}, 2.5f), kInk);
   Draw(img, Segment({32, 32}, {44, 32}, 2.5f), kInk);
   Draw(img, Circle({32, 32}, 3.5f), kInk);

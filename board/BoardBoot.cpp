@@ -1,8 +1,8 @@
 #include "board/BoardBoot.h"
 
-#include "board/BoardIconsAhead.h"
 #include "board/BoardController.h"
 #include "board/BoardHubSeam.h"
+#include "board/BoardIconsAhead.h"
 #include "board/screen/DiscoveryRewardsPanel.h"
 #include "board/screen/GamePlayState.h"
 #include "board/screen/InfoDetailController.h"
@@ -33,7 +33,9 @@ class MergeScreenStart final : public engine::Component {
   void Start() override {
     ItemInQueueController::InitInQueueItem();
     if (auto* hub = UIController::Current()) {
-      hub->DiscoveryRewardsPrefab = [](const std::string& id, int level) { DiscoveryRewardsPanel::Spawn(id, level, false); };
+      hub->DiscoveryRewardsPrefab = [](const std::string& id, int level) {
+        DiscoveryRewardsPanel::Spawn(id, level, false);
+      };
       hub->MiniDiscoveryRewardsPrefab = [](const std::string& id, int level) {
         DiscoveryRewardsPanel::Spawn(id, level, true);
       };
@@ -48,7 +50,8 @@ void BuildBoardScreen() {
   auto* canvas = ui::MakeCanvas("BoardScreen", 0)->gameObject();
   auto* background = ui::MakeFill(canvas, "Background", engine::Color::FromRgb(0xF3D9A4));
   background->raycastTarget = false;
-  if (!ResourceHelper::Existing()) engine::GameObject::Create("ResourceHelper", canvas)->AddComponent<ResourceHelper>();
+  if (!ResourceHelper::Existing())
+    engine::GameObject::Create("ResourceHelper", canvas)->AddComponent<ResourceHelper>();
   auto* board = BoardController::Build(canvas);
   InfoDetailController::Build(canvas, *board);
   InventoryHolder::Build(canvas, *board);
@@ -81,10 +84,14 @@ void ConnectHub() {
       if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnDataChange));
       return;
     }
-    if (currency == "Coin") topBar->SpawnEarnGoldEffect(from, amount);
-    else if (currency == "Gem") topBar->SpawnEarnRubyEffect(from, amount);
-    else if (currency == "Energy") topBar->SpawnEarnEnergyEffect(from, amount);
-    else if (currency == "UnlimitedEnergy") topBar->SpawnEarnUnlimitedEnergyEffect(from, amount);
+    if (currency == "Coin")
+      topBar->SpawnEarnGoldEffect(from, amount);
+    else if (currency == "Gem")
+      topBar->SpawnEarnRubyEffect(from, amount);
+    else if (currency == "Energy")
+      topBar->SpawnEarnEnergyEffect(from, amount);
+    else if (currency == "UnlimitedEnergy")
+      topBar->SpawnEarnUnlimitedEnergyEffect(from, amount);
   };
 }
 
@@ -95,13 +102,15 @@ class BoardScreen final : public BoardScreenService {
   bool HasMainBoardScreen() override { return MainBoard() != nullptr; }
   void InitInQueueItem() override { ItemInQueueController::InitInQueueItem(); }
   void CheckResetWhenDestroyItemFinishTask(const std::string& instanceId) override {
-    if (auto* bar = InfoDetailController::Current()) bar->bar().CheckResetWhenDestroyItemFinishTask(instanceId);
+    if (auto* bar = InfoDetailController::Current())
+      bar->bar().CheckResetWhenDestroyItemFinishTask(instanceId);
   }
   void DestroyItem(const IngameItemData& item) override {
     if (auto* board = MainBoard(); board && board->model().DestroyItem(item.InstanceID)) return;
     // No board showing: the record leaves the save's list directly.
     if (auto* data = DataController::Existing()) data->RemoveIngameItemData(item, false);
-    if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnItemOnBoardChange));
+    if (auto* bus = MessageManager::Instance())
+      bus->SendMessage(Message(WexelMessageType::OnItemOnBoardChange));
   }
 };
 

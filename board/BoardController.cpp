@@ -9,16 +9,16 @@
 #include "board/ItemController.h"
 #include "board/screen/Retention.h"
 #include "core/config/FirebaseServiceController.h"
-#include "core/segment/PlayerClassifyController.h"
-#include "platform/LocalClock.h"
-#include "platform/PreferenceStore.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
+#include "core/segment/PlayerClassifyController.h"
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
+#include "platform/LocalClock.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Tween.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Canvas.h"
@@ -62,8 +62,8 @@ BoardController* BoardController::Build(GameObject* parent, BoardParams params) 
   GameObject* root = rt->gameObject();
   const float width = params.cols * kCellSize;
   const float height = params.rows * kCellSize;
-  auto* frame = ui::factory::MakeImage(root, "BoardFrame", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.355f},
-                                       {0.f, kBoardOffsetY}, {width + 48.f, height + 48.f});
+  auto* frame = ui::factory::MakeImage(root, "BoardFrame", engine::art::kInterfaceAtlas, "panel",
+                                       {0.5f, 0.355f}, {0.f, kBoardOffsetY}, {width + 48.f, height + 48.f});
   frame->type = ui::Image::Type::Sliced;
   frame->raycastTarget = false;
   auto* holders = ui::RectTransform::Create("ItemHolders", root);
@@ -97,7 +97,8 @@ void BoardController::Bind(BoardParams params) {
   GameData& data = *store->GetGameData();
   BoardLists lists;
   if (params.mini) {
-    lists = {&data.IIDOnBoard_Mini, nullptr, nullptr, &data.CurrentUnlockItemLevel_Mini, &data.ListInitItemIDs_Mini};
+    lists = {&data.IIDOnBoard_Mini, nullptr, nullptr, &data.CurrentUnlockItemLevel_Mini,
+             &data.ListInitItemIDs_Mini};
   } else {
     lists = {&data.IIDOnBoard, &data.ListItemInQueue, &data.IIDInInventory, &data.CurrentUnlockItemLevel,
              &data.ListInitItemIDs};
@@ -124,9 +125,11 @@ void BoardController::Start() {
   CheckCanMergeTime = model_->params().checkCanMergeTime;
   const auto today = std::chrono::floor<std::chrono::days>(engine::LocalClock::Current().Now());
   Retention::Update(engine::PreferenceStore::Current(), model_->params().mini ? Retention::kMiniPrefix : "",
-                    std::chrono::sys_days{today.time_since_epoch()}, PlayerClassifyController::GetPlayerClassifyLevel(),
+                    std::chrono::sys_days{today.time_since_epoch()},
+                    PlayerClassifyController::GetPlayerClassifyLevel(),
                     [](std::string_view name, std::string_view value) {
-                      if (auto* config = FirebaseServiceController::Existing()) config->SetUserProperty(name, value);
+                      if (auto* config = FirebaseServiceController::Existing())
+                        config->SetUserProperty(name, value);
                     });
   if (auto* bus = MessageManager::Instance()) {
     bus->AddSubcriber(WexelMessageType::OnItemOnBoardChange, this);
@@ -240,7 +243,8 @@ void BoardController::PlayEffects() {
         const IngameItemData* record = model_->Find(fx.instanceId);
         if (record && record->ITEM_STATUS == ITEM_STATUS::NONE) {
           view->Effects().SetDelayActiveItemEff(ITEM_EFFECT::effSpawn, true, kLandingSeconds);
-          view->Effects().SetDelayActiveItemEff(ITEM_EFFECT::effSpawn, false, kLandingSeconds + kFlashSeconds);
+          view->Effects().SetDelayActiveItemEff(ITEM_EFFECT::effSpawn, false,
+                                                kLandingSeconds + kFlashSeconds);
         }
         break;
       }
@@ -249,8 +253,12 @@ void BoardController::PlayEffects() {
         if (std::find(spawned.begin(), spawned.end(), fx.instanceId) != spawned.end()) break;
         if (view) engine::Tween::PunchScale(view->gameObject()->transform(), {0.2f, 0.2f}, 0.3f, 1);
         break;
-      case BoardFx::Kind::Unlocked: Flash(view, ITEM_EFFECT::effSpawn, kFlashSeconds); break;
-      case BoardFx::Kind::TimeSkip: Flash(view, ITEM_EFFECT::effUseTimeSkip, kFlashSeconds); break;
+      case BoardFx::Kind::Unlocked:
+        Flash(view, ITEM_EFFECT::effSpawn, kFlashSeconds);
+        break;
+      case BoardFx::Kind::TimeSkip:
+        Flash(view, ITEM_EFFECT::effUseTimeSkip, kFlashSeconds);
+        break;
       case BoardFx::Kind::TimeAnimation:
         // The refill is already in the record: its ready markers wait for the clock to fill.
         if (!view) break;
@@ -259,8 +267,12 @@ void BoardController::PlayEffects() {
         }
         view->Effects().ShowClock(1.f, true);
         break;
-      case BoardFx::Kind::Full: Flash(view, ITEM_EFFECT::goFull, kNoteSeconds); break;
-      case BoardFx::Kind::Recharging: Flash(view, ITEM_EFFECT::goRecharging, kNoteSeconds); break;
+      case BoardFx::Kind::Full:
+        Flash(view, ITEM_EFFECT::goFull, kNoteSeconds);
+        break;
+      case BoardFx::Kind::Recharging:
+        Flash(view, ITEM_EFFECT::goRecharging, kNoteSeconds);
+        break;
       case BoardFx::Kind::Earn: {
         GameObject* cell = CellObject(fx.from);
         const Vec2 from = cell ? cell->transform().position() : Vec2{};
@@ -272,7 +284,8 @@ void BoardController::PlayEffects() {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -293,7 +306,8 @@ void BoardController::OnItemClick(ItemController& item) {
 
 void BoardController::OnItemBeginDrag(ItemController& item, Vec2 screen) {
   const IngameItemData* record = model_->Find(item.instanceId);
-  if (!globalMove_ || !record || !BoardRules::CanMove(record->ITEM_STATUS) || !model_->dragging.empty()) return;
+  if (!globalMove_ || !record || !BoardRules::CanMove(record->ITEM_STATUS) || !model_->dragging.empty())
+    return;
   model_->dragging = item.instanceId;
   target_.reset();
   item.dragging = true;
@@ -338,7 +352,8 @@ void BoardController::OnItemEndDrag(ItemController& item) {
   item.SetCanMerge(false);
   if (target_) {
     if (const IngameItemData* under = model_->At(*target_)) {
-      if (ItemController* twin = ViewOf(under->InstanceID)) twin->gameObject()->transform().SetLocalScale({1.f, 1.f});
+      if (ItemController* twin = ViewOf(under->InstanceID))
+        twin->gameObject()->transform().SetLocalScale({1.f, 1.f});
     }
   }
   // A release while dragging is blocked puts the item back on its cell.
@@ -347,12 +362,15 @@ void BoardController::OnItemEndDrag(ItemController& item) {
   Sync();
   PlayEffects();
   engine::Ref<BoardController> self(this);
-  engine::Tween::DelayedCall(0.05f, [self] {
-    if (auto* board = self.Get()) {
-      board->model().CheckSubTypeDrop();
-      board->MarkDirty();
-    }
-  }, false);
+  engine::Tween::DelayedCall(
+      0.05f,
+      [self] {
+        if (auto* board = self.Get()) {
+          board->model().CheckSubTypeDrop();
+          board->MarkDirty();
+        }
+      },
+      false);
 }
 
 // --- clock and saves ----------------------------------------------------------------------
@@ -363,12 +381,14 @@ void BoardController::OnTick() {
   if (--CheckCanMergeTime <= 0 && model_->dragging.empty()) {
     model_->CheckCanMerge();
     CheckCanMergeTime = model_->params().checkCanMergeTime;
-  const auto today = std::chrono::floor<std::chrono::days>(engine::LocalClock::Current().Now());
-  Retention::Update(engine::PreferenceStore::Current(), model_->params().mini ? Retention::kMiniPrefix : "",
-                    std::chrono::sys_days{today.time_since_epoch()}, PlayerClassifyController::GetPlayerClassifyLevel(),
-                    [](std::string_view name, std::string_view value) {
-                      if (auto* config = FirebaseServiceController::Existing()) config->SetUserProperty(name, value);
-                    });
+    const auto today = std::chrono::floor<std::chrono::days>(engine::LocalClock::Current().Now());
+    Retention::Update(engine::PreferenceStore::Current(), model_->params().mini ? Retention::kMiniPrefix : "",
+                      std::chrono::sys_days{today.time_since_epoch()},
+                      PlayerClassifyController::GetPlayerClassifyLevel(),
+                      [](std::string_view name, std::string_view value) {
+                        if (auto* config = FirebaseServiceController::Existing())
+                          config->SetUserProperty(name, value);
+                      });
   }
   if (--CheckCanSaveDataTime <= 0 && model_->dragging.empty()) {
     SaveNow();

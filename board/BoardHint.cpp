@@ -46,8 +46,10 @@ bool BoardModel::CheckCanMerge() {
   std::pair<std::string, std::string> best;
   for (auto& [id, items] : groups) {
     if (items.size() < 2) continue;
-    std::stable_sort(items.begin(), items.end(), [](const Entry& a, const Entry& b) { return a.priority > b.priority; });
-    auto plain = std::find_if(items.begin(), items.end(), [](const Entry& e) { return e.status == ITEM_STATUS::NONE; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Entry& a, const Entry& b) { return a.priority > b.priority; });
+    auto plain = std::find_if(items.begin(), items.end(),
+                              [](const Entry& e) { return e.status == ITEM_STATUS::NONE; });
     if (plain == items.end()) continue;
     const Entry& partner = plain == items.begin() ? items[1] : items.front();
     const int score = plain->priority + partner.priority;

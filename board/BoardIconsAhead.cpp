@@ -18,7 +18,8 @@ class BoardIconsAhead final : public engine::Component {
     if (!data || !data->gameData || data->gameData->IIDOnBoard.empty()) return;
     const GameData& game = *data->gameData;
     std::vector<std::string> names;
-    for (const auto* list : {&game.IIDOnBoard, &game.IIDInInventory, &game.ListItemInQueue, &game.IIDOnBoard_Mini}) {
+    for (const auto* list :
+         {&game.IIDOnBoard, &game.IIDInInventory, &game.ListItemInQueue, &game.IIDOnBoard_Mini}) {
       for (const IngameItemData& item : *list) names.push_back("icon_" + item.ID);
     }
     engine::art::DrawSpritesAhead(engine::art::kItemAtlas, names);
@@ -28,6 +29,8 @@ class BoardIconsAhead final : public engine::Component {
 
 }  // namespace
 
-void BuildBoardIconsAhead() { engine::GameObject::Create("BoardIconsAhead")->AddComponent<BoardIconsAhead>(); }
+void BuildBoardIconsAhead() {
+  engine::GameObject::Create("BoardIconsAhead")->AddComponent<BoardIconsAhead>();
+}
 
 }  // namespace mk

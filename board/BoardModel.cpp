@@ -127,7 +127,8 @@ void BoardModel::AddIngameItemData(const IngameItemData& record) {
     if (!kind) return;
     auto& unlocked = *lists_.CurrentUnlockItemLevel;
     const std::string key = std::to_string(kind->ItemTypeID);
-    auto it = std::find_if(unlocked.begin(), unlocked.end(), [&](const KeyValue& kv) { return kv.Key == key; });
+    auto it =
+        std::find_if(unlocked.begin(), unlocked.end(), [&](const KeyValue& kv) { return kv.Key == key; });
     if (it != unlocked.end()) {
       int value = 0;
       NumberText::TryParseInt(it->Value, value);
@@ -157,7 +158,8 @@ IngameItemData* BoardModel::SpawnRecord(IngameItemData record, Point cell, Point
   // Ids from tables and saves become object and sprite names only when they are
   // well formed and known; anything else is the smallest coin pouch.
   if (!R::IsValidItemId(record.ID) || !env_.GetItemDataBase(record.ID)) {
-    engine::Log::Warning("board: item id '{}' has no table row; placing {}", record.ID.substr(0, 40), R::kUnknownItem);
+    engine::Log::Warning("board: item id '{}' has no table row; placing {}", record.ID.substr(0, 40),
+                         R::kUnknownItem);
     record.ID = R::kUnknownItem;
   }
   const std::string id = record.InstanceID;
@@ -219,7 +221,8 @@ std::vector<std::string> BoardModel::GetListItemIDWithItemTypeID(int typeId) {
   std::vector<std::string> ids;
   for (const auto& r : *lists_.IIDOnBoard) {
     const ItemDataBase* k = Kind(r);
-    if (IsOnGrid(r.Point) && k && k->ItemTypeID == typeId && r.ITEM_STATUS == ITEM_STATUS::NONE) ids.push_back(r.ID);
+    if (IsOnGrid(r.Point) && k && k->ItemTypeID == typeId && r.ITEM_STATUS == ITEM_STATUS::NONE)
+      ids.push_back(r.ID);
   }
   return ids;
 }
@@ -236,8 +239,8 @@ std::vector<std::string> BoardModel::GetListItemIDWithItemTypeIDAndItemTypeIsTwo
   std::vector<std::string> ids;
   for (const auto& r : *lists_.IIDOnBoard) {
     const ItemDataBase* k = Kind(r);
-    if (IsOnGrid(r.Point) && k && k->ItemTypeID == typeId && k->ItemType == 2 && r.ITEM_STATUS == ITEM_STATUS::NONE &&
-        r.CurrentItemCandrop != 0) {
+    if (IsOnGrid(r.Point) && k && k->ItemTypeID == typeId && k->ItemType == 2 &&
+        r.ITEM_STATUS == ITEM_STATUS::NONE && r.CurrentItemCandrop != 0) {
       ids.push_back(r.ID);
     }
   }
@@ -254,12 +257,13 @@ int BoardModel::GetCurrentUnlockItemLevel(int typeId) const {
 }
 
 int BoardModel::CountBubbleItem() const {
-  return static_cast<int>(std::count_if(lists_.IIDOnBoard->begin(), lists_.IIDOnBoard->end(), [&](const auto& r) {
-    return IsOnGrid(r.Point) && r.ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE;
-  }));
+  return static_cast<int>(std::count_if(
+      lists_.IIDOnBoard->begin(), lists_.IIDOnBoard->end(),
+      [&](const auto& r) { return IsOnGrid(r.Point) && r.ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE; }));
 }
 
-std::vector<std::string> BoardModel::ListItemIDWithItemTypeIDAfterSort(const std::vector<std::string>& ids) const {
+std::vector<std::string> BoardModel::ListItemIDWithItemTypeIDAfterSort(
+    const std::vector<std::string>& ids) const {
   std::vector<std::string> unique;
   for (const auto& id : ids) {
     if (std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
@@ -269,7 +273,8 @@ std::vector<std::string> BoardModel::ListItemIDWithItemTypeIDAfterSort(const std
     NumberText::TryParseInt(std::string_view(id).substr(id.rfind('_') + 1), value);
     return value;
   };
-  std::stable_sort(unique.begin(), unique.end(), [&](const auto& a, const auto& b) { return level(a) > level(b); });
+  std::stable_sort(unique.begin(), unique.end(),
+                   [&](const auto& a, const auto& b) { return level(a) > level(b); });
   return unique;
 }
 
@@ -283,7 +288,8 @@ void BoardModel::PrepareBoard() {
     if (!IsOnGrid(r.Point) || taken[static_cast<std::size_t>(Index(r.Point))]) {
       // A record without a cell of its own is never lost: the main board
       // queues it to come back, the event board lets it go.
-      engine::Log::Warning("board: {} at {} has no free cell of its own", r.ID.substr(0, 40), r.Point.ToString());
+      engine::Log::Warning("board: {} at {} has no free cell of its own", r.ID.substr(0, 40),
+                           r.Point.ToString());
       if (!params_.mini && lists_.ListItemInQueue && R::IsValidItemId(r.ID)) {
         IngameItemData queued = r;
         queued.ITEM_STATUS = ITEM_STATUS::NONE;
@@ -293,7 +299,8 @@ void BoardModel::PrepareBoard() {
     }
     taken[static_cast<std::size_t>(Index(r.Point))] = true;
     if (!R::IsValidItemId(r.ID) || !env_.GetItemDataBase(r.ID)) {
-      engine::Log::Warning("board: saved id '{}' has no table row; it becomes {}", r.ID.substr(0, 40), R::kUnknownItem);
+      engine::Log::Warning("board: saved id '{}' has no table row; it becomes {}", r.ID.substr(0, 40),
+                           R::kUnknownItem);
       IngameItemData replacement(R::kUnknownItem, r.Point);
       kept.push_back(std::move(replacement));
       continue;
@@ -429,7 +436,8 @@ void BoardModel::OnUseItemSpeedUp(int seconds) {
     if (r->ITEM_STATUS == ITEM_STATUS::NONE && k) {
       if (k->SubType == 1) r->SubTypeDropTimeStamp -= seconds, moved = true;
       if (R::CanDropItem(*k)) r->DropItemTimeStamp -= seconds, moved = true;
-      if ((k->ItemType == 6 || k->ItemType == 9) && r->UnlockStart == 1) r->DropItemTimeStamp -= seconds, moved = true;
+      if ((k->ItemType == 6 || k->ItemType == 9) && r->UnlockStart == 1)
+        r->DropItemTimeStamp -= seconds, moved = true;
     }
     if (moved) Fx(BoardFx::Kind::TimeSkip, id);
     TickRecord(id);

@@ -196,7 +196,8 @@ class BoardModel {
   int BubblePercent(const ItemDataBase& k, bool& variantAllowed);
   void SpawnBubble(const std::string& id, Point cell, Point from);
   std::optional<std::size_t> IndexOf(const std::string& instanceId) const;
-  void Fx(BoardFx::Kind kind, const std::string& id, Point from = {}, int amount = 0, std::string currency = {});
+  void Fx(BoardFx::Kind kind, const std::string& id, Point from = {}, int amount = 0,
+          std::string currency = {});
 
   struct Replacement {
     std::string instanceId, newId;

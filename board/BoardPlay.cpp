@@ -177,10 +177,14 @@ int BoardModel::BubblePercent(const ItemDataBase& k, bool& variantAllowed) {
       }
       return d + gemBonus(0);
     }
-    case 2: return std::min(slot(c.Max, 1, "Max"), k.ItemLevel * slot(c.PerLevel, 1, "PerLevel"));
-    case 3: return (env_.TaskConditionContainItem(k.ID) ? slot(c.BasePercent, 2, "BasePercent") : 0) + gemBonus(2);
-    case 4: return (k.ItemTypeID == 36 ? 0 : slot(c.BasePercent, 3, "BasePercent")) + gemBonus(3);
-    default: return 0;
+    case 2:
+      return std::min(slot(c.Max, 1, "Max"), k.ItemLevel * slot(c.PerLevel, 1, "PerLevel"));
+    case 3:
+      return (env_.TaskConditionContainItem(k.ID) ? slot(c.BasePercent, 2, "BasePercent") : 0) + gemBonus(2);
+    case 4:
+      return (k.ItemTypeID == 36 ? 0 : slot(c.BasePercent, 3, "BasePercent")) + gemBonus(3);
+    default:
+      return 0;
   }
 }
 
@@ -202,11 +206,14 @@ void BoardModel::CheckDropItemAfterMerge(const std::string& resultInstance, cons
   if (!r) return;
   const Point at = r->Point;
   if (k.ItemLevel > 6 && k.ItemTypeID != 204) {
-    if (auto cell = GetEmptyItemHolderNearest(at)) SpawnItemController(R::kCoinPouch, *cell, at, ITEM_STATUS::NONE);
+    if (auto cell = GetEmptyItemHolderNearest(at))
+      SpawnItemController(R::kCoinPouch, *cell, at, ITEM_STATUS::NONE);
   }
   const auto& config = env_.BubbleConfig();
   if (!env_.CanDropBubble()) return;
-  if (std::find(config.NoneDropBubble.begin(), config.NoneDropBubble.end(), k.ID) != config.NoneDropBubble.end()) return;
+  if (std::find(config.NoneDropBubble.begin(), config.NoneDropBubble.end(), k.ID) !=
+      config.NoneDropBubble.end())
+    return;
   bool variantAllowed = true;
   const int d = BubblePercent(k, variantAllowed);
   bool added = false;
@@ -255,10 +262,12 @@ void BoardModel::CheckDropEventItemsAfterMerge(const std::string& resultInstance
   if (k.ItemLevel <= 3 || k.ItemTypeID == 202 || k.ItemTypeID == 204 || k.ItemTypeID == 206) return;
   for (const KeyValue& reward : env_.MiniDropRewards(k.ItemLevel)) {
     int count = 0;
-    const auto [end, ec] = std::from_chars(reward.Value.data(), reward.Value.data() + reward.Value.size(), count);
-    if (ec != std::errc() || end != reward.Value.data() + reward.Value.size() || !env_.GetItemDataBase(reward.Key)) {
-      engine::Log::Warning("board: MiniDropItems level {} has an unusable reward {}:{}", k.ItemLevel, reward.Key,
-                           reward.Value);
+    const auto [end, ec] =
+        std::from_chars(reward.Value.data(), reward.Value.data() + reward.Value.size(), count);
+    if (ec != std::errc() || end != reward.Value.data() + reward.Value.size() ||
+        !env_.GetItemDataBase(reward.Key)) {
+      engine::Log::Warning("board: MiniDropItems level {} has an unusable reward {}:{}", k.ItemLevel,
+                           reward.Key, reward.Value);
       continue;
     }
     // With no free cell left the rest is lost.
@@ -303,7 +312,8 @@ void BoardModel::Tap(const std::string& instanceId) {
         bool anyCanDrop = false;
         for (const auto& other : *lists_.IIDOnBoard) {
           const ItemDataBase* kind = IsOnGrid(other.Point) ? Kind(other) : nullptr;
-          if (kind && R::CanDropItem(*kind) && kind->ItemType != 7 && other.CurrentItemCandrop > 0) anyCanDrop = true;
+          if (kind && R::CanDropItem(*kind) && kind->ItemType != 7 && other.CurrentItemCandrop > 0)
+            anyCanDrop = true;
         }
         if (!anyCanDrop) env_.ShowOfferHourglass();
       }
@@ -431,7 +441,8 @@ void BoardModel::UseConsumable(const std::string& instanceId) {
       env_.Save();
       Fx(BoardFx::Kind::Earn, "", at, *n, "UnlimitedEnergy");
       break;
-    default: break;
+    default:
+      break;
   }
   OnRemove(instanceId);
   env_.OnShowInfo(nullptr);
@@ -444,7 +455,8 @@ void BoardModel::UseConsumable(const std::string& instanceId) {
 bool BoardModel::StartUnlockChest(const std::string& instanceId) {
   IngameItemData* r = Find(instanceId);
   const ItemDataBase* k = r ? Kind(*r) : nullptr;
-  if (!params_.chestsOpen || !k || k->ItemType != 6 || r->UnlockStart != 0 || r->ITEM_STATUS != ITEM_STATUS::NONE)
+  if (!params_.chestsOpen || !k || k->ItemType != 6 || r->UnlockStart != 0 ||
+      r->ITEM_STATUS != ITEM_STATUS::NONE)
     return false;
   if (!env_.CurrentUnlockChest().empty() && Find(env_.CurrentUnlockChest())) return false;
   r->UnlockStart = 1;
@@ -474,8 +486,10 @@ bool BoardModel::FreeBubble(const std::string& instanceId) {
   // A freed bonus bubble no longer blocks the next one of its kind.
   env_.RemoveListBubbleID(id);
   if (id == R::kTimeSkipBubble) canAddBubble209_4_1 = true;
-  if (id == R::kLuckyGift) canAddBubbleLuckyGift = true;
-  else env_.OnBubbleFreedMission();
+  if (id == R::kLuckyGift)
+    canAddBubbleLuckyGift = true;
+  else
+    env_.OnBubbleFreedMission();
   Fx(BoardFx::Kind::Pop, instanceId, r->Point);
   Fx(BoardFx::Kind::Unlocked, instanceId, r->Point);
   SetUp(instanceId);

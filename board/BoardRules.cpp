@@ -69,7 +69,8 @@ bool BlocksMergeAsTarget(ITEM_STATUS s) {
 
 bool IsMaxLevel(const ItemDataBase* kind) { return !kind || kind->MergeID.empty() || kind->MergeID == "0"; }
 
-bool AcceptsMerge(ITEM_STATUS status, const ItemDataBase* kind, const std::string& ownId, const std::string& id) {
+bool AcceptsMerge(ITEM_STATUS status, const ItemDataBase* kind, const std::string& ownId,
+                  const std::string& id) {
   if (status == ITEM_STATUS::DOUBLE_BUBBLE || status == ITEM_STATUS::SEAL_CARTON) return false;
   return !IsMaxLevel(kind) && ownId == id;
 }
@@ -123,8 +124,8 @@ void SetCurrentSubTypeItemCandrop(IngameItemData& r, const ItemDataBase& k, doub
   }
   const long long sum = static_cast<long long>(r.CurrentSubTypeItemCandrop) +
                         static_cast<long long>(periods) * k.DropPerStackSubType;
-  r.CurrentSubTypeItemCandrop =
-      static_cast<int>(std::min<long long>(sum, static_cast<long long>(k.DropPerStackSubType) * k.MaxStackSubType));
+  r.CurrentSubTypeItemCandrop = static_cast<int>(
+      std::min<long long>(sum, static_cast<long long>(k.DropPerStackSubType) * k.MaxStackSubType));
   r.StackSubType = periods;
   r.SubTypeDropTimeStamp += static_cast<double>(periods) * k.SubTypeRecharge;
 }
@@ -147,7 +148,8 @@ std::string GetItemCanDropID(IngameItemData& r, const ItemDataBase& k, BoardEnvi
     const int at = WeightedPick(k.DropItem, env);
     if (at >= 0) {
       pick = k.DropItem[static_cast<std::size_t>(at)].Key;
-      r.DropItemPoint[static_cast<std::size_t>(at)].Value = k.DropItemPoint[static_cast<std::size_t>(at)].Value;
+      r.DropItemPoint[static_cast<std::size_t>(at)].Value =
+          k.DropItemPoint[static_cast<std::size_t>(at)].Value;
     }
   }
   SettleCounters(r.DropItemPoint, k.DropItemPoint, pick);
@@ -173,8 +175,8 @@ std::string GetItemSubTypeCanDropID(IngameItemData& r, const ItemDataBase& k, Bo
   return pick;
 }
 
-void CarryMergeStock(IngameItemData& r, const ItemDataBase& k, const IngameItemData& d, const ItemDataBase& dKind,
-                     const IngameItemData& t, double now) {
+void CarryMergeStock(IngameItemData& r, const ItemDataBase& k, const IngameItemData& d,
+                     const ItemDataBase& dKind, const IngameItemData& t, double now) {
   if (k.ItemType == 2 || k.ItemType == 3 || k.ItemType == 5 || k.ItemType == 7) {
     int stacks = 0;
     if (dKind.ItemType == 1) {
@@ -215,12 +217,23 @@ std::optional<int> ConsumableAmount(int itemTypeId, int level) {
   const ResourceHelper& tables = ResourceHelper::Existing() ? *ResourceHelper::Existing() : kDefaults;
   const std::vector<int>* table = nullptr;
   switch (itemTypeId) {
-    case 202: table = &tables.EnergyItem; break;
-    case 204: table = &tables.GoldItem; break;
-    case 206: table = &tables.GemItem; break;
-    case 209: table = &tables.TimeSipItem; break;
-    case 210: table = &tables.UnlimitedEnergyTime; break;
-    default: return std::nullopt;
+    case 202:
+      table = &tables.EnergyItem;
+      break;
+    case 204:
+      table = &tables.GoldItem;
+      break;
+    case 206:
+      table = &tables.GemItem;
+      break;
+    case 209:
+      table = &tables.TimeSipItem;
+      break;
+    case 210:
+      table = &tables.UnlimitedEnergyTime;
+      break;
+    default:
+      return std::nullopt;
   }
   if (level < 1 || level > static_cast<int>(table->size())) return std::nullopt;
   return (*table)[static_cast<std::size_t>(level - 1)];

@@ -42,7 +42,12 @@ struct Look {
 
 const Look kLooks[EffectItemController::kEffectCount] = {
     {"eff_glow", nullptr, {0.f, 0.f}, {140.f, 140.f}, Color::White(), EffectMotion::Kind::Pulse},
-    {"frame_select", nullptr, {0.f, 0.f}, {144.f, 144.f}, Color::FromRgb(0x7CFC6A), EffectMotion::Kind::Pulse},
+    {"frame_select",
+     nullptr,
+     {0.f, 0.f},
+     {144.f, 144.f},
+     Color::FromRgb(0x7CFC6A),
+     EffectMotion::Kind::Pulse},
     {"eff_spawn", nullptr, {0.f, 0.f}, {170.f, 170.f}, Color::White(), EffectMotion::Kind::Burst},
     {"eff_glow", nullptr, {0.f, 0.f}, {140.f, 140.f}, Color::FromRgb(0xB6FF9E), EffectMotion::Kind::Pulse},
     {"spark", nullptr, {44.f, 44.f}, {34.f, 34.f}, Color::White(), EffectMotion::Kind::Spin},
@@ -58,14 +63,14 @@ GameObject* BuildEffect(int slot, GameObject* parent) {
   const Look& look = kLooks[slot];
   GameObject* go = nullptr;
   if (look.sprite) {
-    auto* image = ui::factory::MakeImage(parent, kNames[slot], engine::art::kInterfaceAtlas, look.sprite, kCentre,
-                                         look.position, look.size);
+    auto* image = ui::factory::MakeImage(parent, kNames[slot], engine::art::kInterfaceAtlas, look.sprite,
+                                         kCentre, look.position, look.size);
     image->color = look.tint;
     image->raycastTarget = false;
     go = image->gameObject();
   } else {
-    auto* text = ui::factory::MakeText(parent, kNames[slot], look.note, 30.f, kCentre, look.position, look.size,
-                                       look.tint);
+    auto* text = ui::factory::MakeText(parent, kNames[slot], look.note, 30.f, kCentre, look.position,
+                                       look.size, look.tint);
     text->bold = true;
     text->alignment = ui::TextAnchor::MiddleCenter;
     text->raycastTarget = false;
@@ -128,9 +133,13 @@ void EffectItemController::SetActiveItemEff(ITEM_EFFECT effect, bool on) {
 void EffectItemController::SetDelayActiveItemEff(ITEM_EFFECT effect, bool on, float seconds) {
   engine::Ref<EffectItemController> self(this);
   const int generation = generation_;
-  engine::Tween::DelayedCall(seconds, [self, effect, on, generation] {
-    if (auto* layer = self.Get(); layer && layer->generation_ == generation) layer->SetActiveItemEff(effect, on);
-  }, false);
+  engine::Tween::DelayedCall(
+      seconds,
+      [self, effect, on, generation] {
+        if (auto* layer = self.Get(); layer && layer->generation_ == generation)
+          layer->SetActiveItemEff(effect, on);
+      },
+      false);
 }
 
 bool EffectItemController::IsActive(ITEM_EFFECT effect) const {
@@ -164,18 +173,18 @@ void EffectItemController::MakeClock() {
   if (Clock) return;
   // The dial is the parent so the animation moves and scales all three: a pale
   // dial, the fill of the time left over it, and the rim with the hands on top.
-  Clock = ui::factory::MakeImage(gameObject(), "Clock", engine::art::kInterfaceAtlas, "clock_fill", kCentre, kClockRest,
-                                 {56.f, 56.f});
+  Clock = ui::factory::MakeImage(gameObject(), "Clock", engine::art::kInterfaceAtlas, "clock_fill", kCentre,
+                                 kClockRest, {56.f, 56.f});
   Clock->color = Color{0.93f, 0.93f, 0.96f, 1.f};
   Clock->raycastTarget = false;
-  ClockMask = ui::factory::MakeImage(Clock->gameObject(), "ClockMask", engine::art::kInterfaceAtlas, "clock_fill",
-                                     kCentre, {0.f, 0.f}, {56.f, 56.f});
+  ClockMask = ui::factory::MakeImage(Clock->gameObject(), "ClockMask", engine::art::kInterfaceAtlas,
+                                     "clock_fill", kCentre, {0.f, 0.f}, {56.f, 56.f});
   ClockMask->raycastTarget = false;
   ClockMask->type = ui::Image::Type::Filled;
   ClockMask->fillMethod = ui::Image::FillMethod::Radial360;
   ClockMask->fillOrigin = 2;  // from twelve o'clock
-  auto* hands = ui::factory::MakeImage(Clock->gameObject(), "Hands", engine::art::kInterfaceAtlas, "clock", kCentre,
-                                       {0.f, 0.f}, {56.f, 56.f});
+  auto* hands = ui::factory::MakeImage(Clock->gameObject(), "Hands", engine::art::kInterfaceAtlas, "clock",
+                                       kCentre, {0.f, 0.f}, {56.f, 56.f});
   hands->raycastTarget = false;
 }
 
@@ -213,7 +222,9 @@ void EffectItemController::SetActiveCanOpenChest(bool on) {
   CanOpenChest->gameObject()->SetActive(on);
 }
 
-bool EffectItemController::CanOpenChestShows() const { return CanOpenChest && CanOpenChest->gameObject()->activeSelf(); }
+bool EffectItemController::CanOpenChestShows() const {
+  return CanOpenChest && CanOpenChest->gameObject()->activeSelf();
+}
 
 void EffectItemController::Update() {
   if (ignoreChangeClock) StepClockAnimation(engine::Time::deltaTime());
@@ -225,9 +236,12 @@ void EffectItemController::StepClockAnimation(float dt) {
   auto& clock = Clock->transform();
   clock.SetLocalPosition(t < kToCentre ? Vec2::Lerp(kClockRest, {0.f, 0.f}, t / kToCentre) : Vec2{0.f, 0.f});
   float scale = 1.f;
-  if (t < kToCentre) scale = 1.f;
-  else if (t < kGrow) scale = Lerp(1.f, 2.8f, (t - kToCentre) / (kGrow - kToCentre));
-  else scale = Lerp(2.8f, 1.8f, (t - kGrow) / (kShrink - kGrow));
+  if (t < kToCentre)
+    scale = 1.f;
+  else if (t < kGrow)
+    scale = Lerp(1.f, 2.8f, (t - kToCentre) / (kGrow - kToCentre));
+  else
+    scale = Lerp(2.8f, 1.8f, (t - kGrow) / (kShrink - kGrow));
   ClockMask->fillAmount = Lerp(clockFrom_, clockTo_, (t - kShrink) / (kFill - kShrink));
   if (t >= kFill) {
     const float k = (t - kFill) / (kEnd - kFill);
@@ -260,7 +274,9 @@ void EffectMotion::Update() {
   time_ += engine::Time::deltaTime();
   auto& t = transform();
   switch (kind) {
-    case Kind::Bob: t.SetLocalPosition(rest + Vec2{0.f, 8.f * std::sin(time_ * 5.f)}); break;
+    case Kind::Bob:
+      t.SetLocalPosition(rest + Vec2{0.f, 8.f * std::sin(time_ * 5.f)});
+      break;
     case Kind::Pulse: {
       const float s = 1.f + 0.04f * std::sin(time_ * 4.f);
       t.SetLocalScale({s, s});
@@ -271,7 +287,9 @@ void EffectMotion::Update() {
       t.SetLocalScale({s, s});
       break;
     }
-    case Kind::Spin: t.SetRotation(time_ * 90.f); break;
+    case Kind::Spin:
+      t.SetRotation(time_ * 90.f);
+      break;
   }
 }
 

@@ -4,11 +4,11 @@
 
 #include "board/BoardHubSeam.h"
 #include "board/BoardRules.h"
-#include "core/services/LiveEventService.h"
-#include "core/services/ProgressionServices.h"
 #include "core/audio/AudioController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/notifications/PushNotificationController.h"
+#include "core/services/LiveEventService.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
 #include "core/util/ToolHelper.h"
@@ -57,7 +57,9 @@ void GameBoardEnvironment::SetGold(int value) { Store().SetGold(value); }
 int GameBoardEnvironment::Gem() { return Store().Gem(); }
 void GameBoardEnvironment::SetGem(int value) { Store().SetGem(value); }
 int GameBoardEnvironment::PlayerLevel() { return Store().Level(); }
-bool GameBoardEnvironment::CanDropBubble() { return Store().Level() >= Store().DoubleBubbleConfig.UnlockLevelID; }
+bool GameBoardEnvironment::CanDropBubble() {
+  return Store().Level() >= Store().DoubleBubbleConfig.UnlockLevelID;
+}
 void GameBoardEnvironment::Save() { Store().SaveData(false); }
 bool GameBoardEnvironment::IsDoneTutorial(const std::string& id) { return Store().IsDoneTutorial(id); }
 

@@ -57,7 +57,8 @@ void ItemController::RegisterTemplate() {
   });
 }
 
-ItemController* ItemController::Create(engine::GameObject* cell, BoardController& board, const std::string& instanceId) {
+ItemController* ItemController::Create(engine::GameObject* cell, BoardController& board,
+                                       const std::string& instanceId) {
   RegisterTemplate();
   engine::GameObject* go = SmartPool::Instance()->Spawn(kTemplate, cell);
   auto* item = go ? go->GetComponent<ItemController>() : nullptr;
@@ -100,8 +101,8 @@ void ItemController::Release() {
 // them, and every object costs the frame its share of layout and look-ups.
 ui::Image* ItemController::Overlay() {
   if (!ImgEffect) {
-    ImgEffect = ui::factory::MakeImage(gameObject(), "ImgEffect", engine::art::kInterfaceAtlas, "bubble", kCentre,
-                                       {0.f, 0.f}, {kSize, kSize});
+    ImgEffect = ui::factory::MakeImage(gameObject(), "ImgEffect", engine::art::kInterfaceAtlas, "bubble",
+                                       kCentre, {0.f, 0.f}, {kSize, kSize});
     if (effects) effects->gameObject()->SetAsLastSibling();  // markers and the clock stay above the overlay
   }
   return ImgEffect;
@@ -109,8 +110,8 @@ ui::Image* ItemController::Overlay() {
 
 ui::Image* ItemController::SelectionFrame() {
   if (!Selecting) {
-    Selecting = ui::factory::MakeImage(gameObject(), "Selecting", engine::art::kInterfaceAtlas, "frame_select", kCentre,
-                                       {0.f, 0.f}, {kSize + 8.f, kSize + 8.f});
+    Selecting = ui::factory::MakeImage(gameObject(), "Selecting", engine::art::kInterfaceAtlas,
+                                       "frame_select", kCentre, {0.f, 0.f}, {kSize + 8.f, kSize + 8.f});
     Selecting->raycastTarget = false;
     if (effects) effects->gameObject()->SetAsLastSibling();
   }
@@ -119,7 +120,8 @@ ui::Image* ItemController::SelectionFrame() {
 
 ui::Text* ItemController::BadgeText() {
   if (!Badge) {
-    Badge = ui::factory::MakeText(gameObject(), "Badge", "", 28.f, {0.f, 1.f}, {10.f, -6.f}, {116.f, 34.f}, kBadgeInk);
+    Badge = ui::factory::MakeText(gameObject(), "Badge", "", 28.f, {0.f, 1.f}, {10.f, -6.f}, {116.f, 34.f},
+                                  kBadgeInk);
     Badge->bold = true;
     Badge->alignment = ui::TextAnchor::UpperLeft;
   }
@@ -140,16 +142,23 @@ void ItemController::Show(const IngameItemData& record, const ItemDataBase* kind
   const auto status = record.ITEM_STATUS;
   const bool sealed = status == ITEM_STATUS::SEAL_CARTON || status == ITEM_STATUS::SEAL_TO_NONE;
   // A sealed item hides its icon but keeps taking the pointer.
-  Icon->color = sealed                                 ? Color{1.f, 1.f, 1.f, 0.f}
+  Icon->color = sealed                             ? Color{1.f, 1.f, 1.f, 0.f}
                 : status == ITEM_STATUS::COBWEBBED ? Color{0.62f, 0.62f, 0.66f, 1.f}
                                                    : Color::White();
-  if (status != ITEM_STATUS::NONE || ImgEffect) Overlay()->gameObject()->SetActive(status != ITEM_STATUS::NONE);
+  if (status != ITEM_STATUS::NONE || ImgEffect)
+    Overlay()->gameObject()->SetActive(status != ITEM_STATUS::NONE);
   if (status != ITEM_STATUS::NONE && status != statusShown_) {
     ImgEffect->raycastTarget = false;
     switch (status) {
-      case ITEM_STATUS::DOUBLE_BUBBLE: ImgEffect->SetSprite(engine::art::kInterfaceAtlas, "bubble"); break;
-      case ITEM_STATUS::COBWEBBED: ImgEffect->SetSprite(engine::art::kInterfaceAtlas, "cobweb"); break;
-      default: ImgEffect->SetSprite(engine::art::kInterfaceAtlas, "carton"); break;
+      case ITEM_STATUS::DOUBLE_BUBBLE:
+        ImgEffect->SetSprite(engine::art::kInterfaceAtlas, "bubble");
+        break;
+      case ITEM_STATUS::COBWEBBED:
+        ImgEffect->SetSprite(engine::art::kInterfaceAtlas, "cobweb");
+        break;
+      default:
+        ImgEffect->SetSprite(engine::art::kInterfaceAtlas, "carton");
+        break;
     }
     // A seal that only gems open is darker than a carton a merge opens.
     ImgEffect->color = status == ITEM_STATUS::SEAL_TO_NONE ? Color{0.6f, 0.66f, 0.8f, 1.f} : Color::White();
@@ -173,8 +182,10 @@ void ItemController::Show(const IngameItemData& record, const ItemDataBase* kind
   if (kind && status == ITEM_STATUS::NONE) {
     const bool producer = BoardRules::CanDropItem(*kind);
     if (kind->ItemType == 6 && record.UnlockStart == 1) {
-      badge = ToolHelper::GetTextTime(std::max(0.0, kind->StackRecharge - (now - record.DropItemTimeStamp)), true);
-    } else if ((producer || (kind->ItemType == 6 && record.UnlockStart == 2)) && record.CurrentItemCandrop > 0) {
+      badge = ToolHelper::GetTextTime(std::max(0.0, kind->StackRecharge - (now - record.DropItemTimeStamp)),
+                                      true);
+    } else if ((producer || (kind->ItemType == 6 && record.UnlockStart == 2)) &&
+               record.CurrentItemCandrop > 0) {
       badge = std::to_string(record.CurrentItemCandrop);
     } else if (producer && kind->StackRecharge > 0) {
       const double left = kind->StackRecharge - std::fmod(std::max(0.0, now - record.DropItemTimeStamp),
@@ -186,7 +197,8 @@ void ItemController::Show(const IngameItemData& record, const ItemDataBase* kind
       badgeColor = Color::FromRgb(0x9A6A00);
     }
   } else if (status == ITEM_STATUS::DOUBLE_BUBBLE) {
-    badge = ToolHelper::GetTextTime(std::max(0.0, BoardRules::kBubbleLifeSeconds - (now - record.BubbleTimeStamp)), true);
+    badge = ToolHelper::GetTextTime(
+        std::max(0.0, BoardRules::kBubbleLifeSeconds - (now - record.BubbleTimeStamp)), true);
   }
   if (badge.empty() && !Badge) return;
   BadgeText()->text = badge;
@@ -205,7 +217,8 @@ void ItemController::SetCanMerge(bool on) {
 
 // The producer's and the chest's markers, chosen from the record each time the
 // view is shown; the effects layer only changes what differs.
-void ItemController::ShowMarkers(const IngameItemData& record, const ItemDataBase* kind, const ItemViewContext& context) {
+void ItemController::ShowMarkers(const IngameItemData& record, const ItemDataBase* kind,
+                                 const ItemViewContext& context) {
   using E = ITEM_EFFECT;
   const bool plain = record.ITEM_STATUS == ITEM_STATUS::NONE && kind;
   const bool chest = plain && kind->ItemType == 6;

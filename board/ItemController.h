@@ -23,10 +23,10 @@ class EffectItemController;
 struct ItemViewContext {
   double now = 0;
   int playerLevel = 1;
-  bool openingChest = false;     // a chest of the board is opening
-  bool task0_1_12Done = false;   // the order that teaches chests is done
+  bool openingChest = false;        // a chest of the board is opening
+  bool task0_1_12Done = false;      // the order that teaches chests is done
   bool openingSlotChanged = false;  // a chest started or ended opening since the last look
-  bool miniBoard = false;        // the event's board has no chest markers
+  bool miniBoard = false;           // the event's board has no chest markers
 };
 
 // The view of one board item: its drawn icon, the status overlay (bubble,
@@ -48,7 +48,8 @@ class ItemController final : public engine::Component,
 
   static void RegisterTemplate();
   // Takes a view from the pool under `cell` for the item.
-  static ItemController* Create(engine::GameObject* cell, BoardController& board, const std::string& instanceId);
+  static ItemController* Create(engine::GameObject* cell, BoardController& board,
+                                const std::string& instanceId);
   // Hands the view back to the pool.
   void Release();
 
@@ -66,7 +67,8 @@ class ItemController final : public engine::Component,
   bool dragging = false;
 
   // Shows the record as it is now.
-  void Show(const IngameItemData& record, const ItemDataBase* kind, bool selected, const ItemViewContext& context);
+  void Show(const IngameItemData& record, const ItemDataBase* kind, bool selected,
+            const ItemViewContext& context);
   // The hint's nudge towards the partner (zero: none).
   void SetHint(engine::Vec2 direction) { hint_ = direction; }
   void SetCanMerge(bool on);

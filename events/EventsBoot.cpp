@@ -7,8 +7,8 @@
 #include "events/pass/MergeTicketPass.h"
 #include "events/pass/PassHud.h"
 #include "events/pass/TaskTicketPass.h"
-#include "events/spin/SpinEventServices.h"
 #include "events/rank/RankBoot.h"
+#include "events/spin/SpinEventServices.h"
 #include "monetization/store/PurchaseGrant.h"
 
 namespace mk {

@@ -13,7 +13,9 @@ namespace {
 class MonetizationAds final : public AdsService {
  public:
   void LoadAdsData() override { AdsController::Instance()->LoadAdsData(); }
-  void SetAdsTrackingAndInitIronsource() override { IronSourceAdsController::SetAdsTrackingAndInitIronsource(); }
+  void SetAdsTrackingAndInitIronsource() override {
+    IronSourceAdsController::SetAdsTrackingAndInitIronsource();
+  }
   bool IsMediationInitialized() override { return IronSourceAdsController::IsInitialized(); }
   bool MediationConsentGiven() override { return IronSourceAdsController::ConsentGiven(); }
   bool CanShowAds(const std::string& adsName) override {
@@ -26,7 +28,8 @@ class MonetizationAds final : public AdsService {
   }
   void LogLevelStart(int level) override { AppsFlyerController::LogLevelStart(level); }
   void AllowSilentPurchases() override {
-    if (auto* processor = engine::SceneManager::FindObjectOfType<IAPSilentProcesser>()) processor->canProcessIAP = true;
+    if (auto* processor = engine::SceneManager::FindObjectOfType<IAPSilentProcesser>())
+      processor->canProcessIAP = true;
   }
 };
 

@@ -113,18 +113,21 @@ void Application::ForEachLiveComponent(F&& f) {
 
 void Application::SetPaused(bool paused) {
   paused_ = paused;
-  ForEachLiveComponent([&](Component* c) { Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
+  ForEachLiveComponent(
+      [&](Component* c) { Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
 }
 
 void Application::SetFocused(bool focused) {
   focused_ = focused;
-  ForEachLiveComponent([&](Component* c) { Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); }); });
+  ForEachLiveComponent(
+      [&](Component* c) { Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); }); });
 }
 
 void Application::Quit() {
   if (!quitDelivered_) {
     quitDelivered_ = true;
-    ForEachLiveComponent([&](Component* c) { Guarded(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
+    ForEachLiveComponent(
+        [&](Component* c) { Guarded(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); }); });
   }
   quitRequested_ = true;
 }
@@ -326,7 +329,8 @@ void Application::Retire(Component* c) {
   routines_.StopAllOwnedBy(c);
   if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
   const auto index = static_cast<std::size_t>(c->registryIndex_);
-  if (c->registryIndex_ >= 0 && index < components_.size() && components_[index] == c) components_[index] = nullptr;
+  if (c->registryIndex_ >= 0 && index < components_.size() && components_[index] == c)
+    components_[index] = nullptr;
 }
 
 void Application::DestroyNow(Component* c) {

@@ -80,7 +80,9 @@ std::shared_ptr<AsyncOperation> Assets::InstantiateAsync(std::string_view addres
   return op;
 }
 
-void Assets::RegisterText(std::string address, std::string text) { Reg().texts[std::move(address)] = std::move(text); }
+void Assets::RegisterText(std::string address, std::string text) {
+  Reg().texts[std::move(address)] = std::move(text);
+}
 
 std::optional<std::string> Assets::LoadText(std::string_view address) {
   if (auto it = Reg().texts.find(address); it != Reg().texts.end()) return it->second;

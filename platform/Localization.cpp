@@ -8,8 +8,8 @@
 
 #include "platform/ContentFolder.h"
 #include "platform/Log.h"
-#include "platform/render/Fonts.h"
 #include "platform/PreferenceStore.h"
+#include "platform/render/Fonts.h"
 
 namespace engine {
 

@@ -84,8 +84,7 @@ class Routine {
     WaitAwaiter await_transform(RoutineHandle other);
     WaitAwaiter await_transform(std::shared_ptr<AsyncOperation> op);
     template <class Op>
-      requires std::is_base_of_v<AsyncOperation, Op>
-    WaitAwaiter await_transform(std::shared_ptr<Op> op) {
+    requires std::is_base_of_v<AsyncOperation, Op> WaitAwaiter await_transform(std::shared_ptr<Op> op) {
       return await_transform(std::static_pointer_cast<AsyncOperation>(op));
     }
   };

@@ -88,7 +88,10 @@ void RoutineScheduler::Resume(RoutineEntry& entry) {
       try {
         std::rethrow_exception(error);
       } catch (const std::exception& e) {
-        Log::Error("routine of {} threw: {}", entry.ownerless ? "engine" : entry.owner.Address() ? "a component" : "?",
+        Log::Error("routine of {} threw: {}",
+                   entry.ownerless         ? "engine"
+                   : entry.owner.Address() ? "a component"
+                                           : "?",
                    e.what());
       } catch (...) {
         Log::Error("routine threw a non-standard exception");
@@ -125,13 +128,20 @@ bool RoutineScheduler::IsReady(const RoutineEntry& entry) const {
   if (entry.kind == WaitKind::Routine) return !IsRunning(entry.awaitedRoutine);
   if (entry.yieldFrame >= Time::frameCount()) return false;
   switch (entry.kind) {
-    case WaitKind::Frame: return true;
-    case WaitKind::ScaledTime: return Time::time() >= entry.due;
-    case WaitKind::Realtime: return Time::realtimeSinceStartup() >= entry.due;
-    case WaitKind::Condition: return entry.condition() != entry.conditionWhile;
-    case WaitKind::Async: return !entry.operation || entry.operation->isDone();
-    case WaitKind::EndOfFrame: return false;
-    case WaitKind::Routine: break;
+    case WaitKind::Frame:
+      return true;
+    case WaitKind::ScaledTime:
+      return Time::time() >= entry.due;
+    case WaitKind::Realtime:
+      return Time::realtimeSinceStartup() >= entry.due;
+    case WaitKind::Condition:
+      return entry.condition() != entry.conditionWhile;
+    case WaitKind::Async:
+      return !entry.operation || entry.operation->isDone();
+    case WaitKind::EndOfFrame:
+      return false;
+    case WaitKind::Routine:
+      break;
   }
   return false;
 }

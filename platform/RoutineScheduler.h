@@ -21,10 +21,10 @@ struct RoutineEntry {
   Ref<Component> owner;
   bool ownerless = false;
   WaitKind kind = WaitKind::Frame;
-  double due = 0;                  // on the clock of the wait (scaled or real)
-  std::int64_t yieldFrame = 0;     // a wait never ends in the frame it began
+  double due = 0;               // on the clock of the wait (scaled or real)
+  std::int64_t yieldFrame = 0;  // a wait never ends in the frame it began
   std::function<bool()> condition;
-  bool conditionWhile = false;     // WaitWhile: resume once the condition is false
+  bool conditionWhile = false;  // WaitWhile: resume once the condition is false
   std::uint64_t awaitedRoutine = 0;
   std::shared_ptr<AsyncOperation> operation;
   std::uint64_t parent = 0;

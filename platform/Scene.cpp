@@ -147,7 +147,8 @@ void Application::ProcessSceneOperations() {
       if (root) DestroyNow(root);
     }
     scene->loaded_ = false;
-    auto it = std::find_if(state.loaded.begin(), state.loaded.end(), [&](const auto& s) { return s.get() == scene; });
+    auto it = std::find_if(state.loaded.begin(), state.loaded.end(),
+                           [&](const auto& s) { return s.get() == scene; });
     std::unique_ptr<Scene> owned;
     if (it != state.loaded.end()) {
       owned = std::move(*it);
@@ -172,7 +173,8 @@ void Application::ProcessSceneOperations() {
     auto& registry = addressable ? Addressables() : BuiltIns();
     auto builder = registry.find(op.name);
     if (builder == registry.end()) {
-      Log::Error("cannot load scene: no {} '{}'", addressable ? "scene at address" : "built-in scene named", op.name);
+      Log::Error("cannot load scene: no {} '{}'", addressable ? "scene at address" : "built-in scene named",
+                 op.name);
       op.operation->Fail("unknown scene: " + op.name);
       continue;
     }

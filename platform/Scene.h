@@ -14,7 +14,8 @@ namespace engine {
 // A loaded scene: a name and its root objects in order.
 class Scene {
  public:
-  Scene(std::string name, int handle, bool addressable) : name_(std::move(name)), handle_(handle), addressable_(addressable) {}
+  Scene(std::string name, int handle, bool addressable)
+      : name_(std::move(name)), handle_(handle), addressable_(addressable) {}
 
   const std::string& name() const { return name_; }
   int handle() const { return handle_; }
@@ -51,7 +52,8 @@ class SceneManager {
   static bool HasAddressable(std::string_view address);
 
   // Built-in scenes by name.
-  static std::shared_ptr<AsyncOperation> LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  static std::shared_ptr<AsyncOperation> LoadScene(std::string_view name,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
   // Game scenes by asset address; additive loads leave the active scene as it is.
   static std::shared_ptr<AsyncOperation> LoadAddressable(std::string_view address,
                                                          LoadSceneMode mode = LoadSceneMode::Additive,

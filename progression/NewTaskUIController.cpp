@@ -155,7 +155,8 @@ void NewTaskUIController::CheckFinishAllTask() {
 }
 
 void NewTaskUIController::InitDailyTaskItem(const KeyValue& kv) {
-  if (GetNewTaskUIItemController(kv.Key) || !DailyTasksManager::Instance()->GetDailyGameTaskData(kv.Key)) return;
+  if (GetNewTaskUIItemController(kv.Key) || !DailyTasksManager::Instance()->GetDailyGameTaskData(kv.Key))
+    return;
   auto* card = DailytaskUIController::Create(TaskContainer, this);
   card->SetUpData(kv);
   taskItemControllers.push_back(card);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/services/ProgressionServices.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/devtools/CheatAccess.h"
 #include "core/messaging/MessageManager.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "core/util/ToolHelper.h"
 #include "events/pass/PassEventServices.h"
@@ -163,7 +163,9 @@ int OrderFinisher::GetTotalTicket(const GameTask& task) {
   return static_cast<int>(std::trunc(sum));
 }
 
-void OrderFinisher::SetEventPass(const GameTask& task) { TaskTicketPass::AddOrderTickets(GetTotalTicket(task)); }
+void OrderFinisher::SetEventPass(const GameTask& task) {
+  TaskTicketPass::AddOrderTickets(GetTotalTicket(task));
+}
 
 void OrderFinisher::SetEventRank(const GameTask& task) {
   Prefs().SetInt("er_player_score", Prefs().GetInt("er_player_score", 0) + GetTotalTicket(task));

@@ -1,20 +1,20 @@
 #include "progression/ProgressionBoot.h"
 
 #include "board/BoardHubSeam.h"
-#include "core/startup/GameSceneParts.h"
 #include "core/services/ProgressionServices.h"
+#include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
 #include "platform/Scene.h"
 #include "progression/DecorationDataController.h"
-#include "progression/PanelLevelController.h"
 #include "progression/NewTaskUIController.h"
+#include "progression/PanelLevelController.h"
 #include "progression/RestaurantLevelUp.h"
 #include "progression/TaskQueueManagerSimple.h"
 #include "progression/daily/DailyBoot.h"
-#include "ui/topbar/TopBarController.h"
 #include "progression/restaurant/RestaurantBoot.h"
 #include "progression/restaurant/TaskPanelController.h"
 #include "progression/tutorial/TutorialBoot.h"
+#include "ui/topbar/TopBarController.h"
 
 namespace mk {
 

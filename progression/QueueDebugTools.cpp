@@ -27,7 +27,8 @@ std::optional<int> LevelOf(const std::string& id) {
   const auto second = id.find('_', first + 1);
   try {
     std::size_t used = 0;
-    const std::string part = id.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    const std::string part =
+        id.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     const int level = std::stoi(part, &used);
     if (used != part.size()) return std::nullopt;
     return level;
@@ -146,7 +147,8 @@ void ClearQueueData::ClearAllQueueData() {
   if (!CheatAccess::Permit("clear queue data")) return;
   auto& prefs = engine::PreferenceStore::Current();
   for (int level = 1; level <= kLevels; ++level) {
-    for (const auto& key : {fmt::format("TaskQueue_Active_{}", level), fmt::format("TaskQueue_Queued_{}", level)}) {
+    for (const auto& key :
+         {fmt::format("TaskQueue_Active_{}", level), fmt::format("TaskQueue_Queued_{}", level)}) {
       if (!prefs.HasKey(key)) continue;
       prefs.DeleteKey(key);
       Log::Info("Deleted {}", key);

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "core/data/Pack.h"
 #include "core/messaging/MessageManager.h"
 #include "core/rewards/RewardGrantHelper.h"
 #include "core/store/DataController.h"
-#include "core/data/Pack.h"
 #include "platform/GameObject.h"
 #include "platform/script/ScriptDriver.h"
 #include "platform/ui/Text.h"

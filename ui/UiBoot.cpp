@@ -1,11 +1,11 @@
 #include "ui/UiBoot.h"
 
-#include "core/startup/GameSceneParts.h"
 #include "core/services/HubServices.h"
-#include "ui/startup/ConsentPopup.h"
+#include "core/startup/GameSceneParts.h"
 #include "ui/ShellScriptCommands.h"
 #include "ui/hub/HudScene.h"
 #include "ui/hub/UIController.h"
+#include "ui/startup/ConsentPopup.h"
 
 namespace mk {
 

@@ -24,8 +24,8 @@ DiscoveryRewardsPanel* DiscoveryRewardsPanel::Spawn(const std::string& itemId, i
     if (auto* t = heading->GetComponent<ui::Text>()) t->text = popup::Tr("txt_new_item_title", "New item!");
   }
   auto* self = root->AddComponent<DiscoveryRewardsPanel>();
-  self->imgIcon = ui::factory::MakeImage(panel, "imgIcon", engine::art::kItemAtlas, "icon_204_4_1", {0.5f, 0.5f},
-                                         {0.f, 80.f}, {260.f, 260.f});
+  self->imgIcon = ui::factory::MakeImage(panel, "imgIcon", engine::art::kItemAtlas, "icon_204_4_1",
+                                         {0.5f, 0.5f}, {0.f, 80.f}, {260.f, 260.f});
   self->imgIcon->raycastTarget = false;
   self->txtItemName = popup::Label(panel, "txtItemName", "", 48.f, {0.f, -110.f}, {760.f, 70.f});
   self->txtItemName->bold = true;
@@ -41,7 +41,8 @@ void DiscoveryRewardsPanel::SetUpData(const std::string& itemId, int level, bool
   txtItemDes->text = popup::Tr("Info_" + itemId, popup::Tr("txt_new_item", "A new item for your kitchen!"));
   auto* data = DataController::Instance();
   const ItemDataBase* kind = data->GetItemDataBase(itemId);
-  imgIcon->SetSprite(engine::art::kItemAtlas, "icon_" + (kind && !kind->IconID.empty() ? kind->IconID : itemId));
+  imgIcon->SetSprite(engine::art::kItemAtlas,
+                     "icon_" + (kind && !kind->IconID.empty() ? kind->IconID : itemId));
   std::vector<KeyValue> items;
   if (mini) {
     if (const auto* row = data->GetMiniDiscoveryReward(level)) items = row->Rewards;

@@ -2,7 +2,6 @@
 
 #include "board/BoardController.h"
 #include "board/BoardHubSeam.h"
-
 #include "core/audio/AudioController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
@@ -28,8 +27,8 @@ namespace ui = engine::ui;
 
 namespace {
 engine::Ref<GamePlayState> g_state;
-constexpr WexelMessageType kMessages[] = {WexelMessageType::OnLoadingCompleted, WexelMessageType::OnItemSpawned,
-                                          WexelMessageType::OnItemMerged};
+constexpr WexelMessageType kMessages[] = {WexelMessageType::OnLoadingCompleted,
+                                          WexelMessageType::OnItemSpawned, WexelMessageType::OnItemMerged};
 }  // namespace
 
 GamePlayState* GamePlayState::Current() { return g_state.Get(); }
@@ -46,8 +45,8 @@ void GamePlayState::Start() {
                                        {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 110.f});
   toast->type = ui::Image::Type::Sliced;
   toast->raycastTarget = false;
-  auto* text = ui::factory::MakeText(toast->gameObject(), "Text", "", 36.f, {0.5f, 0.5f}, {0.f, 0.f}, {780.f, 90.f},
-                                     engine::Color::FromRgb(0x6B3F1D));
+  auto* text = ui::factory::MakeText(toast->gameObject(), "Text", "", 36.f, {0.5f, 0.5f}, {0.f, 0.f},
+                                     {780.f, 90.f}, engine::Color::FromRgb(0x6B3F1D));
   text->bold = true;
   text->alignment = ui::TextAnchor::MiddleCenter;
   text->raycastTarget = false;
@@ -86,8 +85,8 @@ void GamePlayState::BuildButtons() {
     dot->gameObject()->SetActive(false);
     return dot->gameObject();
   };
-  auto* task = ui::factory::MakeButton(gameObject(), "BtnTask", popup::Tr("txt_orders", "Orders"), "btn_yellow",
-                                       {1.f, 1.f}, {-230.f, -540.f}, {190.f, 84.f});
+  auto* task = ui::factory::MakeButton(gameObject(), "BtnTask", popup::Tr("txt_orders", "Orders"),
+                                       "btn_yellow", {1.f, 1.f}, {-230.f, -540.f}, {190.f, 84.f});
   task->onClick.AddListener([self] {
     if (auto* s = self.Get()) s->OnClickTaskBtn();
   });
@@ -177,14 +176,17 @@ void GamePlayState::OnDestroy() {
 void GamePlayState::Handle(const Message& message) {
   switch (message.type) {
     case WexelMessageType::OnItemSpawned:
-    case WexelMessageType::OnItemMerged: CheckTaskNotification(); break;
+    case WexelMessageType::OnItemMerged:
+      CheckTaskNotification();
+      break;
     case WexelMessageType::OnLoadingCompleted:
       if (auto* ads = AdsController::Existing()) {
         ads->activeBanner = false;
         ads->HideBannerAds();
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -220,10 +222,12 @@ void GamePlayState::OnClickMenuBtn() {
   if (ads) ads->currentToMapCount += 1;
   if (ads && ads->IsInterstitialReady()) {
     AppsFlyerController::LogInterShow();
-    ads->ShowInterstitial([] {
-      AppsFlyerController::LogInterDisplayed();
-      GoBack();
-    }, kMenuPlacement);
+    ads->ShowInterstitial(
+        [] {
+          AppsFlyerController::LogInterDisplayed();
+          GoBack();
+        },
+        kMenuPlacement);
     return;
   }
   GoBack();

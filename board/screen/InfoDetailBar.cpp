@@ -15,9 +15,19 @@ namespace IR = InfoDetailRules;
 
 namespace {
 // Every button of the bar; a rebuild hides them all first.
-const char* const kButtons[] = {"BtnSell", "BtnSell2", "BtnUndo", "BtnRemove", "btnRechargeOrSpeedUp",
-                                "btnRechargeAds", "btnUnlock", "btnUnlockBubbleAds", "btnUnlockLuckyGifGem",
-                                "BtnAdsUnlockLuckyGift", "BtnOpenChest", "BtnUseType4", "BtnInfoDetail"};
+const char* const kButtons[] = {"BtnSell",
+                                "BtnSell2",
+                                "BtnUndo",
+                                "BtnRemove",
+                                "btnRechargeOrSpeedUp",
+                                "btnRechargeAds",
+                                "btnUnlock",
+                                "btnUnlockBubbleAds",
+                                "btnUnlockLuckyGifGem",
+                                "BtnAdsUnlockLuckyGift",
+                                "BtnOpenChest",
+                                "BtnUseType4",
+                                "BtnInfoDetail"};
 const char* const kRechargeTutorial = "tutorialRecharge";
 const char* const kBubbleTutorial = "tutorialDoubBubble";
 
@@ -38,8 +48,10 @@ IngameItemData* InfoDetailBar::Live() const { return iid ? board_.Find(iid->Inst
 void InfoDetailBar::Changed() { ++version; }
 
 void InfoDetailBar::SetUpData(const IngameItemData* record) {
-  if (record) iid = *record;
-  else iid.reset();
+  if (record)
+    iid = *record;
+  else
+    iid.reset();
   ResetData();
 }
 
@@ -117,8 +129,10 @@ void InfoDetailBar::SetUpVideo(const std::string& placement) {
     return;
   }
   if (recharge) {
-    if (env.PlayerLevel() >= 4 && env.Gem() < Cost) ShowAlone("btnRechargeAds");
-    else shown.erase("btnRechargeAds");
+    if (env.PlayerLevel() >= 4 && env.Gem() < Cost)
+      ShowAlone("btnRechargeAds");
+    else
+      shown.erase("btnRechargeAds");
     shown.insert("btnRechargeOrSpeedUp");
   } else if (env.PlayerLevel() >= 4) {
     shown.insert("btnUnlockBubbleAds");
@@ -148,7 +162,8 @@ void InfoDetailBar::ResetData() {
   };
   std::string name = tr("name_" + iid->ID, iid->ID);
   if (board_.GetCurrentUnlockItemLevel(k->ItemTypeID) > 1) {
-    name += " <color=#BC9072>(" + tr("txt_info_level", "Level:") + " " + std::to_string(k->ItemLevel) + ")</color>";
+    name += " <color=#BC9072>(" + tr("txt_info_level", "Level:") + " " + std::to_string(k->ItemLevel) +
+            ")</color>";
   }
   texts["txtInfoName"] = name;
   std::string des = tr("des_" + iid->ID) + " ";
@@ -200,7 +215,8 @@ void InfoDetailBar::ResetData() {
       texts["txtSellPreice"] = texts["txtSellPreice1"] = "+" + std::to_string(k->SellPrice);
     }
     const bool hasDrops = iid->CurrentItemCandrop > 0;
-    if (hasDrops && (k->ItemType == 2 || k->ItemType == 3 || k->ItemType == 5 || k->ItemType == 6 || k->ItemType == 7)) {
+    if (hasDrops &&
+        (k->ItemType == 2 || k->ItemType == 3 || k->ItemType == 5 || k->ItemType == 6 || k->ItemType == 7)) {
       append("txt_info_can_drop");
     }
     if (k->ItemType == 2 && !hasDrops) append("txt_info_recharge");
@@ -226,11 +242,14 @@ void InfoDetailBar::ResetData() {
       shown.erase("BtnSell");
       Cost = IR::SpeedUpPrice(period - (now - stamp), k->SpeedUpCost, static_cast<int>(period));
       texts["txtSpeedUpCost"] = std::to_string(Cost);
-      texts["txtBtnSpeedUpTitle"] = producer ? tr("txt_Recharge", "Recharge") : tr("txt_Speed_Up", "Speed up");
+      texts["txtBtnSpeedUpTitle"] =
+          producer ? tr("txt_Recharge", "Recharge") : tr("txt_Speed_Up", "Speed up");
       SetUpVideo(IR::kAdItemRecharge);
     }
-    if (!k->MergeID.empty() && k->MergeID != "0") append("txt_info_can_merge");
-    else append("txt_info_cannot_merge");
+    if (!k->MergeID.empty() && k->MergeID != "0")
+      append("txt_info_can_merge");
+    else
+      append("txt_info_cannot_merge");
     texts["txtInfoDes"] = des;
   }
 
@@ -275,8 +294,10 @@ void InfoDetailBar::OnTick() {
     if (iid->ID == BoardRules::kLuckyGift) {
       shown.erase("btnUnlock");
       texts["txtAdsUnlockLuckyGiftCountDown"] = left;
-      if (services_.CanShowVideo(IR::kAdLuckyGift)) shown.insert("BtnAdsUnlockLuckyGift");
-      else shown.erase("BtnAdsUnlockLuckyGift");
+      if (services_.CanShowVideo(IR::kAdLuckyGift))
+        shown.insert("BtnAdsUnlockLuckyGift");
+      else
+        shown.erase("BtnAdsUnlockLuckyGift");
       shown.insert("btnUnlockLuckyGifGem");
     } else {
       texts["bubbleAdsCountDownText"] = left;
@@ -426,8 +447,10 @@ void InfoDetailBar::OnBtnUndoSellClick() {
   env.Send(Message(WexelMessageType::OnDataChange));
   IngameItemData record = *iid;
   std::optional<Point> cell;
-  if (board_.IsOnGrid(record.Point) && !board_.At(record.Point)) cell = record.Point;
-  else cell = board_.GetRandomEmptyItemHolder();
+  if (board_.IsOnGrid(record.Point) && !board_.At(record.Point))
+    cell = record.Point;
+  else
+    cell = board_.GetRandomEmptyItemHolder();
   if (!cell) {
     services_.AddItemInQueue(record, true);
     SetUpData(nullptr);
@@ -513,7 +536,8 @@ void InfoDetailBar::DrawLuckyGiftNow(bool byVideo) {
     services_.SetPref(IR::kFirstLuckyGift, 1);
     r = 100;
   }
-  const IR::LuckyGift gift = IR::DrawLuckyGift(r, byVideo, [&env](int a, int b) { return env.RandomInt(a, b); });
+  const IR::LuckyGift gift =
+      IR::DrawLuckyGift(r, byVideo, [&env](int a, int b) { return env.RandomInt(a, b); });
   if (gift.key == "Gem") {
     env.SetGem(env.Gem() + gift.amount);
     services_.LogEarn("gem", gift.amount, IR::kAdLuckyGift);

@@ -49,7 +49,7 @@ class InfoDetailBar {
 
   // --- state read by the view -------------------------------------------------
   std::optional<IngameItemData> iid;
-  std::set<std::string> shown;  // BtnSell, BtnUndo, btnUnlock, Info, IntroduceText ...
+  std::set<std::string> shown;               // BtnSell, BtnUndo, btnUnlock, Info, IntroduceText ...
   std::map<std::string, std::string> texts;  // txtInfoName, txtInfoDes, txtSellPreice ...
   int Cost = 0;
   int UnlockCost = 0;
@@ -57,7 +57,7 @@ class InfoDetailBar {
   bool isDoingTut = false;
   bool isAdsUnlockLuckyGift = false;
   bool pendingDraw = false;  // a lucky gift waits for its draw (one frame later)
-  int version = 0;  // grows on every change, so the view redraws
+  int version = 0;           // grows on every change, so the view redraws
 
   bool Shows(const std::string& name) const { return shown.count(name) > 0; }
   std::string Text(const std::string& name) const;

@@ -2,10 +2,10 @@
 
 #include "board/BoardController.h"
 #include "board/screen/GamePlayState.h"
-#include "core/services/ProgressionServices.h"
 #include "core/config/FirebaseServiceController.h"
-#include "core/registry/ResourceHelper.h"
 #include "core/messaging/MessageManager.h"
+#include "core/registry/ResourceHelper.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
 #include "monetization/AdsController.h"
@@ -53,7 +53,9 @@ class GameInfoDetailServices final : public InfoDetailServices {
     auto guarded = [alive, onReward = std::move(onReward)] {
       if (alive.Get()) onReward();
     };
-    if (auto* ads = AdsController::Existing()) ads->ShowVideoReward(guarded, [] {}, p);
+    if (auto* ads = AdsController::Existing())
+      ads->ShowVideoReward(
+          guarded, [] {}, p);
   }
   void OnWatchCompleted(const std::string& p) override {
     if (auto* ads = AdsController::Existing()) ads->OnWatchAdsCompleted(p);
@@ -68,8 +70,10 @@ class GameInfoDetailServices final : public InfoDetailServices {
     if (auto* c = FirebaseServiceController::Existing()) c->LogSpend(cur, amount, source);
   }
   void NotEnoughGem() override {
-    if (auto& open = DisplayItem::OnNotEnoughGems()) open();
-    else if (auto* top = engine::SceneManager::FindObjectOfType<TopBarController>()) top->OnClickOpenShop("GemsShop", false);
+    if (auto& open = DisplayItem::OnNotEnoughGems())
+      open();
+    else if (auto* top = engine::SceneManager::FindObjectOfType<TopBarController>())
+      top->OnClickOpenShop("GemsShop", false);
   }
   std::string Translate(const std::string& key, const std::string& fallback) override {
     return engine::Localization::Current().Translate(key, fallback);
@@ -81,7 +85,9 @@ class GameInfoDetailServices final : public InfoDetailServices {
     return row->LevelThreshold;
   }
   int GetPref(const std::string& key) override { return engine::PreferenceStore::Current().GetInt(key, 0); }
-  void SetPref(const std::string& key, int value) override { engine::PreferenceStore::Current().SetInt(key, value); }
+  void SetPref(const std::string& key, int value) override {
+    engine::PreferenceStore::Current().SetInt(key, value);
+  }
   void AddItemInQueue(const IngameItemData& record, bool refresh) override {
     DataController::Instance()->AddItemInQueue(record, refresh);
   }
@@ -91,8 +97,10 @@ class GameInfoDetailServices final : public InfoDetailServices {
   void SpawnEarnCoins(int amount) override {
     auto* top = engine::SceneManager::FindObjectOfType<TopBarController>();
     GameObject* from = bar_.Get();
-    if (top && from) top->SpawnEarnGoldEffect(from->transform().position(), amount);
-    else if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnDataChange));
+    if (top && from)
+      top->SpawnEarnGoldEffect(from->transform().position(), amount);
+    else if (auto* bus = MessageManager::Instance())
+      bus->SendMessage(Message(WexelMessageType::OnDataChange));
   }
   void ShowReward(const std::string& key, int amount) override {
     Pack pack;
@@ -136,8 +144,8 @@ const ButtonSpec kButtons[] = {
 InfoDetailController* InfoDetailController::Current() { return g_current; }
 
 InfoDetailController* InfoDetailController::Build(GameObject* parent, BoardController& board) {
-  auto* panel = ui::factory::MakeImage(parent, "InfoDetail", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.f},
-                                       {0.f, 152.f}, {1050.f, 172.f});
+  auto* panel = ui::factory::MakeImage(parent, "InfoDetail", engine::art::kInterfaceAtlas, "panel",
+                                       {0.5f, 0.f}, {0.f, 152.f}, {1050.f, 172.f});
   panel->type = ui::Image::Type::Sliced;
   GameObject* root = panel->gameObject();
   auto* self = root->AddComponent<InfoDetailController>();
@@ -148,7 +156,8 @@ InfoDetailController* InfoDetailController::Build(GameObject* parent, BoardContr
   auto* info = ui::RectTransform::Create("Info", root);
   info->Stretch();
   self->objects_["Info"] = info->gameObject();
-  const auto text = [&](GameObject* at, const char* name, float size, Vec2 anchor, Vec2 pos, Vec2 box, bool bold) {
+  const auto text = [&](GameObject* at, const char* name, float size, Vec2 anchor, Vec2 pos, Vec2 box,
+                        bool bold) {
     auto* t = ui::factory::MakeText(at, name, "", size, anchor, pos, box, Color::FromRgb(0x6B3F1D));
     t->bold = bold;
     t->raycastTarget = false;
@@ -159,17 +168,21 @@ InfoDetailController* InfoDetailController::Build(GameObject* parent, BoardContr
   // Name and description on the left, the buttons on the right.
   text(info->gameObject(), "txtInfoName", 34.f, {0.f, 1.f}, {28.f, -18.f}, {560.f, 46.f}, true);
   text(info->gameObject(), "txtInfoDes", 24.f, {0.f, 1.f}, {28.f, -66.f}, {560.f, 90.f}, false);
-  auto* intro = text(info->gameObject(), "IntroduceText", 30.f, {0.f, 0.5f}, {28.f, 0.f}, {900.f, 120.f}, false);
-  intro->text = engine::Localization::Current().Translate("txt_info_introduce", "Tap an item to see what it is");
-  auto* undoNote = text(info->gameObject(), "UndoSell", 26.f, {0.f, 1.f}, {28.f, -66.f}, {560.f, 60.f}, false);
-  undoNote->text = engine::Localization::Current().Translate("txt_info_undo_sell", "Sold. Changed your mind?");
+  auto* intro =
+      text(info->gameObject(), "IntroduceText", 30.f, {0.f, 0.5f}, {28.f, 0.f}, {900.f, 120.f}, false);
+  intro->text =
+      engine::Localization::Current().Translate("txt_info_introduce", "Tap an item to see what it is");
+  auto* undoNote =
+      text(info->gameObject(), "UndoSell", 26.f, {0.f, 1.f}, {28.f, -66.f}, {560.f, 60.f}, false);
+  undoNote->text =
+      engine::Localization::Current().Translate("txt_info_undo_sell", "Sold. Changed your mind?");
 
   auto* row = ui::RectTransform::Create("Buttons", root);
   row->Place({1.f, 0.5f}, {-20.f, 0.f}, {440.f, 100.f});
   engine::Ref<InfoDetailController> ref(self);
   for (const ButtonSpec& spec : kButtons) {
-    auto* b = ui::factory::MakeButton(row->gameObject(), spec.name, spec.label, spec.sprite, {0.5f, 0.5f}, {0.f, 0.f},
-                                      {spec.text ? 150.f : 110.f, 88.f});
+    auto* b = ui::factory::MakeButton(row->gameObject(), spec.name, spec.label, spec.sprite, {0.5f, 0.5f},
+                                      {0.f, 0.f}, {spec.text ? 150.f : 110.f, 88.f});
     self->objects_[spec.name] = b->gameObject();
     if (spec.text) {
       auto* t = text(b->gameObject(), spec.text, 30.f, {0.5f, 0.5f}, {0.f, 0.f}, {140.f, 80.f}, true);
@@ -181,14 +194,22 @@ InfoDetailController* InfoDetailController::Build(GameObject* parent, BoardContr
       auto* c = ref.Get();
       if (!c) return;
       InfoDetailBar& bar = c->bar();
-      if (name == "btnUnlock" || name == "btnUnlockLuckyGifGem") bar.OnBtnUnlockClick();
-      else if (name == "BtnOpenChest") bar.OnBtnBtnOpenChestClick();
-      else if (name == "btnRechargeOrSpeedUp") bar.OnClickBtnRechargeOrBtnSpeedUp();
-      else if (name == "BtnSell" || name == "BtnSell2" || name == "BtnRemove") bar.OnBtnConfirmSellClick();
-      else if (name == "BtnUndo") bar.OnBtnUndoSellClick();
-      else if (name == "btnRechargeAds") bar.OnBtnSpeedAdsClick();
-      else if (name == "btnUnlockBubbleAds") bar.OnBtnUnlockBubbleAdsClick();
-      else if (name == "BtnAdsUnlockLuckyGift") bar.OnClickUnlockLuckyGift();
+      if (name == "btnUnlock" || name == "btnUnlockLuckyGifGem")
+        bar.OnBtnUnlockClick();
+      else if (name == "BtnOpenChest")
+        bar.OnBtnBtnOpenChestClick();
+      else if (name == "btnRechargeOrSpeedUp")
+        bar.OnClickBtnRechargeOrBtnSpeedUp();
+      else if (name == "BtnSell" || name == "BtnSell2" || name == "BtnRemove")
+        bar.OnBtnConfirmSellClick();
+      else if (name == "BtnUndo")
+        bar.OnBtnUndoSellClick();
+      else if (name == "btnRechargeAds")
+        bar.OnBtnSpeedAdsClick();
+      else if (name == "btnUnlockBubbleAds")
+        bar.OnBtnUnlockBubbleAdsClick();
+      else if (name == "BtnAdsUnlockLuckyGift")
+        bar.OnClickUnlockLuckyGift();
       else if (name == "BtnInfoDetail" && bar.iid) {
         if (auto* hub = UIController::Current()) hub->ShowLisItemByItemTypeID(bar.iid->ID, nullptr);
       } else if (name == "BtnUseType4" && bar.iid) {

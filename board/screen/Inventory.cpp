@@ -25,8 +25,9 @@ StoreResult Store(BoardModel& board, std::vector<IngameItemData>& inventory, int
     return k ? k->ItemTypeID * 1000 + k->ItemLevel : 0;
   };
   // Ascending by chain and level; equal items keep their order.
-  auto at = std::upper_bound(inventory.begin(), inventory.end(), record,
-                             [&](const IngameItemData& a, const IngameItemData& b) { return value(a) < value(b); });
+  auto at =
+      std::upper_bound(inventory.begin(), inventory.end(), record,
+                       [&](const IngameItemData& a, const IngameItemData& b) { return value(a) < value(b); });
   inventory.insert(at, record);
   if (board.selected == instanceId) {
     board.selected.clear();
@@ -34,7 +35,8 @@ StoreResult Store(BoardModel& board, std::vector<IngameItemData>& inventory, int
   }
   if (board.dragging == instanceId) board.dragging.clear();
   board.OnRemove(instanceId);
-  env.Send(Message(WexelMessageType::OnItemSpawned, {MessageValue(record.ID), MessageValue(record.ITEM_STATUS)}));
+  env.Send(
+      Message(WexelMessageType::OnItemSpawned, {MessageValue(record.ID), MessageValue(record.ITEM_STATUS)}));
   env.Send(Message(WexelMessageType::OnItemOnBoardChange));
   return StoreResult::Stored;
 }
@@ -58,7 +60,8 @@ std::optional<std::string> TakeOut(BoardModel& board, std::vector<IngameItemData
   record.InInventoryTimeStamp = 0;
   const IngameItemData* placed = board.SpawnRecord(record, *cell, *cell);
   if (!placed) return std::nullopt;
-  board.env().Send(Message(WexelMessageType::OnItemSpawned, {MessageValue(record.ID), MessageValue(ITEM_STATUS::NONE)}));
+  board.env().Send(
+      Message(WexelMessageType::OnItemSpawned, {MessageValue(record.ID), MessageValue(ITEM_STATUS::NONE)}));
   board.env().PlaySound("sfx_spawn_manual");
   return placed->InstanceID;
 }
@@ -66,11 +69,13 @@ std::optional<std::string> TakeOut(BoardModel& board, std::vector<IngameItemData
 std::optional<int> BuySlotCost(const std::vector<int>& table, int slots) {
   if (slots >= kMaxSlots) return std::nullopt;
   if (slots < 0 || slots >= static_cast<int>(table.size())) {
-    engine::Log::Warning("inventory: \"{}\" has no price for {} slots; no slot is sold", kBuySlotTable, slots);
+    engine::Log::Warning("inventory: \"{}\" has no price for {} slots; no slot is sold", kBuySlotTable,
+                         slots);
     return std::nullopt;
   }
   if (table[slots] < 0) {
-    engine::Log::Warning("inventory: \"{}\" prices {} slots below zero; no slot is sold", kBuySlotTable, slots);
+    engine::Log::Warning("inventory: \"{}\" prices {} slots below zero; no slot is sold", kBuySlotTable,
+                         slots);
     return std::nullopt;
   }
   return table[slots];

@@ -64,8 +64,8 @@ InventoryHolder* InventoryHolder::Build(GameObject* parent, BoardController& boa
   self->text->bold = true;
   self->text->alignment = ui::TextAnchor::MiddleCenter;
   self->text->raycastTarget = false;
-  auto* effect = ui::factory::MakeImage(image->gameObject(), "effect", engine::art::kInterfaceAtlas, "frame_select",
-                                        {0.5f, 0.5f}, {0.f, 0.f}, {220.f, 146.f});
+  auto* effect = ui::factory::MakeImage(image->gameObject(), "effect", engine::art::kInterfaceAtlas,
+                                        "frame_select", {0.5f, 0.5f}, {0.f, 0.f}, {220.f, 146.f});
   effect->raycastTarget = false;
   effect->gameObject()->SetActive(false);
   self->effect = effect->gameObject();
@@ -86,7 +86,8 @@ void InventoryHolder::OnDrop(ui::PointerEventData&) {
   auto* data = DataController::Existing();
   if (!b || !data || !data->gameData || b->model().dragging.empty()) return;
   const auto tutorial = [] {
-    if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnTutorial20000000));
+    if (auto* bus = MessageManager::Instance())
+      bus->SendMessage(Message(WexelMessageType::OnTutorial20000000));
   };
   const std::string id = b->model().dragging;
   switch (Inventory::Store(b->model(), data->gameData->IIDInInventory, data->gameData->InventorySlot, id)) {
@@ -108,8 +109,11 @@ void InventoryHolder::OnDrop(ui::PointerEventData&) {
     case Inventory::StoreResult::OpeningChest:
       Toast(gameObject(), "You can't place this item in the inventory");
       return;
-    case Inventory::StoreResult::Full: Toast(gameObject(), "Inventory's full"); break;
-    case Inventory::StoreResult::Refused: break;
+    case Inventory::StoreResult::Full:
+      Toast(gameObject(), "Inventory's full");
+      break;
+    case Inventory::StoreResult::Refused:
+      break;
   }
   tutorial();
 }
@@ -117,15 +121,17 @@ void InventoryHolder::OnDrop(ui::PointerEventData&) {
 // --- the panel -------------------------------------------------------------------
 
 InventoryPanelController* InventoryPanelController::Spawn() {
-  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_inventory", "Inventory"), {940.f, 1100.f}, true);
+  PopupView view =
+      PopupView::Build(kObjectName, popup::Tr("txt_inventory", "Inventory"), {940.f, 1100.f}, true);
   auto* panel = view.root->AddComponent<InventoryPanelController>();
   auto* grid = ui::RectTransform::Create("TaskContent", view.panel);
   grid->Place({0.5f, 0.5f}, {0.f, -40.f}, {820.f, 860.f});
   panel->TaskContent = grid->gameObject();
-  panel->textNoti = popup::Label(view.panel, "textNoti", popup::Tr("txt_not_enough_gem", "Not enough gems"), 34.f,
-                                 {0.f, -500.f}, {700.f, 50.f});
+  panel->textNoti = popup::Label(view.panel, "textNoti", popup::Tr("txt_not_enough_gem", "Not enough gems"),
+                                 34.f, {0.f, -500.f}, {700.f, 50.f});
   panel->textNoti->color.a = 0.f;
-  popup::Bind<InventoryPanelController>(view.close, panel, [](InventoryPanelController& p) { p.OnClickClose(); });
+  popup::Bind<InventoryPanelController>(view.close, panel,
+                                        [](InventoryPanelController& p) { p.OnClickClose(); });
   if (auto* data = DataController::Existing()) data->inventoryShow = true;
   panel->OnShow(PanelType::none);
   panel->SetUpData();
@@ -148,7 +154,8 @@ void InventoryPanelController::SetUpData() {
   const auto place = [&](const std::string& name, const char* sprite) {
     const Vec2 at{(index % kColumns - (kColumns - 1) / 2.f) * kCell, 380.f - (index / kColumns) * kCell};
     ++index;
-    auto* b = ui::factory::MakeButton(TaskContent, name, "", sprite, {0.5f, 0.5f}, at, {kCell - 12.f, kCell - 12.f});
+    auto* b = ui::factory::MakeButton(TaskContent, name, "", sprite, {0.5f, 0.5f}, at,
+                                      {kCell - 12.f, kCell - 12.f});
     return b;
   };
   engine::Ref<InventoryPanelController> self(this);
@@ -162,7 +169,8 @@ void InventoryPanelController::SetUpData() {
       if (auto* p = self.Get()) p->OnItemClick(id);
     });
   }
-  while (index < g.InventorySlot) place("EmptySlot_" + std::to_string(index), "cell_alt")->interactable = false;
+  while (index < g.InventorySlot)
+    place("EmptySlot_" + std::to_string(index), "cell_alt")->interactable = false;
   if (const auto cost = Inventory::BuySlotCost(BuySlotTable(), g.InventorySlot)) {
     BuySlotCost = *cost;
     auto* buy = place("BuySlot", "btn_green");
@@ -185,7 +193,8 @@ bool InventoryPanelController::OnItemClick(const std::string& instanceId) {
   if (!Inventory::TakeOut(board->model(), data->gameData->IIDInInventory, instanceId)) return false;
   board->MarkDirty();
   holder->UpdateText();
-  if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnItemOnBoardChange));
+  if (auto* bus = MessageManager::Instance())
+    bus->SendMessage(Message(WexelMessageType::OnItemOnBoardChange));
   SetUpData();
   return true;
 }
@@ -208,7 +217,8 @@ void InventoryPanelController::OnBuySlot() {
   }
   data->gameData->InventorySlot += 1;
   data->SetGem(data->Gem() - *cost);
-  if (auto* config = FirebaseServiceController::Existing()) config->LogSpend("gem", *cost, "gem_spend_inventory");
+  if (auto* config = FirebaseServiceController::Existing())
+    config->LogSpend("gem", *cost, "gem_spend_inventory");
   if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnDataChange));
   SetUpData();
   if (auto* h = InventoryHolder::Current()) h->UpdateText();

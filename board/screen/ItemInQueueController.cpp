@@ -44,17 +44,18 @@ void ItemInQueueController::InitInQueueItem() {
     return;
   }
   holder->SetActive(true);
-  auto* button = ui::factory::MakeButton(holder, kName, "", "btn_yellow", {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
+  auto* button =
+      ui::factory::MakeButton(holder, kName, "", "btn_yellow", {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
   auto* self = button->gameObject()->AddComponent<ItemInQueueController>();
   self->icon = ui::factory::MakeImage(button->gameObject(), "Icon", engine::art::kItemAtlas, "icon_204_4_1",
                                       {0.5f, 0.5f}, {0.f, 0.f}, {120.f, 120.f});
   self->icon->raycastTarget = false;
-  auto* badge = ui::factory::MakeImage(button->gameObject(), "notification", engine::art::kInterfaceAtlas, "btn_red",
-                                       {1.f, 1.f}, {10.f, 10.f}, {64.f, 64.f});
+  auto* badge = ui::factory::MakeImage(button->gameObject(), "notification", engine::art::kInterfaceAtlas,
+                                       "btn_red", {1.f, 1.f}, {10.f, 10.f}, {64.f, 64.f});
   badge->raycastTarget = false;
   self->notification = badge->gameObject();
-  self->txtNumber = ui::factory::MakeText(badge->gameObject(), "txtNumber", "", 34.f, {0.5f, 0.5f}, {0.f, 0.f},
-                                          {64.f, 64.f}, engine::Color::White());
+  self->txtNumber = ui::factory::MakeText(badge->gameObject(), "txtNumber", "", 34.f, {0.5f, 0.5f},
+                                          {0.f, 0.f}, {64.f, 64.f}, engine::Color::White());
   self->txtNumber->bold = true;
   self->txtNumber->alignment = ui::TextAnchor::MiddleCenter;
   self->txtNumber->raycastTarget = false;
@@ -96,12 +97,15 @@ void ItemInQueueController::OnClick() {
   DataController::Instance()->RemoveItemInQueue(iid);  // builds the next button, or hides the holder
   board->model().SpawnRecord(record, *cell, *cell);
   board->MarkDirty();
-  engine::Tween::DelayedCall(0.06f, [id] {
-    if (auto* bus = MessageManager::Instance()) {
-      bus->SendMessage(Message(WexelMessageType::OnItemSpawned,
-                               {MessageValue(id), MessageValue(ITEM_STATUS::NONE)}));
-    }
-  }, false);
+  engine::Tween::DelayedCall(
+      0.06f,
+      [id] {
+        if (auto* bus = MessageManager::Instance()) {
+          bus->SendMessage(
+              Message(WexelMessageType::OnItemSpawned, {MessageValue(id), MessageValue(ITEM_STATUS::NONE)}));
+        }
+      },
+      false);
 }
 
 void ItemInQueueController::OnDestroy() {

@@ -14,7 +14,8 @@ int DayOfYear(std::chrono::sys_days day) {
 
 // Whole days from a stamp to today. Without the stored date (an older save)
 // the stamp is a day of the year of this year, or of the last when it lies ahead.
-int DaysSince(engine::PreferenceStore& prefs, const std::string& dateKey, int stamp, std::chrono::sys_days today) {
+int DaysSince(engine::PreferenceStore& prefs, const std::string& dateKey, int stamp,
+              std::chrono::sys_days today) {
   using namespace std::chrono;
   if (prefs.HasKey(dateKey)) {
     const int days = static_cast<int>((today.time_since_epoch()).count()) - prefs.GetInt(dateKey, 0);
@@ -44,7 +45,8 @@ void Update(engine::PreferenceStore& prefs, std::string_view prefix, std::chrono
     setUserProperty("retent_type", "0");
     prefs.SetInt(stampKey, d);
     prefs.SetInt(dateKey, epochDay);
-  } else if (const int stamp = prefs.GetInt(stampKey, -1); stamp != d || prefs.GetInt(dateKey, epochDay) != epochDay) {
+  } else if (const int stamp = prefs.GetInt(stampKey, -1);
+             stamp != d || prefs.GetInt(dateKey, epochDay) != epochDay) {
     const int count = prefs.GetInt(countKey, 0) + DaysSince(prefs, dateKey, stamp, today);
     setUserProperty("retent_type", std::to_string(count));
     prefs.SetInt(countKey, count);

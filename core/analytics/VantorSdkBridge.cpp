@@ -26,13 +26,11 @@ struct Forwarder {
         .Send();
   }
   void operator()(const VResourceLog& r) const {
-    vantor::VResourceLog(r.flowType, r.itemType, r.currency, r.itemId,
-                         r.amount, r.currentLevel)
-        .Send();
+    vantor::VResourceLog(r.flowType, r.itemType, r.currency, r.itemId, r.amount, r.currentLevel).Send();
   }
   void operator()(const VAdLog& r) const {
-    vantor::VAdLog(r.adType, r.adPlacement, r.precision, r.country, r.revenue,
-                   r.network, r.mediation, r.currentLevel, r.lifetimeAdValue)
+    vantor::VAdLog(r.adType, r.adPlacement, r.precision, r.country, r.revenue, r.network, r.mediation,
+                   r.currentLevel, r.lifetimeAdValue)
         .Send();
   }
 };

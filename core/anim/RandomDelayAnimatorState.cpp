@@ -17,7 +17,8 @@ int RandomDelayAnimatorState::DelayMilliseconds(float draw) const {
   return static_cast<int>(draw * maxDelay * 1000.f);
 }
 
-void RandomDelayAnimatorState::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
+void RandomDelayAnimatorState::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&,
+                                            int) {
   const int milliseconds = DelayMilliseconds(engine::Random::Value());
   if (milliseconds <= 0) {
     animator.Play(nextState);

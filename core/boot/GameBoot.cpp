@@ -24,11 +24,14 @@ class StorePlayerData final : public PlayerDataService {
   }
   std::string LastCurrentTaskId() override {
     auto* data = DataController::Existing();
-    return data && !data->ListGameCurrentTasks.empty() ? data->ListGameCurrentTasks.back().TaskID : std::string();
+    return data && !data->ListGameCurrentTasks.empty() ? data->ListGameCurrentTasks.back().TaskID
+                                                       : std::string();
   }
   // The device's identifier as the platform keeps it: the one the SDK reports
   // as its engine identifier, made once and kept in the data folder.
-  std::string DeviceUniqueId() override { return vantor::VDeviceInfoRepo::EngineDeviceIdentifier().value_or(""); }
+  std::string DeviceUniqueId() override {
+    return vantor::VDeviceInfoRepo::EngineDeviceIdentifier().value_or("");
+  }
   std::string CurrentLanguageName() override { return engine::Localization::Current().CurrentLanguage(); }
 };
 

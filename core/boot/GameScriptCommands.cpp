@@ -35,7 +35,8 @@ nlohmann::json State(const Args&) {
   auto* form = IConsentService::Default();
   out["consentPopup"] = form && form->FormShowing();
   auto& ads = Service<AdsService>::Get();
-  out["adsConsent"] = ads.IsMediationInitialized() ? nlohmann::json(ads.MediationConsentGiven()) : nlohmann::json(nullptr);
+  out["adsConsent"] =
+      ads.IsMediationInitialized() ? nlohmann::json(ads.MediationConsentGiven()) : nlohmann::json(nullptr);
   return out;
 }
 
@@ -44,7 +45,8 @@ nlohmann::json Consent(const Args& args) {
     throw std::runtime_error("usage: consent accept|decline");
   }
   auto* form = IConsentService::Default();
-  if (!form || !form->AnswerForm(args[0] == "accept")) throw std::runtime_error("no consent popup is showing");
+  if (!form || !form->AnswerForm(args[0] == "accept"))
+    throw std::runtime_error("no consent popup is showing");
   return {{"consent", args[0]}};
 }
 

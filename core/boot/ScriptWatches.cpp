@@ -1,9 +1,8 @@
 #include "core/boot/ScriptWatches.h"
 
 #include <memory>
-#include <type_traits>
-
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "core/analytics/AnalyticsService.h"
 #include "core/config/FirebaseServiceController.h"

@@ -120,9 +120,7 @@ IAnalyticsService& FirebaseServiceController::Analytics() {
   return *services.analytics;
 }
 
-int FirebaseServiceController::PlayerLevel() {
-  return Player().Level();
-}
+int FirebaseServiceController::PlayerLevel() { return Player().Level(); }
 
 // --- start-up ----------------------------------------------------------------
 
@@ -163,9 +161,7 @@ void FirebaseServiceController::OnFetchCompleted(const IRemoteConfigService::Fet
   CallLoadData();
 }
 
-void FirebaseServiceController::CallLoadData() {
-  Player().LoadData(true);
-}
+void FirebaseServiceController::CallLoadData() { Player().LoadData(true); }
 
 // --- tables --------------------------------------------------------------------
 

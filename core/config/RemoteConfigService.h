@@ -17,7 +17,7 @@ class IRemoteConfigService {
 
   struct FetchResult {
     bool succeeded = false;
-    std::string error;  // why the fetch failed
+    std::string error;           // why the fetch failed
     bool notConfigured = false;  // no address is set: the built-in tables are the plan, not a fault
   };
 

@@ -2,8 +2,8 @@
 
 #include "core/devtools/CheatAccess.h"
 #include "core/messaging/MessageManager.h"
-#include "core/store/DataController.h"
 #include "core/services/LiveEventService.h"
+#include "core/store/DataController.h"
 #include "platform/Assets.h"
 #include "platform/Scene.h"
 #include "platform/art/DrawnArt.h"
@@ -26,7 +26,9 @@ CheatController::Board& SharedBoard() {
 
 void CheatController::SetBoard(Board board) { SharedBoard() = std::move(board); }
 
-CheatController* CheatController::Existing() { return engine::SceneManager::FindObjectOfType<CheatController>(); }
+CheatController* CheatController::Existing() {
+  return engine::SceneManager::FindObjectOfType<CheatController>();
+}
 
 void CheatController::Start() {
   if (!CheatAccess::IsAllowed()) gameObject()->SetActive(false);
@@ -111,10 +113,11 @@ GameObject* BuildPanel(GameObject* parent) {
   field->type = Image::Type::Sliced;
   auto* input = field->gameObject()->AddComponent<InputField>();
   input->tint = false;
-  input->textComponent = factory::MakeText(field->gameObject(), "Text", "", 34.f, {0.5f, 0.5f}, {}, {320.f, 60.f});
+  input->textComponent =
+      factory::MakeText(field->gameObject(), "Text", "", 34.f, {0.5f, 0.5f}, {}, {320.f, 60.f});
   input->textComponent->alignment = TextAnchor::MiddleLeft;
-  input->placeholder = factory::MakeText(field->gameObject(), "Placeholder", "Item id", 34.f, {0.5f, 0.5f}, {},
-                                         {320.f, 60.f}, Color{0.f, 0.f, 0.f, 0.4f});
+  input->placeholder = factory::MakeText(field->gameObject(), "Placeholder", "Item id", 34.f, {0.5f, 0.5f},
+                                         {}, {320.f, 60.f}, Color{0.f, 0.f, 0.f, 0.4f});
   input->placeholder->alignment = TextAnchor::MiddleLeft;
   panel->inputField = input;
 

@@ -3,12 +3,11 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/devtools/ContentChecker.h"
 
@@ -20,9 +19,9 @@ using Json = nlohmann::json;
 enum class Kind { Text, Int, Number, Bool, Array, Object, KeyValueList, IntList, TextList };
 
 struct FieldSpec {
-    const char* name;
-    Kind kind;
-    bool required = true;
+  const char* name;
+  Kind kind;
+  bool required = true;
 };
 
 // The three numbers of an item id "type_kind_level".
@@ -39,46 +38,46 @@ const Json& ListOf(const Json& record, const char* field);
 
 // The loaded tables, the item index and the problem list shared by every check.
 class ContentCheckContext {
-public:
-    explicit ContentCheckContext(std::filesystem::path dataDir);
+ public:
+  explicit ContentCheckContext(std::filesystem::path dataDir);
 
-    // The parsed table of a key; reports a missing file, a parse error or a
-    // root of the wrong shape once and then answers null.
-    const Json* Table(const std::string& key, bool wantArray);
-    const Json* Localization();
+  // The parsed table of a key; reports a missing file, a parse error or a
+  // root of the wrong shape once and then answers null.
+  const Json* Table(const std::string& key, bool wantArray);
+  const Json* Localization();
 
-    void Report(const std::string& table, const std::string& path, const std::string& message);
-    const std::vector<ContentProblem>& Problems() const { return problems_; }
+  void Report(const std::string& table, const std::string& path, const std::string& message);
+  const std::vector<ContentProblem>& Problems() const { return problems_; }
 
-    // Field checks: report a missing required field, a field of the wrong kind
-    // and, for strict records, a field the record does not have.
-    void CheckRecord(const std::string& table, const std::string& path, const Json& record,
-                     const std::vector<FieldSpec>& fields, bool strict = true);
+  // Field checks: report a missing required field, a field of the wrong kind
+  // and, for strict records, a field the record does not have.
+  void CheckRecord(const std::string& table, const std::string& path, const Json& record,
+                   const std::vector<FieldSpec>& fields, bool strict = true);
 
-    // Reward keys: one of the allowed named keys, or the id of an item row.
-    void CheckRewardKey(const std::string& table, const std::string& path, const std::string& key,
-                        const std::set<std::string>& namedKeys);
-    // A KeyValue list of rewards or conditions whose values are counts of at least 1.
-    void CheckKeyValueCounts(const std::string& table, const std::string& path, const Json& list,
-                             const std::set<std::string>& namedKeys);
+  // Reward keys: one of the allowed named keys, or the id of an item row.
+  void CheckRewardKey(const std::string& table, const std::string& path, const std::string& key,
+                      const std::set<std::string>& namedKeys);
+  // A KeyValue list of rewards or conditions whose values are counts of at least 1.
+  void CheckKeyValueCounts(const std::string& table, const std::string& path, const Json& list,
+                           const std::set<std::string>& namedKeys);
 
-    // Item index over "Item_Data" (built by the item checks).
-    std::map<std::string, const Json*> items;
-    // Chains by item type id, each in level order.
-    std::map<int, std::vector<std::string>> chains;
-    bool HasItem(const std::string& id) const { return items.count(id) > 0; }
-    const Json* Item(const std::string& id) const;
+  // Item index over "Item_Data" (built by the item checks).
+  std::map<std::string, const Json*> items;
+  // Chains by item type id, each in level order.
+  std::map<int, std::vector<std::string>> chains;
+  bool HasItem(const std::string& id) const { return items.count(id) > 0; }
+  const Json* Item(const std::string& id) const;
 
-    // Items the player can get, by player level: what the first game gives and
-    // the rewards of every finished level, closed under drops and merges.
-    std::set<std::string> ObtainableAtLevel(int level);
+  // Items the player can get, by player level: what the first game gives and
+  // the rewards of every finished level, closed under drops and merges.
+  std::set<std::string> ObtainableAtLevel(int level);
 
-private:
-    std::filesystem::path dataDir_;
-    std::map<std::string, std::optional<Json>> tables_;
-    std::optional<std::optional<Json>> localization_;
-    std::vector<ContentProblem> problems_;
-    std::map<int, std::set<std::string>> obtainable_;
+ private:
+  std::filesystem::path dataDir_;
+  std::map<std::string, std::optional<Json>> tables_;
+  std::optional<std::optional<Json>> localization_;
+  std::vector<ContentProblem> problems_;
+  std::map<int, std::set<std::string>> obtainable_;
 };
 
 std::string At(const std::string& path, size_t index);

@@ -10,9 +10,9 @@ namespace mk {
 // One broken rule in the built-in tables: the table key, the JSON path inside
 // it (such as "Item_Data[12].DropItem[0].Value") and what is wrong.
 struct ContentProblem {
-    std::string table;
-    std::string path;
-    std::string message;
+  std::string table;
+  std::string path;
+  std::string message;
 };
 
 // Runs every table and cross-table check over the JSON files of dataDir

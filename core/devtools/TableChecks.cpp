@@ -1,11 +1,11 @@
 #include "core/devtools/TableChecks.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
-#include <sstream>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/devtools/CheatAccess.h"
@@ -66,7 +66,8 @@ ItemTableCheck::ItemTableCheck(std::vector<ItemDataBase> rows, TableCheckLog& lo
     : rows_(std::move(rows)), log_(log) {}
 
 bool ItemTableCheck::CheckValidDataBase(const std::string& ItemID, const std::string& noteCheck) {
-  const bool found = std::any_of(rows_.begin(), rows_.end(), [&](const ItemDataBase& r) { return r.ID == ItemID; });
+  const bool found =
+      std::any_of(rows_.begin(), rows_.end(), [&](const ItemDataBase& r) { return r.ID == ItemID; });
   if (!found) log_.Problem(noteCheck + "Invalid ItemID " + ItemID);
   return found;
 }
@@ -128,7 +129,8 @@ bool TaskTableCheck::CheckData(const BuiltInTextReader& read) {
       log_.Problem(fmt::format("task_data row {} cannot be read: {}", id, e.what()));
     }
     if (auto conditions = ListKeys(task, "CompleteCondition")) {
-      for (const auto& key : *conditions) items_.CheckValidDataBase(key, "CheckValidTask CompleteCondition ItemID");
+      for (const auto& key : *conditions)
+        items_.CheckValidDataBase(key, "CheckValidTask CompleteCondition ItemID");
     } else {
       log_.Problem("Error CompleteCondition NULL " + id);
     }

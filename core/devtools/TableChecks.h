@@ -109,5 +109,4 @@ class CheckValidTask final : public engine::Component {
   TableCheckLog log_ = EngineTableCheckLog();
 };
 
-
 }  // namespace mk

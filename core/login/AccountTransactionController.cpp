@@ -10,7 +10,8 @@
 namespace mk {
 
 void AccountTransactionController::SpawnLoginPanel(engine::GameObject* parent) {
-  const std::string address = loginPanelPrefab.empty() ? LoginPanelController::kTemplateAddress : loginPanelPrefab;
+  const std::string address =
+      loginPanelPrefab.empty() ? LoginPanelController::kTemplateAddress : loginPanelPrefab;
   if (!engine::Assets::HasTemplate(address)) LoginPanelController::RegisterTemplate();
   engine::Assets::InstantiateAsync(address, parent, [](engine::GameObject*) {});
 }
@@ -26,6 +27,8 @@ void AccountTransactionController::LogOut() {
   ReloadGame();
 }
 
-void AccountTransactionController::ReloadGame() { SceneController::Instance()->LoadScene("Reset", true, false); }
+void AccountTransactionController::ReloadGame() {
+  SceneController::Instance()->LoadScene("Reset", true, false);
+}
 
 }  // namespace mk

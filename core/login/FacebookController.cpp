@@ -27,25 +27,28 @@ void FacebookController::OnInitComplete() {
   if (sdk.IsLoggedIn()) SignInBackend(sdk.AccessToken());
 }
 
-void FacebookController::OnHideUnity(bool isGameShown) { engine::Time::SetTimeScale(isGameShown ? 1.f : 0.f); }
+void FacebookController::OnHideUnity(bool isGameShown) {
+  engine::Time::SetTimeScale(isGameShown ? 1.f : 0.f);
+}
 
 void FacebookController::SignInBackend(const std::string&) {
   // The game has no account backend: the sign-in with the token answers nothing.
 }
 
 void FacebookController::LoginWithFaceBook() {
-  SignInServices::Social().LogInWithReadPermissions("public_profile", [](ISocialLoginSdk::LoginResult result) {
-    ISocialLoginSdk& sdk = SignInServices::Social();
-    if (!sdk.IsLoggedIn()) {
-      if (auto* panel = LoginPanelController::Existing()) {
-        panel->ShowFailReason(result.error);
-      } else {
-        engine::Log::Info("social sign-in failed: {}", result.error);
-      }
-      return;
-    }
-    SignInBackend(sdk.AccessToken());
-  });
+  SignInServices::Social().LogInWithReadPermissions(
+      "public_profile", [](ISocialLoginSdk::LoginResult result) {
+        ISocialLoginSdk& sdk = SignInServices::Social();
+        if (!sdk.IsLoggedIn()) {
+          if (auto* panel = LoginPanelController::Existing()) {
+            panel->ShowFailReason(result.error);
+          } else {
+            engine::Log::Info("social sign-in failed: {}", result.error);
+          }
+          return;
+        }
+        SignInBackend(sdk.AccessToken());
+      });
 }
 
 void FacebookController::LogOutFacebook() {

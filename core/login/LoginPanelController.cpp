@@ -85,7 +85,8 @@ void LoginPanelController::OnClickClaim() {
   canInteract = false;
   auto* data = DataController::Instance();
   data->SetGem(data->Gem() + kLoginRewardGems);
-  if (auto* firebase = FirebaseServiceController::Existing()) firebase->LogEarn("gem", kLoginRewardGems, "gem_earn_login");
+  if (auto* firebase = FirebaseServiceController::Existing())
+    firebase->LogEarn("gem", kLoginRewardGems, "gem_earn_login");
   if (GemFly()) GemFly()(kLoginRewardGems, transform().position());
   PlayDisappear();
   data->SaveData(false);
@@ -154,8 +155,8 @@ GameObject* MakeState(GameObject* root, const char* name, const char* message) {
   auto* animator = rt->gameObject()->AddComponent<Animator>();
   animator->AddState("Appear");
   animator->AddState("Disappear");
-  Text* text = factory::MakeText(rt->gameObject(), "Message", message, 44.f, kMiddle, {0.f, 170.f}, {760.f, 240.f},
-                                 kBrown);
+  Text* text = factory::MakeText(rt->gameObject(), "Message", message, 44.f, kMiddle, {0.f, 170.f},
+                                 {760.f, 240.f}, kBrown);
   text->alignment = TextAnchor::MiddleCenter;
   return rt->gameObject();
 }
@@ -183,21 +184,27 @@ GameObject* BuildPanel(GameObject* parent) {
 
   GameObject* choice = MakeState(states->gameObject(), LoginPanelController::kChoiceState,
                                  "Sign in to keep your kitchen safe");
-  MakeAction(choice, "FacebookButton", "Facebook", "btn_blue", 0.f, panel, &LoginPanelController::OnClickFacebookLogin);
-  MakeAction(choice, "AppleButton", "Apple", "btn_gray", -130.f, panel, &LoginPanelController::OnClickLoginApple)
+  MakeAction(choice, "FacebookButton", "Facebook", "btn_blue", 0.f, panel,
+             &LoginPanelController::OnClickFacebookLogin);
+  MakeAction(choice, "AppleButton", "Apple", "btn_gray", -130.f, panel,
+             &LoginPanelController::OnClickLoginApple)
       ->gameObject()
       ->AddComponent<ActiveBtnLoginApple>();
   MakeAction(choice, "CloseButton", "Close", "btn_red", -300.f, panel, &LoginPanelController::OnClickClose);
 
-  GameObject* processing = MakeState(states->gameObject(), LoginPanelController::kProcessingState, "Signing in...");
-  MakeAction(processing, "CloseButton", "Close", "btn_red", -300.f, panel, &LoginPanelController::OnClickClose);
+  GameObject* processing =
+      MakeState(states->gameObject(), LoginPanelController::kProcessingState, "Signing in...");
+  MakeAction(processing, "CloseButton", "Close", "btn_red", -300.f, panel,
+             &LoginPanelController::OnClickClose);
 
-  GameObject* fresh = MakeState(states->gameObject(), LoginPanelController::kNewAccountState,
-                                "Welcome! Here are 30 gems.");
+  GameObject* fresh =
+      MakeState(states->gameObject(), LoginPanelController::kNewAccountState, "Welcome! Here are 30 gems.");
   MakeAction(fresh, "ClaimButton", "Claim", "btn_green", -60.f, panel, &LoginPanelController::OnClickClaim);
 
-  GameObject* back = MakeState(states->gameObject(), LoginPanelController::kWelcomeBackState, "Welcome back!");
-  MakeAction(back, "ContinueButton", "Continue", "btn_green", -60.f, panel, &LoginPanelController::OnClickContinue);
+  GameObject* back =
+      MakeState(states->gameObject(), LoginPanelController::kWelcomeBackState, "Welcome back!");
+  MakeAction(back, "ContinueButton", "Continue", "btn_green", -60.f, panel,
+             &LoginPanelController::OnClickContinue);
 
   GameObject* fail = MakeState(states->gameObject(), LoginPanelController::kFailState, "");
   panel->failMessage = fail->FindChild("Message")->GetComponent<Text>();
@@ -209,6 +216,8 @@ GameObject* BuildPanel(GameObject* parent) {
 
 }  // namespace
 
-void LoginPanelController::RegisterTemplate() { engine::Assets::RegisterTemplate(kTemplateAddress, BuildPanel); }
+void LoginPanelController::RegisterTemplate() {
+  engine::Assets::RegisterTemplate(kTemplateAddress, BuildPanel);
+}
 
 }  // namespace mk

@@ -27,6 +27,8 @@ IPlatformSignIn& SignInServices::Platform() {
 
 void SignInServices::SetSocial(std::shared_ptr<ISocialLoginSdk> sdk) { SocialSlot() = std::move(sdk); }
 
-void SignInServices::SetPlatform(std::shared_ptr<IPlatformSignIn> signIn) { PlatformSlot() = std::move(signIn); }
+void SignInServices::SetPlatform(std::shared_ptr<IPlatformSignIn> signIn) {
+  PlatformSlot() = std::move(signIn);
+}
 
 }  // namespace mk

@@ -14,11 +14,13 @@ class ISocialLoginSdk {
   };
   virtual ~ISocialLoginSdk() = default;
   virtual bool IsInitialized() const = 0;
-  virtual void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideUnity) = 0;
+  virtual void Init(std::function<void()> onInitComplete,
+                    std::function<void(bool isGameShown)> onHideUnity) = 0;
   virtual void ActivateApp() = 0;
   virtual bool IsLoggedIn() const = 0;
   virtual std::string AccessToken() const = 0;
-  virtual void LogInWithReadPermissions(const std::string& permission, std::function<void(LoginResult)> done) = 0;
+  virtual void LogInWithReadPermissions(const std::string& permission,
+                                        std::function<void(LoginResult)> done) = 0;
   virtual void LogOut() = 0;
 };
 
@@ -36,8 +38,7 @@ class IPlatformSignIn {
   virtual bool IsSupported() const = 0;
   // Delivers pending callbacks; called once per frame.
   virtual void Update() = 0;
-  virtual void GetCredentialState(const std::string& userId,
-                                  std::function<void(CredentialState)> onState,
+  virtual void GetCredentialState(const std::string& userId, std::function<void(CredentialState)> onState,
                                   std::function<void(const std::string& error)> onError) = 0;
   // Options: 3 asks for the full name and the e-mail.
   virtual void LoginWithAppleId(int options, const std::string& hashedNonce,

@@ -1,9 +1,9 @@
 #include "core/notifications/LocalNotificationManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/AtomicFile.h"
@@ -29,8 +29,8 @@ std::string TimeText(LocalTime time) {
   const std::chrono::year_month_day date{day};
   const std::chrono::hh_mm_ss clock{std::chrono::floor<std::chrono::seconds>(time - day)};
   return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", static_cast<int>(date.year()),
-                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), clock.hours().count(),
-                     clock.minutes().count(), clock.seconds().count());
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                     clock.hours().count(), clock.minutes().count(), clock.seconds().count());
 }
 
 Json ToJson(const GameNotification& n) {
@@ -59,7 +59,8 @@ std::optional<GameNotification> FromJson(const Json& j) {
   n.smallIcon = j.value("smallIcon", std::string());
   n.largeIcon = j.value("largeIcon", std::string());
   n.reschedule = j.value("reschedule", false);
-  if (j.contains("badgeNumber") && j["badgeNumber"].is_number_integer()) n.badgeNumber = j["badgeNumber"].get<int>();
+  if (j.contains("badgeNumber") && j["badgeNumber"].is_number_integer())
+    n.badgeNumber = j["badgeNumber"].get<int>();
   return n;
 }
 
@@ -116,7 +117,9 @@ void LocalNotificationManager::OnDestroy() {
 
 void LocalNotificationManager::Flush() {
   dirty_ = false;
-  Json root = {{"channels", Json::array()}, {"scheduled", Json::array()}, {"delivered", Json::array()},
+  Json root = {{"channels", Json::array()},
+               {"scheduled", Json::array()},
+               {"delivered", Json::array()},
                {"cancelled", cancelled_}};
   for (const auto& c : channels_) {
     root["channels"].push_back({{"id", c.id},
@@ -137,7 +140,8 @@ void LocalNotificationManager::Flush() {
 }
 
 void LocalNotificationManager::RegisterChannel(const NotificationChannel& channel) {
-  auto it = std::find_if(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel.id; });
+  auto it =
+      std::find_if(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel.id; });
   if (it != channels_.end()) {
     *it = channel;
   } else {

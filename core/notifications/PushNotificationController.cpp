@@ -75,20 +75,24 @@ void PushNotificationController::SetSources(Sources sources) { SharedSources() =
 // --- time rules -------------------------------------------------------------------
 
 LocalTime PushNotificationController::NextTimeOfDay(LocalTime now, int hour, int minute) {
-  const LocalTime today = std::chrono::floor<std::chrono::days>(now) + std::chrono::hours{hour} +
-                          std::chrono::minutes{minute};
+  const LocalTime today =
+      std::chrono::floor<std::chrono::days>(now) + std::chrono::hours{hour} + std::chrono::minutes{minute};
   return now >= today ? today + std::chrono::days{1} : today;
 }
 
-bool PushNotificationController::IsFarEnough(LocalTime now, LocalTime target) { return target - now >= 180min; }
+bool PushNotificationController::IsFarEnough(LocalTime now, LocalTime target) {
+  return target - now >= 180min;
+}
 
 LocalTime PushNotificationController::DaysLaterAtEight(LocalTime now, int days) {
   return std::chrono::floor<std::chrono::days>(now) + std::chrono::days{days} + 20h;
 }
 
 std::optional<LocalTime> PushNotificationController::EnergyFullTime(LocalTime now, int energy) {
-  const LocalTime full = now + std::chrono::seconds{(DataController::ENERGY_MAX - energy) * DataController::ENERGY_COOLDOWN};
-  const auto hour = std::chrono::floor<std::chrono::hours>(full - std::chrono::floor<std::chrono::days>(full)).count();
+  const LocalTime full =
+      now + std::chrono::seconds{(DataController::ENERGY_MAX - energy) * DataController::ENERGY_COOLDOWN};
+  const auto hour =
+      std::chrono::floor<std::chrono::hours>(full - std::chrono::floor<std::chrono::days>(full)).count();
   if (hour < 8 || hour > 22) return std::nullopt;
   return full;
 }
@@ -133,7 +137,8 @@ void PushNotificationController::OnApplicationQuit() {
 
 void PushNotificationController::OnDestroy() {
   if (!subscribed_) return;
-  if (auto* bus = MessageManager::Instance()) bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
+  if (auto* bus = MessageManager::Instance())
+    bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
 }
 
 // --- sending ----------------------------------------------------------------------
@@ -170,7 +175,8 @@ void PushNotificationController::SendDaily(int id, int hour, int minute, std::st
 }
 
 void PushNotificationController::PlanLaunchNotifications() {
-  SendDaily(kMorning, 8, 30, "PushNotificationType_Noti_Piggy_Bank_title", "PushNotificationType_Noti_Piggy_Bank_des");
+  SendDaily(kMorning, 8, 30, "PushNotificationType_Noti_Piggy_Bank_title",
+            "PushNotificationType_Noti_Piggy_Bank_des");
   SendDaily(kNoon, 11, 55, "PushNotificationType_Noti_Noon_title", "PushNotificationType_Noti_Noon_des");
   SendDaily(kEvening, 20, 30, "PushNotificationType_Noti_Night_title", "PushNotificationType_Noti_Night_des");
   const LocalTime now = engine::LocalClock::Current().Now();
@@ -203,8 +209,8 @@ void PushNotificationController::PlanRestaurantNotifications() {
   if (energy < DataController::ENERGY_MAX) {
     CancelNotification(kEnergyFull);
     if (auto full = EnergyFullTime(now, energy)) {
-      SendNotification(Translate("txt_Noti_EnergyFull_title"), "Let's bake! \U0001F950\U0001F950\U0001F950", *full,
-                       kEnergyFull, false, kEnergyFull, kReminderChannel);
+      SendNotification(Translate("txt_Noti_EnergyFull_title"), "Let's bake! \U0001F950\U0001F950\U0001F950",
+                       *full, kEnergyFull, false, kEnergyFull, kReminderChannel);
     }
   }
 
@@ -228,7 +234,8 @@ void PushNotificationController::ReSetNoti_ItemRecharged() {
     const ItemDataBase* row = ItemRow(item.ID);
     if (!row || row->ItemType != 2) continue;
     if (item.DropItemTimeStamp == -1) return;
-    const LocalTime due = engine::LocalClock::Current().Now() + std::chrono::seconds{row->MaxStack * row->StackRecharge};
+    const LocalTime due =
+        engine::LocalClock::Current().Now() + std::chrono::seconds{row->MaxStack * row->StackRecharge};
     SendNotification(Translate("name_" + item.ID) + " is ready!",
                      "Ready to go back? "
                      "\U0001F64B\u200D\u200D\u2642\uFE0F\U0001F64B\u200D\u2640\uFE0F",

@@ -52,8 +52,9 @@ class PushNotificationController final : public engine::Singleton<PushNotificati
   static void SetSources(Sources sources);
 
   void SendNotification(const std::string& title, const std::string& body, LocalTime deliveryTime,
-                        std::optional<int> badgeNumber, bool reschedule, int id, std::string_view channelId = {},
-                        std::string_view smallIcon = "icon_small", std::string_view largeIcon = "icon_big");
+                        std::optional<int> badgeNumber, bool reschedule, int id,
+                        std::string_view channelId = {}, std::string_view smallIcon = "icon_small",
+                        std::string_view largeIcon = "icon_big");
   void CancelNotification(int notificationId);
   // Re-plans the producer-ready notice after any change of a producer's charge.
   void ReSetNoti_ItemRecharged();

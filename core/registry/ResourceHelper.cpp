@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "core/store/DataController.h"
 #include "core/services/LiveEventService.h"
+#include "core/store/DataController.h"
 #include "platform/PreferenceStore.h"
 
 namespace mk {
 
 const std::map<int, int> ResourceHelper::keyValueItemPerMachines = {
-    {2, 1}, {3, 1}, {5, 4}, {6, 4}, {8, 7}, {9, 7}, {11, 10}, {13, 12}, {14, 12}, {16, 15}, {18, 15}, {17, 16}, {19, 18}};
+    {2, 1},   {3, 1},   {5, 4},   {6, 4},   {8, 7},   {9, 7},  {11, 10},
+    {13, 12}, {14, 12}, {16, 15}, {18, 15}, {17, 16}, {19, 18}};
 
 void ResourceHelper::Start() {
   auto* data = DataController::Existing();
@@ -27,7 +28,8 @@ engine::GameObject* ResourceHelper::GetSkeletonIconItem(const std::string&) cons
 bool ResourceHelper::ReservedLookAvailable() {
   auto& prefs = engine::PreferenceStore::Current();
   auto* data = DataController::Existing();
-  return prefs.GetInt(LiveEventService::kBuyPackKey, 0) == 1 && Service<LiveEventService>::Get().CanDisPlayPackAfterOpen() && data &&
+  return prefs.GetInt(LiveEventService::kBuyPackKey, 0) == 1 &&
+         Service<LiveEventService>::Get().CanDisPlayPackAfterOpen() && data &&
          data->IsDoneTutorial("ShowEventPass") && prefs.GetInt(LiveEventService::VipItemStatusKey(9), 0) == 2;
 }
 
@@ -42,7 +44,9 @@ std::string PickLook(const std::vector<std::string>& looks, int ID) {
 }  // namespace
 
 std::string ResourceHelper::GetSkeletonDataAssetCustomer(int ID) const { return PickLook(SDACustomer, ID); }
-std::string ResourceHelper::GetSkeletonDataAssetCustomerDaily(int ID) const { return PickLook(SDACustomerDaily, ID); }
+std::string ResourceHelper::GetSkeletonDataAssetCustomerDaily(int ID) const {
+  return PickLook(SDACustomerDaily, ID);
+}
 
 int ResourceHelper::ValueAt(const std::vector<int>& table, int level) {
   if (level < 1 || level > static_cast<int>(table.size())) return 0;

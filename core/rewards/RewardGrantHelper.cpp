@@ -4,9 +4,9 @@
 #include "core/data/IngameItemData.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
-#include "core/store/DataController.h"
 #include "core/services/BoardServices.h"
 #include "core/services/LiveEventService.h"
+#include "core/store/DataController.h"
 #include "platform/Log.h"
 
 namespace mk {
@@ -86,7 +86,10 @@ bool Dropped(Options::Values mode, int typeId) {
 class Grant {
  public:
   Grant(const std::vector<RewardEntry>& entries, const Options& options)
-      : entries_(entries), options_(options), data_(*DataController::Instance()), registry_(*ResourceHelper::Instance()) {}
+      : entries_(entries),
+        options_(options),
+        data_(*DataController::Instance()),
+        registry_(*ResourceHelper::Instance()) {}
 
   RewardGrantHelper::Result Run() {
     for (const auto& entry : entries_) GrantEntry(entry);
@@ -143,7 +146,8 @@ class Grant {
   void GrantItem(const RewardEntry& entry) {
     const auto kind = KindOf(data_, entry.id, options_.KindFrom);
     if (!kind) {
-      engine::Log::Warning("reward '{}' is neither a granted key nor a known item; nothing granted", entry.id);
+      engine::Log::Warning("reward '{}' is neither a granted key nor a known item; nothing granted",
+                           entry.id);
       return;
     }
     for (int i = 0; i < entry.amount; ++i) {
@@ -208,7 +212,7 @@ class Grant {
 }  // namespace
 
 RewardGrantHelper::Result RewardGrantHelper::GrantRewards(const std::vector<RewardEntry>& entries,
-                                                        const RewardGrantOptions& options) {
+                                                          const RewardGrantOptions& options) {
   return Grant(entries, options).Run();
 }
 

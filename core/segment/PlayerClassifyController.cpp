@@ -14,7 +14,8 @@ PlayerClassifyData& Table() {
 
 template <class T>
 const T* AtSegment(const std::vector<T>& list, int segment, const char* what) {
-  if (segment >= 0 && segment < static_cast<int>(list.size())) return &list[static_cast<std::size_t>(segment)];
+  if (segment >= 0 && segment < static_cast<int>(list.size()))
+    return &list[static_cast<std::size_t>(segment)];
   engine::Log::Warning("Player_Classify_Data has no {} for segment {}", what, segment);
   return nullptr;
 }
@@ -31,8 +32,9 @@ void PlayerClassifyController::LoadData() {
   const auto& data = Table();
   if (data.moneyThreshold.size() != 3 || data.LevelThresholds.size() != 3 ||
       data.adsSettingsCollection.size() != kSegmentCount || data.adsFullConditions.size() != kSegmentCount) {
-    engine::Log::Warning("Player_Classify_Data expects 3 thresholds of each kind and {} ad entries of each kind",
-                         kSegmentCount);
+    engine::Log::Warning(
+        "Player_Classify_Data expects 3 thresholds of each kind and {} ad entries of each kind",
+        kSegmentCount);
   }
 }
 

@@ -44,7 +44,8 @@ struct PlayerClassifyData {
   std::vector<AdsFullCondition> adsFullConditions;          // by segment number
   int LevelBannerAds = 0;
 
-  ENGINE_JSON_FIELDS(moneyThreshold, LevelThresholds, adsSettingsCollection, adsFullConditions, LevelBannerAds)
+  ENGINE_JSON_FIELDS(moneyThreshold, LevelThresholds, adsSettingsCollection, adsFullConditions,
+                     LevelBannerAds)
 };
 
 }  // namespace mk

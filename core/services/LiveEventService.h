@@ -26,7 +26,8 @@ class LiveEventService {
 
   // EventPassController.CanDisPlayPackAfterOpen (the task-ticket pass).
   virtual bool CanDisPlayPackAfterOpen() = 0;
-  // DataWrapperPassEvent.IsBuyPackSuper and NewEventPassController.CanDisplayEventPass (the merge-ticket pass).
+  // DataWrapperPassEvent.IsBuyPackSuper and NewEventPassController.CanDisplayEventPass (the merge-ticket
+  // pass).
   virtual bool IsBuyPackSuper() = 0;
   virtual bool CanDisplayEventPass() = 0;
   // DataWrapperMergeEvent.Ticket: the merge event's ticket balance.

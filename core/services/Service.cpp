@@ -28,9 +28,9 @@ std::vector<std::string> MissingOf() {
 
 // Every service core declares is listed here, so a start without its implementation fails.
 std::vector<std::string> ServiceRegistry::Missing() {
-  return MissingOf<PlayerDataService, ConsentStepService, DiscoveryRewardService, AdsService, LiveEventService, BoardEventService,
-                   BoardScreenService,
-                   DailyOrdersService, DailyMissionsService, DecorationService, OrderQueueService>();
+  return MissingOf<PlayerDataService, ConsentStepService, DiscoveryRewardService, AdsService,
+                   LiveEventService, BoardEventService, BoardScreenService, DailyOrdersService,
+                   DailyMissionsService, DecorationService, OrderQueueService>();
 }
 
 void ServiceRegistry::RequireAll() {

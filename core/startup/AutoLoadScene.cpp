@@ -10,7 +10,8 @@ void AutoLoadScene::Start() {
 }
 
 void AutoLoadScene::OnDestroy() {
-  if (auto* bus = MessageManager::Instance()) bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
+  if (auto* bus = MessageManager::Instance())
+    bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
 }
 
 void AutoLoadScene::Handle(const Message& message) {

@@ -21,8 +21,12 @@ IConsentService& IConsentService::Current() {
   throw std::logic_error("no consent service registered (the interface shell registers the consent popup)");
 }
 
-void IConsentService::SetCurrent(std::shared_ptr<IConsentService> service) { Installed() = std::move(service); }
-void IConsentService::SetDefault(std::shared_ptr<IConsentService> service) { Fallback() = std::move(service); }
+void IConsentService::SetCurrent(std::shared_ptr<IConsentService> service) {
+  Installed() = std::move(service);
+}
+void IConsentService::SetDefault(std::shared_ptr<IConsentService> service) {
+  Fallback() = std::move(service);
+}
 IConsentService* IConsentService::Default() { return Fallback().get(); }
 
 }  // namespace mk

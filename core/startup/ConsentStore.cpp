@@ -12,6 +12,8 @@ void ConsentStore::Store(bool accepted) {
 
 bool ConsentStore::HasAnswer() { return engine::PreferenceStore::Current().HasKey(kPreference); }
 
-bool ConsentStore::AdsConsentGiven() { return engine::PreferenceStore::Current().GetInt(kPreference, 0) == 1; }
+bool ConsentStore::AdsConsentGiven() {
+  return engine::PreferenceStore::Current().GetInt(kPreference, 0) == 1;
+}
 
 }  // namespace mk

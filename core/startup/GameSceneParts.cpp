@@ -23,7 +23,8 @@ void GameSceneParts::Add(std::string_view scene, int order, Build build) {
   auto& parts = Parts();
   Part part{std::string(scene), order, std::move(build)};
   // Stable insertion keeps equal orders in the order they were added.
-  auto at = std::upper_bound(parts.begin(), parts.end(), order, [](int o, const Part& p) { return o < p.order; });
+  auto at =
+      std::upper_bound(parts.begin(), parts.end(), order, [](int o, const Part& p) { return o < p.order; });
   parts.insert(at, std::move(part));
 }
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
-#include "platform/Component.h"
 
 namespace mk {
 

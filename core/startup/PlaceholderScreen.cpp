@@ -13,7 +13,8 @@ void PlaceholderScreen::Start() {
 }
 
 void PlaceholderScreen::OnDestroy() {
-  if (auto* bus = MessageManager::Instance()) bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
+  if (auto* bus = MessageManager::Instance())
+    bus->RemoveSubcriber(WexelMessageType::OnLoadingCompleted, this);
 }
 
 void PlaceholderScreen::Handle(const Message& message) {

@@ -61,7 +61,8 @@ engine::Routine SceneController::FirstQuarterFill() {
 engine::Routine SceneController::SpinStar() {
   // -360 degrees a second, turning on past the full circle, without end.
   while (auto* marker = star.Get()) {
-    marker->transform().SetLocalRotation(marker->transform().localRotation() - 360.f * engine::Time::deltaTime());
+    marker->transform().SetLocalRotation(marker->transform().localRotation() -
+                                         360.f * engine::Time::deltaTime());
     co_await engine::NextFrame{};
   }
 }
@@ -82,9 +83,11 @@ void SceneController::LoadScene(const std::string& sceneName, bool currentAddres
   ForceLoadScene(sceneName, currentAddressable, nextAddressable);
 }
 
-void SceneController::ForceLoadScene(const std::string& sceneName, bool currentAddressable, bool nextAddressable) {
+void SceneController::ForceLoadScene(const std::string& sceneName, bool currentAddressable,
+                                     bool nextAddressable) {
   if (!currentAddressable && !nextAddressable) {
-    engine::Log::Warning("scene request '{}' from a built-in scene to a built-in scene is not supported", sceneName);
+    engine::Log::Warning("scene request '{}' from a built-in scene to a built-in scene is not supported",
+                         sceneName);
     return;
   }
   Begin(sceneName, currentAddressable, nextAddressable);
@@ -114,7 +117,8 @@ engine::Routine SceneController::_LoadAddressableSceneFromNormal(std::string sce
   auto* active = engine::SceneManager::GetActiveScene();
   const std::string previous = active ? active->name() : "";
   if (auto* canvas = loadCanvas.Get()) canvas->SetActive(true);
-  auto load = engine::SceneManager::LoadAddressable(sceneName, engine::LoadSceneMode::Additive, true, kPriority);
+  auto load =
+      engine::SceneManager::LoadAddressable(sceneName, engine::LoadSceneMode::Additive, true, kPriority);
   StartCoroutine(TweenBar(0.2f * originWidth, 0.4f));
   co_await engine::WaitForSeconds{0.4f};
   co_await load;
@@ -131,7 +135,8 @@ engine::Routine SceneController::_LoadAddressableSceneFromNormal(std::string sce
 }
 
 engine::Routine SceneController::_LoadAddressableScene(std::string sceneName) {
-  auto curtainLoad = engine::SceneManager::LoadAddressable(kLoadingScene, engine::LoadSceneMode::Additive, true, kPriority);
+  auto curtainLoad =
+      engine::SceneManager::LoadAddressable(kLoadingScene, engine::LoadSceneMode::Additive, true, kPriority);
   while (!curtainLoad->isDone()) co_await engine::NextFrame{};
   co_await engine::WaitForSecondsRealtime{0.33f};
   auto* curtain = engine::SceneManager::FindObjectOfType<LoadingSceneController>();
@@ -140,7 +145,8 @@ engine::Routine SceneController::_LoadAddressableScene(std::string sceneName) {
     auto unload = engine::SceneManager::UnloadScene(currentScene);
     co_await unload;
   }
-  auto load = engine::SceneManager::LoadAddressable(sceneName, engine::LoadSceneMode::Additive, true, kPriority);
+  auto load =
+      engine::SceneManager::LoadAddressable(sceneName, engine::LoadSceneMode::Additive, true, kPriority);
   co_await load;
   if (auto* scene = load->GetScene()) engine::SceneManager::SetActiveScene(scene);
   if (auto* audio = AudioController::Instance()) audio->PlaySoundGamePlay("sfx_transition");
@@ -154,10 +160,12 @@ engine::Routine SceneController::_LoadAddressableScene(std::string sceneName) {
 }
 
 engine::Routine SceneController::_LoadNormalFromAddressable(std::string sceneName) {
-  auto curtainLoad = engine::SceneManager::LoadAddressable(kLoadingScene, engine::LoadSceneMode::Additive, true, kPriority);
+  auto curtainLoad =
+      engine::SceneManager::LoadAddressable(kLoadingScene, engine::LoadSceneMode::Additive, true, kPriority);
   co_await curtainLoad;
   co_await engine::WaitForSecondsRealtime{0.4f};
-  engine::Ref<LoadingSceneController> curtain(engine::SceneManager::FindObjectOfType<LoadingSceneController>());
+  engine::Ref<LoadingSceneController> curtain(
+      engine::SceneManager::FindObjectOfType<LoadingSceneController>());
   if (!currentScene.empty()) {
     auto unload = engine::SceneManager::UnloadScene(currentScene);
     co_await unload;

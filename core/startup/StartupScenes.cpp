@@ -121,7 +121,8 @@ void BuildPlaceholder(const char* name, const char* label, const char* buttonNam
   auto* root = ui::MakeCanvas(name)->gameObject();
   ui::MakeFill(root, "Background", engine::Color{0.96f, 0.87f, 0.62f, 1.f});
   ui::MakeText(root, "Label", label, 72.f, {0.5f, 0.5f}, {0.f, 200.f}, {900.f, 200.f});
-  auto* button = ui::MakeButton(root, buttonName, buttonName, "btn_green", {0.5f, 0.5f}, {0.f, -200.f}, {420.f, 130.f});
+  auto* button =
+      ui::MakeButton(root, buttonName, buttonName, "btn_green", {0.5f, 0.5f}, {0.f, -200.f}, {420.f, 130.f});
   GameObject::Create("ResourceHelper", root)->AddComponent<ResourceHelper>();
   auto* screen = root->AddComponent<PlaceholderScreen>();
   screen->label = label;
@@ -172,7 +173,8 @@ void StartupScenes::Register() {
   });
   SceneManager::RegisterAddressable("Loading", [](engine::Scene&) { BuildCurtain(); });
   SceneManager::RegisterAddressable("Decoration", [](engine::Scene&) {
-    if (!GameSceneParts::BuildScene("Decoration")) BuildPlaceholder("Decoration", "Restaurant", "Play", "Merge", true);
+    if (!GameSceneParts::BuildScene("Decoration"))
+      BuildPlaceholder("Decoration", "Restaurant", "Play", "Merge", true);
   });
   SceneManager::RegisterAddressable("Merge", [](engine::Scene&) {
     if (!GameSceneParts::BuildScene("Merge")) BuildPlaceholder("Merge", "Board", "Back", "Decoration", false);

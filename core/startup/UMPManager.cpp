@@ -1,10 +1,10 @@
 #include "core/startup/UMPManager.h"
 
+#include "core/services/AdsService.h"
+#include "core/services/PlayerDataService.h"
 #include "core/startup/ConsentService.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
-#include "core/services/AdsService.h"
-#include "core/services/PlayerDataService.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -17,7 +17,8 @@ void UMPManager::ShowUMP() {
     Continue();
     return;
   }
-  InitUMP([this] { Continue(); }, [] { engine::Time::SetTimeScale(0.f); }, [] { engine::Time::SetTimeScale(1.f); });
+  InitUMP([this] { Continue(); }, [] { engine::Time::SetTimeScale(0.f); },
+          [] { engine::Time::SetTimeScale(1.f); });
 }
 
 void UMPManager::InitUMP(std::function<void()> callback, std::function<void()> pauseFunc,

@@ -20,7 +20,8 @@ class UMPManager final : public engine::PersistentSingleton<UMPManager> {
   std::vector<std::string> _testDeviceIds;
 
   void ShowUMP();
-  void InitUMP(std::function<void()> callback, std::function<void()> pauseFunc, std::function<void()> resumeFunc);
+  void InitUMP(std::function<void()> callback, std::function<void()> pauseFunc,
+               std::function<void()> resumeFunc);
   void Init();
   void OnConsentInfoUpdated(const std::string& error);
   void PauseGame();

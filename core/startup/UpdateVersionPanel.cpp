@@ -39,7 +39,8 @@ UpdateVersionPanel* UpdateVersionPanel::Spawn() {
   ui::MakeFill(root, "Dim", engine::Color{0.f, 0.f, 0.f, 0.6f});
   ui::MakeText(root, "Text", "A new version of Marigold Kitchen is ready.", 48.f, {0.5f, 0.5f}, {0.f, 150.f},
                {900.f, 300.f}, engine::Color::White());
-  auto* update = ui::MakeButton(root, "Update", "Update", "btn_green", {0.5f, 0.5f}, {0.f, -150.f}, {420.f, 130.f});
+  auto* update =
+      ui::MakeButton(root, "Update", "Update", "btn_green", {0.5f, 0.5f}, {0.f, -150.f}, {420.f, 130.f});
   auto* close = ui::MakeButton(root, "ButtonX", "X", "btn_red", {0.5f, 0.5f}, {400.f, 420.f}, {110.f, 110.f});
   auto* panel = root->AddComponent<UpdateVersionPanel>();
   panel->buttonX = close->gameObject();

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
-#include "platform/Component.h"
 
 namespace mk {
 

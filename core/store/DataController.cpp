@@ -26,7 +26,7 @@
 namespace mk {
 
 const std::array<const char*, 12> DataController::LANGUAGE = {
-    "English", "French", "Indonesian", "German", "Spanish", "Italian",
+    "English", "French", "Indonesian", "German",  "Spanish",    "Italian",
     "Chinese", "Korean", "Japanese",   "Russian", "Portuguese", "Vietnamese"};
 const std::array<const char*, 12> DataController::LANGUAGE_CODE = {"EN", "FR", "ID", "DE", "ES", "IT",
                                                                    "CN", "KR", "JP", "RU", "PT", "VN"};
@@ -109,7 +109,8 @@ const ItemDataBase* DataController::GetItemDataBase(const std::string& ID) {
 
 const PlayerLevelData* DataController::GetPlayerLevelData(int Level) {
   if (PlayerLevelDatas.empty()) {
-    PlayerLevelDatas = FirebaseServiceController::Instance()->ReadMapped<std::vector<PlayerLevelData>>("Level_Data");
+    PlayerLevelDatas =
+        FirebaseServiceController::Instance()->ReadMapped<std::vector<PlayerLevelData>>("Level_Data");
   }
   return FindIn(PlayerLevelDatas, [&](const PlayerLevelData& row) { return row.Level == Level; });
 }
@@ -178,14 +179,16 @@ void DataController::CheckGetReward(const std::string& ItemID, int Level) {
 void DataController::CheckGetMiniReward(const std::string& ItemID, int Level) {
   EnsureGameData();
   auto& found = gameData->ListMiniDiscoveryID;
-  if (std::find(MiniDiscoveryList.begin(), MiniDiscoveryList.end(), ItemID) == MiniDiscoveryList.end()) return;
+  if (std::find(MiniDiscoveryList.begin(), MiniDiscoveryList.end(), ItemID) == MiniDiscoveryList.end())
+    return;
   if (std::find(found.begin(), found.end(), ItemID) != found.end()) return;
   found.push_back(ItemID);
   Service<DiscoveryRewardService>::Get().ShowMiniDiscoveryReward(ItemID, Level);
 }
 
 bool DataController::IsDoneTutorial(const std::string& TutID) const {
-  return gameData && std::find(gameData->Tutorials.begin(), gameData->Tutorials.end(), TutID) != gameData->Tutorials.end();
+  return gameData && std::find(gameData->Tutorials.begin(), gameData->Tutorials.end(), TutID) !=
+                         gameData->Tutorials.end();
 }
 
 void DataController::AddDoneTutorial(const std::string& tutID) {
@@ -195,13 +198,15 @@ void DataController::AddDoneTutorial(const std::string& tutID) {
   SaveData(false);
 }
 
-
-
 // --- version and the post timer ---------------------------------------------------------
 
-void DataController::LoadVersiondata() { version = FirebaseServiceController::Instance()->ReadRecord<VersionApp>("version_data"); }
+void DataController::LoadVersiondata() {
+  version = FirebaseServiceController::Instance()->ReadRecord<VersionApp>("version_data");
+}
 
-void DataController::GetRemoteCMP() { remoteCMP = FirebaseServiceController::Instance()->ReadRecord<RemoteCMP>("remote_CMP"); }
+void DataController::GetRemoteCMP() {
+  remoteCMP = FirebaseServiceController::Instance()->ReadRecord<RemoteCMP>("remote_CMP");
+}
 
 namespace {
 std::vector<std::string> SplitDots(const std::string& text) {

@@ -223,7 +223,7 @@ class DataController final : public engine::Singleton<DataController>, public IT
   void WriteSave();
 
   bool lastSaveOk_ = true;
-  std::uint64_t saveWrite_ = 0;  // the save's place among the writes that wait for a frame's end
+  std::uint64_t saveWrite_ = 0;      // the save's place among the writes that wait for a frame's end
   bool dataFileUnreadable_ = false;  // this start's data.dat did not decode
   MiniTick miniTick_{*this};
 };

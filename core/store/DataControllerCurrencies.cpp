@@ -53,10 +53,11 @@ int DataController::Energy() { return GetCollectibleById(ENERGY_ID).amount; }
 
 bool DataController::PassPerkOwned() {
   auto& events = Service<LiveEventService>::Get();
-  const bool orderPassPerk = Prefs().GetInt(LiveEventService::kBuyPackKey, 0) == 1 && events.CanDisPlayPackAfterOpen() &&
-                             IsDoneTutorial("ShowEventPass") && Prefs().GetInt(LiveEventService::VipItemStatusKey(0), 0) == 2;
-  const bool mergePassPerk = events.IsBuyPackSuper() && events.CanDisplayEventPass() &&
-                             IsDoneTutorial("ShowEventPass2");
+  const bool orderPassPerk = Prefs().GetInt(LiveEventService::kBuyPackKey, 0) == 1 &&
+                             events.CanDisPlayPackAfterOpen() && IsDoneTutorial("ShowEventPass") &&
+                             Prefs().GetInt(LiveEventService::VipItemStatusKey(0), 0) == 2;
+  const bool mergePassPerk =
+      events.IsBuyPackSuper() && events.CanDisplayEventPass() && IsDoneTutorial("ShowEventPass2");
   return orderPassPerk || mergePassPerk;
 }
 

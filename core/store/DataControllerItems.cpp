@@ -38,7 +38,9 @@ const std::vector<IngameItemData>& DataController::Board(bool isMini) const {
   return isMini ? gameData->IIDOnBoard_Mini : gameData->IIDOnBoard;
 }
 
-void DataController::RemoveIngameItemData(const IngameItemData& iid, bool isMini) { EraseInstance(Board(isMini), iid); }
+void DataController::RemoveIngameItemData(const IngameItemData& iid, bool isMini) {
+  EraseInstance(Board(isMini), iid);
+}
 
 int DataController::CountItem(const std::string& ItemID, bool isMini) const {
   const auto& board = Board(isMini);
@@ -86,7 +88,9 @@ void DataController::RemoveItemInventory(const IngameItemData& iid) {
   EraseInstance(gameData->IIDInInventory, iid);
 }
 
-int DataController::CountItemInQueue() const { return gameData ? static_cast<int>(gameData->ListItemInQueue.size()) : 0; }
+int DataController::CountItemInQueue() const {
+  return gameData ? static_cast<int>(gameData->ListItemInQueue.size()) : 0;
+}
 
 void DataController::AddItemInQueue(const IngameItemData& iid, bool autoInit) {
   EnsureGameData();
@@ -132,10 +136,12 @@ void DataController::CheckCurrentUnlockChest(const std::string& InstanceID) {
 }
 
 void DataController::RemoveListBubbleID(const std::string& ID) {
-  if (auto it = std::find(listBubbleID.begin(), listBubbleID.end(), ID); it != listBubbleID.end()) listBubbleID.erase(it);
+  if (auto it = std::find(listBubbleID.begin(), listBubbleID.end(), ID); it != listBubbleID.end())
+    listBubbleID.erase(it);
 }
 void DataController::RemoveListMiniBubbleID(const std::string& ID) {
-  if (auto it = std::find(listMiniBubbleID.begin(), listMiniBubbleID.end(), ID); it != listMiniBubbleID.end()) {
+  if (auto it = std::find(listMiniBubbleID.begin(), listMiniBubbleID.end(), ID);
+      it != listMiniBubbleID.end()) {
     listMiniBubbleID.erase(it);
   }
 }

@@ -98,7 +98,8 @@ void DataController::CheckDataValid() {
     Config().LogEvent(AnalyticsEvent::LevelEqual0);
     valid = false;
   }
-  if (Prefs().HasKey(PreferenceKeys::CURRENT_PLAYER_LEVEL)) valid = valid && gameData->Level >= Prefs().GetInt(PreferenceKeys::CURRENT_PLAYER_LEVEL, 1);
+  if (Prefs().HasKey(PreferenceKeys::CURRENT_PLAYER_LEVEL))
+    valid = valid && gameData->Level >= Prefs().GetInt(PreferenceKeys::CURRENT_PLAYER_LEVEL, 1);
   if (!valid) {
     engine::Log::Info("data is invalid");
     ResetGameDataFromBackUp();

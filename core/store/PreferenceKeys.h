@@ -24,7 +24,9 @@ inline constexpr const char* should_open_starter = "should_open_starter";
 
 // The freebies shop's six slots: the item id on offer in a slot, and how many are left.
 inline std::string ActiveFreebies(int slot) { return "active_freebies_" + std::to_string(slot); }
-inline std::string ActiveFreebiesRemain(int slot) { return "active_freebies_slot_" + std::to_string(slot) + "_remain"; }
+inline std::string ActiveFreebiesRemain(int slot) {
+  return "active_freebies_slot_" + std::to_string(slot) + "_remain";
+}
 
 }  // namespace PreferenceKeys
 

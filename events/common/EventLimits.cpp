@@ -6,7 +6,9 @@ namespace mk::EventLimits {
 
 namespace {
 
-bool WholeNumber(const nlohmann::json& value) { return value.is_number_integer() || value.is_number_unsigned(); }
+bool WholeNumber(const nlohmann::json& value) {
+  return value.is_number_integer() || value.is_number_unsigned();
+}
 
 bool WholeText(const nlohmann::json& value) {
   if (!value.is_string()) return false;
@@ -31,13 +33,15 @@ std::string Items(const nlohmann::json& items, const std::string& where) {
 
 std::string Record(const nlohmann::json& table) {
   if (!table.is_object()) return "is not an object";
-  if (table.contains("active") && !table["active"].is_boolean()) return "has an \"active\" that is not true or false";
+  if (table.contains("active") && !table["active"].is_boolean())
+    return "has an \"active\" that is not true or false";
   for (const char* field : {"level", "time"}) {
     if (table.contains(field) && !WholeNumber(table[field]))
       return std::string("has a \"") + field + "\" that is not a whole number";
   }
   for (const char* field : {"nameEvent", "dayStart", "dayEnd"}) {
-    if (table.contains(field) && !table[field].is_string()) return std::string("has a \"") + field + "\" that is not a text";
+    if (table.contains(field) && !table[field].is_string())
+      return std::string("has a \"") + field + "\" that is not a text";
   }
   return {};
 }
@@ -75,14 +79,15 @@ std::string EndlessOffers(const nlohmann::json& table, int maxOffers) {
   for (std::size_t i = 0; i < offers.size(); ++i) {
     const auto& offer = offers[i];
     const std::string where = "offer " + std::to_string(i + 1);
-    if (!offer.is_object() || !offer.contains("type") || !WholeNumber(offer["type"])) return where + " has no type";
+    if (!offer.is_object() || !offer.contains("type") || !WholeNumber(offer["type"]))
+      return where + " has no type";
     const int type = offer["type"].get<int>();
     if (type != 0 && type != 1) return where + " is neither free nor bought";
     if (!offer.contains("rewards") || !offer["rewards"].is_array() || offer["rewards"].empty())
       return where + " has no rewards";
     for (const auto& reward : offer["rewards"]) {
-      if (!reward.is_object() || !reward.contains("Key") || !reward["Key"].is_string() || !reward.contains("Value") ||
-          !WholeText(reward["Value"]))
+      if (!reward.is_object() || !reward.contains("Key") || !reward["Key"].is_string() ||
+          !reward.contains("Value") || !WholeText(reward["Value"]))
         return where + " has a reward that is not a key with a whole number";
     }
     if (offer["rewards"].back()["Key"] != "KeyEndless") return where + " does not end with its key count";
@@ -99,7 +104,8 @@ std::string EndlessMilestones(const nlohmann::json& table) {
   for (std::size_t i = 0; i < milestones.size(); ++i) {
     const auto& m = milestones[i];
     const std::string where = "milestone " + std::to_string(i + 1);
-    if (!m.is_object() || !m.contains("key") || !WholeNumber(m["key"])) return where + " has no whole key count";
+    if (!m.is_object() || !m.contains("key") || !WholeNumber(m["key"]))
+      return where + " has no whole key count";
     if (m["key"].get<long long>() <= previous) return where + " does not rise";
     previous = m["key"].get<long long>();
     if (auto why = Items(m.value("rewards", nlohmann::json()), where); !why.empty()) return why;

@@ -1,10 +1,10 @@
 #include "events/common/EventPanelBase.h"
 
+#include "monetization/AdsController.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
-#include "monetization/AdsController.h"
 #include "ui/hub/UIController.h"
 
 namespace mk {
@@ -27,9 +27,12 @@ void EventPanelBase::OpenLayer(engine::GameObject* layer, float alpha) {
   if (!image) return;
   engine::Ref<engine::ui::Image> img(image);
   const float from = image->color.a;
-  engine::Tween::Value<float>(from, alpha, 0.3f, [img](float a) {
-    if (auto* i = img.Get()) i->color.a = a;
-  }).SetTarget(layer).SetUpdate(true);
+  engine::Tween::Value<float>(from, alpha, 0.3f,
+                              [img](float a) {
+                                if (auto* i = img.Get()) i->color.a = a;
+                              })
+      .SetTarget(layer)
+      .SetUpdate(true);
 }
 
 void EventPanelBase::CloseLayer(engine::GameObject* layer) {
@@ -41,9 +44,10 @@ void EventPanelBase::CloseLayer(engine::GameObject* layer) {
   }
   engine::Ref<engine::ui::Image> img(image);
   engine::Ref<engine::GameObject> obj(layer);
-  engine::Tween::Value<float>(image->color.a, 0.f, 0.3f, [img](float a) {
-    if (auto* i = img.Get()) i->color.a = a;
-  })
+  engine::Tween::Value<float>(image->color.a, 0.f, 0.3f,
+                              [img](float a) {
+                                if (auto* i = img.Get()) i->color.a = a;
+                              })
       .SetTarget(layer)
       .SetUpdate(true)
       .OnComplete([obj] {

@@ -1,8 +1,9 @@
 #include "events/common/EventProgressStore.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cstdlib>
-#include <fmt/format.h>
 
 #include "platform/PreferenceStore.h"
 
@@ -15,7 +16,9 @@ engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
 int EventProgressStore::GetInt(std::string_view key, int fallback) { return Prefs().GetInt(key, fallback); }
 void EventProgressStore::SetInt(std::string_view key, int value) { Prefs().SetInt(key, value); }
 std::string EventProgressStore::GetText(std::string_view key) { return Prefs().GetString(key, ""); }
-void EventProgressStore::SetText(std::string_view key, std::string_view value) { Prefs().SetString(key, value); }
+void EventProgressStore::SetText(std::string_view key, std::string_view value) {
+  Prefs().SetString(key, value);
+}
 
 double EventProgressStore::GetDouble(std::string_view key) {
   const std::string text = Prefs().GetString(key, "");

@@ -23,8 +23,10 @@ constexpr float kRewardLayerAlpha = 230.f / 255.f;
 
 int PositiveWhole(const nlohmann::json& value) {
   std::string text;
-  if (value.is_string()) text = value.get<std::string>();
-  else if (value.is_number_integer()) text = std::to_string(value.get<long long>());
+  if (value.is_string())
+    text = value.get<std::string>();
+  else if (value.is_number_integer())
+    text = std::to_string(value.get<long long>());
   int out = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && out > 0 ? out : 0;
@@ -53,7 +55,8 @@ std::vector<RewardEntry> EventRewardRows::At(const nlohmann::json& table, int in
 
 std::string EventRewardRows::Limits(const nlohmann::json& table, std::size_t minRows) {
   if (!table.is_array()) return "is not a list of rows";
-  if (table.size() < minRows) return "has " + std::to_string(table.size()) + " rows, needs " + std::to_string(minRows);
+  if (table.size() < minRows)
+    return "has " + std::to_string(table.size()) + " rows, needs " + std::to_string(minRows);
   for (std::size_t i = 0; i < table.size(); ++i)
     if (Of(table[i]).empty()) return "row " + std::to_string(i) + " holds no reward";
   return {};
@@ -99,19 +102,22 @@ void EventRewardLayer::Show(const std::vector<KeyValue>& rewards) const {
   const float step = 200.f;
   float x = -step * static_cast<float>(rewards.size() - 1) / 2.f;
   for (std::size_t i = 0; i < rewards.size(); ++i, x += step) {
-    auto* icon = ui::MakeImage(slots, "Slot_" + std::to_string(i), DisplayItem::kIconAtlas, "icon_" + rewards[i].Key,
-                               {0.5f, 0.5f}, {x, 20.f}, {150.f, 150.f});
+    auto* icon = ui::MakeImage(slots, "Slot_" + std::to_string(i), DisplayItem::kIconAtlas,
+                               "icon_" + rewards[i].Key, {0.5f, 0.5f}, {x, 20.f}, {150.f, 150.f});
     icon->preserveAspect = true;
     icon->raycastTarget = false;
-    popup::Label(icon->gameObject(), "TxtCount", "x" + rewards[i].Value, 44.f, {0.f, -110.f}, {190.f, 60.f})->bold =
-        true;
+    popup::Label(icon->gameObject(), "TxtCount", "x" + rewards[i].Value, 44.f, {0.f, -110.f}, {190.f, 60.f})
+        ->bold = true;
   }
   root->SetActive(true);
   auto* image = root->GetComponent<engine::ui::Image>();
   engine::Ref<engine::ui::Image> img(image);
-  engine::Tween::Value<float>(image->color.a, kRewardLayerAlpha, 0.3f, [img](float a) {
-    if (auto* i = img.Get()) i->color.a = a;
-  }).SetTarget(root).SetUpdate(true);
+  engine::Tween::Value<float>(image->color.a, kRewardLayerAlpha, 0.3f,
+                              [img](float a) {
+                                if (auto* i = img.Get()) i->color.a = a;
+                              })
+      .SetTarget(root)
+      .SetUpdate(true);
   content->transform().SetLocalScale({0.f, 0.f});
   engine::Tween::Scale(content->transform(), 1.f, 0.3f).SetTarget(content).SetUpdate(true);
 }
@@ -121,9 +127,12 @@ void EventRewardLayer::Hide() const {
   auto* image = root->GetComponent<engine::ui::Image>();
   engine::Ref<engine::ui::Image> img(image);
   engine::Ref<GameObject> obj(root);
-  engine::Tween::Value<float>(image->color.a, 0.f, 0.3f, [img](float a) {
-    if (auto* i = img.Get()) i->color.a = a;
-  }).SetTarget(root).SetUpdate(true);
+  engine::Tween::Value<float>(image->color.a, 0.f, 0.3f,
+                              [img](float a) {
+                                if (auto* i = img.Get()) i->color.a = a;
+                              })
+      .SetTarget(root)
+      .SetUpdate(true);
   engine::Tween::Scale(content->transform(), 0.f, 0.3f).SetTarget(content).SetUpdate(true).OnComplete([obj] {
     if (auto* o = obj.Get()) o->SetActive(false);
   });

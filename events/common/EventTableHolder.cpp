@@ -31,7 +31,8 @@ void EventTableHolder::Load() {
       engine::Log::Error("[{}] built-in table does not parse", key_);
       parsed = nlohmann::json::object();
     } else if (limits_) {
-      if (const auto why = limits_(parsed); !why.empty()) engine::Log::Error("[{}] built-in table {}", key_, why);
+      if (const auto why = limits_(parsed); !why.empty())
+        engine::Log::Error("[{}] built-in table {}", key_, why);
     }
   }
   table_ = std::move(parsed);

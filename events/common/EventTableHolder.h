@@ -17,7 +17,8 @@ class EventTableHolder {
   // The reason a parsed table breaks the holder's limits, or empty.
   using Limits = std::function<std::string(const nlohmann::json&)>;
 
-  explicit EventTableHolder(std::string key, Limits limits = {}) : key_(std::move(key)), limits_(std::move(limits)) {}
+  explicit EventTableHolder(std::string key, Limits limits = {})
+      : key_(std::move(key)), limits_(std::move(limits)) {}
 
   // Reads the built-in text only (tables the remote configuration never overrides).
   bool builtInOnly = false;

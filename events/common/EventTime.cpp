@@ -1,8 +1,9 @@
 #include "events/common/EventTime.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "core/store/DataController.h"
 #include "core/util/ToolHelper.h"

@@ -11,7 +11,8 @@ std::vector<RewardEntry> PassCellRewards(const nlohmann::json& cell) {
   for (const auto& item : cell["items"]) {
     if (!item.is_object()) continue;
     const auto key = item.value("typeReward", std::string());
-    const auto number = item.contains("number") && item["number"].is_number_integer() ? item["number"].get<int>() : 0;
+    const auto number =
+        item.contains("number") && item["number"].is_number_integer() ? item["number"].get<int>() : 0;
     if (!key.empty() && number > 0) out.emplace_back(key, number);
   }
   return out;

@@ -22,7 +22,8 @@ int PassTrack::LevelFor(const std::vector<int>& requirements, int tickets) {
 }
 
 bool PassTrack::Reached(const std::vector<int>& requirements, int i, int tickets) {
-  return i >= 0 && i < static_cast<int>(requirements.size()) && tickets >= requirements[static_cast<std::size_t>(i)];
+  return i >= 0 && i < static_cast<int>(requirements.size()) &&
+         tickets >= requirements[static_cast<std::size_t>(i)];
 }
 
 PassTrack::Counter PassTrack::CounterFor(const std::vector<int>& requirements, int tickets, int level,

@@ -25,7 +25,8 @@ class PassTrack {
     std::string text;
     int levelShown = 1;
   };
-  static Counter CounterFor(const std::vector<int>& requirements, int tickets, int level, const std::string& maxText);
+  static Counter CounterFor(const std::vector<int>& requirements, int tickets, int level,
+                            const std::string& maxText);
 };
 
 }  // namespace mk

@@ -41,8 +41,9 @@ bool EventDailyRewardDataController::GetActiveEvent() { return RewardTable().Fla
 int EventDailyRewardDataController::GetLevelUnlockEvent() { return RewardTable().Int("level"); }
 std::string EventDailyRewardDataController::GetNameEvent() {
   const auto& t = RewardTable().Table();
-  return t.is_object() && t.contains("nameEvent") && t["nameEvent"].is_string() ? t["nameEvent"].get<std::string>()
-                                                                                 : std::string();
+  return t.is_object() && t.contains("nameEvent") && t["nameEvent"].is_string()
+             ? t["nameEvent"].get<std::string>()
+             : std::string();
 }
 const EventTableHolder& EventDailyRewardDataController::Table() { return RewardTable(); }
 
@@ -55,7 +56,9 @@ std::vector<RewardEntry> ItemEventDailyRewardDataController::GetItemEventDailyRe
 int DataWrapperDailyReward::DayClaim() { return std::clamp(Store::GetInt("DayDayClaimDailyReward"), 0, 28); }
 void DataWrapperDailyReward::SetDayClaim(int days) { Store::SetInt("DayDayClaimDailyReward", days); }
 int DataWrapperDailyReward::DayChangeDailyReward() { return Store::GetInt("DayChangeDailyReward"); }
-std::string DataWrapperDailyReward::DateChangeDailyReward() { return Store::GetText("DateChangeDailyReward"); }
+std::string DataWrapperDailyReward::DateChangeDailyReward() {
+  return Store::GetText("DateChangeDailyReward");
+}
 void DataWrapperDailyReward::MarkOpenedToday() {
   const std::string today = Today();
   Store::SetText("DateChangeDailyReward", today);
@@ -64,8 +67,12 @@ void DataWrapperDailyReward::MarkOpenedToday() {
 int DataWrapperDailyReward::PendingChest() { return Store::GetInt("ChestDailyReward") - 1; }
 void DataWrapperDailyReward::SetPendingChest(int row) { Store::SetInt("ChestDailyReward", row + 1); }
 void DataWrapperDailyReward::ClearPendingChest() { Store::SetInt("ChestDailyReward", 0); }
-int DataWrapperDailyReward::HasClickCloseFirstTime() { return Store::GetInt("HasClickCloseDailyRewardFirstTime"); }
-void DataWrapperDailyReward::SetHasClickCloseFirstTime() { Store::SetInt("HasClickCloseDailyRewardFirstTime", 1); }
+int DataWrapperDailyReward::HasClickCloseFirstTime() {
+  return Store::GetInt("HasClickCloseDailyRewardFirstTime");
+}
+void DataWrapperDailyReward::SetHasClickCloseFirstTime() {
+  Store::SetInt("HasClickCloseDailyRewardFirstTime", 1);
+}
 
 bool DailyRewardCalendar::Usable() {
   const auto why = EventRewardRows::Limits(ItemEventDailyRewardDataController::Days(), kRows);
@@ -87,11 +94,16 @@ int DailyRewardCalendar::Week(int dayClaim) { return std::clamp(dayClaim / 7, 0,
 
 int DailyRewardCalendar::ChestRowAt(int dayClaim) {
   switch (dayClaim) {
-    case 8: return 28;
-    case 15: return 29;
-    case 22: return 30;
-    case 28: return 31;
-    default: return -1;
+    case 8:
+      return 28;
+    case 15:
+      return 29;
+    case 22:
+      return 30;
+    case 28:
+      return 31;
+    default:
+      return -1;
   }
 }
 

@@ -34,9 +34,12 @@ const Color kTaken = Color::FromRgb(0x3c8c3c);
 
 void Later(float seconds, engine::Ref<DailyRewardPanel> self, void (*action)(DailyRewardPanel&)) {
   // Game time: the notices and the self-close wait while the game is paused.
-  engine::Tween::DelayedCall(seconds, [self, action] {
-    if (auto* p = self.Get(); p && !p->IsClosing()) action(*p);
-  }, false);
+  engine::Tween::DelayedCall(
+      seconds,
+      [self, action] {
+        if (auto* p = self.Get(); p && !p->IsClosing()) action(*p);
+      },
+      false);
 }
 
 // The restaurant's check: half a second after the menu asked, the calendar
@@ -79,7 +82,8 @@ DailyRewardPanel* DailyRewardPanel::Current() { return Live().Get(); }
 
 DailyRewardPanel* DailyRewardPanel::Spawn() {
   if (auto* open = Current(); open && !open->IsClosing()) return open;
-  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_daily_reward", "Daily Treats"), {1000.f, 1400.f}, true);
+  PopupView view =
+      PopupView::Build(kObjectName, popup::Tr("txt_daily_reward", "Daily Treats"), {1000.f, 1400.f}, true);
   auto* panel = view.root->AddComponent<DailyRewardPanel>();
   Live() = engine::Ref<DailyRewardPanel>(panel);
   popup::Bind<DailyRewardPanel>(view.close, panel, [](DailyRewardPanel& p) { p.SelfClose(); });
@@ -88,20 +92,20 @@ DailyRewardPanel* DailyRewardPanel::Spawn() {
   for (int i = 0; i < 7; ++i) {
     const float x = -360.f + 240.f * static_cast<float>(i % 4) + (i >= 4 ? 120.f : 0.f);
     const float y = i < 4 ? 330.f : 30.f;
-    auto* frame = ui::MakeImage(p, "Day_" + std::to_string(i), engine::art::kInterfaceAtlas, i == 6 ? "cell_alt" : "cell",
-                                {0.5f, 0.5f}, {x, y}, {220.f, 270.f});
+    auto* frame = ui::MakeImage(p, "Day_" + std::to_string(i), engine::art::kInterfaceAtlas,
+                                i == 6 ? "cell_alt" : "cell", {0.5f, 0.5f}, {x, y}, {220.f, 270.f});
     frame->type = engine::ui::Image::Type::Sliced;
     GameObject* cell = frame->gameObject();
     DayCell c;
     c.txtDay = popup::Label(cell, "TxtDay", "", 30.f, {0.f, 105.f}, {210.f, 44.f});
-    c.imgReward = ui::MakeImage(cell, "ImgReward", DisplayItem::kIconAtlas, "icon_Coin", {0.5f, 0.5f}, {0.f, 10.f},
-                                {120.f, 120.f});
+    c.imgReward = ui::MakeImage(cell, "ImgReward", DisplayItem::kIconAtlas, "icon_Coin", {0.5f, 0.5f},
+                                {0.f, 10.f}, {120.f, 120.f});
     c.imgReward.Get()->preserveAspect = true;
     c.imgReward.Get()->raycastTarget = false;
     c.txtReward = popup::Label(cell, "TxtReward", "", 34.f, {0.f, -85.f}, {210.f, 50.f});
     c.txtReward.Get()->bold = true;
-    auto* active = ui::MakeImage(cell, "DayActive", engine::art::kInterfaceAtlas, "frame_select", {0.5f, 0.5f}, {},
-                                 {236.f, 286.f});
+    auto* active = ui::MakeImage(cell, "DayActive", engine::art::kInterfaceAtlas, "frame_select",
+                                 {0.5f, 0.5f}, {}, {236.f, 286.f});
     active->type = engine::ui::Image::Type::Sliced;
     active->raycastTarget = false;
     c.dayActive = active->gameObject();
@@ -111,41 +115,44 @@ DailyRewardPanel* DailyRewardPanel::Spawn() {
     panel->listItems.push_back(c);
   }
 
-  auto* back = ui::MakeImage(p, "ComboReward", engine::art::kInterfaceAtlas, "bar_bg", {0.5f, 0.5f}, {0.f, -190.f},
-                             {820.f, 44.f});
+  auto* back = ui::MakeImage(p, "ComboReward", engine::art::kInterfaceAtlas, "bar_bg", {0.5f, 0.5f},
+                             {0.f, -190.f}, {820.f, 44.f});
   back->type = engine::ui::Image::Type::Sliced;
-  auto* fill = ui::MakeImage(back->gameObject(), "Fill", engine::art::kInterfaceAtlas, "bar_fill", {0.5f, 0.5f}, {},
-                             {820.f, 44.f});
+  auto* fill = ui::MakeImage(back->gameObject(), "Fill", engine::art::kInterfaceAtlas, "bar_fill",
+                             {0.5f, 0.5f}, {}, {820.f, 44.f});
   fill->type = engine::ui::Image::Type::Filled;
   fill->fillMethod = engine::ui::Image::FillMethod::Horizontal;
   panel->comboReward = fill;
   for (int m = 0; m < 4; ++m) {
     const int at = m == 3 ? 28 : 8 + 7 * m;
     auto* marker = ui::MakeImage(back->gameObject(), "Chest_" + std::to_string(m), DisplayItem::kIconAtlas,
-                                 "icon_205_7_3", {0.5f, 0.5f}, {-410.f + 820.f * static_cast<float>(at) / 28.f, 0.f},
-                                 {80.f, 80.f});
+                                 "icon_205_7_3", {0.5f, 0.5f},
+                                 {-410.f + 820.f * static_cast<float>(at) / 28.f, 0.f}, {80.f, 80.f});
     marker->preserveAspect = true;
     panel->collectedReward.emplace_back(marker->gameObject());
   }
 
-  auto* take = popup::Button(p, "ClaimNo", popup::Tr("txt_claim", "Claim"), "btn_green", {-220.f, -380.f}, {380.f, 130.f});
+  auto* take = popup::Button(p, "ClaimNo", popup::Tr("txt_claim", "Claim"), "btn_green", {-220.f, -380.f},
+                             {380.f, 130.f});
   popup::Bind<DailyRewardPanel>(take, panel, [](DailyRewardPanel& s) { s.OnCollectRewardNomar(1); });
   panel->claimNo = take->gameObject();
-  auto* twice = popup::Button(p, "ClaimAds", popup::Tr("txt_claim_x2", "Claim x2"), "btn_yellow", {220.f, -380.f},
-                              {380.f, 130.f});
+  auto* twice = popup::Button(p, "ClaimAds", popup::Tr("txt_claim_x2", "Claim x2"), "btn_yellow",
+                              {220.f, -380.f}, {380.f, 130.f});
   popup::Bind<DailyRewardPanel>(twice, panel, [](DailyRewardPanel& s) { s.OnCollectRewardNomar(2); });
   panel->claimAds = twice->gameObject();
   auto* info = popup::Button(p, "BtnInfo", "?", "btn_blue", {-420.f, 620.f}, {90.f, 90.f});
   popup::Bind<DailyRewardPanel>(info, panel, [](DailyRewardPanel& s) { s.BTN_Click_OpenInfoLayer(); });
-  panel->noads = popup::Label(p, "NoAds", popup::Tr("txt_no_ads", "No video right now, try again later"), 36.f,
-                              {0.f, -520.f}, {900.f, 60.f}, Color::FromRgb(0xb03020))->gameObject();
+  panel->noads = popup::Label(p, "NoAds", popup::Tr("txt_no_ads", "No video right now, try again later"),
+                              36.f, {0.f, -520.f}, {900.f, 60.f}, Color::FromRgb(0xb03020))
+                     ->gameObject();
   panel->noads.Get()->SetActive(false);
   panel->noads2 = panel->noads;
 
   auto* infoLayer = ui::MakeFill(p, "InfoLayer", Color{0.f, 0.f, 0.f, 0.f});
-  popup::Label(infoLayer->gameObject(), "TxtInfo",
-               popup::Tr("txt_daily_reward_info", "Come back every day for a treat. Every week ends with a chest."),
-               44.f, {}, {860.f, 400.f}, Color::White());
+  popup::Label(
+      infoLayer->gameObject(), "TxtInfo",
+      popup::Tr("txt_daily_reward_info", "Come back every day for a treat. Every week ends with a chest."),
+      44.f, {}, {860.f, 400.f}, Color::White());
   auto* closeInfo = infoLayer->gameObject()->AddComponent<engine::ui::Button>();
   closeInfo->targetGraphic = infoLayer;
   popup::Bind<DailyRewardPanel>(closeInfo, panel, [](DailyRewardPanel& s) { s.BTN_Click_CloseInfoLayer(); });
@@ -153,11 +160,12 @@ DailyRewardPanel* DailyRewardPanel::Spawn() {
   panel->infoLayer = infoLayer->gameObject();
 
   panel->rewardLayer = EventRewardLayer::Build(p, popup::Tr("txt_chest", "Weekly chest!"));
-  auto* chestTake = popup::Button(panel->rewardLayer.content, "BtnTake", popup::Tr("txt_claim", "Claim"), "btn_green",
-                                  {-190.f, -250.f}, {340.f, 120.f});
+  auto* chestTake = popup::Button(panel->rewardLayer.content, "BtnTake", popup::Tr("txt_claim", "Claim"),
+                                  "btn_green", {-190.f, -250.f}, {340.f, 120.f});
   popup::Bind<DailyRewardPanel>(chestTake, panel, [](DailyRewardPanel& s) { s.OnCloseRewardLayerCombo(1); });
-  auto* chestTwice = popup::Button(panel->rewardLayer.content, "BtnTakeAds", popup::Tr("txt_claim_x2", "Claim x2"),
-                                   "btn_yellow", {190.f, -250.f}, {340.f, 120.f});
+  auto* chestTwice =
+      popup::Button(panel->rewardLayer.content, "BtnTakeAds", popup::Tr("txt_claim_x2", "Claim x2"),
+                    "btn_yellow", {190.f, -250.f}, {340.f, 120.f});
   popup::Bind<DailyRewardPanel>(chestTwice, panel, [](DailyRewardPanel& s) { s.OnCloseRewardLayerCombo(2); });
 
   DailyRewardCalendar::BeginView();
@@ -183,7 +191,8 @@ void DailyRewardPanel::Refresh() {
     if (auto* icon = c.imgReward.Get(); icon && !rewards.empty())
       icon->SetSprite(DisplayItem::kIconAtlas, "icon_" + rewards[0].id);
     if (auto* t = c.txtReward.Get()) t->text = amount;
-    if (auto* t = c.txtDay.Get()) t->text = popup::Tr("txt_dayily_bonus_day", "Day") + " " + std::to_string(e + 1);
+    if (auto* t = c.txtDay.Get())
+      t->text = popup::Tr("txt_dayily_bonus_day", "Day") + " " + std::to_string(e + 1);
     if (auto* o = c.hasClaim.Get()) o->SetActive(e < claimed);
     if (auto* o = c.dayActive.Get()) o->SetActive(e == claimed);
     if (auto* icon = c.imgReward.Get()) icon->color.a = e < claimed ? 0.45f : 1.f;
@@ -247,8 +256,8 @@ void DailyRewardPanel::Take(int times) {
 void DailyRewardPanel::ShowChest() {
   const int chest = D::PendingChest();
   if (chest < 0) return;
-  rewardLayer.Show(
-      EventRewardRows::AsKeyValues(ItemEventDailyRewardDataController::GetItemEventDailyRewardReward(chest), 1));
+  rewardLayer.Show(EventRewardRows::AsKeyValues(
+      ItemEventDailyRewardDataController::GetItemEventDailyRewardReward(chest), 1));
 }
 
 void DailyRewardPanel::OnCloseRewardLayerCombo(int type) {
@@ -259,7 +268,8 @@ void DailyRewardPanel::OnCloseRewardLayerCombo(int type) {
     p.rewardLayer.Hide();
     p.Refresh();
     // A chest that came back from an earlier day leaves today's day to take.
-    if (p.dayTaken_) Later(0.25f + 0.3f, engine::Ref<DailyRewardPanel>(&p), [](DailyRewardPanel& q) { q.SelfClose(); });
+    if (p.dayTaken_)
+      Later(0.25f + 0.3f, engine::Ref<DailyRewardPanel>(&p), [](DailyRewardPanel& q) { q.SelfClose(); });
   };
   if (type == 1) {
     finish(*this, 1);
@@ -300,7 +310,8 @@ void DailyRewardPanel::OnClickClose() {
   if (D::HasClickCloseFirstTime() == 0) {
     D::SetHasClickCloseFirstTime();
     EventProgressStore::Save();
-    if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnLoadingCompleted));
+    if (auto* bus = MessageManager::Instance())
+      bus->SendMessage(Message(WexelMessageType::OnLoadingCompleted));
   }
   ClosePanel();
   if (auto* data = DataController::Existing()) data->showPopup = false;
@@ -312,7 +323,8 @@ void DailyRewardPanel::SelfClose() {
 }
 
 void DailyRewardPanel::BTN_Click_OpenInfoLayer() {
-  if (auto* data = DataController::Existing(); data && data->gameData) data->AddDoneTutorial("ShowEventDailyReward");
+  if (auto* data = DataController::Existing(); data && data->gameData)
+    data->AddDoneTutorial("ShowEventDailyReward");
   EventPanelBase::OpenLayer(infoLayer.Get());
 }
 

@@ -37,7 +37,9 @@ int ConfigWrapperEventEndless::GetLevelUnlockEvent() {
 bool ConfigWrapperEventEndless::GetActiveEvent() { return EventTable().Flag("active"); }
 std::string ConfigWrapperEventEndless::GetDayStartEvent() {
   const auto& t = EventTable().Table();
-  return t.is_object() && t.contains("dayStart") && t["dayStart"].is_string() ? t["dayStart"].get<std::string>() : "";
+  return t.is_object() && t.contains("dayStart") && t["dayStart"].is_string()
+             ? t["dayStart"].get<std::string>()
+             : "";
 }
 
 void ConfigWrapperItemEventEndless::LoadConfig() { ItemTable().Load(); }
@@ -51,7 +53,8 @@ const EventTableHolder& ConfigWrapperKeyEventEndless::Table() { return KeyTable(
 std::vector<int> ConfigWrapperKeyEventEndless::MilestoneKeys() {
   std::vector<int> keys;
   for (const auto& m : KeyTable().List("KeyEndlessData")) {
-    keys.push_back(m.is_object() && m.contains("key") && m["key"].is_number_integer() ? m["key"].get<int>() : 0);
+    keys.push_back(m.is_object() && m.contains("key") && m["key"].is_number_integer() ? m["key"].get<int>()
+                                                                                      : 0);
   }
   return keys;
 }
@@ -59,7 +62,9 @@ std::vector<int> ConfigWrapperKeyEventEndless::MilestoneKeys() {
 int DataWrapperEventEndless::KeySpecial() { return Store::GetInt("KeySpecial_EndlessEvent"); }
 void DataWrapperEventEndless::SetKeySpecial(int value) { Store::SetInt("KeySpecial_EndlessEvent", value); }
 int DataWrapperEventEndless::FirstOpenEvent() { return Store::GetInt("FirstOpenEvent_EndlessEvent"); }
-void DataWrapperEventEndless::SetFirstOpenEvent(int value) { Store::SetInt("FirstOpenEvent_EndlessEvent", value); }
+void DataWrapperEventEndless::SetFirstOpenEvent(int value) {
+  Store::SetInt("FirstOpenEvent_EndlessEvent", value);
+}
 int DataWrapperEventEndless::CurrentLevelKey() { return Store::GetInt("CurrentLevelKey_EndlessEvent"); }
 int DataWrapperEventEndless::CurrentLevel() { return Store::GetInt("CurrentLevel_EndlessEvent"); }
 std::string DataWrapperEventEndless::DayToReset() { return Store::GetText("DayToReset_EndlessEvent"); }
@@ -77,7 +82,8 @@ void EventEndlessDataController::ResetData() {
   Store::SetInt("CurrentLevelKey_EndlessEvent", 0);
   Store::ResetList(kStatusKey, 24);
   Store::SetEntry(kStatusKey, 24, 0, 1);
-  for (int k : ConfigWrapperKeyEventEndless::MilestoneKeys()) Store::SetInt(DataWrapperEventEndless::ChestFlagKey(k), 0);
+  for (int k : ConfigWrapperKeyEventEndless::MilestoneKeys())
+    Store::SetInt(DataWrapperEventEndless::ChestFlagKey(k), 0);
   Store::SetDouble("PackTimeStamp_EndlessEvent", std::trunc(EventTime::Now()));
   // The cycle is marked started here, so the restaurant's next visit does not
   // start it again and clear what was taken meanwhile.
@@ -85,8 +91,12 @@ void EventEndlessDataController::ResetData() {
   Store::Save();
 }
 
-bool EventEndlessDataController::CanResetData() { return EventTime::Reached(DataWrapperEventEndless::DayToReset()); }
-bool EventEndlessDataController::UnactivePack() { return EventTime::Reached(DataWrapperEventEndless::DayToUnactive()); }
+bool EventEndlessDataController::CanResetData() {
+  return EventTime::Reached(DataWrapperEventEndless::DayToReset());
+}
+bool EventEndlessDataController::UnactivePack() {
+  return EventTime::Reached(DataWrapperEventEndless::DayToUnactive());
+}
 
 void EventEndlessDataController::SetKeyEndless() {
   const auto keys = ConfigWrapperKeyEventEndless::MilestoneKeys();
@@ -102,13 +112,15 @@ void EventEndlessDataController::SetKeyEndless() {
 }
 
 bool EventEndlessController::CanDisplayPack() {
-  return EventGate::Passes(ConfigWrapperEventEndless::GetActiveEvent(), ConfigWrapperEventEndless::GetLevelUnlockEvent(),
+  return EventGate::Passes(ConfigWrapperEventEndless::GetActiveEvent(),
+                           ConfigWrapperEventEndless::GetLevelUnlockEvent(),
                            ConfigWrapperEventEndless::GetDayStartEvent());
 }
 
 bool EventEndlessController::IsVisible() {
   const auto keys = ConfigWrapperKeyEventEndless::MilestoneKeys();
-  const bool lastOpened = !keys.empty() && Store::GetInt(DataWrapperEventEndless::ChestFlagKey(keys.back())) != 0;
+  const bool lastOpened =
+      !keys.empty() && Store::GetInt(DataWrapperEventEndless::ChestFlagKey(keys.back())) != 0;
   return CanDisplayPack() && !EventEndlessDataController::UnactivePack() && !lastOpened;
 }
 

@@ -48,14 +48,15 @@ void BuildHud() {
   GameObject* root = plate->gameObject();
   root->SetActive(false);
   if (!EndlessOffer::PrepareHud()) return;
-  auto* icon = ui::MakeImage(root, "Icon", DisplayItem::kIconAtlas, "icon_KeyEndless", {0.5f, 0.5f}, {0.f, 20.f},
-                             {120.f, 120.f});
+  auto* icon = ui::MakeImage(root, "Icon", DisplayItem::kIconAtlas, "icon_KeyEndless", {0.5f, 0.5f},
+                             {0.f, 20.f}, {120.f, 120.f});
   icon->raycastTarget = false;
   popup::Label(root, "TxtName", popup::Tr("txt_endless_offer", "Endless Treats"), 22.f, {0.f, 88.f},
-               {200.f, 40.f})->bold = true;
+               {200.f, 40.f})
+      ->bold = true;
   auto* countdown = popup::Label(root, "TxtCountdown", "", 28.f, {0.f, -70.f}, {200.f, 40.f});
-  auto* noti = ui::MakeImage(root, "Noti", engine::art::kInterfaceAtlas, "dot_red", {0.5f, 0.5f}, {80.f, 80.f},
-                             {48.f, 48.f});
+  auto* noti = ui::MakeImage(root, "Noti", engine::art::kInterfaceAtlas, "dot_red", {0.5f, 0.5f},
+                             {80.f, 80.f}, {48.f, 48.f});
   noti->raycastTarget = false;
   Hud h{engine::Ref<GameObject>(root), engine::Ref<GameObject>(noti->gameObject())};
   auto* timer = root->AddComponent<EventCountdownText>();
@@ -77,11 +78,13 @@ void BuildHud() {
 void RegisterEndlessOffer() {
   EndlessOffer::RegisterProducts();
   RewardEffects::KeyEndlessEffect() = [](engine::Vec2 start, int value, std::optional<engine::Vec2>) {
-    if (auto* panel = EventEndlessPanelController::Current()) panel->SpawnEarnEventEndlessEffect(start, value);
+    if (auto* panel = EventEndlessPanelController::Current())
+      panel->SpawnEarnEventEndlessEffect(start, value);
   };
   // A bought offer's goods show in the store's reward popup; when it closes the panel goes on.
   RewardPanelController::AddClosedListener([] {
-    if (auto* panel = EventEndlessPanelController::Current(); panel && !panel->IsClosing()) panel->OnRewardsSeen();
+    if (auto* panel = EventEndlessPanelController::Current(); panel && !panel->IsClosing())
+      panel->OnRewardsSeen();
   });
   GameSceneParts::Add("Decoration", GameSceneParts::kHud + 2, BuildHud);
 }

@@ -43,7 +43,8 @@ void Advance(int index) {
   Store::SetEntry(kStatusKey, kStatusCount, index, kClaimed);
   Store::SetInt("CurrentLevel_EndlessEvent", DataWrapperEventEndless::CurrentLevel() + 1);
   EventEndlessDataController::SetKeyEndless();
-  if (index + 1 < EndlessOffer::OfferCount()) Store::SetEntry(kStatusKey, kStatusCount, index + 1, kClaimable);
+  if (index + 1 < EndlessOffer::OfferCount())
+    Store::SetEntry(kStatusKey, kStatusCount, index + 1, kClaimable);
 }
 
 void Grant(const std::vector<KeyValue>& rewards) {
@@ -143,7 +144,8 @@ void EndlessOffer::AdvancePaid(int index) {
 }
 
 bool EndlessOffer::ClaimCheat(int index) {
-  if (!CheatAccess::Permit("endless offer claim") || Status(index) != kClaimable || !Offer(index)) return false;
+  if (!CheatAccess::Permit("endless offer claim") || Status(index) != kClaimable || !Offer(index))
+    return false;
   Advance(index);
   Grant(Rewards(index));
   Changed();
@@ -186,7 +188,8 @@ EndlessOffer::Bar EndlessOffer::BarNow() {
   const auto keys = MilestoneKeys();
   if (keys.empty()) return bar;
   const int k = DataWrapperEventEndless::KeySpecial();
-  const int level = std::clamp(DataWrapperEventEndless::CurrentLevelKey(), 0, static_cast<int>(keys.size()) - 1);
+  const int level =
+      std::clamp(DataWrapperEventEndless::CurrentLevelKey(), 0, static_cast<int>(keys.size()) - 1);
   const int top = keys[static_cast<std::size_t>(level)];
   const int bottom = level <= 0 ? 0 : keys[static_cast<std::size_t>(level - 1)];
   bar.numerator = k - bottom;

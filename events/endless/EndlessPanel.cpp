@@ -1,7 +1,8 @@
 #include "events/endless/EndlessPanel.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "core/devtools/CheatAccess.h"
 #include "core/store/DataController.h"
@@ -35,8 +36,8 @@ constexpr Vec2 kPanelSize{1000.f, 1650.f};
 constexpr Vec2 kCardSize{290.f, 410.f};
 // The six slots run as a snake, so the chain reads on from the end of the
 // first row into the second.
-constexpr Vec2 kSlotAt[EventEndlessPanelController::kSlots] = {{-320.f, 210.f}, {0.f, 210.f},   {320.f, 210.f},
-                                                               {320.f, -250.f}, {0.f, -250.f}, {-320.f, -250.f}};
+constexpr Vec2 kSlotAt[EventEndlessPanelController::kSlots] = {
+    {-320.f, 210.f}, {0.f, 210.f}, {320.f, 210.f}, {320.f, -250.f}, {0.f, -250.f}, {-320.f, -250.f}};
 const Color kInk = Color::FromRgb(0x5a3a22);
 
 engine::Ref<EventEndlessPanelController>& Live() {
@@ -44,14 +45,17 @@ engine::Ref<EventEndlessPanelController>& Live() {
   return panel;
 }
 
-engine::ui::Image* Sliced(GameObject* parent, const std::string& name, const char* sprite, Vec2 at, Vec2 size) {
+engine::ui::Image* Sliced(GameObject* parent, const std::string& name, const char* sprite, Vec2 at,
+                          Vec2 size) {
   auto* image = ui::MakeImage(parent, name, engine::art::kInterfaceAtlas, sprite, {0.5f, 0.5f}, at, size);
   image->type = engine::ui::Image::Type::Sliced;
   return image;
 }
 
-engine::ui::Image* Icon(GameObject* parent, const std::string& name, const std::string& key, Vec2 at, float size) {
-  auto* icon = ui::MakeImage(parent, name, DisplayItem::kIconAtlas, "icon_" + key, {0.5f, 0.5f}, at, {size, size});
+engine::ui::Image* Icon(GameObject* parent, const std::string& name, const std::string& key, Vec2 at,
+                        float size) {
+  auto* icon =
+      ui::MakeImage(parent, name, DisplayItem::kIconAtlas, "icon_" + key, {0.5f, 0.5f}, at, {size, size});
   icon->preserveAspect = true;
   icon->raycastTarget = false;
   return icon;
@@ -67,10 +71,12 @@ EventEndlessPanelController* EventEndlessPanelController::Current() { return Liv
 
 EventEndlessPanelController* EventEndlessPanelController::Spawn() {
   if (auto* open = Current(); open && !open->IsClosing()) return open;
-  PopupView view = PopupView::Build("EndlessPanel", popup::Tr("txt_endless_offer", "Endless Treats"), kPanelSize, true);
+  PopupView view =
+      PopupView::Build("EndlessPanel", popup::Tr("txt_endless_offer", "Endless Treats"), kPanelSize, true);
   auto* panel = view.root->AddComponent<EventEndlessPanelController>();
   Live() = engine::Ref<EventEndlessPanelController>(panel);
-  popup::Bind<EventEndlessPanelController>(view.close, panel, [](EventEndlessPanelController& p) { p.OnClickClose(); });
+  popup::Bind<EventEndlessPanelController>(view.close, panel,
+                                           [](EventEndlessPanelController& p) { p.OnClickClose(); });
   panel->Build();
   auto* countdown = view.root->AddComponent<EventCountdownText>();
   countdown->text = panel->txtCountdown;
@@ -103,7 +109,8 @@ void EventEndlessPanelController::Build() {
   fill->fillAmount = 0.f;
   fill->raycastTarget = false;
   imgProgressDecor = fill;
-  txtProgressDecor = popup::Label(back->gameObject(), "TxtProgressDecor", "", 36.f, {}, {700.f, 56.f}, Color::White());
+  txtProgressDecor =
+      popup::Label(back->gameObject(), "TxtProgressDecor", "", 36.f, {}, {700.f, 56.f}, Color::White());
   const auto keys = EndlessOffer::MilestoneKeys();
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const float x = -300.f + 300.f * static_cast<float>(i);
@@ -112,8 +119,8 @@ void EventEndlessPanelController::Build() {
     mark->preserveAspect = true;
     mark->raycastTarget = false;
     popup::Label(mark->gameObject(), "TxtKey", std::to_string(keys[i]), 30.f, {0.f, -70.f}, {120.f, 40.f});
-    auto* tick = ui::MakeImage(mark->gameObject(), "Tick", engine::art::kInterfaceAtlas, "checkmark", {0.5f, 0.5f},
-                               {40.f, 40.f}, {60.f, 60.f});
+    auto* tick = ui::MakeImage(mark->gameObject(), "Tick", engine::art::kInterfaceAtlas, "checkmark",
+                               {0.5f, 0.5f}, {40.f, 40.f}, {60.f, 60.f});
     tick->raycastTarget = false;
     chestMarks_.emplace_back(mark->gameObject());
   }
@@ -126,8 +133,9 @@ void EventEndlessPanelController::Build() {
     if (s == 2) continue;  // the turn from the first row into the second
     const Vec2 a = kSlotAt[s], b = kSlotAt[s + 1];
     // The chain's direction between two neighbouring slots.
-    auto* arrow = popup::Label(content->gameObject(), "Arrow_" + std::to_string(s), a.x < b.x ? "\u25B6" : "\u25C0",
-                               44.f, (a + b) * 0.5f, {60.f, 60.f}, Color::FromRgb(0xe0603a));
+    auto* arrow =
+        popup::Label(content->gameObject(), "Arrow_" + std::to_string(s), a.x < b.x ? "\u25B6" : "\u25C0",
+                     44.f, (a + b) * 0.5f, {60.f, 60.f}, Color::FromRgb(0xe0603a));
     arrow->raycastTarget = false;
   }
   auto* turn = popup::Label(content->gameObject(), "Arrow_2", "\u25BC", 40.f, {320.f, -20.f}, {60.f, 50.f},
@@ -137,8 +145,8 @@ void EventEndlessPanelController::Build() {
     ItemEventEndlessController row;
     row.lvlItem = i;
     const bool paid = EndlessOffer::TypeOf(i) == EndlessOffer::Type::Iap;
-    auto* card = Sliced(content->gameObject(), "Item_" + std::to_string(i), paid ? "cell_alt" : "cell", {},
-                        kCardSize);
+    auto* card =
+        Sliced(content->gameObject(), "Item_" + std::to_string(i), paid ? "cell_alt" : "cell", {}, kCardSize);
     GameObject* c = card->gameObject();
     row.root = c;
     auto* glow = ui::MakeImage(c, "Effect", engine::art::kInterfaceAtlas, "glow", {0.5f, 0.5f}, {0.f, 60.f},
@@ -152,13 +160,16 @@ void EventEndlessPanelController::Build() {
       // One reward shows large; several share the card's upper part.
       const float step = shown >= 3 ? 72.f : 95.f;
       const float y = shown == 1 ? 90.f : 150.f - step * static_cast<float>(r);
-      Icon(c, "Reward_" + std::to_string(r), rewards[r].Key, {-50.f, y}, shown == 1 ? 130.f : shown >= 3 ? 64.f : 80.f);
-      popup::Label(c, "TxtCount_" + std::to_string(r), "x" + rewards[r].Value, 34.f, {70.f, y}, {130.f, 60.f})->bold =
-          true;
+      Icon(c, "Reward_" + std::to_string(r), rewards[r].Key, {-50.f, y},
+           shown == 1   ? 130.f
+           : shown >= 3 ? 64.f
+                        : 80.f);
+      popup::Label(c, "TxtCount_" + std::to_string(r), "x" + rewards[r].Value, 34.f, {70.f, y}, {130.f, 60.f})
+          ->bold = true;
     }
     Icon(c, "KeyIcon", "KeyEndless", {-40.f, -95.f}, 56.f);
-    auto* keysText = popup::Label(c, "TxtKeyEndlessCount", "x" + std::to_string(EndlessOffer::KeysOf(i)), 32.f,
-                                  {40.f, -95.f}, {110.f, 50.f});
+    auto* keysText = popup::Label(c, "TxtKeyEndlessCount", "x" + std::to_string(EndlessOffer::KeysOf(i)),
+                                  32.f, {40.f, -95.f}, {110.f, 50.f});
     keysText->bold = true;
     if (paid) {
       auto* host = engine::ui::RectTransform::Create("BtnIAP", c);
@@ -174,13 +185,12 @@ void EventEndlessPanelController::Build() {
     } else {
       auto* free = popup::Button(c, "BtnFree", popup::Tr("txt_free", "Free"), "btn_green", {0.f, -160.f},
                                  {240.f, 80.f});
-      popup::Bind<EventEndlessPanelController>(free, this, [i](EventEndlessPanelController& self) {
-        self.OnClick_Claim(i);
-      });
+      popup::Bind<EventEndlessPanelController>(
+          free, this, [i](EventEndlessPanelController& self) { self.OnClick_Claim(i); });
       row.btnFree = free->gameObject();
     }
-    auto* tick = ui::MakeImage(c, "Tick", engine::art::kInterfaceAtlas, "checkmark", {0.5f, 0.5f}, {0.f, -160.f},
-                               {80.f, 80.f});
+    auto* tick = ui::MakeImage(c, "Tick", engine::art::kInterfaceAtlas, "checkmark", {0.5f, 0.5f},
+                               {0.f, -160.f}, {80.f, 80.f});
     tick->raycastTarget = false;
     row.tick = tick->gameObject();
     auto* lock = Sliced(c, "Lock", "panel_dark", {}, kCardSize);
@@ -190,16 +200,15 @@ void EventEndlessPanelController::Build() {
     row.goLock = lock->gameObject();
     if (CheatAccess::IsAllowed()) {
       auto* cheat = popup::Button(c, "BtnCheat", "Dev", "btn_gray", {100.f, 170.f}, {80.f, 50.f});
-      popup::Bind<EventEndlessPanelController>(cheat, this, [i](EventEndlessPanelController& self) {
-        self.OnClick_ClaimCheat(i);
-      });
+      popup::Bind<EventEndlessPanelController>(
+          cheat, this, [i](EventEndlessPanelController& self) { self.OnClick_ClaimCheat(i); });
     }
     c->SetActive(false);
     items_.push_back(row);
   }
   auto* done = popup::Label(p, "GoNoMoreReward",
-                            popup::Tr("txt_no_more_reward", "You took every treat! New ones come soon."), 46.f,
-                            {0.f, -40.f}, {860.f, 200.f}, kInk);
+                            popup::Tr("txt_no_more_reward", "You took every treat! New ones come soon."),
+                            46.f, {0.f, -40.f}, {860.f, 200.f}, kInk);
   done->bold = true;
   goNoMoreReward = done->gameObject();
   goNoMoreReward.Get()->SetActive(false);
@@ -216,17 +225,18 @@ void EventEndlessPanelController::Build() {
   auto* layer = ui::MakeFill(p, "RewardLayer", Color{0.f, 0.f, 0.f, 0.f});
   auto* layerButton = layer->gameObject()->AddComponent<engine::ui::Button>();
   layerButton->targetGraphic = layer;
-  popup::Bind<EventEndlessPanelController>(layerButton, this, [](EventEndlessPanelController& self) {
-    self.OnClose_RewardLayer();
-  });
+  popup::Bind<EventEndlessPanelController>(
+      layerButton, this, [](EventEndlessPanelController& self) { self.OnClose_RewardLayer(); });
   auto* box = Sliced(layer->gameObject(), "Box", "panel", {0.f, 40.f}, {820.f, 460.f});
   popup::Label(box->gameObject(), "TxtTitle", popup::Tr("txt_you_got", "You got"), 52.f, {0.f, 160.f},
-               {700.f, 80.f})->bold = true;
+               {700.f, 80.f})
+      ->bold = true;
   for (int s = 0; s < 4; ++s) {
     auto* slot = engine::ui::RectTransform::Create("Slot_" + std::to_string(s), box->gameObject());
     slot->SetAnchoredPosition({-300.f + 200.f * static_cast<float>(s), -10.f});
     Icon(slot->gameObject(), "ImgItemReward", "Coin", {0.f, 20.f}, 130.f);
-    popup::Label(slot->gameObject(), "TxtCountItemReward", "", 38.f, {0.f, -80.f}, {180.f, 60.f})->bold = true;
+    popup::Label(slot->gameObject(), "TxtCountItemReward", "", 38.f, {0.f, -80.f}, {180.f, 60.f})->bold =
+        true;
     layerSlots_.emplace_back(slot->gameObject());
   }
   popup::Label(box->gameObject(), "TxtTap", popup::Tr("txt_tap_to_continue", "Tap to continue"), 32.f,
@@ -250,10 +260,14 @@ void EventEndlessPanelController::SetupItem(bool animate) {
     if (!o) continue;
     o->SetActive(true);
     SetRect(o, kSlotAt[s]);
-    const bool arrived = animate && std::find(currentItems_.begin(), currentItems_.end(), placed[s]) == currentItems_.end();
+    const bool arrived =
+        animate && std::find(currentItems_.begin(), currentItems_.end(), placed[s]) == currentItems_.end();
     if (arrived) {
       o->transform().SetLocalScale({0.f, 0.f});
-      engine::Tween::Scale(o->transform(), 1.f, 0.4f).SetDelay(0.4f).SetEase(engine::Ease::OutBack).SetTarget(o);
+      engine::Tween::Scale(o->transform(), 1.f, 0.4f)
+          .SetDelay(0.4f)
+          .SetEase(engine::Ease::OutBack)
+          .SetTarget(o);
     }
   }
   currentItems_ = placed;
@@ -280,7 +294,8 @@ void EventEndlessPanelController::Refresh() {
     if (auto* mark = chestMarks_[i].Get()) {
       const bool opened = EndlessOffer::ChestOpened(static_cast<int>(i));
       if (auto* tick = mark->FindChild("Tick")) tick->SetActive(opened);
-      if (auto* image = mark->GetComponent<engine::ui::Image>()) image->color = opened ? Color{1, 1, 1, 0.5f} : Color::White();
+      if (auto* image = mark->GetComponent<engine::ui::Image>())
+        image->color = opened ? Color{1, 1, 1, 0.5f} : Color::White();
     }
   }
   UpdateDecorProgress();
@@ -338,9 +353,10 @@ void EventEndlessPanelController::OpenRewardLayer(const std::vector<KeyValue>& r
     const bool used = s < rewards.size();
     slot->SetActive(used);
     if (!used) continue;
-    SetRect(slot, {-100.f * static_cast<float>(std::min<std::size_t>(rewards.size(), layerSlots_.size()) - 1) +
-                       200.f * static_cast<float>(s),
-                   -10.f});
+    SetRect(slot,
+            {-100.f * static_cast<float>(std::min<std::size_t>(rewards.size(), layerSlots_.size()) - 1) +
+                 200.f * static_cast<float>(s),
+             -10.f});
     if (auto* icon = slot->FindChild("ImgItemReward")) {
       if (auto* image = icon->GetComponent<engine::ui::Image>())
         image->SetSprite(DisplayItem::kIconAtlas, "icon_" + rewards[s].Key);
@@ -374,7 +390,8 @@ void EventEndlessPanelController::OnClose_RewardLayer() {
 
 void EventEndlessPanelController::OnRewardsSeen() {
   SetupClaimKeyGift();
-  if (chestsOpening_ > 0 || !layerShown_.empty() || !layerQueue_.empty()) return;  // a chest shows its goods first
+  if (chestsOpening_ > 0 || !layerShown_.empty() || !layerQueue_.empty())
+    return;  // a chest shows its goods first
   isShowRewardLayer = false;
   SetupItem(true);
   if (EndlessOffer::Finished()) {

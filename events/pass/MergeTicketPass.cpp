@@ -19,9 +19,12 @@ constexpr int kLargestDrop = 25;
 
 const char* TrackCell(MergeTicketPass::Track track) {
   switch (track) {
-    case D::Vip: return "itemVip";
-    case D::Super: return "itemSuper";
-    default: return "itemFree";
+    case D::Vip:
+      return "itemVip";
+    case D::Super:
+      return "itemSuper";
+    default:
+      return "itemFree";
   }
 }
 
@@ -118,15 +121,19 @@ bool MergeTicketPass::HasClaimable() {
 }
 
 void MergeTicketPass::RecordPurchase(const std::string& productId) {
-  if (productId == kVipProduct) D::SetBuyPack(D::Vip, true);
-  else if (productId == kSuperProduct) D::SetBuyPack(D::Super, true);
-  else return;
+  if (productId == kVipProduct)
+    D::SetBuyPack(D::Vip, true);
+  else if (productId == kSuperProduct)
+    D::SetBuyPack(D::Super, true);
+  else
+    return;
   engine::Log::Info("merge-ticket pass: {} owned for this cycle", productId);
   Changed();
 }
 
 bool MergeTicketPass::CanBuy(Track track) {
-  return track != D::Free && !Owned(track) && NewEventPassController::CanDisplayEventPass() && !CanResetData();
+  return track != D::Free && !Owned(track) && NewEventPassController::CanDisplayEventPass() &&
+         !CanResetData();
 }
 
 }  // namespace mk

@@ -69,7 +69,9 @@ const nlohmann::json* ConfigWrapperItemEventPassController::GetItemEventPassData
   return &rows[static_cast<std::size_t>(index)];
 }
 int ConfigWrapperItemEventPassController::RowCount() const { return static_cast<int>(Rows().size()); }
-const nlohmann::json& ConfigWrapperItemEventPassController::Rows() { return PassRows().List("ItemEventPass"); }
+const nlohmann::json& ConfigWrapperItemEventPassController::Rows() {
+  return PassRows().List("ItemEventPass");
+}
 
 void EventPassDataController::LoadDefaultEventPassData() { OrderPassTable().Load(); }
 int EventPassDataController::GetLevelOpenEvent() { return LevelOr8(OrderPassTable()); }
@@ -80,7 +82,9 @@ std::string EventPassDataController::GetDayEndEvent() { return TextOf(OrderPassT
 const EventTableHolder& EventPassDataController::Table() { return OrderPassTable(); }
 
 void ItemEventPassDataController::LoadDefaultItemEventPassData() { OrderPassRows().Load(); }
-const nlohmann::json& ItemEventPassDataController::ItemEventPass() { return OrderPassRows().List("ItemEventPass"); }
+const nlohmann::json& ItemEventPassDataController::ItemEventPass() {
+  return OrderPassRows().List("ItemEventPass");
+}
 
 int DataWrapperPassEvent::NewTicket() { return Store::GetInt("NewTicket_PassEvent"); }
 void DataWrapperPassEvent::SetNewTicket(int value) {
@@ -94,7 +98,9 @@ void DataWrapperPassEvent::SetCurrentTicket(int value) { Store::SetInt("CurrentT
 int DataWrapperPassEvent::CurrentLevel() { return Store::GetInt("CurrentLevel_PassEvent"); }
 void DataWrapperPassEvent::SetCurrentLevel(int value) { Store::SetInt("CurrentLevel_PassEvent", value); }
 std::string DataWrapperPassEvent::DayToReset() { return Store::GetText("DayToReset_PassEvent"); }
-void DataWrapperPassEvent::SetDayToReset(const std::string& date) { Store::SetText("DayToReset_PassEvent", date); }
+void DataWrapperPassEvent::SetDayToReset(const std::string& date) {
+  Store::SetText("DayToReset_PassEvent", date);
+}
 int DataWrapperPassEvent::FirstOpenPopup() { return Store::GetInt("FirstOpenPopup_PassEvent"); }
 void DataWrapperPassEvent::SetFirstOpenPopup(int value) { Store::SetInt("FirstOpenPopup_PassEvent", value); }
 bool DataWrapperPassEvent::IsBuyPackVip() { return Store::GetInt("IsBuyPackVip_PassEvent") != 0; }
@@ -105,12 +111,17 @@ void DataWrapperPassEvent::SetBuyPack(Track track, bool owned) {
 }
 const char* DataWrapperPassEvent::StatusKey(Track track) {
   switch (track) {
-    case Vip: return "VipItemStatus_PassEvent";
-    case Super: return "SuperItemStatus_PassEvent";
-    default: return "FreeItemStatus_PassEvent";
+    case Vip:
+      return "VipItemStatus_PassEvent";
+    case Super:
+      return "SuperItemStatus_PassEvent";
+    default:
+      return "FreeItemStatus_PassEvent";
   }
 }
-std::vector<int> DataWrapperPassEvent::ItemStatus(Track track) { return Store::GetIntList(StatusKey(track), kLevels); }
+std::vector<int> DataWrapperPassEvent::ItemStatus(Track track) {
+  return Store::GetIntList(StatusKey(track), kLevels);
+}
 void DataWrapperPassEvent::SetItemStatus(Track track, int index, int status) {
   if (index < 0 || index >= kLevels) return;
   Store::SetEntry(StatusKey(track), kLevels, index, status);
@@ -120,7 +131,8 @@ void DataWrapperPassEvent::ResetItemStatuses() {
 }
 
 bool NewEventPassController::CanDisplayEventPass() {
-  return EventGate::Passes(ConfigWrapperPassEvent::GetActiveEvent(), ConfigWrapperPassEvent::GetLevelUnlockEvent(),
+  return EventGate::Passes(ConfigWrapperPassEvent::GetActiveEvent(),
+                           ConfigWrapperPassEvent::GetLevelUnlockEvent(),
                            ConfigWrapperPassEvent::GetDayStartEvent());
 }
 
@@ -129,7 +141,8 @@ bool EventPassController::CanDisPlayPackAfterOpen() { return TaskTicketPass::IsR
 bool EventPassController::CanDisplayPack() {
   const std::string end = EventPassDataController::GetDayEndEvent();
   if (EventTime::Reached(end)) return false;
-  return EventGate::Passes(EventPassDataController::GetActiveEvent(), EventPassDataController::GetLevelOpenEvent(),
+  return EventGate::Passes(EventPassDataController::GetActiveEvent(),
+                           EventPassDataController::GetLevelOpenEvent(),
                            EventPassDataController::GetDayStartEvent());
 }
 

@@ -15,8 +15,8 @@ namespace mk {
 class ConfigWrapperPassEvent {
  public:
   static void LoadConfig();
-  static int GetLevelUnlockEvent();     // 8 when the table gives 0
-  static int GetTimeForLimitEvent();    // 1728000 when the table gives 0
+  static int GetLevelUnlockEvent();   // 8 when the table gives 0
+  static int GetTimeForLimitEvent();  // 1728000 when the table gives 0
   static bool GetActiveEvent();
   static std::string GetDayStartEvent();
   static const EventTableHolder& Table();
@@ -37,8 +37,8 @@ class ConfigWrapperItemEventPassController {
 class EventPassDataController {
  public:
   static void LoadDefaultEventPassData();
-  static int GetLevelOpenEvent();       // 8 when the table gives 0
-  static int GetTimeForLimitEvent();    // 1728000 when the table gives 0
+  static int GetLevelOpenEvent();     // 8 when the table gives 0
+  static int GetTimeForLimitEvent();  // 1728000 when the table gives 0
   static bool GetActiveEvent();
   static std::string GetDayStartEvent();
   static std::string GetDayEndEvent();

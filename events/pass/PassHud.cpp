@@ -28,7 +28,8 @@ using engine::GameObject;
 using D = DataWrapperPassEvent;
 
 nlohmann::json CellItems(const nlohmann::json* row, const char* track) {
-  if (!row || !row->is_object() || !row->contains(track) || !(*row)[track].is_object()) return nlohmann::json::array();
+  if (!row || !row->is_object() || !row->contains(track) || !(*row)[track].is_object())
+    return nlohmann::json::array();
   return (*row)[track].value("items", nlohmann::json::array());
 }
 
@@ -47,8 +48,8 @@ struct HudParts {
 
 HudParts HudButton(GameObject* parent, const char* name, const char* caption, engine::Vec2 at) {
   HudParts h;
-  auto* plate = ui::MakeImage(parent, name, engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, at,
-                              {200.f, 200.f});
+  auto* plate =
+      ui::MakeImage(parent, name, engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, at, {200.f, 200.f});
   plate->type = engine::ui::Image::Type::Sliced;
   h.root = plate->gameObject();
   auto* button = h.root->AddComponent<engine::ui::Button>();
@@ -59,19 +60,19 @@ HudParts HudButton(GameObject* parent, const char* name, const char* caption, en
   popup::Label(h.root, "TxtName", caption, 28.f, {0.f, 88.f}, {200.f, 40.f})->bold = true;
   h.level = popup::Label(h.root, "TxtLevel", "1", 40.f, {-62.f, 40.f}, {70.f, 60.f});
   h.level->bold = true;
-  auto* back = ui::MakeImage(h.root, "Bar", engine::art::kInterfaceAtlas, "bar_bg", {0.5f, 0.5f}, {0.f, -40.f},
-                             {180.f, 36.f});
+  auto* back = ui::MakeImage(h.root, "Bar", engine::art::kInterfaceAtlas, "bar_bg", {0.5f, 0.5f},
+                             {0.f, -40.f}, {180.f, 36.f});
   back->type = engine::ui::Image::Type::Sliced;
   back->raycastTarget = false;
-  h.fill = ui::MakeImage(back->gameObject(), "Fill", engine::art::kInterfaceAtlas, "bar_fill", {0.5f, 0.5f}, {},
-                         {180.f, 36.f});
+  h.fill = ui::MakeImage(back->gameObject(), "Fill", engine::art::kInterfaceAtlas, "bar_fill", {0.5f, 0.5f},
+                         {}, {180.f, 36.f});
   h.fill->type = engine::ui::Image::Type::Filled;
   h.fill->fillMethod = engine::ui::Image::FillMethod::Horizontal;
   h.fill->raycastTarget = false;
   h.counter = popup::Label(back->gameObject(), "TxtCountTicket", "", 26.f, {}, {180.f, 36.f}, Color::White());
   auto* countdown = popup::Label(h.root, "TxtCountdown", "", 28.f, {0.f, -80.f}, {200.f, 40.f});
-  auto* noti = ui::MakeImage(h.root, "Noti", engine::art::kInterfaceAtlas, "dot_red", {0.5f, 0.5f}, {80.f, 80.f},
-                             {48.f, 48.f});
+  auto* noti = ui::MakeImage(h.root, "Noti", engine::art::kInterfaceAtlas, "dot_red", {0.5f, 0.5f},
+                             {80.f, 80.f}, {48.f, 48.f});
   noti->raycastTarget = false;
   h.noti = noti->gameObject();
   h.countdown = h.root->AddComponent<EventCountdownText>();
@@ -90,8 +91,8 @@ void Draw(const HudParts& h, const PassModel& m) {
 // The HUD button of a pass in the scene's hub; `shown` decides at creation.
 // The restaurant keeps them in its left panel; the merge screen, whose board
 // spans the width, in the bottom row beside the back button.
-void AddHud(const char* name, const char* caption, int slot, bool mergeScreen, bool shown, PassModel (*model)(),
-            PassPanel* (*open)(), std::function<void()> onEnd) {
+void AddHud(const char* name, const char* caption, int slot, bool mergeScreen, bool shown,
+            PassModel (*model)(), PassPanel* (*open)(), std::function<void()> onEnd) {
   auto* hub = engine::SceneManager::FindObjectOfType<UIController>();
   if (!hub) return;
   auto& side = mergeScreen ? hub->AniBotLeft : hub->AniLeft;
@@ -113,15 +114,18 @@ void AddHud(const char* name, const char* caption, int slot, bool mergeScreen, b
 
 bool MergePassShown(bool mergeScreen) {
   auto* data = DataController::Existing();
-  if (!data || !data->IsDoneTutorial("ShowEventPass2") || !NewEventPassController::CanDisplayEventPass()) return false;
+  if (!data || !data->IsDoneTutorial("ShowEventPass2") || !NewEventPassController::CanDisplayEventPass())
+    return false;
   return !mergeScreen || D::NewTicket() < MergeTicketPass::MaxTickets();
 }
 
 bool TaskPassShown(bool mergeScreen) {
   auto* data = DataController::Existing();
-  if (!data || !data->IsDoneTutorial("ShowEventPass") || !EventPassDataController::GetActiveEvent()) return false;
+  if (!data || !data->IsDoneTutorial("ShowEventPass") || !EventPassDataController::GetActiveEvent())
+    return false;
   if (!TaskTicketPass::IsRunning()) return false;
-  return !mergeScreen || (EventPassController::CanDisplayPack() && EventProgressStore::GetInt("first_time_254") == 0);
+  return !mergeScreen ||
+         (EventPassController::CanDisplayPack() && EventProgressStore::GetInt("first_time_254") == 0);
 }
 
 void BuildHud(bool mergeScreen);
@@ -149,11 +153,12 @@ bool PanelOpen() {
 
 void BuildHud(bool mergeScreen) {
   const bool merge = MergePassShown(mergeScreen);
-  AddHud("BtnMergePass", popup::Tr("txt_merge_pass", "Merge Pass").c_str(), 0, mergeScreen, merge, MergePassModel,
-         OpenMergePass, {});
+  AddHud("BtnMergePass", popup::Tr("txt_merge_pass", "Merge Pass").c_str(), 0, mergeScreen, merge,
+         MergePassModel, OpenMergePass, {});
   const bool task = TaskPassShown(mergeScreen);
-  AddHud("BtnTaskPass", popup::Tr("txt_order_pass", "Order Pass").c_str(), 1, mergeScreen, task, TaskPassModel,
-         OpenTaskPass, mergeScreen ? std::function<void()>() : [] { (void)TaskTicketPass::IsRunning(); });
+  AddHud(
+      "BtnTaskPass", popup::Tr("txt_order_pass", "Order Pass").c_str(), 1, mergeScreen, task, TaskPassModel,
+      OpenTaskPass, mergeScreen ? std::function<void()>() : [] { (void)TaskTicketPass::IsRunning(); });
 }
 
 }  // namespace
@@ -179,7 +184,9 @@ PassModel MergePassModel() {
   m.claim = [](int track, int level) { return MergeTicketPass::Claim(static_cast<D::Track>(track), level); };
   m.canBuy = [](int track) { return MergeTicketPass::CanBuy(static_cast<D::Track>(track)); };
   m.product = [](int track) -> std::string {
-    return track == D::Vip ? MergeTicketPass::kVipProduct : track == D::Super ? MergeTicketPass::kSuperProduct : "";
+    return track == D::Vip     ? MergeTicketPass::kVipProduct
+           : track == D::Super ? MergeTicketPass::kSuperProduct
+                               : "";
   };
   m.end = [] { return EventTime::MidnightOf(D::DayToReset()); };
   m.hasClaimable = MergeTicketPass::HasClaimable;
@@ -197,13 +204,18 @@ PassModel TaskPassModel() {
   m.level = TaskTicketPass::Level;
   m.cell = [](int track, int level) {
     const auto& rows = ItemEventPassDataController::ItemEventPass();
-    const auto* row = level >= 0 && level < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(level)]
-                                                                           : nullptr;
+    const auto* row = level >= 0 && level < static_cast<int>(rows.size())
+                          ? &rows[static_cast<std::size_t>(level)]
+                          : nullptr;
     return CellItems(row, track == 1 ? "itemVip" : "itemFree");
   };
-  m.status = [](int track, int level) { return TaskTicketPass::Status(static_cast<TaskTicketPass::Track>(track), level); };
+  m.status = [](int track, int level) {
+    return TaskTicketPass::Status(static_cast<TaskTicketPass::Track>(track), level);
+  };
   m.owned = [](int track) { return TaskTicketPass::Owned(static_cast<TaskTicketPass::Track>(track)); };
-  m.claim = [](int track, int level) { return TaskTicketPass::Claim(static_cast<TaskTicketPass::Track>(track), level); };
+  m.claim = [](int track, int level) {
+    return TaskTicketPass::Claim(static_cast<TaskTicketPass::Track>(track), level);
+  };
   m.canBuy = [](int) { return TaskTicketPass::CanBuy(); };
   m.product = [](int track) -> std::string { return track == 1 ? TaskTicketPass::kGoldProduct : ""; };
   m.end = TaskTicketPass::EndTime;
@@ -233,7 +245,8 @@ PassPanel* OpenTaskPass() {
 
 bool NewEventPassController::ShowIntroduction() {
   auto* data = DataController::Existing();
-  if (!data || !data->gameData || data->IsDoneTutorial("ShowEventPass2") || !CanDisplayEventPass() || PanelOpen())
+  if (!data || !data->gameData || data->IsDoneTutorial("ShowEventPass2") || !CanDisplayEventPass() ||
+      PanelOpen())
     return false;
   if (!OpenMergePass()) return false;
   data->AddDoneTutorial("ShowEventPass2");

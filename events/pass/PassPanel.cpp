@@ -1,7 +1,8 @@
 #include "events/pass/PassPanel.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "core/store/DataController.h"
 #include "events/common/EventCountdownText.h"
@@ -39,8 +40,8 @@ engine::ui::Image* Bar(GameObject* parent, const char* name, Vec2 at, Vec2 size)
   auto* back = ui::MakeImage(parent, name, engine::art::kInterfaceAtlas, "bar_bg", {0.5f, 0.5f}, at, size);
   back->type = engine::ui::Image::Type::Sliced;
   back->raycastTarget = false;
-  auto* fill = ui::MakeImage(back->gameObject(), "Fill", engine::art::kInterfaceAtlas, "bar_fill", {0.5f, 0.5f},
-                             {}, size);
+  auto* fill = ui::MakeImage(back->gameObject(), "Fill", engine::art::kInterfaceAtlas, "bar_fill",
+                             {0.5f, 0.5f}, {}, size);
   fill->type = engine::ui::Image::Type::Filled;
   fill->fillMethod = engine::ui::Image::FillMethod::Horizontal;
   fill->fillAmount = 0.f;
@@ -71,14 +72,15 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
   panel->txtLevelDecor = popup::Label(p, "TxtLevelDecor", "1", 56.f, {-380.f, 610.f}, {120.f, 90.f});
   panel->txtLevelDecor.Get()->bold = true;
   panel->imgProgressDecor = Bar(p, "ImgProgressDecor", {40.f, 610.f}, {620.f, 56.f});
-  panel->txtProgressDecor = popup::Label(p, "TxtProgressDecor", "", 38.f, {40.f, 610.f}, {600.f, 56.f},
-                                         Color::White());
+  panel->txtProgressDecor =
+      popup::Label(p, "TxtProgressDecor", "", 38.f, {40.f, 610.f}, {600.f, 56.f}, Color::White());
   auto* ticket = ui::MakeImage(p, "TicketIcon", DisplayItem::kIconAtlas, "icon_MiniTicket", {0.5f, 0.5f},
                                {390.f, 610.f}, {90.f, 90.f});
   ticket->raycastTarget = false;
   for (std::size_t t = 0; t < model.tracks.size(); ++t) {
-    auto* heading = popup::Label(p, "Heading" + model.tracks[t], popup::Tr("txt_track_" + model.tracks[t],
-                                 model.tracks[t]), 40.f, {TrackX(t, model.tracks.size()), 530.f}, {240.f, 60.f});
+    auto* heading = popup::Label(p, "Heading" + model.tracks[t],
+                                 popup::Tr("txt_track_" + model.tracks[t], model.tracks[t]), 40.f,
+                                 {TrackX(t, model.tracks.size()), 530.f}, {240.f, 60.f});
     heading->bold = true;
   }
 
@@ -101,9 +103,10 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
   scroll->movementType = engine::ui::ScrollRect::MovementType::Clamped;
 
   for (std::size_t i = 0; i < levels; ++i) {
-    auto* rowImage = ui::MakeImage(content->gameObject(), "Row_" + std::to_string(i), engine::art::kInterfaceAtlas,
-                                   i % 2 ? "cell_alt" : "cell", {0.5f, 1.f},
-                                   {0.f, -kRowHeight * (static_cast<float>(i) + 0.5f)}, {kPanelWidth - 80.f, kRowHeight - 12.f});
+    auto* rowImage = ui::MakeImage(content->gameObject(), "Row_" + std::to_string(i),
+                                   engine::art::kInterfaceAtlas, i % 2 ? "cell_alt" : "cell", {0.5f, 1.f},
+                                   {0.f, -kRowHeight * (static_cast<float>(i) + 0.5f)},
+                                   {kPanelWidth - 80.f, kRowHeight - 12.f});
     rowImage->type = engine::ui::Image::Type::Sliced;
     GameObject* row = rowImage->gameObject();
     Row r;
@@ -113,8 +116,8 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
     r.fill = Bar(row, "ImgFill", {-kPanelWidth / 2 + 110.f, -50.f}, {130.f, 24.f});
     for (std::size_t t = 0; t < model.tracks.size(); ++t) {
       const float x = TrackX(t, model.tracks.size());
-      auto* cellImage = ui::MakeImage(row, model.tracks[t], engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f},
-                                      {x, 0.f}, {220.f, kRowHeight - 30.f});
+      auto* cellImage = ui::MakeImage(row, model.tracks[t], engine::art::kInterfaceAtlas, "panel",
+                                      {0.5f, 0.5f}, {x, 0.f}, {220.f, kRowHeight - 30.f});
       cellImage->type = engine::ui::Image::Type::Sliced;
       GameObject* cell = cellImage->gameObject();
       Cell c;
@@ -123,15 +126,16 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
       c.icon.Get()->preserveAspect = true;
       c.icon.Get()->raycastTarget = false;
       popup::Label(cell, "TxtCount", "", 36.f, {50.f, 20.f}, {100.f, 60.f});
-      auto* claim = popup::Button(cell, "BtnClaim", popup::Tr("txt_claim", "Claim"), "btn_green", {0.f, -45.f},
-                                  {180.f, 66.f});
+      auto* claim = popup::Button(cell, "BtnClaim", popup::Tr("txt_claim", "Claim"), "btn_green",
+                                  {0.f, -45.f}, {180.f, 66.f});
       const int track = static_cast<int>(t);
       const int lvl = static_cast<int>(i);
       popup::Bind<PassPanel>(claim, panel, [track, lvl](PassPanel& self) {
         if (self.model.claim && self.model.claim(track, lvl)) self.Refresh();
       });
       c.claim = claim->gameObject();
-      auto* tick = popup::Label(cell, "Tick", "OK", 40.f, {0.f, -45.f}, {180.f, 66.f}, Color::FromRgb(0x3c8c3c));
+      auto* tick =
+          popup::Label(cell, "Tick", "OK", 40.f, {0.f, -45.f}, {180.f, 66.f}, Color::FromRgb(0x3c8c3c));
       tick->bold = true;
       c.tick = tick->gameObject();
       auto* lock = ui::MakeImage(cell, "Lock", engine::art::kInterfaceAtlas, "btn_gray", {0.5f, 0.5f},
@@ -158,8 +162,8 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
     holder->gameObject()->SetActive(false);
     holder->SetAnchoredPosition({model.tracks.size() == 2 ? 0.f : x, -640.f});
     auto* buy = popup::Button(holder->gameObject(), "BtnBuy" + model.tracks[t],
-                              popup::Tr("txt_unlock_" + model.tracks[t], "Unlock " + model.tracks[t]), "btn_yellow",
-                              {0.f, 0.f}, {380.f, 120.f});
+                              popup::Tr("txt_unlock_" + model.tracks[t], "Unlock " + model.tracks[t]),
+                              "btn_yellow", {0.f, 0.f}, {380.f, 120.f});
     auto* iap = buy->gameObject()->AddComponent<WexelIAPButton>();
     iap->productId = product;
     auto* pack = holder->gameObject()->AddComponent<PackController>();
@@ -222,7 +226,8 @@ void PassPanel::Refresh() {
       const int lvl = static_cast<int>(i);
       const auto rewards = model.cell ? model.cell(track, lvl) : nlohmann::json();
       if (auto* icon = c.icon.Get(); icon && rewards.is_array() && !rewards.empty()) {
-        icon->SetSprite(DisplayItem::kIconAtlas, "icon_" + rewards[0].value("typeReward", std::string("Coin")));
+        icon->SetSprite(DisplayItem::kIconAtlas,
+                        "icon_" + rewards[0].value("typeReward", std::string("Coin")));
         if (auto* count = icon->gameObject()->parent()->FindChild("TxtCount")) {
           if (auto* text = count->GetComponent<engine::ui::Text>())
             text->text = "x" + std::to_string(rewards[0].value("number", 0));

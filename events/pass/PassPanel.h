@@ -15,7 +15,7 @@ namespace mk {
 
 // What a season pass shows and does, as its panel and HUD button ask it.
 struct PassModel {
-  std::string name;       // object name of the panel ("MergePassPanel")
+  std::string name;  // object name of the panel ("MergePassPanel")
   std::string title;
   std::vector<std::string> tracks;  // "Free", "Vip"[, "Super"]
   std::string maxText;

@@ -42,7 +42,8 @@ void RaiseToTotal() {
   Store::SetInt("ep_new_level", level);
   for (int i = 0; i < std::min(level, TaskTicketPass::kLevels); ++i) RaiseLevel(i);
   if (level == last && tickets >= TaskTicketPass::kTicketCap) RaiseLevel(last);
-  if (tickets >= TaskTicketPass::kTicketCap && Store::GetInt("first_time_254") == 0) Store::SetInt("first_time_254", 1);
+  if (tickets >= TaskTicketPass::kTicketCap && Store::GetInt("first_time_254") == 0)
+    Store::SetInt("first_time_254", 1);
 }
 }  // namespace
 
@@ -110,7 +111,8 @@ bool TaskTicketPass::Claim(Track track, int level) {
   if (level < 0 || level >= kLevels || !Owned(track) || !IsRunning()) return false;
   if (Status(track, level) != static_cast<int>(RewardRowStatus::Claimable)) return false;
   const auto& rows = ItemEventPassDataController::ItemEventPass();
-  if (level >= static_cast<int>(rows.size()) || !rows[static_cast<std::size_t>(level)].is_object()) return false;
+  if (level >= static_cast<int>(rows.size()) || !rows[static_cast<std::size_t>(level)].is_object())
+    return false;
   Store::SetInt(StatusKey(track, level), static_cast<int>(RewardRowStatus::Claimed));
   const auto& row = rows[static_cast<std::size_t>(level)];
   GrantPassCell(PassCellRewards(row.value(track == Vip ? "itemVip" : "itemFree", nlohmann::json())));

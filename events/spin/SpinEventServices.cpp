@@ -43,8 +43,9 @@ int EventSpinDataController::GetLevelUnlockEvent() { return SpinTable().Int("lev
 bool EventSpinDataController::GetActiveEvent() { return SpinTable().Flag("active"); }
 std::string EventSpinDataController::GetNameEvent() {
   const auto& t = SpinTable().Table();
-  return t.is_object() && t.contains("nameEvent") && t["nameEvent"].is_string() ? t["nameEvent"].get<std::string>()
-                                                                                 : std::string();
+  return t.is_object() && t.contains("nameEvent") && t["nameEvent"].is_string()
+             ? t["nameEvent"].get<std::string>()
+             : std::string();
 }
 int EventSpinDataController::GetMinCoinPrice() { return SpinTable().Int("minCoin"); }
 int EventSpinDataController::GetMaxCoinPrice() { return SpinTable().Int("maxCoin"); }
@@ -82,7 +83,9 @@ std::vector<RewardEntry> ItemEventSpinDataController::GetItemEventSpinReward(int
 int DataWrapperSpin::CurrentCoin() { return Store::GetInt("CurrentCoin_Spin", 200); }
 void DataWrapperSpin::SetCurrentCoin(int price) { Store::SetInt("CurrentCoin_Spin", price); }
 double DataWrapperSpin::AdsTimeStamp() { return Store::GetDouble("AdsTimeStamp_Spin"); }
-void DataWrapperSpin::SetAdsTimeStamp(double stamp) { Store::SetDouble("AdsTimeStamp_Spin", std::trunc(stamp)); }
+void DataWrapperSpin::SetAdsTimeStamp(double stamp) {
+  Store::SetDouble("AdsTimeStamp_Spin", std::trunc(stamp));
+}
 int DataWrapperSpin::DayChange() { return Store::GetInt("DayChange_Spin"); }
 std::string DataWrapperSpin::DateChange() { return Store::GetText("DateChange_Spin"); }
 bool DataWrapperSpin::IsFreeSpin() { return Store::GetInt("IsFree_Spin") == 0; }
@@ -137,8 +140,8 @@ std::vector<RewardEntry> SpinWheel::TakePending(int times) {
 }
 
 bool EventSpinController::CanDisplayPack() {
-  return EventGate::Passes(EventSpinDataController::GetActiveEvent(), EventSpinDataController::GetLevelUnlockEvent(),
-                           "", false) &&
+  return EventGate::Passes(EventSpinDataController::GetActiveEvent(),
+                           EventSpinDataController::GetLevelUnlockEvent(), "", false) &&
          SpinWheel::Usable();
 }
 

@@ -47,9 +47,9 @@ class DataWrapperSpin {
   static void SetCurrentCoin(int price);
   static double AdsTimeStamp();  // "AdsTimeStamp_Spin", whole seconds, 0 none
   static void SetAdsTimeStamp(double stamp);
-  static int DayChange();  // "DayChange_Spin": day of the month of the last reset
+  static int DayChange();           // "DayChange_Spin": day of the month of the last reset
   static std::string DateChange();  // "DateChange_Spin": its whole local date
-  static bool IsFreeSpin();  // "IsFree_Spin" stored inverted: 0 or absent = available
+  static bool IsFreeSpin();         // "IsFree_Spin" stored inverted: 0 or absent = available
   static void SetIsFreeSpin(bool available);
   // "PendingReward_Spin": the segment won by a paid spin and not yet taken (index + 1; 0 none).
   static int PendingReward();

@@ -35,7 +35,8 @@ class EventSpinButton final : public engine::Component {
     if (auto* o = noti.Get()) o->SetActive(!counting || DataWrapperSpin::IsFreeSpin());
     if (counting) {
       const auto whole = static_cast<long long>(left);
-      if (auto* t = txtAdsCountDown.Get()) t->text = fmt::format("{:02}m {:02}s", whole / 60 % 60, whole % 60);
+      if (auto* t = txtAdsCountDown.Get())
+        t->text = fmt::format("{:02}m {:02}s", whole / 60 % 60, whole % 60);
     }
   }
 };
@@ -52,18 +53,18 @@ void BuildButton() {
   auto* button = root->AddComponent<engine::ui::Button>();
   button->targetGraphic = plate;
   button->onClick.AddListener([] { EventSpinController::OnClickOpenSpin(); });
-  auto* icon = ui::MakeImage(root, "Icon", engine::art::kInterfaceAtlas, "spin_wheel", {0.5f, 0.5f}, {0.f, 15.f},
-                             {140.f, 140.f});
+  auto* icon = ui::MakeImage(root, "Icon", engine::art::kInterfaceAtlas, "spin_wheel", {0.5f, 0.5f},
+                             {0.f, 15.f}, {140.f, 140.f});
   icon->raycastTarget = false;
-  popup::Label(root, "TxtName", popup::Tr("txt_lucky_spin", "Lucky Spin"), 28.f, {0.f, -78.f}, {200.f, 40.f})->bold =
-      true;
+  popup::Label(root, "TxtName", popup::Tr("txt_lucky_spin", "Lucky Spin"), 28.f, {0.f, -78.f}, {200.f, 40.f})
+      ->bold = true;
   auto* spin = root->AddComponent<EventSpinButton>();
   auto* dot = ui::MakeImage(root, "Noti", engine::art::kInterfaceAtlas, "btn_red", {0.5f, 0.5f}, {80.f, 80.f},
                             {44.f, 44.f});
   dot->raycastTarget = false;
   spin->noti = dot->gameObject();
-  auto* count = ui::MakeImage(root, "GoAdsCountDown", engine::art::kInterfaceAtlas, "panel_dark", {0.5f, 0.5f},
-                              {0.f, -120.f}, {200.f, 50.f});
+  auto* count = ui::MakeImage(root, "GoAdsCountDown", engine::art::kInterfaceAtlas, "panel_dark",
+                              {0.5f, 0.5f}, {0.f, -120.f}, {200.f, 50.f});
   count->type = engine::ui::Image::Type::Sliced;
   count->raycastTarget = false;
   spin->goAdsCountDown = count->gameObject();

@@ -1,7 +1,8 @@
 #include "events/spin/SpinPanel.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
@@ -39,14 +40,15 @@ SpinPanel* SpinPanel::Current() { return Live().Get(); }
 SpinPanel* SpinPanel::Spawn() {
   if (auto* open = Current(); open && !open->IsClosing()) return open;
   EventSpinDataController::SetupDataWhenOpen();
-  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_lucky_spin", "Lucky Spin"), {1000.f, 1560.f}, true);
+  PopupView view =
+      PopupView::Build(kObjectName, popup::Tr("txt_lucky_spin", "Lucky Spin"), {1000.f, 1560.f}, true);
   auto* panel = view.root->AddComponent<SpinPanel>();
   Live() = engine::Ref<SpinPanel>(panel);
   popup::Bind<SpinPanel>(view.close, panel, [](SpinPanel& p) { p.OnClickClose(); });
   GameObject* p = view.panel;
 
-  auto* disc = ui::MakeImage(p, "Wheel", engine::art::kInterfaceAtlas, "spin_wheel", {0.5f, 0.5f}, {0.f, 160.f},
-                             {760.f, 760.f});
+  auto* disc = ui::MakeImage(p, "Wheel", engine::art::kInterfaceAtlas, "spin_wheel", {0.5f, 0.5f},
+                             {0.f, 160.f}, {760.f, 760.f});
   disc->raycastTarget = false;
   panel->wheel = disc->gameObject();
   for (int i = 0; i < ItemEventSpinDataController::Count(); ++i) {
@@ -55,10 +57,11 @@ SpinPanel* SpinPanel::Spawn() {
     const float a = (90.f - StepDegrees() * static_cast<float>(i)) * kPi / 180.f;
     const engine::Vec2 at{265.f * std::cos(a), 265.f * std::sin(a)};
     // A segment of several rewards shows the wheel's own mark.
-    auto* icon = one ? ui::MakeImage(disc->gameObject(), "Item_" + std::to_string(i), DisplayItem::kIconAtlas,
-                                     "icon_" + rewards[0].id, {0.5f, 0.5f}, at, {110.f, 110.f})
-                     : ui::MakeImage(disc->gameObject(), "Item_" + std::to_string(i), engine::art::kInterfaceAtlas,
-                                     "spin_wheel", {0.5f, 0.5f}, at, {110.f, 110.f});
+    auto* icon =
+        one ? ui::MakeImage(disc->gameObject(), "Item_" + std::to_string(i), DisplayItem::kIconAtlas,
+                            "icon_" + rewards[0].id, {0.5f, 0.5f}, at, {110.f, 110.f})
+            : ui::MakeImage(disc->gameObject(), "Item_" + std::to_string(i), engine::art::kInterfaceAtlas,
+                            "spin_wheel", {0.5f, 0.5f}, at, {110.f, 110.f});
     icon->preserveAspect = true;
     icon->raycastTarget = false;
     const engine::Vec2 textAt{160.f * std::cos(a), 160.f * std::sin(a)};
@@ -66,35 +69,38 @@ SpinPanel* SpinPanel::Spawn() {
                  one ? "x" + std::to_string(rewards[0].amount) : "x1", 34.f, textAt, {150.f, 44.f})
         ->bold = true;
   }
-  auto* pointer = ui::MakeImage(p, "Pointer", engine::art::kInterfaceAtlas, "arrow", {0.5f, 0.5f}, {0.f, 560.f},
-                                {110.f, 110.f});
+  auto* pointer = ui::MakeImage(p, "Pointer", engine::art::kInterfaceAtlas, "arrow", {0.5f, 0.5f},
+                                {0.f, 560.f}, {110.f, 110.f});
   pointer->gameObject()->transform().SetLocalRotation(180.f);
   pointer->raycastTarget = false;
 
-  auto* free = popup::Button(p, "BtnSpinFree", popup::Tr("txt_free_spin", "Free spin"), "btn_green", {-250.f, -400.f},
-                             {420.f, 140.f});
+  auto* free = popup::Button(p, "BtnSpinFree", popup::Tr("txt_free_spin", "Free spin"), "btn_green",
+                             {-250.f, -400.f}, {420.f, 140.f});
   popup::Bind<SpinPanel>(free, panel, [](SpinPanel& s) { s.OnSpinFree(); });
   panel->btnSpinFree = free;
   auto* ads = popup::Button(p, "BtnSpinByAds", "", "btn_blue", {-250.f, -400.f}, {420.f, 140.f});
   popup::Bind<SpinPanel>(ads, panel, [](SpinPanel& s) { s.OnSpinByAds(); });
   panel->btnSpinByAds = ads;
-  panel->imgAds = popup::Label(ads->gameObject(), "ImgAds", popup::Tr("txt_spin_video", "Video spin"), 40.f, {},
-                               {400.f, 120.f}, Color::White())->gameObject();
-  panel->imgClock = popup::Label(ads->gameObject(), "ImgClock", "", 40.f, {}, {400.f, 120.f}, Color::White())->gameObject();
+  panel->imgAds = popup::Label(ads->gameObject(), "ImgAds", popup::Tr("txt_spin_video", "Video spin"), 40.f,
+                               {}, {400.f, 120.f}, Color::White())
+                      ->gameObject();
+  panel->imgClock =
+      popup::Label(ads->gameObject(), "ImgClock", "", 40.f, {}, {400.f, 120.f}, Color::White())->gameObject();
   panel->txtAdsCountDown = panel->imgClock.Get()->GetComponent<engine::ui::Text>();
   auto* coin = popup::Button(p, "BtnSpinByCoin", "", "btn_yellow", {250.f, -400.f}, {420.f, 140.f});
   popup::Bind<SpinPanel>(coin, panel, [](SpinPanel& s) { s.OnSpinByCoin(); });
   panel->btnSpinByCoin = coin;
-  auto* coinIcon = ui::MakeImage(coin->gameObject(), "ImgCoin", DisplayItem::kIconAtlas, "icon_Coin", {0.5f, 0.5f},
-                                 {-120.f, 0.f}, {80.f, 80.f});
+  auto* coinIcon = ui::MakeImage(coin->gameObject(), "ImgCoin", DisplayItem::kIconAtlas, "icon_Coin",
+                                 {0.5f, 0.5f}, {-120.f, 0.f}, {80.f, 80.f});
   coinIcon->raycastTarget = false;
-  panel->txtCurrentCoin = popup::Label(coin->gameObject(), "TxtCurrentCoin", "", 46.f, {40.f, 0.f}, {260.f, 110.f},
-                                       Color::White());
+  panel->txtCurrentCoin = popup::Label(coin->gameObject(), "TxtCurrentCoin", "", 46.f, {40.f, 0.f},
+                                       {260.f, 110.f}, Color::White());
   panel->txtCurrentCoin.Get()->bold = true;
   for (auto* label : {coin->gameObject()->FindChild("Label"), ads->gameObject()->FindChild("Label")})
     if (label) label->SetActive(false);
-  panel->noads = popup::Label(p, "NoAds", popup::Tr("txt_no_ads", "No video right now, try again later"), 36.f,
-                              {0.f, -540.f}, {900.f, 60.f}, Color::FromRgb(0xb03020))->gameObject();
+  panel->noads = popup::Label(p, "NoAds", popup::Tr("txt_no_ads", "No video right now, try again later"),
+                              36.f, {0.f, -540.f}, {900.f, 60.f}, Color::FromRgb(0xb03020))
+                     ->gameObject();
   panel->noads.Get()->SetActive(false);
   auto* info = popup::Button(p, "BtnInfo", "?", "btn_blue", {-420.f, 700.f}, {90.f, 90.f});
   popup::Bind<SpinPanel>(info, panel, [](SpinPanel& s) { s.BTN_Click_OpenInfoLayer(); });
@@ -109,8 +115,8 @@ SpinPanel* SpinPanel::Spawn() {
   panel->infoLayer = infoLayer->gameObject();
 
   panel->rewardLayer = EventRewardLayer::Build(p, popup::Tr("txt_you_won", "You won!"));
-  auto* take = popup::Button(panel->rewardLayer.content, "BtnTake", popup::Tr("txt_claim", "Claim"), "btn_green",
-                             {-190.f, -250.f}, {340.f, 120.f});
+  auto* take = popup::Button(panel->rewardLayer.content, "BtnTake", popup::Tr("txt_claim", "Claim"),
+                             "btn_green", {-190.f, -250.f}, {340.f, 120.f});
   popup::Bind<SpinPanel>(take, panel, [](SpinPanel& s) { s.OnCloseRewardLayer(1); });
   auto* twice = popup::Button(panel->rewardLayer.content, "BtnTakeAds", popup::Tr("txt_claim_x2", "Claim x2"),
                               "btn_yellow", {190.f, -250.f}, {340.f, 120.f});
@@ -123,7 +129,8 @@ SpinPanel* SpinPanel::Spawn() {
   if (const int pending = D::PendingReward(); pending >= 0) {
     panel->rewardIndex = pending;
     panel->wheel.Get()->transform().SetLocalRotation(StepDegrees() * static_cast<float>(pending));
-    panel->rewardLayer.Show(EventRewardRows::AsKeyValues(ItemEventSpinDataController::GetItemEventSpinReward(pending), 1));
+    panel->rewardLayer.Show(
+        EventRewardRows::AsKeyValues(ItemEventSpinDataController::GetItemEventSpinReward(pending), 1));
   }
   return panel;
 }
@@ -215,9 +222,12 @@ void SpinPanel::OnSpin(TypeSpinState how, bool free) {
   const float from = t.localRotation();
   const float end = from - std::fmod(from, 360.f) + 4 * 360.f + StepDegrees() * static_cast<float>(index);
   engine::Ref<SpinPanel> self(this);
-  engine::Tween::Rotate(t, end, kSpinSeconds).SetEase(engine::Ease::OutCubic).SetTarget(wheel.Get()).OnComplete([self] {
-    if (auto* p = self.Get()) p->OnSpinDone();
-  });
+  engine::Tween::Rotate(t, end, kSpinSeconds)
+      .SetEase(engine::Ease::OutCubic)
+      .SetTarget(wheel.Get())
+      .OnComplete([self] {
+        if (auto* p = self.Get()) p->OnSpinDone();
+      });
 }
 
 void SpinPanel::OnSpinDone() {
@@ -226,7 +236,8 @@ void SpinPanel::OnSpinDone() {
   SetInteractable(true);
   ShowButtons();
   if (D::PendingReward() < 0) return;
-  rewardLayer.Show(EventRewardRows::AsKeyValues(ItemEventSpinDataController::GetItemEventSpinReward(rewardIndex), 1));
+  rewardLayer.Show(
+      EventRewardRows::AsKeyValues(ItemEventSpinDataController::GetItemEventSpinReward(rewardIndex), 1));
 }
 
 void SpinPanel::OnCloseRewardLayer(int type) {
@@ -260,9 +271,12 @@ void SpinPanel::OnCloseRewardLayer(int type) {
 void SpinPanel::ShowNoAds() {
   if (auto* o = noads.Get()) o->SetActive(true);
   engine::Ref<SpinPanel> self(this);
-  engine::Tween::DelayedCall(2.f, [self] {
-    if (auto* p = self.Get(); p && p->noads) p->noads.Get()->SetActive(false);
-  }, false);
+  engine::Tween::DelayedCall(
+      2.f,
+      [self] {
+        if (auto* p = self.Get(); p && p->noads) p->noads.Get()->SetActive(false);
+      },
+      false);
 }
 
 void SpinPanel::OnClickClose() {
@@ -270,7 +284,8 @@ void SpinPanel::OnClickClose() {
   if (D::HasClickCloseFirstTime() == 0) {
     D::SetHasClickCloseFirstTime();
     EventProgressStore::Save();
-    if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnLoadingCompleted));
+    if (auto* bus = MessageManager::Instance())
+      bus->SendMessage(Message(WexelMessageType::OnLoadingCompleted));
   }
   ClosePanel();
   if (auto* data = DataController::Existing()) data->showPopup = false;

@@ -13,15 +13,15 @@
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/JsonMapping.h"
-#include "platform/MainThreadJobQueue.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/Log.h"
+#include "platform/MainThreadJobQueue.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "ui/popup/PopupView.h"
@@ -54,7 +54,8 @@ const DailyPackDraw::Pools& DailyPackDraw::DefaultPools() {
   static const Pools pools = [] {
     Pools p(3);
     for (int pool = 1; pool <= 3; ++pool) {
-      for (int n = 1; n <= 6; ++n) p[pool - 1].push_back("name_daily" + std::to_string(pool) + "_" + std::to_string(n));
+      for (int n = 1; n <= 6; ++n)
+        p[pool - 1].push_back("name_daily" + std::to_string(pool) + "_" + std::to_string(n));
     }
     return p;
   }();
@@ -181,7 +182,9 @@ void DailyOfferIcon::OnDestroy() {
 }
 
 void DailyOfferIcon::Handle(const Message& message) {
-  if (message.type == WexelMessageType::OnBuyDailyPack || message.type == WexelMessageType::OnLoadingCompleted) Init();
+  if (message.type == WexelMessageType::OnBuyDailyPack ||
+      message.type == WexelMessageType::OnLoadingCompleted)
+    Init();
 }
 
 void DailyOfferIcon::OnClick() { DailyPackPanelController::Spawn(); }
@@ -276,7 +279,8 @@ engine::Routine StarterPackController::Countdown() {
 
 DailyPackPanelController* DailyPackPanelController::Spawn() {
   namespace ui = engine::ui::factory;
-  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_daily_offer_title", "Daily offer"), {1000.f, 1000.f}, true);
+  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_daily_offer_title", "Daily offer"),
+                                    {1000.f, 1000.f}, true);
   view.root->SetActive(false);
   auto* panel = view.root->AddComponent<DailyPackPanelController>();
   auto* content = view.root->AddComponent<StarterPackController>();
@@ -295,8 +299,8 @@ DailyPackPanelController* DailyPackPanelController::Spawn() {
     auto* cell = box->gameObject()->AddComponent<BoxElement>();
     for (std::size_t i = 0; i < pack->Items.size(); ++i) {
       popup::Label(box->gameObject(), "Item" + std::to_string(i),
-                   popup::Tr("name_" + pack->Items[i].Key, pack->Items[i].Key) + " x" + pack->Items[i].Value, 30.f,
-                   {0.f, 180.f - 70.f * static_cast<float>(i)}, {260.f, 60.f}, engine::Color::White());
+                   popup::Tr("name_" + pack->Items[i].Key, pack->Items[i].Key) + " x" + pack->Items[i].Value,
+                   30.f, {0.f, 180.f - 70.f * static_cast<float>(i)}, {260.f, 60.f}, engine::Color::White());
     }
     offer::StoreButton(box->gameObject(), pack->PackID, "daily_pack", {0.f, -190.f}, {240.f, 100.f});
     // The entry is marked and its cell goes on the next frame, after the pack
@@ -317,7 +321,8 @@ DailyPackPanelController* DailyPackPanelController::Spawn() {
   auto* shop = popup::Button(view.panel, "BtnShop", popup::Tr("txt_shop", "Shop"), "btn_blue", {0.f, -370.f},
                              {300.f, 110.f});
   popup::Bind<DailyPackPanelController>(shop, panel, [](DailyPackPanelController& p) { p.OnBtnShopClick(); });
-  popup::Bind<DailyPackPanelController>(view.close, panel, [](DailyPackPanelController& p) { p.OnBtnCloseClick(); });
+  popup::Bind<DailyPackPanelController>(view.close, panel,
+                                        [](DailyPackPanelController& p) { p.OnBtnCloseClick(); });
   view.root->SetActive(true);
   if (auto* data = DataController::Existing()) data->showPopup = true;
   panel->OnShow(PanelType::none);
@@ -330,7 +335,8 @@ void DailyPackPanelController::OnBtnShopClick() {
   // The panel lives 0.5 s after its close, long enough for the shop's 0.3 s wait.
   StartCoroutine([]() -> engine::Routine {
     co_await engine::WaitForSecondsRealtime{0.3f};
-    if (auto* topBar = engine::SceneManager::FindObjectOfType<TopBarController>()) topBar->OnClickOpenShop("", false);
+    if (auto* topBar = engine::SceneManager::FindObjectOfType<TopBarController>())
+      topBar->OnClickOpenShop("", false);
   }());
 }
 

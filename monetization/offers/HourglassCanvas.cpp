@@ -24,9 +24,13 @@ namespace mk {
 
 namespace {
 
-bool Bought(const std::string& productId) { return engine::PreferenceStore::Current().GetInt(productId, 0) == 1; }
+bool Bought(const std::string& productId) {
+  return engine::PreferenceStore::Current().GetInt(productId, 0) == 1;
+}
 
-std::string Plain() { return popup::Tr("txt_hourglass_des", "Skip the wait: hourglasses recharge your producers."); }
+std::string Plain() {
+  return popup::Tr("txt_hourglass_des", "Skip the wait: hourglasses recharge your producers.");
+}
 
 }  // namespace
 
@@ -68,23 +72,26 @@ std::string HourglassCanvas::CountdownLine(double secondsLeft) {
 
 HourglassCanvas* HourglassCanvas::Spawn() {
   namespace ui = engine::ui::factory;
-  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_hourglass_title", "Hourglasses"), {1000.f, 1000.f}, true);
+  PopupView view =
+      PopupView::Build(kObjectName, popup::Tr("txt_hourglass_title", "Hourglasses"), {1000.f, 1000.f}, true);
   view.root->SetActive(false);
   auto* canvas = view.root->AddComponent<HourglassCanvas>();
-  canvas->textDescription = popup::Label(view.panel, "TextDescription", "", 40.f, {0.f, 300.f}, {880.f, 140.f});
+  canvas->textDescription =
+      popup::Label(view.panel, "TextDescription", "", 40.f, {0.f, 300.f}, {880.f, 140.f});
   const float spacing = 300.f, first = -spacing * (static_cast<float>(kProducts.size()) - 1.f) / 2.f;
   for (std::size_t i = 0; i < kProducts.size(); ++i) {
     const float x = first + spacing * static_cast<float>(i);
-    auto* box = ui::MakeImage(view.panel, kProducts[i], engine::art::kInterfaceAtlas, "panel_dark", {0.5f, 0.5f},
-                              {x, -60.f}, {280.f, 460.f});
+    auto* box = ui::MakeImage(view.panel, kProducts[i], engine::art::kInterfaceAtlas, "panel_dark",
+                              {0.5f, 0.5f}, {x, -60.f}, {280.f, 460.f});
     box->type = engine::ui::Image::Type::Sliced;
-    auto* icon = ui::MakeImage(box->gameObject(), "Icon", DisplayItem::kIconAtlas, "icon_209_4_5", {0.5f, 0.5f},
-                               {0.f, 90.f}, {170.f, 170.f});
+    auto* icon = ui::MakeImage(box->gameObject(), "Icon", DisplayItem::kIconAtlas, "icon_209_4_5",
+                               {0.5f, 0.5f}, {0.f, 90.f}, {170.f, 170.f});
     icon->preserveAspect = true;
     icon->raycastTarget = false;
-    canvas->textAmount.emplace_back(
-        popup::Label(box->gameObject(), "TextAmount", "", 48.f, {0.f, -40.f}, {260.f, 70.f}, engine::Color::White()));
-    auto* controller = offer::StoreButton(box->gameObject(), kProducts[i], "hourglass", {0.f, -160.f}, {240.f, 100.f});
+    canvas->textAmount.emplace_back(popup::Label(box->gameObject(), "TextAmount", "", 48.f, {0.f, -40.f},
+                                                 {260.f, 70.f}, engine::Color::White()));
+    auto* controller =
+        offer::StoreButton(box->gameObject(), kProducts[i], "hourglass", {0.f, -160.f}, {240.f, 100.f});
     canvas->packControllers.emplace_back(controller);
   }
   popup::Bind<HourglassCanvas>(view.close, canvas, [](HourglassCanvas& c) { c.OnClickClose(); });

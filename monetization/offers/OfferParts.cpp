@@ -23,7 +23,8 @@ PackController* StoreButton(engine::GameObject* host, const std::string& product
                             engine::Vec2 at, engine::Vec2 size) {
   host->SetActive(false);
   const auto pack = IAPPackHelper::GetPack(productId);
-  auto* button = popup::Button(host, "BtnBuy", pack ? fmt::format("${:.2f}", pack->Price) : "—", "btn_green", at, size);
+  auto* button =
+      popup::Button(host, "BtnBuy", pack ? fmt::format("${:.2f}", pack->Price) : "—", "btn_green", at, size);
   auto* iap = button->gameObject()->AddComponent<WexelIAPButton>();
   iap->productId = productId;
   iap->priceTextTMP = button->gameObject()->GetComponentInChildren<engine::ui::Text>(true);
@@ -34,7 +35,8 @@ PackController* StoreButton(engine::GameObject* host, const std::string& product
   return controller;
 }
 
-void ContentsRow(engine::GameObject* parent, const std::vector<KeyValue>& items, engine::Vec2 at, float spacing) {
+void ContentsRow(engine::GameObject* parent, const std::vector<KeyValue>& items, engine::Vec2 at,
+                 float spacing) {
   const float first = -spacing * (static_cast<float>(items.size()) - 1.f) / 2.f;
   for (std::size_t i = 0; i < items.size(); ++i) {
     auto* cell = RewardElement::Spawn(items[i], parent);
@@ -47,7 +49,8 @@ void ContentsRow(engine::GameObject* parent, const std::vector<KeyValue>& items,
 
 engine::ui::Button* MenuIcon(engine::GameObject* parent, const std::string& name, const std::string& sprite,
                              engine::Vec2 position) {
-  auto* image = ui::MakeImage(parent, name, engine::art::kItemAtlas, sprite, {0.5f, 0.5f}, position, {130.f, 130.f});
+  auto* image =
+      ui::MakeImage(parent, name, engine::art::kItemAtlas, sprite, {0.5f, 0.5f}, position, {130.f, 130.f});
   image->preserveAspect = true;
   auto* button = image->gameObject()->AddComponent<engine::ui::Button>();
   button->targetGraphic = image;

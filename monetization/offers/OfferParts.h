@@ -27,7 +27,8 @@ namespace offer {
 PackController* StoreButton(engine::GameObject* host, const std::string& productId, const std::string& where,
                             engine::Vec2 at, engine::Vec2 size);
 // A row of reward cells (icon and "x" amount) centred at `at`.
-void ContentsRow(engine::GameObject* parent, const std::vector<KeyValue>& items, engine::Vec2 at, float spacing);
+void ContentsRow(engine::GameObject* parent, const std::vector<KeyValue>& items, engine::Vec2 at,
+                 float spacing);
 // A round menu button for a hub side panel, with a caption under it.
 engine::ui::Button* MenuIcon(engine::GameObject* parent, const std::string& name, const std::string& sprite,
                              engine::Vec2 position);

@@ -11,7 +11,9 @@ namespace mk {
 
 namespace {
 
-long long Whole(double seconds) { return std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(seconds) : 0; }
+long long Whole(double seconds) {
+  return std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(seconds) : 0;
+}
 
 }  // namespace
 

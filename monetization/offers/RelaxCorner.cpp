@@ -110,7 +110,8 @@ void RelaxCornerController::RegisterBuyAll() {
       ads->OnWatchAdsCompleted(adsName);
       ads->SetAdsCount(adsName, kSteps);
     }
-    if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnRelaxProgressChange));
+    if (auto* bus = MessageManager::Instance())
+      bus->SendMessage(Message(WexelMessageType::OnRelaxProgressChange));
   };
   PurchaseGrant::RegisterProgressProduct(kProductId, std::move(product));
 }
@@ -148,13 +149,15 @@ void RelaxRewardElement::Init(const Pack& entry, int claimed) {
   }
   if (auto* t = indexText.Get()) t->text = std::to_string(step);
   if (tickIcon) tickIcon->SetActive(ticked);
-  if (auto* bg = indexBackground.Get()) bg->color = ticked ? engine::Color::FromRgb(0x8bc34a) : engine::Color::White();
+  if (auto* bg = indexBackground.Get())
+    bg->color = ticked ? engine::Color::FromRgb(0x8bc34a) : engine::Color::White();
 }
 
 // --- the panel --------------------------------------------------------------------------
 
 RelaxCornerController* RelaxCornerController::Spawn() {
-  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_relax_corner", "Relax corner"), {1000.f, 1500.f}, true);
+  PopupView view =
+      PopupView::Build(kObjectName, popup::Tr("txt_relax_corner", "Relax corner"), {1000.f, 1500.f}, true);
   view.root->SetActive(false);
   auto* panel = view.root->AddComponent<RelaxCornerController>();
   panel->rewardsData = Ladder();
@@ -162,38 +165,39 @@ RelaxCornerController* RelaxCornerController::Spawn() {
   auto* bar = ui::MakeImage(view.panel, "ProgressBg", engine::art::kInterfaceAtlas, "bar_bg", {0.5f, 0.5f},
                             {0.f, 540.f}, {860.f, 36.f});
   bar->raycastTarget = false;
-  panel->progressBar = ui::MakeImage(bar->gameObject(), "ProgressBar", engine::art::kInterfaceAtlas, "bar_fill",
-                                     {0.5f, 0.5f}, {}, {860.f, 36.f});
+  panel->progressBar = ui::MakeImage(bar->gameObject(), "ProgressBar", engine::art::kInterfaceAtlas,
+                                     "bar_fill", {0.5f, 0.5f}, {}, {860.f, 36.f});
   panel->progressBar->type = engine::ui::Image::Type::Filled;
   panel->originWidth = 860.f;
   // The ladder: four rows of five steps.
   const int steps = std::min<int>(kSteps, static_cast<int>(panel->rewardsData.packs.size()));
   for (int i = 0; i < steps; ++i) {
     const auto& entry = panel->rewardsData.packs[static_cast<std::size_t>(i)];
-    const engine::Vec2 at{-360.f + 180.f * static_cast<float>(i % 5), 400.f - 200.f * static_cast<float>(i / 5)};
-    auto* cell = ui::MakeImage(view.panel, "Step" + std::to_string(i + 1), engine::art::kInterfaceAtlas, "panel_dark",
-                               {0.5f, 0.5f}, at, {170.f, 190.f});
+    const engine::Vec2 at{-360.f + 180.f * static_cast<float>(i % 5),
+                          400.f - 200.f * static_cast<float>(i / 5)};
+    auto* cell = ui::MakeImage(view.panel, "Step" + std::to_string(i + 1), engine::art::kInterfaceAtlas,
+                               "panel_dark", {0.5f, 0.5f}, at, {170.f, 190.f});
     cell->type = engine::ui::Image::Type::Sliced;
     auto* element = cell->gameObject()->AddComponent<RelaxRewardElement>();
     element->step = i + 1;
     element->indexBackground = cell;
     const std::string key = entry.Items.empty() ? std::string() : entry.Items.front().Key;
-    auto* icon = ui::MakeImage(cell->gameObject(), "RewardIcon", engine::art::kItemAtlas, "icon_" + key, {0.5f, 0.5f},
-                               {0.f, 15.f}, {100.f, 100.f});
+    auto* icon = ui::MakeImage(cell->gameObject(), "RewardIcon", engine::art::kItemAtlas, "icon_" + key,
+                               {0.5f, 0.5f}, {0.f, 15.f}, {100.f, 100.f});
     icon->preserveAspect = true;
     icon->raycastTarget = false;
     element->indexText = popup::Label(cell->gameObject(), "IndexText", "", 28.f, {-55.f, 70.f}, {60.f, 40.f},
                                       engine::Color::White());
-    element->rewardAmount = popup::Label(cell->gameObject(), "RewardAmount", "", 30.f, {0.f, -70.f}, {160.f, 40.f},
-                                         engine::Color::White());
-    auto* tick = ui::MakeImage(cell->gameObject(), "TickIcon", engine::art::kInterfaceAtlas, "checkmark", {0.5f, 0.5f},
-                               {50.f, 60.f}, {60.f, 60.f});
+    element->rewardAmount = popup::Label(cell->gameObject(), "RewardAmount", "", 30.f, {0.f, -70.f},
+                                         {160.f, 40.f}, engine::Color::White());
+    auto* tick = ui::MakeImage(cell->gameObject(), "TickIcon", engine::art::kInterfaceAtlas, "checkmark",
+                               {0.5f, 0.5f}, {50.f, 60.f}, {60.f, 60.f});
     tick->raycastTarget = false;
     element->tickIcon = tick->gameObject();
     panel->activeElements.push_back(element);
   }
-  auto* watch = popup::Button(view.panel, "WatchAdsBtn", popup::Tr("txt_watch", "Watch"), "btn_blue", {-220.f, -430.f},
-                              {380.f, 120.f});
+  auto* watch = popup::Button(view.panel, "WatchAdsBtn", popup::Tr("txt_watch", "Watch"), "btn_blue",
+                              {-220.f, -430.f}, {380.f, 120.f});
   popup::Bind<RelaxCornerController>(watch, panel, [](RelaxCornerController& p) { p.ClickWatchAd(); });
   panel->watchAdsBtn = watch->gameObject();
   auto* wait = popup::Button(view.panel, "WaitBtn", "", "btn_gray", {-220.f, -430.f}, {380.f, 120.f});
@@ -205,22 +209,24 @@ RelaxCornerController* RelaxCornerController::Spawn() {
                {420.f, 50.f});
   offer::StoreButton(buy, kProductId, "relax_corner", {220.f, -430.f}, {380.f, 120.f});
   panel->buyPackBtn = buy;
-  panel->comebackLateMessage =
-      popup::Label(view.panel, "ComebackLateMessage", popup::Tr("txt_comeback_later", "Come back tomorrow for more!"),
-                   44.f, {0.f, -430.f}, {860.f, 120.f})
-          ->gameObject();
+  panel->comebackLateMessage = popup::Label(view.panel, "ComebackLateMessage",
+                                            popup::Tr("txt_comeback_later", "Come back tomorrow for more!"),
+                                            44.f, {0.f, -430.f}, {860.f, 120.f})
+                                   ->gameObject();
   // A starter pack still for sale is offered inside the panel.
   if (const int k = StarterChoice(); k >= 0) {
     auto* starter = engine::GameObject::Create("StarterPack" + std::to_string(k), view.panel);
     if (const auto pack = IAPPackHelper::GetPack(packIds[static_cast<std::size_t>(k)])) {
       offer::ContentsRow(starter, pack->Items, {-120.f, -590.f}, 190.f);
     }
-    offer::StoreButton(starter, packIds[static_cast<std::size_t>(k)], "relax_corner", {340.f, -590.f}, {240.f, 100.f});
+    offer::StoreButton(starter, packIds[static_cast<std::size_t>(k)], "relax_corner", {340.f, -590.f},
+                       {240.f, 100.f});
     panel->starterPack = starter;
   }
   popup::Bind<RelaxCornerController>(view.close, panel, [](RelaxCornerController& p) { p.OnClickClose(); });
   view.root->SetActive(true);
-  // The buy-all's grant (from the stored progress) runs in the pack handler; the panel follows on the next frame.
+  // The buy-all's grant (from the stored progress) runs in the pack handler; the panel follows on the next
+  // frame.
   engine::Ref<RelaxCornerController> self(panel);
   if (auto* iap = buy->GetComponentInChildren<WexelIAPButton>(true)) {
     iap->onPurchaseComplete.AddListener([self](const PurchasedProduct&) {
@@ -329,7 +335,8 @@ engine::Routine RelaxCornerController::Reward() {
   GrantStep(entry);
   AdsController::Instance()->OnWatchAdsCompleted(adsName);
   if (auto* data = DataController::Existing()) data->SaveData(false);
-  if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnRelaxProgressChange));
+  if (auto* bus = MessageManager::Instance())
+    bus->SendMessage(Message(WexelMessageType::OnRelaxProgressChange));
   RewardPanelController::Spawn(entry);
   engine::Ref<RelaxCornerController> self(this);
   engine::MainThreadJobQueue::Instance().Enqueue([self] {
@@ -380,7 +387,8 @@ void RelaxCornerIcon::Start() {
 void RelaxCornerIcon::Evaluate() {
   const bool visible = PlayerLevel() > 4;
   if (icon) icon->SetActive(visible);
-  if (notification) notification->SetActive(visible && VideoPossible() && Claimed() < RelaxCornerController::kSteps);
+  if (notification)
+    notification->SetActive(visible && VideoPossible() && Claimed() < RelaxCornerController::kSteps);
 }
 
 engine::Routine RelaxCornerIcon::Watch() {

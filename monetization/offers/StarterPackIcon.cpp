@@ -180,7 +180,8 @@ engine::Routine PackCountDown::Countdown() {
 
 StarterPackPanel* StarterPackPanel::Spawn(int pack, std::function<void()> onClose) {
   const std::string& productId = StarterPackIcon::kPackIds[pack];
-  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_starter_pack", "Starter pack"), {940.f, 1100.f}, true);
+  PopupView view =
+      PopupView::Build(kObjectName, popup::Tr("txt_starter_pack", "Starter pack"), {940.f, 1100.f}, true);
   view.root->SetActive(false);
   auto* panel = view.root->AddComponent<StarterPackPanel>();
   panel->packId = productId;
@@ -188,7 +189,8 @@ StarterPackPanel* StarterPackPanel::Spawn(int pack, std::function<void()> onClos
   popup::Label(view.panel, "SaleText", fmt::format("{}% Off", StarterPackIcon::kSaleValues[pack]), 72.f,
                {0.f, 330.f}, {700.f, 110.f}, engine::Color::FromRgb(0xd9482b))
       ->bold = true;
-  if (const auto data = IAPPackHelper::GetPack(productId)) offer::ContentsRow(view.panel, data->Items, {0.f, 90.f}, 210.f);
+  if (const auto data = IAPPackHelper::GetPack(productId))
+    offer::ContentsRow(view.panel, data->Items, {0.f, 90.f}, 210.f);
   auto* root = engine::GameObject::Create("CountDownRoot", view.panel);
   auto* countdown = view.panel->AddComponent<PackCountDown>();
   countdown->shouldResetPackCountdown = true;

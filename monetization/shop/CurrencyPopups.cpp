@@ -1,20 +1,21 @@
 #include "monetization/shop/CurrencyPopups.h"
 
-#include <algorithm>
 #include <fmt/format.h>
 
-#include "core/services/ProgressionServices.h"
+#include <algorithm>
+
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "monetization/AdsController.h"
 #include "monetization/StoreServices.h"
 #include "monetization/shop/AdQuota.h"
 #include "platform/Scene.h"
+#include "platform/art/DrawnArt.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiFactory.h"
-#include "platform/art/DrawnArt.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/popup/PopupView.h"
 #include "ui/reward/RewardPanelController.h"
@@ -50,14 +51,15 @@ int BuyEnergyController::PriceFor(int boughtToday) {
 }
 
 BuyEnergyController* BuyEnergyController::Spawn() {
-  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_energy_title", "More energy"), {900.f, 900.f}, true);
+  PopupView view =
+      PopupView::Build(kObjectName, popup::Tr("txt_energy_title", "More energy"), {900.f, 900.f}, true);
   auto* panel = view.root->AddComponent<BuyEnergyController>();
-  engine::ui::factory::MakeImage(view.panel, "EnergyIcon", DisplayItem::kIconAtlas, "icon_Energy", {0.5f, 0.5f},
-                                 {0.f, 200.f}, {220.f, 220.f});
+  engine::ui::factory::MakeImage(view.panel, "EnergyIcon", DisplayItem::kIconAtlas, "icon_Energy",
+                                 {0.5f, 0.5f}, {0.f, 200.f}, {220.f, 220.f});
   popup::Label(view.panel, "Amount", "+" + std::to_string(kEnergyForGems), 64.f, {0.f, 40.f}, {600.f, 90.f});
   auto* buy = popup::Button(view.panel, "BtnGem", "", "btn_green", {-200.f, -200.f}, {340.f, 130.f});
-  panel->txtGem = popup::Label(buy->gameObject(), "TxtGem", "", 52.f, {0.f, 0.f}, {320.f, 120.f},
-                               engine::Color::White());
+  panel->txtGem =
+      popup::Label(buy->gameObject(), "TxtGem", "", 52.f, {0.f, 0.f}, {320.f, 120.f}, engine::Color::White());
   popup::Bind<BuyEnergyController>(buy, panel, [](BuyEnergyController& p) { p.OnBtngemClick(); });
 
   auto* watch = popup::Button(view.panel, "WatchAdsBtn", popup::Tr("txt_watch", "+20 Video"), "btn_blue",
@@ -175,7 +177,8 @@ void BuyEnergyController::OnClickClose() {
 CashExchangeController* CashExchangeController::Spawn() {
   namespace ui = engine::ui::factory;
   using engine::art::kInterfaceAtlas;
-  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_exchange_title", "Exchange"), {900.f, 820.f}, true);
+  PopupView view =
+      PopupView::Build(kObjectName, popup::Tr("txt_exchange_title", "Exchange"), {900.f, 820.f}, true);
   auto* panel = view.root->AddComponent<CashExchangeController>();
   ui::MakeImage(view.panel, "GemIcon", DisplayItem::kIconAtlas, "icon_Gem", {0.5f, 0.5f}, {-220.f, 170.f},
                 {150.f, 150.f});
@@ -203,7 +206,8 @@ CashExchangeController* CashExchangeController::Spawn() {
 
   auto* convert = popup::Button(view.panel, "BtnConvert", popup::Tr("txt_exchange", "Exchange"), "btn_green",
                                 {0.f, -240.f}, {400.f, 130.f});
-  popup::Bind<CashExchangeController>(convert, panel, [](CashExchangeController& p) { p.OnBtnExchangeClick(); });
+  popup::Bind<CashExchangeController>(convert, panel,
+                                      [](CashExchangeController& p) { p.OnBtnExchangeClick(); });
   panel->BtnConvert = convert->gameObject();
   auto* gray = popup::Button(view.panel, "BtnConvertGray", popup::Tr("txt_exchange", "Exchange"), "btn_gray",
                              {0.f, -240.f}, {400.f, 130.f});

@@ -1,12 +1,13 @@
 #include "monetization/shop/Freebies.h"
 
-#include <chrono>
 #include <fmt/format.h>
 
-#include "core/services/ProgressionServices.h"
+#include <chrono>
+
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
 #include "core/util/ToolHelper.h"
@@ -72,7 +73,8 @@ void ItemFreebiesElement::Init(const ShopItemConfig& row, int currencyIn) {
   itemData = row;
   currency = currencyIn;
   if (auto* icon = gameObject()->FindChild("Icon")) {
-    if (auto* image = icon->GetComponent<engine::ui::Image>()) image->SetSprite(DisplayItem::kIconAtlas, "icon_" + row.ID);
+    if (auto* image = icon->GetComponent<engine::ui::Image>())
+      image->SetSprite(DisplayItem::kIconAtlas, "icon_" + row.ID);
   }
   if (boxLimit) boxLimit->SetActive(currency == Gem || currency == Ad);
   gameObject()->SetActive(true);
@@ -97,8 +99,9 @@ void ItemFreebiesElement::SetUpData() {
   };
   if (currency == Coin || currency == Gem) {
     interactable(purchaseBtns[currency], stock > 0);
-    if (auto* label = purchaseBtns[currency] ? purchaseBtns[currency]->GetComponentInChildren<engine::ui::Text>(true)
-                                             : nullptr) {
+    if (auto* label = purchaseBtns[currency]
+                          ? purchaseBtns[currency]->GetComponentInChildren<engine::ui::Text>(true)
+                          : nullptr) {
       label->text = std::to_string(std::max(CostOf(*itemData, currency == Coin ? "Coin" : "Gem"), 0));
     }
     return;
@@ -150,7 +153,8 @@ void ItemFreebiesElement::OnClickPurchaseBtn() {
     firebase->LogSpend("coin", cost, "coin_spend_item_buy");
   }
   ShowReward();
-  FirebaseServiceController::Analytics().LogEvent(gems ? "buy_item_gem" : "buy_item_coin", {{"source", itemData->ID}});
+  FirebaseServiceController::Analytics().LogEvent(gems ? "buy_item_gem" : "buy_item_coin",
+                                                  {{"source", itemData->ID}});
   Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(10, 1);  // a shop item bought
   if (auto* shop = ShopPanelController::Open()) shop->actionAfterClose = false;
   data->SaveData(false);

@@ -38,8 +38,12 @@ struct Place {
   Vec2 at;
   Vec2 size;
 };
-Place Slot(int index) { return {{-320.f + 320.f * (index % 3), 330.f - 390.f * (index / 3)}, {300.f, 360.f}}; }
-Place ItemSlot(int index) { return {{-320.f + 320.f * (index % 3), 440.f - 295.f * (index / 3)}, {300.f, 280.f}}; }
+Place Slot(int index) {
+  return {{-320.f + 320.f * (index % 3), 330.f - 390.f * (index / 3)}, {300.f, 360.f}};
+}
+Place ItemSlot(int index) {
+  return {{-320.f + 320.f * (index % 3), 440.f - 295.f * (index / 3)}, {300.f, 280.f}};
+}
 
 // The tile being built: buttons sit at its foot.
 Vec2 gTileSize{300.f, 360.f};
@@ -51,27 +55,31 @@ struct TileParts {
 };
 
 // A tile with an icon and a caption, built inactive so its components wake with their fields set.
-TileParts Tile(GameObject* parent, std::string name, Place place, const std::string& icon, const std::string& caption) {
-  auto* tile = ui::MakeImage(parent, std::move(name), kInterfaceAtlas, "panel_dark", {0.5f, 0.5f}, place.at, place.size);
+TileParts Tile(GameObject* parent, std::string name, Place place, const std::string& icon,
+               const std::string& caption) {
+  auto* tile = ui::MakeImage(parent, std::move(name), kInterfaceAtlas, "panel_dark", {0.5f, 0.5f}, place.at,
+                             place.size);
   tile->type = engine::ui::Image::Type::Sliced;
   gTileSize = place.size;
   const float h = place.size.y;
   TileParts parts;
   parts.tile = tile->gameObject();
   const float iconSize = std::min(170.f, h * 0.42f);
-  auto* image = ui::MakeImage(parts.tile, "Icon", DisplayItem::kIconAtlas, icon, {0.5f, 0.5f}, {0.f, h * 0.17f},
-                              {iconSize, iconSize});
+  auto* image = ui::MakeImage(parts.tile, "Icon", DisplayItem::kIconAtlas, icon, {0.5f, 0.5f},
+                              {0.f, h * 0.17f}, {iconSize, iconSize});
   image->raycastTarget = false;
   parts.icon = image->gameObject();
-  parts.caption =
-      popup::Label(parts.tile, "Caption", caption, h < 300.f ? 32.f : 40.f, {0.f, -h * 0.15f}, {280.f, 56.f}, kInk);
+  parts.caption = popup::Label(parts.tile, "Caption", caption, h < 300.f ? 32.f : 40.f, {0.f, -h * 0.15f},
+                               {280.f, 56.f}, kInk);
   parts.caption->bold = true;
   parts.tile->SetActive(false);
   return parts;
 }
 
-engine::ui::Button* TileButton(GameObject* tile, std::string name, std::string label, std::string_view sprite) {
-  return popup::Button(tile, std::move(name), std::move(label), sprite, {0.f, -gTileSize.y * 0.36f}, {250.f, 80.f});
+engine::ui::Button* TileButton(GameObject* tile, std::string name, std::string label,
+                               std::string_view sprite) {
+  return popup::Button(tile, std::move(name), std::move(label), sprite, {0.f, -gTileSize.y * 0.36f},
+                       {250.f, 80.f});
 }
 
 engine::ui::Text* ButtonText(engine::ui::Button* button) {
@@ -91,8 +99,8 @@ void StorePackTile(GameObject* parent, int index, const Pack& pack, const std::s
   tile->SetActive(true);
 }
 
-void FreeVideoTile(GameObject* parent, int index, const std::string& adsName, const std::string& itemId, int min,
-                   int max, const std::string& icon) {
+void FreeVideoTile(GameObject* parent, int index, const std::string& adsName, const std::string& itemId,
+                   int min, int max, const std::string& icon) {
   const auto parts = Tile(parent, "Free" + itemId, Slot(index), icon, "");
   auto* tile = parts.tile;
   auto* element = tile->AddComponent<GemCoinShopElement>();
@@ -108,14 +116,16 @@ void FreeVideoTile(GameObject* parent, int index, const std::string& adsName, co
   wait->interactable = false;
   element->waitBtn = wait->gameObject();
   element->countDownText = ButtonText(wait);
-  auto* quota = ui::MakeImage(tile, "Quota", kInterfaceAtlas, "bar_bg", {1.f, 1.f}, {-20.f, -20.f}, {90.f, 50.f});
+  auto* quota =
+      ui::MakeImage(tile, "Quota", kInterfaceAtlas, "bar_bg", {1.f, 1.f}, {-20.f, -20.f}, {90.f, 50.f});
   element->freeQuotaLeft =
       popup::Label(quota->gameObject(), "FreeQuotaLeft", "", 32.f, {0.f, 0.f}, {90.f, 50.f}, Color::White());
   tile->SetActive(true);
 }
 
 void CashPackTile(GameObject* parent, int index, int gems, int coins) {
-  const auto parts = Tile(parent, fmt::format("CashPack{}", gems), Slot(index), "icon_gold", fmt::format("x{}", coins));
+  const auto parts =
+      Tile(parent, fmt::format("CashPack{}", gems), Slot(index), "icon_gold", fmt::format("x{}", coins));
   auto* element = parts.tile->AddComponent<CashPackController>();
   element->cost = gems;
   element->reward = coins;
@@ -126,7 +136,9 @@ void CashPackTile(GameObject* parent, int index, int gems, int coins) {
 }
 
 void BoxTile(GameObject* parent, int index, const std::string& boxId) {
-  auto* tile = Tile(parent, "Box_" + boxId, ItemSlot(index), "icon_" + boxId, popup::Tr("name_" + boxId, "Chest")).tile;
+  auto* tile =
+      Tile(parent, "Box_" + boxId, ItemSlot(index), "icon_" + boxId, popup::Tr("name_" + boxId, "Chest"))
+          .tile;
   auto* element = tile->AddComponent<BoxesShopElement>();
   element->boxId = boxId;
   auto* buy = TileButton(tile, "BtnBuy", "", "btn_yellow");
@@ -148,15 +160,18 @@ GameObject* DailyTile(GameObject* parent, std::string name, int index, const std
   element->isAdsReward = take == Take::Video;
   element->countDownText = parts.caption;
   const char* label = take == Take::Free ? "Free" : take == Take::Video ? "Video" : "";
-  auto* claim = TileButton(tile, "ClaimBtn", take == Take::Coins ? std::to_string(coins) : popup::Tr(
-                                                 take == Take::Free ? "txt_free" : "txt_video", label),
-                           take == Take::Video ? "btn_blue" : "btn_green");
+  auto* claim =
+      TileButton(tile, "ClaimBtn",
+                 take == Take::Coins ? std::to_string(coins)
+                                     : popup::Tr(take == Take::Free ? "txt_free" : "txt_video", label),
+                 take == Take::Video ? "btn_blue" : "btn_green");
   if (take == Take::Free) {
     popup::Bind<DailyOfferElement>(claim, element, [](DailyOfferElement& e) { e.OnClickFreeBtn(); });
   } else if (take == Take::Video) {
     popup::Bind<DailyOfferElement>(claim, element, [](DailyOfferElement& e) { e.ClickWatchAd(); });
   } else {
-    popup::Bind<DailyOfferElement>(claim, element, [coins](DailyOfferElement& e) { e.OnClickCoinBtn(coins); });
+    popup::Bind<DailyOfferElement>(claim, element,
+                                   [coins](DailyOfferElement& e) { e.OnClickCoinBtn(coins); });
   }
   element->claimBtn = claim->gameObject();
   auto* done = TileButton(tile, "DisableBtn", popup::Tr("txt_taken", "Taken"), "btn_gray");
@@ -204,22 +219,27 @@ void BuildFreebies(GameObject* items) {
   holder->Stretch();
   holder->gameObject()->SetActive(false);
   auto* controller = holder->gameObject()->AddComponent<ItemFreebiesController>();
-  for (int slot = 0; slot < 6; ++slot) controller->itemElements[slot] = FreebieTile(holder->gameObject(), slot);
-  auto* gems = popup::Button(holder->gameObject(), "BtnRefresh", fmt::format("{} gems", ItemFreebiesController::kRefreshGems),
-                             "btn_green", {330.f, 615.f}, {250.f, 64.f});
-  popup::Bind<ItemFreebiesController>(gems, controller, [](ItemFreebiesController& c) { c.OnClickRefreshItemList(); });
-  auto* video = popup::Button(holder->gameObject(), "BtnRefreshVideo", "", "btn_blue", {60.f, 615.f}, {250.f, 64.f});
+  for (int slot = 0; slot < 6; ++slot)
+    controller->itemElements[slot] = FreebieTile(holder->gameObject(), slot);
+  auto* gems = popup::Button(holder->gameObject(), "BtnRefresh",
+                             fmt::format("{} gems", ItemFreebiesController::kRefreshGems), "btn_green",
+                             {330.f, 615.f}, {250.f, 64.f});
+  popup::Bind<ItemFreebiesController>(gems, controller,
+                                      [](ItemFreebiesController& c) { c.OnClickRefreshItemList(); });
+  auto* video =
+      popup::Button(holder->gameObject(), "BtnRefreshVideo", "", "btn_blue", {60.f, 615.f}, {250.f, 64.f});
   popup::Bind<ItemFreebiesController>(video, controller, [](ItemFreebiesController& c) { c.ClickWatchAd(); });
   controller->watchAdsBtn = video->gameObject();
   controller->getFreeText =
-      popup::Label(video->gameObject(), "GetFreeText", popup::Tr("txt_refresh", "Refresh"), 32.f, {}, {240.f, 60.f},
-                   Color::White())
+      popup::Label(video->gameObject(), "GetFreeText", popup::Tr("txt_refresh", "Refresh"), 32.f, {},
+                   {240.f, 60.f}, Color::White())
           ->gameObject();
-  auto* countdown = popup::Label(video->gameObject(), "AdsCountDownText", "", 32.f, {}, {240.f, 60.f}, Color::White());
+  auto* countdown =
+      popup::Label(video->gameObject(), "AdsCountDownText", "", 32.f, {}, {240.f, 60.f}, Color::White());
   controller->adsCountDownText = countdown->gameObject();
   controller->refreshtxtLeft = countdown;
-  controller->refreshQuotaLeft = popup::Label(holder->gameObject(), "RefreshQuotaLeft", "", 28.f, {180.f, 615.f},
-                                              {50.f, 50.f}, kInk);
+  controller->refreshQuotaLeft =
+      popup::Label(holder->gameObject(), "RefreshQuotaLeft", "", 28.f, {180.f, 615.f}, {50.f, 50.f}, kInk);
   holder->gameObject()->SetActive(true);
 }
 
@@ -235,16 +255,19 @@ void BuildTabs(ShopPanelController& shop, GameObject* panel) {
   for (int i = 0; i < 3; ++i) {
     const Vec2 at{-320.f + 320.f * i, 600.f};
     auto* tab = popup::Button(panel, fmt::format("Tab{}", i + 1), "", "btn_gray", at, {300.f, 100.f});
-    shop.tabOff[i] = ui::MakeImage(tab->gameObject(), "Off", kInterfaceAtlas, "btn_gray", {0.5f, 0.5f}, {}, {300.f, 100.f})
-                         ->gameObject();
-    shop.tabOn[i] = ui::MakeImage(tab->gameObject(), "On", kInterfaceAtlas, "btn_yellow", {0.5f, 0.5f}, {}, {300.f, 100.f})
+    shop.tabOff[i] =
+        ui::MakeImage(tab->gameObject(), "Off", kInterfaceAtlas, "btn_gray", {0.5f, 0.5f}, {}, {300.f, 100.f})
+            ->gameObject();
+    shop.tabOn[i] = ui::MakeImage(tab->gameObject(), "On", kInterfaceAtlas, "btn_yellow", {0.5f, 0.5f}, {},
+                                  {300.f, 100.f})
                         ->gameObject();
-    popup::Label(tab->gameObject(), "TabLabel", popup::Tr(keys[i], labels[i]), 44.f, {}, {280.f, 90.f}, Color::White())
+    popup::Label(tab->gameObject(), "TabLabel", popup::Tr(keys[i], labels[i]), 44.f, {}, {280.f, 90.f},
+                 Color::White())
         ->bold = true;
     popup::Bind<ShopPanelController>(tab, &shop, [i](ShopPanelController& s) { s.OnTabClick(i); });
   }
-  auto* badge = ui::MakeImage(panel, "PigNotification", kInterfaceAtlas, "dot_red", {0.5f, 0.5f}, {450.f, 640.f},
-                              {44.f, 44.f});
+  auto* badge = ui::MakeImage(panel, "PigNotification", kInterfaceAtlas, "dot_red", {0.5f, 0.5f},
+                              {450.f, 640.f}, {44.f, 44.f});
   shop.pigNotification.push_back(badge->gameObject());
 }
 
@@ -259,8 +282,8 @@ void BuildCounters(ShopPanelController& shop, GameObject* panel) {
     auto* back = ui::MakeImage(panel, std::string(counters[i].name) + "Counter", kInterfaceAtlas, "bar_bg",
                                {0.5f, 0.5f}, {counters[i].x, 730.f}, {280.f, 80.f});
     back->type = engine::ui::Image::Type::Sliced;
-    auto* icon = ui::MakeImage(back->gameObject(), "Icon", DisplayItem::kIconAtlas, counters[i].icon, {0.f, 0.5f},
-                               {-10.f, 0.f}, {90.f, 90.f});
+    auto* icon = ui::MakeImage(back->gameObject(), "Icon", DisplayItem::kIconAtlas, counters[i].icon,
+                               {0.f, 0.5f}, {-10.f, 0.f}, {90.f, 90.f});
     if (i == 2) shop.energyIcon = icon;
     texts[i] = popup::Label(back->gameObject(), std::string(counters[i].name) + "Text", "", 40.f, {25.f, 0.f},
                             {200.f, 70.f}, Color::White());
@@ -312,10 +335,13 @@ ShopPanelController* BuildShopPanel() {
     if (tier == 0) {
       DailyTile(group, "VideoSkip", 2, "Ad_Daily_Skip", "209_4_2", Take::Video);
     } else if (tier == 1) {
-      shop->DailySupplies1_21 = DailyTile(group, "DailySupplies1_21", 2, "Ad_EnergyChest", "201_7_2", Take::Video);
-      shop->DailySupplies1_22 = DailyTile(group, "DailySupplies1_22", 2, "Ad_EnergyChest_1", "201_7_3", Take::Video);
+      shop->DailySupplies1_21 =
+          DailyTile(group, "DailySupplies1_21", 2, "Ad_EnergyChest", "201_7_2", Take::Video);
+      shop->DailySupplies1_22 =
+          DailyTile(group, "DailySupplies1_22", 2, "Ad_EnergyChest_1", "201_7_3", Take::Video);
     } else {
-      shop->DailySupplies2_21 = DailyTile(group, "DailySupplies2_21", 2, "Ad_EnergyChest", "201_7_2", Take::Video);
+      shop->DailySupplies2_21 =
+          DailyTile(group, "DailySupplies2_21", 2, "Ad_EnergyChest", "201_7_2", Take::Video);
       shop->DailySupplies2_22 =
           DailyTile(group, "DailySupplies2_22", 2, "Ad_EnergyChest_2_22", "201_7_3", Take::Video);
       shop->DailySupplies2_23 =
@@ -333,7 +359,8 @@ ShopPanelController* BuildShopPanel() {
 }
 
 void FollowUpAfterEmptyVisit() {
-  if (auto* energy = engine::SceneManager::FindObjectOfType<BuyEnergyController>(); energy && !energy->IsClosing()) {
+  if (auto* energy = engine::SceneManager::FindObjectOfType<BuyEnergyController>();
+      energy && !energy->IsClosing()) {
     energy->SetActionAfterClose(true);
   }
 }

@@ -1,13 +1,14 @@
 #include "monetization/shop/ShopElements.h"
 
-#include <chrono>
-#include <cmath>
 #include <fmt/format.h>
 
-#include "core/services/ProgressionServices.h"
+#include <chrono>
+#include <cmath>
+
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/rewards/RewardGrantHelper.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "core/util/ToolHelper.h"
 #include "monetization/AdsController.h"
@@ -267,7 +268,8 @@ void DailyOfferElement::ClickWatchAd() {
 
 void DailyOfferElement::OnBtnGemClick() {
   auto* data = DataController::Instance();
-  if (!data || !data->gameData || data->Gem() < kGemPrice || !IsOfferActive(adsName) || hasClaimReward) return;
+  if (!data || !data->gameData || data->Gem() < kGemPrice || !IsOfferActive(adsName) || hasClaimReward)
+    return;
   data->SetGem(data->Gem() - kGemPrice);
   // Paid with gems: a gem spend, not an ad view.
   FirebaseServiceController::Instance()->LogSpend("gem", kGemPrice, "gem_spend_dailyOffer");

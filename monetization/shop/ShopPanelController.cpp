@@ -1,13 +1,14 @@
 #include "monetization/shop/ShopPanelController.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "core/energy/EnergyService.h"
 #include "core/messaging/MessageManager.h"
+#include "core/services/LiveEventService.h"
 #include "core/store/DataController.h"
 #include "core/util/ToolHelper.h"
-#include "core/services/LiveEventService.h"
 #include "monetization/AdsController.h"
 #include "monetization/shop/ShopContent.h"
 #include "monetization/shop/ShopElements.h"
@@ -108,7 +109,8 @@ void ShopPanelController::UpdateTextResource() {
   if (coinText) coinText->text = std::to_string(data->Gold());
   const auto status = EnergyService::Status(*data, EnergyService::Now());
   if (energyText) energyText->text = EnergyService::CounterText(status);
-  if (energyIcon) energyIcon->SetSprite(DisplayItem::kIconAtlas, status.unlimited ? "icon_UnlimitedEnergy" : "icon_Energy");
+  if (energyIcon)
+    energyIcon->SetSprite(DisplayItem::kIconAtlas, status.unlimited ? "icon_UnlimitedEnergy" : "icon_Energy");
 }
 
 void ShopPanelController::Update() {
@@ -124,8 +126,10 @@ void ShopPanelController::SetupGoldPassPack() {
   if (!goGoldPassPack) return;
   auto* data = DataController::Existing();
   if (data && data->showPackForIOSReview.isShow) goGoldPassPack->SetActive(true);
-  if (data && data->IsDoneTutorial("ShowEventPass") && Service<LiveEventService>::Get().CanDisPlayPackAfterOpen()) {
-    goGoldPassPack->SetActive(engine::PreferenceStore::Current().GetInt(LiveEventService::kBuyPackKey, 0) == 0);
+  if (data && data->IsDoneTutorial("ShowEventPass") &&
+      Service<LiveEventService>::Get().CanDisPlayPackAfterOpen()) {
+    goGoldPassPack->SetActive(engine::PreferenceStore::Current().GetInt(LiveEventService::kBuyPackKey, 0) ==
+                              0);
   }
 }
 
@@ -178,8 +182,8 @@ void ShopPanelController::OnClickClose() {
   }
   const bool boughtNothing = [&] {
     auto* data = DataController::Existing();
-    return data && data->gameData && data->Gem() == currentGem && data->CountItemInQueue() == currentItemInQueue &&
-           !data->inventoryShow;
+    return data && data->gameData && data->Gem() == currentGem &&
+           data->CountItemInQueue() == currentItemInQueue && !data->inventoryShow;
   }();
   const bool byMiniMerge = isShowByMiniMerge;
   Close(0.25f);

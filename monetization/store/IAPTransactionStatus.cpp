@@ -1,8 +1,8 @@
 #include "monetization/store/IAPTransactionStatus.h"
 
 #include "platform/GameObject.h"
-#include "platform/art/DrawnArt.h"
 #include "platform/Time.h"
+#include "platform/art/DrawnArt.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiFactory.h"
 
@@ -30,9 +30,10 @@ IAPTransactionStatus* IAPTransactionStatus::Build() {
   auto* dim = ui::MakeFill(canvas, "Panel", engine::Color{0.f, 0.f, 0.f, 0.6f});
   dim->gameObject()->AddComponent<OverlayPress>();
   status->panel = dim->gameObject();
-  ui::MakeImage(status->panel, "Box", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 520.f});
-  status->transactionStatus = ui::MakeText(status->panel, "TransactionStatus", "Processing", 64.f, {0.5f, 0.5f},
-                                           {0.f, 120.f}, {800.f, 110.f});
+  ui::MakeImage(status->panel, "Box", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {0.f, 0.f},
+                {860.f, 520.f});
+  status->transactionStatus = ui::MakeText(status->panel, "TransactionStatus", "Processing", 64.f,
+                                           {0.5f, 0.5f}, {0.f, 120.f}, {800.f, 110.f});
   status->buyStatus =
       ui::MakeText(status->panel, "BuyStatus", "", 36.f, {0.5f, 0.5f}, {0.f, -70.f}, {780.f, 260.f});
   status->panel->SetActive(false);

@@ -32,7 +32,8 @@ class IAPTransactionStatus final : public engine::PersistentSingleton<IAPTransac
   static IAPTransactionStatus* Build();
 
   static void OpenTransactionOverlay();
-  static void ShowStatus(bool isSuccess, const PurchasedProduct* product, const std::string& failureDescription);
+  static void ShowStatus(bool isSuccess, const PurchasedProduct* product,
+                         const std::string& failureDescription);
 
   void OnPress();
 

@@ -40,10 +40,10 @@ void PackController::OnEnable() {
     completeListener_ = button->onPurchaseComplete.AddListener([self](const PurchasedProduct& product) {
       if (auto* c = self.Get()) c->OnCompletePurchase(product);
     });
-    failListener_ = button->onPurchaseFailed.AddListener([self](const PurchasedProduct& product,
-                                                                const std::string& reason) {
-      if (auto* c = self.Get()) c->OnPurchaseFailed(product, reason);
-    });
+    failListener_ = button->onPurchaseFailed.AddListener(
+        [self](const PurchasedProduct& product, const std::string& reason) {
+          if (auto* c = self.Get()) c->OnPurchaseFailed(product, reason);
+        });
   }
   if (auto* bus = MessageManager::Instance()) bus->AddSubcriber(WexelMessageType::OnBuyIAP, this);
 }
@@ -62,7 +62,8 @@ void PackController::Handle(const Message& message) {
 
 void PackController::SetUpIconNoAds() {
   if (!iconNoads) return;
-  iconNoads->SetActive(engine::PreferenceStore::Current().GetFloat(PurchaseGrant::kTotalSpentKey, 0.f) == 0.f);
+  iconNoads->SetActive(engine::PreferenceStore::Current().GetFloat(PurchaseGrant::kTotalSpentKey, 0.f) ==
+                       0.f);
 }
 
 void PackController::OnClickPurchase() { IAPTransactionStatus::OpenTransactionOverlay(); }
@@ -74,7 +75,8 @@ void PackController::OnCompletePurchase(const PurchasedProduct& product) {
                                      product.transactionId, PurchaseToken(product), packWhere);
 }
 
-void PackController::OnPurchaseFailed(const PurchasedProduct& product, const std::string& failureDescription) {
+void PackController::OnPurchaseFailed(const PurchasedProduct& product,
+                                      const std::string& failureDescription) {
   engine::Log::Info("Purchase failed: {}", failureDescription);
   IAPTransactionStatus::ShowStatus(false, &product, failureDescription);
 }

@@ -40,7 +40,8 @@ RewardGrantOptions OptionsFor(PurchaseGrant::Form form) {
                      {"miniTicket", "miniTicket_earn_iap"},
                      {"keyEndless", "keyEndless_earn_iap"},
                      {"uprgadeEnergy", "uprgadeEnergy_earn_iap"}};
-  options.ValueItemEarnLog = {{"coin", "coin_earn_iap"}, {"gem", "gem_earn_iap"}, {"energy", "energy_earn_iap"}};
+  options.ValueItemEarnLog = {
+      {"coin", "coin_earn_iap"}, {"gem", "gem_earn_iap"}, {"energy", "energy_earn_iap"}};
   options.ValueEnergyAnnounces = true;
   options.Save = RewardGrantOptions::SaveMode::None;
   options.SaveAfterUnlimitedEnergy = false;
@@ -76,7 +77,6 @@ std::string Joined(const std::vector<std::string>& ids) {
   return text;
 }
 
-
 std::vector<PurchaseGrant::OwnershipRecorder>& Recorders() {
   static std::vector<PurchaseGrant::OwnershipRecorder> recorders;
   return recorders;
@@ -88,7 +88,9 @@ bool Contains(const std::vector<std::string>& list, const std::string& id) {
 
 }  // namespace
 
-void PurchaseGrant::AddOwnershipRecorder(OwnershipRecorder recorder) { Recorders().push_back(std::move(recorder)); }
+void PurchaseGrant::AddOwnershipRecorder(OwnershipRecorder recorder) {
+  Recorders().push_back(std::move(recorder));
+}
 
 bool PurchaseGrant::EntriesValid(const Pack& pack, std::string* bad) {
   auto* data = DataController::Instance();
@@ -119,7 +121,8 @@ const PurchaseGrant::ProgressProduct* PurchaseGrant::FindProgressProduct(const s
 }
 
 std::optional<Pack> PurchaseGrant::PackFor(const std::string& productId) {
-  if (const auto* progress = FindProgressProduct(productId); progress && progress->pack) return progress->pack();
+  if (const auto* progress = FindProgressProduct(productId); progress && progress->pack)
+    return progress->pack();
   return IAPPackHelper::GetPack(productId);
 }
 
@@ -137,8 +140,9 @@ PurchaseGrant::Outcome PurchaseGrant::Grant(const PurchasedProduct& product, con
   }
   std::string bad;
   if (!EntriesValid(pack, &bad)) {
-    engine::Log::Error("purchase {} ({}) refused: pack entry '{}' is not a reward key or a known item with a whole amount",
-                       product.productId, product.transactionId, bad);
+    engine::Log::Error(
+        "purchase {} ({}) refused: pack entry '{}' is not a reward key or a known item with a whole amount",
+        product.productId, product.transactionId, bad);
     return Outcome::Refused;
   }
 
@@ -171,7 +175,8 @@ PurchaseGrant::Outcome PurchaseGrant::Grant(const PurchasedProduct& product, con
 bool PurchaseGrant::IsSettled(const std::string& transactionId) {
   auto* data = DataController::Instance();
   if (!data || !data->gameData) return false;
-  return Contains(data->gameData->StoreTransactions, transactionId) && Contains(MarkedTransactions(), transactionId);
+  return Contains(data->gameData->StoreTransactions, transactionId) &&
+         Contains(MarkedTransactions(), transactionId);
 }
 
 void PurchaseGrant::Forget(const std::string& transactionId) {
@@ -179,7 +184,8 @@ void PurchaseGrant::Forget(const std::string& transactionId) {
     std::erase(data->gameData->StoreTransactions, transactionId);
   }
   auto marked = MarkedTransactions();
-  if (std::erase(marked, transactionId) > 0) engine::PreferenceStore::Current().SetString(kMarkedKey, Joined(marked));
+  if (std::erase(marked, transactionId) > 0)
+    engine::PreferenceStore::Current().SetString(kMarkedKey, Joined(marked));
 }
 
 void PurchaseGrant::KeepOnly(const std::vector<std::string>& pendingTransactionIds) {

@@ -42,7 +42,6 @@ class PurchaseGrant {
   using OwnershipRecorder = std::function<void(const std::string& productId)>;
   static void AddOwnershipRecorder(OwnershipRecorder recorder);
 
-
   // `settle` (may be empty) runs after the grant's save, and again when a
   // purchase granted before a stop comes back, before the marks are written:
   // it must be safe to run twice.

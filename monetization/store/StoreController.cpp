@@ -19,7 +19,8 @@ namespace {
 std::string TitleOf(const Pack& pack) {
   std::string title = pack.PackName.rfind("name_", 0) == 0 ? pack.PackName.substr(5) : pack.PackName;
   if (title.empty()) title = pack.PackID;
-  if (!title.empty() && title[0] >= 'a' && title[0] <= 'z') title[0] = static_cast<char>(title[0] - 'a' + 'A');
+  if (!title.empty() && title[0] >= 'a' && title[0] <= 'z')
+    title[0] = static_cast<char>(title[0] - 'a' + 'A');
   return title;
 }
 
@@ -30,8 +31,9 @@ void StoreController::OnInstanceAwake() {
   const std::string policyText = settings.GetString(kPolicySetting);
   auto policy = engine::store::ParsePolicy(policyText);
   if (!policy) {
-    engine::Log::Error("setting {} = \"{}\" is not ask, approve, cancel, fail or pending; the test store asks",
-                       kPolicySetting, policyText);
+    engine::Log::Error(
+        "setting {} = \"{}\" is not ask, approve, cancel, fail or pending; the test store asks",
+        kPolicySetting, policyText);
     policy = engine::store::Policy::Ask;
   }
   store_ = std::make_unique<engine::store::TestStore>(
@@ -81,7 +83,8 @@ std::vector<WexelIAPButton*> StoreController::ButtonsFor(const std::string& prod
   if (auto* first = initiator_.Get(); first && first->productId == productId) found.push_back(first);
   for (const auto& ref : buttons_) {
     auto* button = ref.Get();
-    if (button && button->productId == productId && std::find(found.begin(), found.end(), button) == found.end()) {
+    if (button && button->productId == productId &&
+        std::find(found.begin(), found.end(), button) == found.end()) {
       found.push_back(button);
     }
   }

@@ -18,7 +18,8 @@ class WexelIAPButton;
 // completed purchase to the button that asked for it (or to any button of the
 // product, else to the purchase processor for purchases with no button
 // present), and lets the store forget a purchase only once its grant is saved.
-class StoreController final : public engine::PersistentSingleton<StoreController>, public engine::store::StoreEvents {
+class StoreController final : public engine::PersistentSingleton<StoreController>,
+                              public engine::store::StoreEvents {
  public:
   static constexpr const char* kPolicySetting = "store.test_policy";
   static constexpr const char* kDelaySetting = "store.test_delay";

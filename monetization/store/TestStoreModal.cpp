@@ -18,8 +18,8 @@ TestStoreModal* TestStoreModal::Open(const engine::store::Product& product) {
   ui::MakeFill(canvas, "Dim", engine::Color{0.f, 0.f, 0.f, 0.7f});
   auto* box = ui::MakeImage(canvas, "Box", kInterfaceAtlas, "panel", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 860.f})
                   ->gameObject();
-  ui::MakeText(box, "Heading", "TEST STORE — no money is charged", 46.f, {0.5f, 1.f}, {0.f, -90.f}, {820.f, 90.f},
-               engine::Color{0.75f, 0.1f, 0.1f, 1.f});
+  ui::MakeText(box, "Heading", "TEST STORE — no money is charged", 46.f, {0.5f, 1.f}, {0.f, -90.f},
+               {820.f, 90.f}, engine::Color{0.75f, 0.1f, 0.1f, 1.f});
   ui::MakeText(box, "Product", product.title, 56.f, {0.5f, 1.f}, {0.f, -220.f}, {820.f, 90.f});
   ui::MakeText(box, "Price", product.LocalizedPriceString(), 50.f, {0.5f, 1.f}, {0.f, -320.f}, {820.f, 80.f});
   struct Choice {

@@ -28,9 +28,8 @@ void WexelIAPButton::Awake() {
         if (auto* b = self.Get()) b->PurchaseProduct();
       });
     }
-    onPurchaseComplete.AddListener([](const PurchasedProduct& product) {
-      IAPTransactionStatus::ShowStatus(true, &product, "");
-    });
+    onPurchaseComplete.AddListener(
+        [](const PurchasedProduct& product) { IAPTransactionStatus::ShowStatus(true, &product, ""); });
     onPurchaseFailed.AddListener([](const PurchasedProduct& product, const std::string& reason) {
       IAPTransactionStatus::ShowStatus(false, &product, reason);
     });
@@ -38,8 +37,8 @@ void WexelIAPButton::Awake() {
     if (productId.empty()) {
       engine::Log::Error("store button {} has no product id", gameObject()->name());
     } else if (store && store->IsInitialized() && !store->GetProduct(productId)) {
-      engine::Log::Warning("store button {}: product {} is not in the store's catalogue", gameObject()->name(),
-                           productId);
+      engine::Log::Warning("store button {}: product {} is not in the store's catalogue",
+                           gameObject()->name(), productId);
     }
   } else if (button) {
     button->onClick.AddListener([self] {

@@ -60,7 +60,8 @@ void DrawSpritesAhead(std::string_view atlasName, const std::vector<std::string>
 
 int SpritesWaitingToBeDrawn() {
   const State& s = TheState();
-  return Application::Exists() && s.run == Application::Current().RunId() ? static_cast<int>(s.queue.size()) : 0;
+  return Application::Exists() && s.run == Application::Current().RunId() ? static_cast<int>(s.queue.size())
+                                                                          : 0;
 }
 
 }  // namespace engine::art

@@ -161,7 +161,8 @@ PixelImage Wheel() {
   for (int w = 0; w < 8; ++w) {
     std::vector<Vec2> points{c};
     for (int k = 0; k <= 6; ++k) {
-      const float a = (90.f - 22.5f - 45.f * static_cast<float>(w) + 7.5f * static_cast<float>(k)) * 3.14159265f / 180.f;
+      const float a =
+          (90.f - 22.5f - 45.f * static_cast<float>(w) + 7.5f * static_cast<float>(k)) * 3.14159265f / 180.f;
       points.push_back({c.x + 112.f * std::cos(a), c.y + 112.f * std::sin(a)});
     }
     const Color face = w % 2 ? Hsv(0.12f, 0.35f, 1.f) : Hsv(0.02f, 0.55f, 0.95f);
@@ -241,12 +242,11 @@ std::string BackdropTileName(int column, int row) {
 
 std::vector<std::string> InterfaceSpriteNames() {
   std::vector<std::string> names{
-      "btn_green",    "btn_blue",     "btn_red",       "btn_yellow",    "btn_gray",    "panel",
-      "panel_dark",   "top_bar",      "bar_bg",        "bar_fill",      "cell",        "cell_alt",
-      "frame_select", "bubble",       "cobweb",        "carton",        "chest",       "toggle_on",
-      "toggle_off",   "checkmark",    "slider_handle", "hand",          "arrow",       "spark",
-      "title_emblem", "title_ribbon", "curtain",       "loading_track", "loading_fill",
-      "spin_wheel"};
+      "btn_green",    "btn_blue",     "btn_red",       "btn_yellow",    "btn_gray",     "panel",
+      "panel_dark",   "top_bar",      "bar_bg",        "bar_fill",      "cell",         "cell_alt",
+      "frame_select", "bubble",       "cobweb",        "carton",        "chest",        "toggle_on",
+      "toggle_off",   "checkmark",    "slider_handle", "hand",          "arrow",        "spark",
+      "title_emblem", "title_ribbon", "curtain",       "loading_track", "loading_fill", "spin_wheel"};
   for (int row = 0; row < kBackdropRows; ++row)
     for (int col = 0; col < kBackdropColumns; ++col) names.push_back(BackdropTileName(col, row));
   return names;

@@ -88,7 +88,8 @@ render::PixelImage DrawTitleBackdrop() {
   constexpr int w = 540, h = 960;
   render::PixelImage img(w, h);
   const Color top = Hsv(0.11f, 0.45f, 1.f), bottom = Hsv(0.06f, 0.6f, 0.95f);
-  const Color ray{1.f, 1.f, 0.9f, 1.f}, edgeTop = Hsv(0.07f, 0.6f, 0.62f), edgeBottom = Hsv(0.06f, 0.65f, 0.45f);
+  const Color ray{1.f, 1.f, 0.9f, 1.f}, edgeTop = Hsv(0.07f, 0.6f, 0.62f),
+                                        edgeBottom = Hsv(0.06f, 0.65f, 0.45f);
   const Color cloth{1.f, 0.97f, 0.93f, 1.f}, check = Hsv(0.99f, 0.7f, 0.85f);
   const Vec2 sun{w / 2.f, h * 0.33f};
   const int clothTop = static_cast<int>(h * 0.8f), edge = clothTop - 26;

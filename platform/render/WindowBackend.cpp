@@ -77,8 +77,7 @@ class WindowBackend final : public Backend {
     const RenderList& list = runtime_.renderList();
     const std::uint64_t atlases = AtlasVersions();
     const bool changed = mustRedraw_ || atlases != shownAtlases_ || !(list == shown_) ||
-                         !(box_ == shownBox_) ||
-                         !(runtime_.clearColor == shownClear_);
+                         !(box_ == shownBox_) || !(runtime_.clearColor == shownClear_);
     if (!changed) {
       const double left = pacer_.SecondsLeft(FrameRate());
       if (left > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000.0));
@@ -126,7 +125,8 @@ class WindowBackend final : public Backend {
   static std::uint64_t AtlasVersions() {
     std::uint64_t sum = 0;
     for (int i = 0; i < Sprites::AtlasCount(); ++i) {
-      if (const SpriteAtlas* atlas = Sprites::AtlasById(i)) sum += static_cast<std::uint64_t>(atlas->version()) + 1;
+      if (const SpriteAtlas* atlas = Sprites::AtlasById(i))
+        sum += static_cast<std::uint64_t>(atlas->version()) + 1;
     }
     return sum;
   }
@@ -163,9 +163,7 @@ class WindowBackend final : public Backend {
   }
 
   // Window points to screen pixels (y up), relative to the letterboxed interface.
-  Vec2 FromWindow(float x, float y) const {
-    return ToInterface(box_, {x * pixelScale_, y * pixelScale_});
-  }
+  Vec2 FromWindow(float x, float y) const { return ToInterface(box_, {x * pixelScale_, y * pixelScale_}); }
 
   int FingerId(SDL_FingerID finger) {
     auto it = fingers_.find(finger);

@@ -49,7 +49,8 @@ double ParseSeconds(const std::string& text) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used != text.size() || !std::isfinite(value)) throw CommandError("expected a number of seconds, got '" + text + "'");
+  if (used != text.size() || !std::isfinite(value))
+    throw CommandError("expected a number of seconds, got '" + text + "'");
   return value;
 }
 
@@ -157,9 +158,15 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
 
 ScriptDriver::ScriptDriver(ScriptEnvironment& env, std::ostream& out) : env_(env), out_(out) {}
 
-void ScriptDriver::RegisterCommand(std::string name, Handler handler) { Reg().commands[std::move(name)] = std::move(handler); }
-void ScriptDriver::RegisterDescriber(Describer describer) { Reg().describers.push_back(std::move(describer)); }
-void ScriptDriver::RegisterWatch(std::string name, Watch watch) { Reg().watches[std::move(name)] = std::move(watch); }
+void ScriptDriver::RegisterCommand(std::string name, Handler handler) {
+  Reg().commands[std::move(name)] = std::move(handler);
+}
+void ScriptDriver::RegisterDescriber(Describer describer) {
+  Reg().describers.push_back(std::move(describer));
+}
+void ScriptDriver::RegisterWatch(std::string name, Watch watch) {
+  Reg().watches[std::move(name)] = std::move(watch);
+}
 void ScriptDriver::ClearRegistrations() { Reg() = Registry{}; }
 
 void ScriptDriver::Print(const nlohmann::json& object) {
@@ -360,7 +367,8 @@ bool ScriptDriver::Execute(const std::string& rawLine) {
     } else if (command == "scenes") {
       Expect(args, 0, "scenes");
       nlohmann::json names = nlohmann::json::array();
-      for (int i = 0; i < SceneManager::sceneCount(); ++i) names.push_back(SceneManager::GetSceneAt(i)->name());
+      for (int i = 0; i < SceneManager::sceneCount(); ++i)
+        names.push_back(SceneManager::GetSceneAt(i)->name());
       Scene* active = SceneManager::GetActiveScene();
       Print({{"scenes", names}, {"active", active ? active->name() : ""}});
     } else if (command == "prefs") {

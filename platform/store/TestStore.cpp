@@ -11,7 +11,8 @@
 namespace engine::store {
 
 std::string Product::LocalizedPriceString() const {
-  return isoCurrencyCode == "USD" ? fmt::format("${:.2f}", price) : fmt::format("{:.2f} {}", price, isoCurrencyCode);
+  return isoCurrencyCode == "USD" ? fmt::format("${:.2f}", price)
+                                  : fmt::format("{:.2f} {}", price, isoCurrencyCode);
 }
 
 std::optional<Policy> ParsePolicy(std::string_view text) {
@@ -71,7 +72,8 @@ void TestStore::InitiatePurchase(const std::string& productId) {
     return;
   }
   if (!awaiting_.empty()) {
-    Log::Warning("test store: a purchase of {} is still waiting for an answer; {} refused", awaiting_, productId);
+    Log::Warning("test store: a purchase of {} is still waiting for an answer; {} refused", awaiting_,
+                 productId);
     if (events_) events_->OnPurchaseFailed(productId, "ExistingPurchasePending");
     return;
   }
@@ -166,7 +168,8 @@ void TestStore::Update(double unscaledDeltaSeconds) {
 bool TestStore::ValidateReceipt(const Transaction& transaction) {
   const auto receipt = nlohmann::json::parse(transaction.receipt, nullptr, false);
   if (!receipt.is_object()) return false;
-  return receipt.value("Store", "") == kStoreName && receipt.value("TransactionID", "") == transaction.transactionId &&
+  return receipt.value("Store", "") == kStoreName &&
+         receipt.value("TransactionID", "") == transaction.transactionId &&
          receipt.value("ProductID", "") == transaction.productId && receipt.value("Validated", false) == true;
 }
 

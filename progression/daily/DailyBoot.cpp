@@ -1,16 +1,16 @@
 #include "progression/daily/DailyBoot.h"
 
-#include "core/startup/GameSceneParts.h"
 #include "core/services/ProgressionServices.h"
+#include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
 #include "platform/Scene.h"
+#include "platform/ui/UiFactory.h"
 #include "progression/NewTaskUIController.h"
 #include "progression/daily/DailyMissionPanelController.h"
 #include "progression/daily/DailyMissionsController.h"
-#include "progression/daily/IngameLuckyGift.h"
-#include "platform/ui/UiFactory.h"
 #include "progression/daily/DailyTasksManager.h"
+#include "progression/daily/IngameLuckyGift.h"
 
 namespace mk {
 
@@ -22,7 +22,9 @@ class DailyOrders final : public DailyOrdersService {
     DailyTasksManager::Instance()->PrepareGameData();
     DailyMissionsController::Instance()->LoadData();
   }
-  void SetUpListItemTaskRequiredType() override { DailyTasksManager::Instance()->SetUpListItemTaskRequiredType(); }
+  void SetUpListItemTaskRequiredType() override {
+    DailyTasksManager::Instance()->SetUpListItemTaskRequiredType();
+  }
   void ResetNewDayData() override { DailyTasksManager::Instance()->ResetNewDayData(); }
   void CheckDailyTaskTimeOut() override { DailyTasksManager::Instance()->CheckDailyTaskTimeOut(); }
   void ResetDailyTask() override { DailyTasksManager::Instance()->ResetDailyTask(); }
@@ -62,7 +64,8 @@ void RegisterDaily() {
   DailyMissionsController::Instance();
   RegisterDailyServices();
   orders->onOrdersChanged = [] {
-    if (auto* row = engine::SceneManager::FindObjectOfType<NewTaskUIController>()) row->ResetCurrentDailyTasks();
+    if (auto* row = engine::SceneManager::FindObjectOfType<NewTaskUIController>())
+      row->ResetCurrentDailyTasks();
   };
   GlobalTimer::SetDailyReset([orders] {
     auto* data = DataController::Existing();

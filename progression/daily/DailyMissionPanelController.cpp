@@ -1,8 +1,8 @@
 #include "progression/daily/DailyMissionPanelController.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "core/audio/AudioController.h"
 #include "core/config/FirebaseServiceController.h"
@@ -72,7 +72,8 @@ void DailyMissionUIItem::SetUpData() {
   }
   txtReward->text = reward;
   txtName->text = MissionName(*data);
-  txtCount->text = (claimed ? std::to_string(data->Count) : std::to_string(p)) + "/" + std::to_string(data->Count);
+  txtCount->text =
+      (claimed ? std::to_string(data->Count) : std::to_string(p)) + "/" + std::to_string(data->Count);
   imgIcon->color = claimed ? engine::Color{0.55f, 0.55f, 0.55f, 1.f} : engine::Color::White();
 }
 
@@ -113,9 +114,11 @@ void DailyMissionUIItem::OnBtnFindClick() {
 // --- DailyMissionPanelController ------------------------------------------------
 
 DailyMissionPanelController* DailyMissionPanelController::Spawn() {
-  PopupView view = PopupView::Build(kObjectName, popup::Tr("txt_daily_missions", "Daily Missions"), {980.f, 1600.f}, true);
+  PopupView view =
+      PopupView::Build(kObjectName, popup::Tr("txt_daily_missions", "Daily Missions"), {980.f, 1600.f}, true);
   auto* panel = view.root->AddComponent<DailyMissionPanelController>();
-  popup::Bind<DailyMissionPanelController>(view.close, panel, [](DailyMissionPanelController& p) { p.OnClickClose(); });
+  popup::Bind<DailyMissionPanelController>(view.close, panel,
+                                           [](DailyMissionPanelController& p) { p.OnClickClose(); });
   panel->txtTimeCOuntDown = popup::Label(view.panel, "TimeCountDown", "", 40.f, {0.f, 610.f}, {600.f, 60.f});
   ui::MakeImage(view.panel, "BarBack", engine::art::kInterfaceAtlas, "bar_bg", {0.5f, 0.5f}, {0.f, 400.f},
                 {820.f, 36.f})
@@ -130,12 +133,13 @@ DailyMissionPanelController* DailyMissionPanelController::Spawn() {
                                 "icon_" + DailyMissionsController::ChestReward(k), {0.5f, 0.5f}, {x, 500.f},
                                 {110.f, 110.f})
                       ->gameObject();
-    auto* tick = ui::MakeImage(chest, "Tick", engine::art::kInterfaceAtlas, "checkmark", {1.f, 0.f}, {0.f, 0.f},
-                               {44.f, 44.f})
+    auto* tick = ui::MakeImage(chest, "Tick", engine::art::kInterfaceAtlas, "checkmark", {1.f, 0.f},
+                               {0.f, 0.f}, {44.f, 44.f})
                      ->gameObject();
     auto* claim = popup::Button(view.panel, "BtnChest" + std::to_string(k), popup::Tr("txt_claim", "Claim"),
                                 "btn_green", {x, 500.f}, {150.f, 80.f});
-    popup::Bind<DailyMissionPanelController>(claim, panel, [k](DailyMissionPanelController& p) { p.OnMilestoneRewardClick(k); });
+    popup::Bind<DailyMissionPanelController>(
+        claim, panel, [k](DailyMissionPanelController& p) { p.OnMilestoneRewardClick(k); });
     panel->List1.push_back(chest);
     panel->ListTick.push_back(tick);
     panel->ListCanClaim.push_back(claim->gameObject());
@@ -147,7 +151,8 @@ DailyMissionPanelController* DailyMissionPanelController::Spawn() {
     auto* row = go->AddComponent<DailyMissionUIItem>();
     row->ID = data.ID;
     row->panel = panel;
-    ui::MakeImage(go, "Back", engine::art::kInterfaceAtlas, "cell", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, kRowHeight - 8.f})
+    ui::MakeImage(go, "Back", engine::art::kInterfaceAtlas, "cell", {0.5f, 0.5f}, {0.f, 0.f},
+                  {900.f, kRowHeight - 8.f})
         ->type = engine::ui::Image::Type::Sliced;
     row->goInfo = engine::ui::RectTransform::Create("Info", go)->gameObject();
     row->txtName = popup::Label(row->goInfo, "Name", "", 32.f, {-170.f, 14.f}, {520.f, 44.f});
@@ -155,12 +160,15 @@ DailyMissionPanelController* DailyMissionPanelController::Spawn() {
     row->imgIcon = ui::MakeImage(go, "Icon", engine::art::kItemAtlas, "icon_gold", {0.5f, 0.5f}, {150.f, 0.f},
                                  {60.f, 60.f});
     row->txtReward = popup::Label(go, "Reward", "", 30.f, {215.f, 0.f}, {90.f, 44.f});
-    row->goClaimed = popup::Label(go, "Claimed", popup::Tr("txt_claimed", "Done!"), 34.f, {-170.f, 0.f}, {520.f, 60.f})
-                         ->gameObject();
-    auto* claim = popup::Button(go, "BtnClaim", popup::Tr("txt_claim", "Claim"), "btn_green", {350.f, 0.f}, {160.f, 76.f});
+    row->goClaimed =
+        popup::Label(go, "Claimed", popup::Tr("txt_claimed", "Done!"), 34.f, {-170.f, 0.f}, {520.f, 60.f})
+            ->gameObject();
+    auto* claim = popup::Button(go, "BtnClaim", popup::Tr("txt_claim", "Claim"), "btn_green", {350.f, 0.f},
+                                {160.f, 76.f});
     popup::Bind<DailyMissionUIItem>(claim, row, [](DailyMissionUIItem& r) { r.OnBtnClaimClick(); });
     row->btnClaim = claim->gameObject();
-    auto* find = popup::Button(go, "BtnFind", popup::Tr("txt_go", "Go"), "btn_yellow", {350.f, 0.f}, {160.f, 76.f});
+    auto* find =
+        popup::Button(go, "BtnFind", popup::Tr("txt_go", "Go"), "btn_yellow", {350.f, 0.f}, {160.f, 76.f});
     popup::Bind<DailyMissionUIItem>(find, row, [](DailyMissionUIItem& r) { r.OnBtnFindClick(); });
     row->btnFind = find->gameObject();
     panel->DailyMissionUIItems.push_back(row);
@@ -221,7 +229,8 @@ void DailyMissionPanelController::OnTick() {
   const auto sinceMidnight = duration_cast<seconds>(now - floor<days>(now)).count();
   const long remaining = std::max<long>(86400 - static_cast<long>(sinceMidnight), 0);
   if (txtTimeCOuntDown)
-    txtTimeCOuntDown->text = fmt::format("{:02}:{:02}:{:02}", remaining / 3600, remaining / 60 % 60, remaining % 60);
+    txtTimeCOuntDown->text =
+        fmt::format("{:02}:{:02}:{:02}", remaining / 3600, remaining / 60 % 60, remaining % 60);
   // The open panel follows the counts and the clocks' reset at the day's end.
   SetUpData();
 }
@@ -240,12 +249,13 @@ bool DailyMissionBtn::ShowsAtLevel() {
   return level > kUnlockAbove + 1 || (level == kUnlockAbove + 1 && data->GetGameData()->CurrentTasks.empty());
 }
 
-DailyMissionBtn* DailyMissionBtn::Build(engine::GameObject* parent, engine::Vec2 anchor, engine::Vec2 position) {
-  auto* button = ui::MakeButton(parent, "DailyMissionBtn", popup::Tr("txt_missions", "Missions"), "btn_yellow",
-                                anchor, position, {260.f, 110.f});
+DailyMissionBtn* DailyMissionBtn::Build(engine::GameObject* parent, engine::Vec2 anchor,
+                                        engine::Vec2 position) {
+  auto* button = ui::MakeButton(parent, "DailyMissionBtn", popup::Tr("txt_missions", "Missions"),
+                                "btn_yellow", anchor, position, {260.f, 110.f});
   auto* btn = button->gameObject()->AddComponent<DailyMissionBtn>();
-  btn->goNotification = ui::MakeImage(button->gameObject(), "Notification", engine::art::kInterfaceAtlas, "btn_red",
-                                      {1.f, 1.f}, {-6.f, -6.f}, {40.f, 40.f})
+  btn->goNotification = ui::MakeImage(button->gameObject(), "Notification", engine::art::kInterfaceAtlas,
+                                      "btn_red", {1.f, 1.f}, {-6.f, -6.f}, {40.f, 40.f})
                             ->gameObject();
   engine::Ref<DailyMissionBtn> self(btn);
   button->onClick.AddListener([self] {
@@ -269,7 +279,8 @@ void DailyMissionBtn::SetActiveNotification(bool active) {
 void DailyMissionBtn::OnBtnClick() {
   auto* data = DataController::Existing();
   if (!data || data->Level() <= kUnlockAbove) return;
-  if (!engine::SceneManager::FindObjectOfType<DailyMissionPanelController>()) DailyMissionPanelController::Spawn();
+  if (!engine::SceneManager::FindObjectOfType<DailyMissionPanelController>())
+    DailyMissionPanelController::Spawn();
 }
 
 }  // namespace mk

@@ -18,8 +18,8 @@ namespace {
 constexpr const char* kHasClaim = "Has_claim_daily_mission";
 constexpr const char* kLogStart = "LogDailyMissionStart";
 constexpr int kLoginMission = 1;
-constexpr const char* kChestItems[DailyMissionsController::kChests] = {"209_4_1", "203_7_1", "201_7_1", "205_7_1",
-                                                                       "209_4_2"};
+constexpr const char* kChestItems[DailyMissionsController::kChests] = {"209_4_1", "203_7_1", "201_7_1",
+                                                                       "205_7_1", "209_4_2"};
 
 GameData* Game() {
   auto* data = DataController::Existing();
@@ -134,7 +134,8 @@ bool DailyMissionsController::Claim(int ID) {
     options.CoinTimesLevel = true;
     options.EarnLog = {{"gem", EarnSource::DailyMission(std::to_string(ID))}};
     options.Save = RewardGrantOptions::SaveMode::Save;
-    RewardGrantHelper::GrantRewards({RewardEntry(row->Rewards[0].Key, ReadInt(row->Rewards[0].Value))}, options);
+    RewardGrantHelper::GrantRewards({RewardEntry(row->Rewards[0].Key, ReadInt(row->Rewards[0].Value))},
+                                    options);
   } else {
     DataController::Instance()->SaveData(false);
   }

@@ -1,8 +1,8 @@
 #include "progression/daily/DailyTasksManager.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/services/ProgressionServices.h"
@@ -44,7 +44,8 @@ double DailyTasksManager::Now() { return ToolHelper::ConvertToUnixTimeNow(); }
 
 void DailyTasksManager::PrepareGameData() {
   try {
-    ListDailyGameTask = FirebaseServiceController::Instance()->ReadMapped<std::vector<DailyGameTask>>("DailyTask");
+    ListDailyGameTask =
+        FirebaseServiceController::Instance()->ReadMapped<std::vector<DailyGameTask>>("DailyTask");
   } catch (const std::exception& e) {
     engine::Log::Error("table DailyTask cannot be read: {}", e.what());
   }
@@ -78,7 +79,8 @@ bool DailyTasksManager::IsMainTaskRequiredItemTypeID(int ItemTypeID) const {
 }
 
 bool DailyTasksManager::IsMainTaskRequiredItemID(const std::string& ItemID) const {
-  return std::find(ListItemTaskRequired.begin(), ListItemTaskRequired.end(), ItemID) != ListItemTaskRequired.end();
+  return std::find(ListItemTaskRequired.begin(), ListItemTaskRequired.end(), ItemID) !=
+         ListItemTaskRequired.end();
 }
 
 bool DailyTasksManager::IsMainTaskRequiredItemTypeIDForBubble(int ItemTypeID) const {
@@ -171,7 +173,8 @@ void DailyTasksManager::AddNewListCurrentDailyTasks(const Groups& groups) {
     const DailyGameTask* pick = nullptr;
     for (const auto* row : candidates) {
       const auto& rewards = row->GameTask.Rewards;
-      if (std::any_of(rewards.begin(), rewards.end(), [&](const KeyValue& r) { return IsMainTaskRequiredItemID(r.Key); })) {
+      if (std::any_of(rewards.begin(), rewards.end(),
+                      [&](const KeyValue& r) { return IsMainTaskRequiredItemID(r.Key); })) {
         pick = row;
         break;
       }
@@ -186,7 +189,8 @@ bool DailyTasksManager::ResetDailyTask1Type(const std::string& taskId, bool IsDo
   SetUpListItemTaskRequiredType();
   auto* orders = CurrentOrders();
   if (!orders) return false;
-  auto entry = std::find_if(orders->begin(), orders->end(), [&](const KeyValue& kv) { return kv.Key == taskId; });
+  auto entry =
+      std::find_if(orders->begin(), orders->end(), [&](const KeyValue& kv) { return kv.Key == taskId; });
   if (entry == orders->end()) return false;
   const auto* rec = GetDailyGameTaskData(taskId);
   std::vector<const DailyGameTask*> candidates;
@@ -196,7 +200,8 @@ bool DailyTasksManager::ResetDailyTask1Type(const std::string& taskId, bool IsDo
     const int level = data ? data->Level() : 1;
     for (const auto& row : ListDailyGameTask) {
       // A group only draws what the player's level has unlocked.
-      if (row.ItemType == rec->ItemType && row.SetNo == set && row.LevelUnlock <= level && AvoidsMainTaskTypes(row))
+      if (row.ItemType == rec->ItemType && row.SetNo == set && row.LevelUnlock <= level &&
+          AvoidsMainTaskTypes(row))
         candidates.push_back(&row);
     }
   } else {

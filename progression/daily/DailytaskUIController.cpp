@@ -25,8 +25,8 @@ DailytaskUIController* DailytaskUIController::Create(engine::GameObject* parent,
   card->IsDailyTask = true;
   card->Build(row);
   auto* go = card->gameObject();
-  card->Clock = ui::MakeImage(go, "Clock", engine::art::kInterfaceAtlas, "panel_dark", {0.5f, 1.f}, {0.f, -8.f},
-                              {150.f, 40.f})
+  card->Clock = ui::MakeImage(go, "Clock", engine::art::kInterfaceAtlas, "panel_dark", {0.5f, 1.f},
+                              {0.f, -8.f}, {150.f, 40.f})
                     ->gameObject();
   auto* bar = ui::MakeImage(card->Clock, "Progress", engine::art::kInterfaceAtlas, "bar_fill", {0.5f, 0.5f},
                             {0.f, 0.f}, {146.f, 36.f});

@@ -34,8 +34,8 @@ IngameLuckyGift* IngameLuckyGift::Build(engine::GameObject* parent) {
   auto* gift = holder->gameObject()->AddComponent<IngameLuckyGift>();
   auto* button = ui::MakeButton(holder->gameObject(), "goGift", "", "btn_blue", {0.5f, 0.5f}, {0.f, 0.f},
                                 {140.f, 160.f});
-  ui::MakeImage(button->gameObject(), "Icon", engine::art::kInterfaceAtlas, "chest", {0.5f, 0.5f}, {0.f, 14.f},
-                {100.f, 100.f});
+  ui::MakeImage(button->gameObject(), "Icon", engine::art::kInterfaceAtlas, "chest", {0.5f, 0.5f},
+                {0.f, 14.f}, {100.f, 100.f});
   gift->MaskClock = ui::MakeImage(button->gameObject(), "MaskClock", engine::art::kInterfaceAtlas, "spark",
                                   {0.5f, 0.5f}, {0.f, 14.f}, {120.f, 120.f});
   gift->MaskClock->type = engine::ui::Image::Type::Filled;
@@ -83,7 +83,8 @@ engine::Routine IngameLuckyGift::Loop() {
 bool IngameLuckyGift::Eligible() const {
   auto* ads = AdsController::Instance();
   auto* data = DataController::Existing();
-  return ads && data && ads->CanShowAds(adsName) && ads->IsRewardVideoAdsReady() && data->Level() >= kMinLevel;
+  return ads && data && ads->CanShowAds(adsName) && ads->IsRewardVideoAdsReady() &&
+         data->Level() >= kMinLevel;
 }
 
 void IngameLuckyGift::Show(bool show) {

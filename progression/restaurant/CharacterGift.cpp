@@ -50,7 +50,8 @@ engine::Routine CharacterGift::Loop() {
 bool CharacterGift::Eligible() const {
   auto* ads = AdsController::Existing();
   auto* data = DataController::Existing();
-  return ads && data && ads->CanShowAds(adsName) && ads->IsRewardVideoAdsReady() && data->Level() >= kMinLevel;
+  return ads && data && ads->CanShowAds(adsName) && ads->IsRewardVideoAdsReady() &&
+         data->Level() >= kMinLevel;
 }
 
 void CharacterGift::Check() {
@@ -69,8 +70,14 @@ void CharacterGift::Pop() {
   engine::Tween::KillTarget(giftPopUp);
   engine::Tween::Scale(t, 1.15f, 0.25f).SetEase(engine::Ease::OutBack);
   engine::Tween::Scale(t, 1.f, 0.2f).SetDelay(0.2f).SetEase(engine::Ease::OutQuad).SetOverwrite(true);
-  engine::Tween::Scale(t, originGiftScale * 1.15f, 0.3f).SetDelay(5.f).SetEase(engine::Ease::OutBack).SetOverwrite(true);
-  engine::Tween::Scale(t, originGiftScale, 0.25f).SetDelay(5.25f).SetEase(engine::Ease::OutBack).SetOverwrite(true);
+  engine::Tween::Scale(t, originGiftScale * 1.15f, 0.3f)
+      .SetDelay(5.f)
+      .SetEase(engine::Ease::OutBack)
+      .SetOverwrite(true);
+  engine::Tween::Scale(t, originGiftScale, 0.25f)
+      .SetDelay(5.25f)
+      .SetEase(engine::Ease::OutBack)
+      .SetOverwrite(true);
 }
 
 void CharacterGift::OnClickFreeGift() {

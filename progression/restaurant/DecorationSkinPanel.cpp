@@ -26,7 +26,6 @@ namespace {
 // The daily mission that counts looks bought.
 constexpr int kLookBoughtMission = 9;
 
-
 namespace ui = engine::ui::factory;
 using engine::Color;
 

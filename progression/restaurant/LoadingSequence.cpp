@@ -132,7 +132,8 @@ LoadingServices LoadingServices::Real() {
   s.dailyReward = ShowEventDailyReward;
   // The starter offer opens through the restaurant's starter icon, when it shows an active pack.
   s.starterIconActive = [] {
-    return engine::SceneManager::FindObjectOfType<StarterPackIcon>() != nullptr && StarterPackIcon::IsStarterPackActive();
+    return engine::SceneManager::FindObjectOfType<StarterPackIcon>() != nullptr &&
+           StarterPackIcon::IsStarterPackActive();
   };
   s.starterOffer = [starterIconActive = s.starterIconActive] {
     if (!starterIconActive()) return false;

@@ -1,12 +1,12 @@
 #include "progression/restaurant/RestaurantBoot.h"
 
 #include "core/startup/GameSceneParts.h"
-#include "progression/restaurant/RestaurantRoom.h"
 #include "platform/ui/UiFactory.h"
 #include "progression/DecorationDataController.h"
 #include "progression/daily/DailyMissionPanelController.h"
 #include "progression/restaurant/CharacterAI.h"
 #include "progression/restaurant/CharacterGift.h"
+#include "progression/restaurant/RestaurantRoom.h"
 #include "progression/restaurant/RestaurantScreen.h"
 #include "progression/restaurant/TaskDetailPanel.h"
 

@@ -13,8 +13,8 @@
 #include "progression/DecorationDataController.h"
 #include "progression/ProgressionRewards.h"
 #include "progression/TaskQueueManagerSimple.h"
-#include "progression/restaurant/RestaurantScreen.h"
 #include "progression/TutorialStart.h"
+#include "progression/restaurant/RestaurantScreen.h"
 #include "progression/restaurant/TaskPanelController.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/hub/UIController.h"
@@ -88,19 +88,20 @@ TaskDetailPanel* TaskDetailPanel::Spawn(const GameTask& task) {
   conditions->Place({0.5f, 0.5f}, {0.f, 200.f}, {860.f, kCellSize});
   panel->conditions = conditions->gameObject();
   panel->levelCondition = engine::ui::RectTransform::Create("levelCondition", view.panel)->gameObject();
-  popup::Label(panel->levelCondition, "Label", popup::Tr("txt_reach_level", "Reach level"), 36.f, {-80.f, 200.f},
-               {360.f, 70.f});
-  panel->unlockDescription = popup::Label(panel->levelCondition, "unlockDescription", "", 56.f, {130.f, 200.f},
-                                          {140.f, 80.f});
-  popup::Label(view.panel, "RewardsLabel", popup::Tr("txt_rewards", "Rewards"), 36.f, {0.f, 40.f}, {600.f, 60.f});
+  popup::Label(panel->levelCondition, "Label", popup::Tr("txt_reach_level", "Reach level"), 36.f,
+               {-80.f, 200.f}, {360.f, 70.f});
+  panel->unlockDescription =
+      popup::Label(panel->levelCondition, "unlockDescription", "", 56.f, {130.f, 200.f}, {140.f, 80.f});
+  popup::Label(view.panel, "RewardsLabel", popup::Tr("txt_rewards", "Rewards"), 36.f, {0.f, 40.f},
+               {600.f, 60.f});
   auto* rewards = engine::ui::RectTransform::Create("rewards", view.panel);
   rewards->Place({0.5f, 0.5f}, {0.f, -90.f}, {860.f, kCellSize});
   panel->rewards = rewards->gameObject();
   panel->claimBtn = popup::Button(view.panel, "claimBtn", popup::Tr("txt_claim", "Claim"), "btn_green",
                                   {0.f, -330.f}, {320.f, 120.f});
   popup::Bind<TaskDetailPanel>(panel->claimBtn, panel, [](TaskDetailPanel& p) { p.OnClickClaim(); });
-  panel->playBtn = popup::Button(view.panel, "playBtn", popup::Tr("txt_play", "Play"), "btn_blue", {0.f, -330.f},
-                                 {320.f, 120.f});
+  panel->playBtn = popup::Button(view.panel, "playBtn", popup::Tr("txt_play", "Play"), "btn_blue",
+                                 {0.f, -330.f}, {320.f, 120.f});
   popup::Bind<TaskDetailPanel>(panel->playBtn, panel, [](TaskDetailPanel& p) { p.OnClickPlay(); });
   panel->Build();
   if (auto* data = DataController::Existing()) data->showPopup = true;

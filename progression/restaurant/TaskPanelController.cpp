@@ -65,10 +65,11 @@ TaskItemController* TaskItemController::Create(engine::GameObject* parent) {
   popup::Label(row->goType4_5, "Label", popup::Tr("txt_reach_level", "Reach level"), 30.f, {-240.f, -22.f},
                {300.f, 60.f});
   row->txtTaskDes = popup::Label(row->goType4_5, "txtTaskDes", "", 48.f, {-40.f, -22.f}, {120.f, 70.f});
-  row->BtnFinish = popup::Button(go, "BtnFinish", popup::Tr("txt_finish", "Finish"), "btn_green", {330.f, 0.f},
-                                 {200.f, 96.f});
+  row->BtnFinish = popup::Button(go, "BtnFinish", popup::Tr("txt_finish", "Finish"), "btn_green",
+                                 {330.f, 0.f}, {200.f, 96.f});
   popup::Bind<TaskItemController>(row->BtnFinish, row, [](TaskItemController& r) { r.OnBtnFinishClick(); });
-  row->BtnGo = popup::Button(go, "BtnGo", popup::Tr("txt_go", "Go"), "btn_yellow", {330.f, 0.f}, {200.f, 96.f});
+  row->BtnGo =
+      popup::Button(go, "BtnGo", popup::Tr("txt_go", "Go"), "btn_yellow", {330.f, 0.f}, {200.f, 96.f});
   popup::Bind<TaskItemController>(row->BtnGo, row, [](TaskItemController& r) { r.OnBtnGoClick(); });
   return row;
 }
@@ -113,7 +114,9 @@ void TaskItemController::SetUpData(const GameTask& task) {
   BtnGo->gameObject()->SetActive(!finishable);
 }
 
-bool TaskItemController::IsCompleteTask() const { return DataController::Instance()->IsCompleteTask(gameTask.TaskID); }
+bool TaskItemController::IsCompleteTask() const {
+  return DataController::Instance()->IsCompleteTask(gameTask.TaskID);
+}
 
 void TaskItemController::OnBtnFinishClick() {
   BtnFinish->interactable = false;
@@ -151,8 +154,10 @@ void TaskPanelController::SetUpData() {
     auto* row = TaskItemController::Create(TaskContent);
     row->SetUpData(task);
     // A finishable row moves to the front in its own set-up; a type-4 task then moves there too.
-    if (row->finishable || task.TaskType == 4) taskItemControllers.insert(taskItemControllers.begin(), row);
-    else taskItemControllers.push_back(row);
+    if (row->finishable || task.TaskType == 4)
+      taskItemControllers.insert(taskItemControllers.begin(), row);
+    else
+      taskItemControllers.push_back(row);
   }
   PlaceRows();
   if (!data->IsDoneTutorial(kTutorialOnList) && data->IsCompleteTask(kTutorialListTask) &&

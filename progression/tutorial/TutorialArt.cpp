@@ -22,7 +22,8 @@ PixelImage Guide() {
   const Color coat = Color::White();
   const Color scarf = Hsv(0.09f, 0.85f, 1.f);
   Draw(img, RoundedBox({128, 270}, {92, 56}, 40), Fill{coat, Color{0.85f, 0.86f, 0.9f, 1}, kInk, 4.f});
-  Draw(img, Polygon({{96, 214}, {160, 214}, {128, 252}}), Fill{Shade(scarf, 1.15f), Shade(scarf, 0.8f), kInk, 3.f});
+  Draw(img, Polygon({{96, 214}, {160, 214}, {128, 252}}),
+       Fill{Shade(scarf, 1.15f), Shade(scarf, 0.8f), kInk, 3.f});
   Draw(img, Circle({128, 160}, 62), Fill{Shade(skin, 1.05f), Shade(skin, 0.88f), kInk, 4.f});
   Draw(img, Union(Union(Circle({92, 64}, 34), Circle({164, 64}, 34)), Circle({128, 46}, 40)),
        Fill{coat, Color{0.88f, 0.88f, 0.92f, 1}, kInk, 4.f});

@@ -23,15 +23,18 @@ void Highlight(engine::GameObject* object) {
   if (!object) return;
   auto* canvas = object->GetComponent<engine::ui::Canvas>();
   if (!canvas) canvas = object->AddComponent<engine::ui::Canvas>();
-  if (!object->GetComponent<engine::ui::GraphicRaycaster>()) object->AddComponent<engine::ui::GraphicRaycaster>();
+  if (!object->GetComponent<engine::ui::GraphicRaycaster>())
+    object->AddComponent<engine::ui::GraphicRaycaster>();
   canvas->overrideSorting = true;
   canvas->sortingOrder = kHighlightOrder;
 }
 
 void Lower(engine::GameObject* object) {
   if (!object) return;
-  if (auto* raycaster = object->GetComponent<engine::ui::GraphicRaycaster>()) engine::Application::Current().DestroyImmediate(raycaster);
-  if (auto* canvas = object->GetComponent<engine::ui::Canvas>()) engine::Application::Current().DestroyImmediate(canvas);
+  if (auto* raycaster = object->GetComponent<engine::ui::GraphicRaycaster>())
+    engine::Application::Current().DestroyImmediate(raycaster);
+  if (auto* canvas = object->GetComponent<engine::ui::Canvas>())
+    engine::Application::Current().DestroyImmediate(canvas);
 }
 
 BoardController* TutorialBoard() {
@@ -45,7 +48,8 @@ namespace {
 bool ItemCanMerge(BoardModel& model, const IngameItemData& record) {
   const ItemDataBase* kind = model.Kind(record);
   if (!kind || BoardRules::IsMaxLevel(kind)) return false;
-  return BoardRules::RecordCanMerge(record.ITEM_STATUS) || !BoardRules::BlocksMergeAsTarget(record.ITEM_STATUS);
+  return BoardRules::RecordCanMerge(record.ITEM_STATUS) ||
+         !BoardRules::BlocksMergeAsTarget(record.ITEM_STATUS);
 }
 
 void LogFunnel(const char* step) {
@@ -91,7 +95,8 @@ void BoardTutorialStep::OnDestroy() {
   LowerAll();
 }
 
-engine::Routine BoardTutorialStep::HandLoop(engine::Ref<engine::GameObject> from, engine::Ref<engine::GameObject> to) {
+engine::Routine BoardTutorialStep::HandLoop(engine::Ref<engine::GameObject> from,
+                                            engine::Ref<engine::GameObject> to) {
   engine::Ref<engine::GameObject> hand = handTutorial;
   while (hand && from) {
     hand->SetActive(true);

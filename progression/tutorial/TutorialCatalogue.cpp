@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-
 #include <set>
 
 #include "board/BoardController.h"
@@ -14,15 +13,15 @@
 #include "monetization/shop/ShopElements.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "progression/daily/DailytaskUIController.h"
-#include "progression/tutorial/TutorialFeatureCatalogue.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiFactory.h"
+#include "progression/daily/DailytaskUIController.h"
 #include "progression/tutorial/TutorialBoardSteps.h"
 #include "progression/tutorial/TutorialDialogViews.h"
+#include "progression/tutorial/TutorialFeatureCatalogue.h"
 #include "progression/tutorial/TutorialSteps.h"
 #include "progression/tutorial/TutorialTemplate.h"
 #include "ui/hub/UIController.h"
@@ -53,8 +52,8 @@ void Build3_1_3() {
 
   auto* producer = tut->AddStep("TapProducer");
   tut->AddMask(producer);
-  auto* frame = engine::ui::factory::MakeImage(producer, "FocusFrame", engine::art::kInterfaceAtlas, "tut_frame",
-                                               {0.5f, 0.5f}, {0.f, 0.f}, {170.f, 170.f});
+  auto* frame = engine::ui::factory::MakeImage(producer, "FocusFrame", engine::art::kInterfaceAtlas,
+                                               "tut_frame", {0.5f, 0.5f}, {0.f, 0.f}, {170.f, 170.f});
   frame->raycastTarget = false;
   auto* spawn = producer->AddComponent<MergeSpawnEventListener>();
   spawn->itemId = "1_2_4";
@@ -168,7 +167,9 @@ std::vector<std::string>& PendingForRestaurant() {
 
 }  // namespace
 
-void TutorialCatalogue::ShowOnNextRestaurantLoad(std::string id) { PendingForRestaurant().push_back(std::move(id)); }
+void TutorialCatalogue::ShowOnNextRestaurantLoad(std::string id) {
+  PendingForRestaurant().push_back(std::move(id));
+}
 
 const std::vector<std::string>& TutorialCatalogue::ItemIntroductions() {
   static const std::vector<std::string> ids{"23_6_1", "27_4_1", "204_4_3", "107_6_1", "209_4_5", "202_4_5"};
@@ -185,7 +186,9 @@ std::string TutorialCatalogue::OnItemAppeared(const std::string& itemId) {
   return itemId;
 }
 
-void TutorialCatalogue::Register(std::string id, Build build) { Builders()[std::move(id)] = std::move(build); }
+void TutorialCatalogue::Register(std::string id, Build build) {
+  Builders()[std::move(id)] = std::move(build);
+}
 
 bool TutorialCatalogue::Has(std::string_view id) { return Builders().find(id) != Builders().end(); }
 
@@ -213,7 +216,8 @@ std::string TutorialCatalogue::MergeChainCandidate() {
   if (!Done("11100000") && ItemInQueueController::Current()) return "11100000";
   if (!Done("GetItemFromInventoryTutorial") && level == 3) return "GetItemFromInventoryTutorial";
   // The shop's free supply already taken today leaves nothing free to show.
-  if (!Done("ShopTutorial") && level == 5 && DailyOfferElement::IsOfferActive("Ad_EnergyChest")) return "ShopTutorial";
+  if (!Done("ShopTutorial") && level == 5 && DailyOfferElement::IsOfferActive("Ad_EnergyChest"))
+    return "ShopTutorial";
   // The daily orders wait for a daily card; until one shows, the chain stops here.
   if (!Done("DailyTutorial") && level > 6) return "DailyTutorial";
   // The rank event's introduction comes next; that event is not on this screen yet.
@@ -316,7 +320,8 @@ void TutorialTriggers::Handle(const Message& message) {
   if (message.type == WexelMessageType::OnItemSpawned) {
     const auto* id = message.Get<std::string>(0);
     const auto* status = message.Get<ITEM_STATUS>(1);
-    if (id && sceneName == "Merge") TutorialCatalogue::OnBoardItemPlaced(*id, status ? *status : ITEM_STATUS::NONE);
+    if (id && sceneName == "Merge")
+      TutorialCatalogue::OnBoardItemPlaced(*id, status ? *status : ITEM_STATUS::NONE);
     return;
   }
   if (message.type == WexelMessageType::OnItemMerged) {
@@ -326,8 +331,10 @@ void TutorialTriggers::Handle(const Message& message) {
   }
   if (message.type != WexelMessageType::OnLoadingCompleted) return;
   engine::Time::SetTimeScale(1.f);
-  if (sceneName == "Merge") TutorialCatalogue::OnMergeSceneLoaded();
-  else if (sceneName == "Decoration") TutorialCatalogue::OnRestaurantLoaded();
+  if (sceneName == "Merge")
+    TutorialCatalogue::OnMergeSceneLoaded();
+  else if (sceneName == "Decoration")
+    TutorialCatalogue::OnRestaurantLoaded();
 }
 
 }  // namespace mk

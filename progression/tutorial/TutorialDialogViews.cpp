@@ -60,9 +60,7 @@ void DialogController::Show(const Message& message) {
     // Already showing: a small bump tells the player the text changed.
     if (dialogPanel->ChildCount() > 0) {
       auto& first = dialogPanel->Child(0)->transform();
-      engine::Tween::Scale(first, 1.01f, 0.15f)
-          .SetUpdate(true)
-          .SetLoops(2, engine::LoopType::Yoyo);
+      engine::Tween::Scale(first, 1.01f, 0.15f).SetUpdate(true).SetLoops(2, engine::LoopType::Yoyo);
     }
     animator.Play("Bump");
   } else {

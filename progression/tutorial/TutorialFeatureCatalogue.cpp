@@ -7,11 +7,11 @@
 
 #include <functional>
 
-#include "progression/daily/DailyMissionPanelController.h"
 #include "platform/GameObject.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiFactory.h"
+#include "progression/daily/DailyMissionPanelController.h"
 #include "progression/tutorial/TutorialCatalogue.h"
 #include "progression/tutorial/TutorialFeatureSteps.h"
 #include "progression/tutorial/TutorialTemplate.h"
@@ -42,8 +42,8 @@ engine::ui::Button* GoButton(engine::GameObject* step, const std::string& name, 
 
 // "OK" under the bubble: continues the dialog of its step.
 void OkButton(engine::GameObject* step, GreetingTutorialState* dialog) {
-  auto* ok = factory::MakeButton(step, "BtnOk", TutorialText("txt_ok"), "btn_green", {0.5f, 0.f}, {330.f, 110.f},
-                                 {220.f, 100.f});
+  auto* ok = factory::MakeButton(step, "BtnOk", TutorialText("txt_ok"), "btn_green", {0.5f, 0.f},
+                                 {330.f, 110.f}, {220.f, 100.f});
   engine::Ref<GreetingTutorialState> ref = dialog;
   ok->onClick.AddListener([ref] {
     if (ref) ref->OnClickChangeState();
@@ -72,8 +72,9 @@ void BuildQueue() {
   tut->AddMask(step);
   Say(step, "tut_11100000_queue");
   auto* queue = step->AddComponent<QueueItemTutorial>();
-  queue->btnQueue = GoButton(step, "BtnQueue", {170.f, 170.f}, Call(queue, &QueueItemTutorial::OnClickQueueItem))
-                        ->gameObject();
+  queue->btnQueue =
+      GoButton(step, "BtnQueue", {170.f, 170.f}, Call(queue, &QueueItemTutorial::OnClickQueueItem))
+          ->gameObject();
   Finish(tut);
 }
 
@@ -85,9 +86,9 @@ void BuildInventory() {
   Say(open, "tut_inventory_open");
   auto* opener = open->AddComponent<GetItemFromInventoryTutorial>();
   opener->isGetItemFromInventoryTutorial = true;
-  opener->btnInventory =
-      GoButton(open, "BtnInventory", {170.f, 170.f}, Call(opener, &GetItemFromInventoryTutorial::OnBtnInventoryClick))
-          ->gameObject();
+  opener->btnInventory = GoButton(open, "BtnInventory", {170.f, 170.f},
+                                  Call(opener, &GetItemFromInventoryTutorial::OnBtnInventoryClick))
+                             ->gameObject();
 
   // The panel draws over the tutorial: the player taps the stored item in it.
   auto* take = tut->AddStep("TakeItem");
@@ -103,7 +104,8 @@ void BuildShop() {
   tut->AddMask(step);
   Say(step, "tut_shop_open");
   auto* shop = step->AddComponent<ShopTutorial>();
-  shop->btnShop = GoButton(step, "BtnShop", {200.f, 110.f}, Call(shop, &ShopTutorial::OnClickBtnShop))->gameObject();
+  shop->btnShop =
+      GoButton(step, "BtnShop", {200.f, 110.f}, Call(shop, &ShopTutorial::OnClickBtnShop))->gameObject();
   Finish(tut);
 }
 
@@ -113,8 +115,8 @@ void BuildDaily() {
   auto* step = tut->AddStep("DailyOrders");
   tut->AddMask(step);
   auto* dialog = Say(step, "tut_daily_orders");
-  auto* frame = factory::MakeImage(step, "FocusFrame", engine::art::kInterfaceAtlas, "tut_frame", {0.5f, 0.5f},
-                                   {0.f, 0.f}, {260.f, 300.f});
+  auto* frame = factory::MakeImage(step, "FocusFrame", engine::art::kInterfaceAtlas, "tut_frame",
+                                   {0.5f, 0.5f}, {0.f, 0.f}, {260.f, 300.f});
   frame->raycastTarget = false;
   step->AddComponent<DailyOrderFocusTutorial>()->focusFrame = frame->gameObject();
   OkButton(step, dialog);

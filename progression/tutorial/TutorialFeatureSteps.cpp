@@ -166,7 +166,8 @@ void QueueItemTutorial::OnClickQueueItem() {
 void GetItemFromInventoryTutorial::OnEnable() {
   if (entered_) return;
   entered_ = true;
-  if (auto* data = DataController::Existing(); data && data->gameData) stored_ = data->gameData->IIDInInventory.size();
+  if (auto* data = DataController::Existing(); data && data->gameData)
+    stored_ = data->gameData->IIDInInventory.size();
   if (isGetItemFromInventoryTutorial) {
     auto* data = DataController::Existing();
     if (!data || !data->gameData || data->gameData->IIDInInventory.empty()) {

@@ -45,11 +45,14 @@ void TutorialStep::OnEnable() {
 
 engine::Routine TutorialStep::FirstEntry() { co_return; }
 
-std::string TutorialText(const std::string& key) { return engine::Localization::Current().Translate(key, key); }
+std::string TutorialText(const std::string& key) {
+  return engine::Localization::Current().Translate(key, key);
+}
 
 namespace {
 void SendToViews(std::vector<MessageValue> items) {
-  if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::TutorialDialog, std::move(items)));
+  if (auto* bus = MessageManager::Instance())
+    bus->SendMessage(Message(WexelMessageType::TutorialDialog, std::move(items)));
 }
 }  // namespace
 
@@ -90,8 +93,10 @@ void DialogStepBase::OnClickChangeState() {
   }
   BeforeDelay();
   // The leave runs on the template root so it survives this object going inactive.
-  if (auto* runner = Machine()) runner->StartCoroutine(Leave());
-  else StartCoroutine(Leave());
+  if (auto* runner = Machine())
+    runner->StartCoroutine(Leave());
+  else
+    StartCoroutine(Leave());
 }
 
 engine::Routine DialogStepBase::Leave() {

@@ -19,7 +19,7 @@ using engine::ui::RectTransform;
 namespace {
 constexpr int kDialogOrder = 230;  // the guide and the hand draw over the lifted cells
 const engine::Color kMaskColor{0.05f, 0.03f, 0.08f, 0.5f};
-}
+}  // namespace
 
 TutorialTemplate* TutorialTemplate::Create(std::string_view id) {
   EnsureTutorialArt();
@@ -61,8 +61,8 @@ TutorialTemplate* TutorialTemplate::Create(std::string_view id) {
   panel->gameObject()->SetActive(false);
   tutorial->dialogView = view;
 
-  auto* hand = ui::MakeImage(overlay->gameObject(), "Hand", engine::art::kInterfaceAtlas, "hand", {0.5f, 0.5f},
-                             {0.f, 0.f}, {150.f, 150.f});
+  auto* hand = ui::MakeImage(overlay->gameObject(), "Hand", engine::art::kInterfaceAtlas, "hand",
+                             {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
   hand->raycastTarget = false;
   hand->gameObject()->SetActive(false);
   tutorial->hand = hand->gameObject();
@@ -87,9 +87,12 @@ engine::GameObject* TutorialTemplate::AddContinue(engine::GameObject* step) {
   engine::Ref<engine::GameObject> owner = step;
   button->onClick.AddListener([owner] {
     if (!owner) return;
-    if (auto* dialog = owner->GetComponent<GreetingTutorialState>()) dialog->OnClickChangeState();
-    else if (auto* talk = owner->GetComponent<ConversationTutorialState>()) talk->OnClickChangeState();
-    else if (auto* story = owner->GetComponent<StoryState>()) story->OnClickChangeState();
+    if (auto* dialog = owner->GetComponent<GreetingTutorialState>())
+      dialog->OnClickChangeState();
+    else if (auto* talk = owner->GetComponent<ConversationTutorialState>())
+      talk->OnClickChangeState();
+    else if (auto* story = owner->GetComponent<StoryState>())
+      story->OnClickChangeState();
   });
   return area->gameObject();
 }

@@ -1,6 +1,5 @@
 #include "sdk/core/ForceUpdateConfig.h"
 
-
 #include <charconv>
 #include <fstream>
 #include <mutex>
@@ -8,12 +7,11 @@
 #include "platform/ContentFolder.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "platform/ui/UiFactory.h"
 #include "platform/UrlOpener.h"
+#include "platform/ui/UiFactory.h"
 #include "sdk/core/VDeviceInfoRepo.h"
 #include "sdk/core/VGameObj.h"
 #include "sdk/core/VantorMain.h"
-
 
 namespace vantor {
 namespace {

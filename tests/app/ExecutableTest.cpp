@@ -128,7 +128,8 @@ TEST(CommandLine, ParsesTheLocalClock) {
   auto days = floor<std::chrono::days>(*t);
   EXPECT_EQ(year_month_day{days}, year{2026} / December / 27);
   EXPECT_EQ(duration_cast<seconds>(*t - days).count(), 86399);
-  for (const char* bad : {"2026-02-30 00:00:00", "2026-12-27", "2026-12-27 24:00:00", "2026-12-27 10:00:00x"}) {
+  for (const char* bad :
+       {"2026-02-30 00:00:00", "2026-12-27", "2026-12-27 24:00:00", "2026-12-27 10:00:00x"}) {
     EXPECT_FALSE(engine::ParseLocalDateTime(bad)) << bad;
   }
 }
@@ -141,20 +142,39 @@ TEST(ScriptDriver, PointerCommandsTreeAndScreenshotDriveTheInterface) {
   TempFolder dir;
   const std::string panel = "GalleryCanvas/SafeArea/WidgetsPanel";
   const std::string png = (dir / "shot.png").string();
-  const std::string script = "frames 2\n"
-                             "tree " + panel + "/Toggle\n"
-                             "tap " + panel + "/Toggle\n"
-                             "tree " + panel + "/Toggle\n"
-                             "press " + panel + "/Toggle 1\n"           // no long-press handler there: it clicks
-                             "tree " + panel + "/Toggle\n"
-                             "drag " + panel + "/Slider/Handle " + panel + "/Slider/Fill\n"
-                             "tree " + panel + "/Slider\n"
-                             "tap " + panel + "/DisabledButton\n"       // reaches it, nothing happens
-                             "pause\nresume\nfocus off\nfocus on\n"
-                             "watch messages on\nwatch messages off\n"
-                             "watch nothing on\n"
-                             "shot " + png + "\n"
-                             "quit\n";
+  const std::string script =
+      "frames 2\n"
+      "tree " +
+      panel +
+      "/Toggle\n"
+      "tap " +
+      panel +
+      "/Toggle\n"
+      "tree " +
+      panel +
+      "/Toggle\n"
+      "press " +
+      panel +
+      "/Toggle 1\n"  // no long-press handler there: it clicks
+      "tree " +
+      panel +
+      "/Toggle\n"
+      "drag " +
+      panel + "/Slider/Handle " + panel +
+      "/Slider/Fill\n"
+      "tree " +
+      panel +
+      "/Slider\n"
+      "tap " +
+      panel +
+      "/DisabledButton\n"  // reaches it, nothing happens
+      "pause\nresume\nfocus off\nfocus on\n"
+      "watch messages on\nwatch messages off\n"
+      "watch nothing on\n"
+      "shot " +
+      png +
+      "\n"
+      "quit\n";
   GameRun run = RunGame({"--headless", "--scene", "gallery", "--data-dir", dir.Path().string(), "--clock",
                          kClock, "--script", "-"},
                         script);

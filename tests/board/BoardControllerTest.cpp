@@ -1,9 +1,8 @@
 // The board's view and tick in-process, over the real data store.
 
-#include "board/BoardController.h"
-
 #include <gtest/gtest.h>
 
+#include "board/BoardController.h"
 #include "board/BoardViewFixture.h"
 #include "board/ItemController.h"
 
@@ -16,8 +15,8 @@ TEST_F(BoardControllerTest, CellsAreNamedByTheirPointAndHoldTheViewsOfTheRecords
   BoardController* board = Build(BoardParams::Main());
   EXPECT_EQ(board->itemHoldersContain->ChildCount(), 63);
   for (const auto& r : data_->gameData->IIDOnBoard) {
-    engine::GameObject* cell = board->itemHoldersContain->FindChild(std::to_string(r.Point.X) + "_" +
-                                                                     std::to_string(r.Point.Y));
+    engine::GameObject* cell =
+        board->itemHoldersContain->FindChild(std::to_string(r.Point.X) + "_" + std::to_string(r.Point.Y));
     ASSERT_TRUE(cell) << r.Point.ToString();
     ASSERT_EQ(cell->ChildCount(), 1) << r.Point.ToString();
     EXPECT_EQ(cell->Child(0)->name(), r.ID);

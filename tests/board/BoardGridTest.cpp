@@ -92,10 +92,10 @@ TEST(BoardGridTest, LevelsSortHighestFirstWithoutRepeats) {
 TEST(BoardGridTest, PrepareBoardMendsTheSavedBoard) {
   BoardFixture f;
   f.Put("2_1_1", {4, 3});
-  f.Put("2_1_2", {4, 3});      // a second record on a taken cell
-  f.Put("2_1_1", {12, 3});     // off the grid
-  f.Put("77_1_1", {0, 0});     // no table row
-  f.Put("../icon", {0, 1});    // not an item id at all
+  f.Put("2_1_2", {4, 3});    // a second record on a taken cell
+  f.Put("2_1_1", {12, 3});   // off the grid
+  f.Put("77_1_1", {0, 0});   // no table row
+  f.Put("../icon", {0, 1});  // not an item id at all
   auto& bubble = f.Put("209_4_1", {0, 2}, ITEM_STATUS::DOUBLE_BUBBLE);
   bubble.BubbleTimeStamp = f.env.now;
   f.env.bubbleList = {"stale"};
@@ -115,7 +115,8 @@ TEST(BoardGridTest, PrepareBoardMendsTheSavedBoard) {
 }
 
 TEST(BoardGridTest, ItemIdsAreCheckedBeforeTheyBecomeNames) {
-  for (const char* good : {"2_1_1", "204_4_3", "999_999_999"}) EXPECT_TRUE(BoardRules::IsValidItemId(good)) << good;
+  for (const char* good : {"2_1_1", "204_4_3", "999_999_999"})
+    EXPECT_TRUE(BoardRules::IsValidItemId(good)) << good;
   for (const char* bad : {"", "2_1", "2_1_1_1", "2__1", "a_1_1", "2_1_1/", "../2_1_1", "2_1_ 1"}) {
     EXPECT_FALSE(BoardRules::IsValidItemId(bad)) << bad;
   }
@@ -140,7 +141,8 @@ TEST(BoardGridTest, LookUpsByItemIdStatusAndChain) {
   EXPECT_EQ(f.model.GetItemControllerByItemIDCanDrop("1_2_4")->Point, (Point{1, 0}));
   EXPECT_EQ(f.model.GetListItemIDWithItemTypeID(2), (std::vector<std::string>{"2_1_1", "2_1_2"}));
   EXPECT_EQ(f.model.GetListItemIDWithItemTypeIDAndItemTypeIsTwoNoDrop(1).size(), 2u);
-  EXPECT_EQ(f.model.GetListItemIDWithItemTypeIDAndItemTypeIsTwoConditionDrop(1), std::vector<std::string>{"1_2_4"});
+  EXPECT_EQ(f.model.GetListItemIDWithItemTypeIDAndItemTypeIsTwoConditionDrop(1),
+            std::vector<std::string>{"1_2_4"});
   const std::string gone = f.model.GetItemControllerByItemID("2_1_2", ITEM_STATUS::NONE)->InstanceID;
   EXPECT_TRUE(f.model.DestroyItem(gone));
   EXPECT_FALSE(f.model.DestroyItem(gone));

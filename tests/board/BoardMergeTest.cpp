@@ -131,7 +131,8 @@ TEST(BoardMergeTest, MergeSoundStopsAtLevelEight) {
 }
 
 TEST(BoardMergeTest, PassTicketsAtTheRollBoundariesAndNeverPastTheLastRequirement) {
-  for (auto [roll, tickets] : std::vector<std::pair<int, int>>{{0, 5}, {24, 5}, {25, 25}, {32, 25}, {33, 0}, {99, 0}}) {
+  for (auto [roll, tickets] :
+       std::vector<std::pair<int, int>>{{0, 5}, {24, 5}, {25, 25}, {32, 25}, {33, 0}, {99, 0}}) {
     EXPECT_EQ(BoardRules::PassTicketsForRoll(roll), tickets) << roll;
   }
   for (auto [room, expected] : std::vector<std::pair<int, int>>{{100, 25}, {10, 10}, {0, 0}}) {

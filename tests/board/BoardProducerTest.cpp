@@ -311,11 +311,8 @@ TEST(BoardConsumableTest, SecondTapPaysFromTheValueTables) {
     bool leaves;
   };
   const std::vector<Case> cases = {
-      {"204_4_3", 8, 0, 100, true},
-      {"204_4_6", 120, 0, 100, true},
-      {"206_4_4", 0, 16, 100, true},
-      {"205_4_1", 0, 0, 100, true},
-      {"204_4_9", 0, 0, 100, false},  // past its table: kept, pays nothing
+      {"204_4_3", 8, 0, 100, true}, {"204_4_6", 120, 0, 100, true}, {"206_4_4", 0, 16, 100, true},
+      {"205_4_1", 0, 0, 100, true}, {"204_4_9", 0, 0, 100, false},  // past its table: kept, pays nothing
   };
   for (const auto& c : cases) {
     BoardFixture f;
@@ -326,8 +323,14 @@ TEST(BoardConsumableTest, SecondTapPaysFromTheValueTables) {
     EXPECT_EQ(f.env.gem, c.gem) << c.id;
     EXPECT_EQ(f.model.Find(id) == nullptr, c.leaves) << c.id;
   }
-  for (auto [type, level, amount] : std::vector<std::tuple<int, int, int>>{
-           {202, 1, 1}, {202, 5, 100}, {204, 6, 120}, {206, 4, 16}, {209, 1, 30}, {209, 5, 480}, {210, 1, 5}, {210, 6, 120}}) {
+  for (auto [type, level, amount] : std::vector<std::tuple<int, int, int>>{{202, 1, 1},
+                                                                           {202, 5, 100},
+                                                                           {204, 6, 120},
+                                                                           {206, 4, 16},
+                                                                           {209, 1, 30},
+                                                                           {209, 5, 480},
+                                                                           {210, 1, 5},
+                                                                           {210, 6, 120}}) {
     EXPECT_EQ(BoardRules::ConsumableAmount(type, level), amount) << type << "_" << level;
   }
   EXPECT_FALSE(BoardRules::ConsumableAmount(202, 6));

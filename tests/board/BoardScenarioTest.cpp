@@ -25,8 +25,9 @@ constexpr const char* kClock = "2027-03-01 10:00:00";
 const std::filesystem::path kScenarios = std::filesystem::path(MK_TEST_DATA_DIR).parent_path() / "scenarios";
 
 std::vector<std::string> GameArgs(const std::filesystem::path& dir, const std::string& script) {
-  return {"--headless", "--data-dir", dir.string(), "--clock", kClock, "--seed", "3",
-          "--script", (kScenarios / script).string()};
+  return {"--headless", "--data-dir", dir.string(),
+          "--clock",    kClock,       "--seed",
+          "3",          "--script",   (kScenarios / script).string()};
 }
 
 const IngameItemData* At(const GameData& data, int x, int y) {
@@ -55,7 +56,8 @@ void ExpectValidBoard(const GameData& data) {
 class BoardScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    key_ = engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
+    key_ = engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
+                                      "/nonexistent", {})
                .GetString("save.key");
     // A first start that accepts consent leaves the first board in the save.
     ASSERT_EQ(RunGame(GameArgs(dir_.Path(), "first_start_accept_consent.txt")).exitCode, 0);

@@ -67,7 +67,8 @@ class FakeBoardEnvironment final : public BoardEnvironment {
   }
   void AddListBubbleID(const std::string& id) override { bubbleList.push_back(id); }
   void RemoveListBubbleID(const std::string& id) override {
-    if (auto it = std::find(bubbleList.begin(), bubbleList.end(), id); it != bubbleList.end()) bubbleList.erase(it);
+    if (auto it = std::find(bubbleList.begin(), bubbleList.end(), id); it != bubbleList.end())
+      bubbleList.erase(it);
   }
   void ClearListBubbleID() override { bubbleList.clear(); }
   std::string CurrentUnlockChest() override { return unlockChest; }
@@ -80,7 +81,8 @@ class FakeBoardEnvironment final : public BoardEnvironment {
   std::vector<int> GetListLinkedItemTypeID(int) override { return {}; }
   int PassTicketRoom() override { return passRoom; }
   void AddPassTickets(int t) override { passTickets += t; }
-  void OnRankItemMerged(const IngameItemData&, const IngameItemData&, IngameItemData&, const ItemDataBase*) override {}
+  void OnRankItemMerged(const IngameItemData&, const IngameItemData&, IngameItemData&,
+                        const ItemDataBase*) override {}
   void MarkRankItem(IngameItemData&, const ItemDataBase*) override {}
   int MergeEventTicketChance() override { return mergeChance; }
   int MergeEventTapCount() override { return mergeTaps; }

@@ -141,7 +141,8 @@ TEST_F(ItemEffectsTest, ALeavingItemsViewGoesBackToThePoolAndComesBackClean) {
   EXPECT_EQ(second->instanceId, data_->gameData->IIDOnBoard[0].InstanceID);
   for (int e = 0; e < EffectItemController::kEffectCount; ++e) {
     if (static_cast<ITEM_EFFECT>(e) == ITEM_EFFECT::effSpawn) continue;  // the landing burst of the new item
-    EXPECT_FALSE(second->Effects().IsActive(static_cast<ITEM_EFFECT>(e))) << EffectItemController::EffectName(static_cast<ITEM_EFFECT>(e));
+    EXPECT_FALSE(second->Effects().IsActive(static_cast<ITEM_EFFECT>(e)))
+        << EffectItemController::EffectName(static_cast<ITEM_EFFECT>(e));
   }
   EXPECT_FALSE(second->Effects().ClockShows());
 }

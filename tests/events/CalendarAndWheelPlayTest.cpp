@@ -9,10 +9,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "core/data/GameData.h"
@@ -68,7 +68,8 @@ std::optional<int> StoredInt(const std::filesystem::path& dir, const char* key) 
   std::optional<int> out;
   if (sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?", -1, &stmt, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
       sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
       if (sqlite3_step(stmt) == SQLITE_ROW) out = sqlite3_column_int(stmt, 0);
     }
@@ -81,8 +82,15 @@ std::optional<int> StoredInt(const std::filesystem::path& dir, const char* key) 
 class CalendarAndWheelPlayTest : public ::testing::Test {
  public:
   std::vector<std::string> Args(const std::string& ads = "none") const {
-    return {"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=" + ads,
-            "--clock", kClock, "--seed", "5"};
+    return {"--headless",
+            "--data-dir",
+            dir_.Path().string(),
+            "--set",
+            "ads.test_policy=" + ads,
+            "--clock",
+            kClock,
+            "--seed",
+            "5"};
   }
   Outcome Run(const std::string& script, const std::string& ads = "none") {
     auto args = Args(ads);
@@ -125,9 +133,9 @@ TEST_F(CalendarAndWheelPlayTest, TheCalendarOpensOnTheFirstArrivalOfEachDayAndTa
   SaveAtLevel10(500);
   const auto shot = (TestOutputFolder() / "daily-reward-calendar.png").string();
   const std::string away = "goto Merge\nrun 4\ngoto Decoration\nrun 3\npopups\n";
-  const auto out = Run("run 8\npopups\nscenes\n" + away + away +
-                       "clock set \"2027-03-02 09:00:00\"\n" + away + "shot " + shot +
-                       "\nstate\ntap DailyRewardPanel/Panel/ClaimNo\nrun 3\nstate\nprefs\nquit\n");
+  const auto out =
+      Run("run 8\npopups\nscenes\n" + away + away + "clock set \"2027-03-02 09:00:00\"\n" + away + "shot " +
+          shot + "\nstate\ntap DailyRewardPanel/Panel/ClaimNo\nrun 3\nstate\nprefs\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto popups = out.With("popups");
   ASSERT_EQ(popups.size(), 4u) << out.Errors();
@@ -164,17 +172,20 @@ TEST_F(CalendarAndWheelPlayTest, TheDoubledTakeNeedsAVideoThatPays) {
     std::filesystem::remove_all(dir_.Path());
     std::filesystem::create_directories(dir_.Path());
     SaveAtLevel10(500);
-    const auto out = Run("run 8\nclock set \"2027-03-02 09:00:00\"\ngoto Merge\nrun 4\ngoto Decoration\nrun 3\n"
-                         "state\ntap DailyRewardPanel/Panel/ClaimAds\nrun 12\nfind DailyRewardPanel/Panel/ClaimNo\n"
-                         "state\nprefs\nquit\n",
-                         c.policy);
+    const auto out =
+        Run("run 8\nclock set \"2027-03-02 09:00:00\"\ngoto Merge\nrun 4\ngoto Decoration\nrun 3\n"
+            "state\ntap DailyRewardPanel/Panel/ClaimAds\nrun 12\nfind DailyRewardPanel/Panel/ClaimNo\n"
+            "state\nprefs\nquit\n",
+            c.policy);
     ASSERT_EQ(out.exitCode, 0) << out.Errors();
     const auto states = out.With("data");
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(Gold(states[1]) - Gold(states[0]), c.times * coins);
     const auto prefs = out.With("prefs");
     ASSERT_EQ(prefs.size(), 1u);
-    EXPECT_EQ(Pref(prefs[0], "DayDayClaimDailyReward").is_null() ? 0 : Pref(prefs[0], "DayDayClaimDailyReward").get<int>(),
+    EXPECT_EQ(Pref(prefs[0], "DayDayClaimDailyReward").is_null()
+                  ? 0
+                  : Pref(prefs[0], "DayDayClaimDailyReward").get<int>(),
               c.dayClaim);
     if (c.buttonsBack) EXPECT_TRUE(out.With("found")[0]["active"]) << "the day can still be taken";
   }
@@ -186,12 +197,14 @@ TEST_F(CalendarAndWheelPlayTest, AVideoSpinStartsTheCoolDownTheHudCountsDown) {
   SaveAtLevel10(500);
   const auto shot = (TestOutputFolder() / "lucky-spin-cooldown.png").string();
   const std::string hud = std::string(kSpinButton) + "/GoAdsCountDown";
-  const auto out = Run(std::string("run 8\ngoto Decoration\nrun 3\n") + kCloseArrivalPopups + "tap " + kSpinButton +
-                       "\nrun 1\ntap SpinPanel/Panel/BtnSpinFree\nrun 4\ntap " + kTake + "\nrun 1\n"
-                       "tap SpinPanel/Panel/BtnSpinByAds\nrun 12\nfind SpinPanel/Panel/RewardLayer\ntap " + kTake +
-                       "\nrun 1\nshot " + shot + "\nprefs\ntap SpinPanel/Panel/BtnClose\nrun 1\nfind " + hud +
-                       "\nclock +1801\nrun 2\nfind " + hud + "\nquit\n",
-                       "watch");
+  const auto out =
+      Run(std::string("run 8\ngoto Decoration\nrun 3\n") + kCloseArrivalPopups + "tap " + kSpinButton +
+              "\nrun 1\ntap SpinPanel/Panel/BtnSpinFree\nrun 4\ntap " + kTake +
+              "\nrun 1\n"
+              "tap SpinPanel/Panel/BtnSpinByAds\nrun 12\nfind SpinPanel/Panel/RewardLayer\ntap " +
+              kTake + "\nrun 1\nshot " + shot + "\nprefs\ntap SpinPanel/Panel/BtnClose\nrun 1\nfind " + hud +
+              "\nclock +1801\nrun 2\nfind " + hud + "\nquit\n",
+          "watch");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 3u);
@@ -213,10 +226,12 @@ TEST_F(CalendarAndWheelPlayTest, ACoinSpinTakesItsPriceAndGrantsItsPrizeOnceAcro
   SaveAtLevel10(5000);
   const auto shot = (TestOutputFolder() / "lucky-spin-wheel.png").string();
   const auto layerShot = (TestOutputFolder() / "lucky-spin-prize.png").string();
-  const auto out = Run(std::string("run 8\ngoto Decoration\nrun 3\n") + kCloseArrivalPopups + "tap " + kSpinButton +
-                       "\nrun 1\nshot " + shot + "\nstate\ntap SpinPanel/Panel/BtnSpinByCoin\nrun 1\n"
-                       "find SpinPanel/Panel/RewardLayer\nrun 4\nfind SpinPanel/Panel/RewardLayer\nshot " + layerShot +
-                       "\nstate\nprefs\ntap " + kTake + "\nrun 1\nstate\nrestart\nrun 8\nstate\nprefs\nquit\n");
+  const auto out = Run(std::string("run 8\ngoto Decoration\nrun 3\n") + kCloseArrivalPopups + "tap " +
+                       kSpinButton + "\nrun 1\nshot " + shot +
+                       "\nstate\ntap SpinPanel/Panel/BtnSpinByCoin\nrun 1\n"
+                       "find SpinPanel/Panel/RewardLayer\nrun 4\nfind SpinPanel/Panel/RewardLayer\nshot " +
+                       layerShot + "\nstate\nprefs\ntap " + kTake +
+                       "\nrun 1\nstate\nrestart\nrun 8\nstate\nprefs\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 2u);
@@ -240,7 +255,8 @@ TEST_F(CalendarAndWheelPlayTest, APrizeWonJustBeforeAKillComesBackAtTheNextStart
   const auto script = dir_ / "spin.txt";
   {
     std::ofstream file(script);
-    file << "run 8\ngoto Decoration\nrun 3\n" << kCloseArrivalPopups << "tap " << kSpinButton
+    file << "run 8\ngoto Decoration\nrun 3\n"
+         << kCloseArrivalPopups << "tap " << kSpinButton
          << "\nrun 1\ntap SpinPanel/Panel/BtnSpinFree\nrun 6\nrun 100000\n";
   }
   auto args = Args();
@@ -248,7 +264,8 @@ TEST_F(CalendarAndWheelPlayTest, APrizeWonJustBeforeAKillComesBackAtTheNextStart
   const pid_t pid = SpawnGame(args);
   ASSERT_GT(pid, 0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (StoredInt(dir_.Path(), "PendingReward_Spin").value_or(0) < 1 && std::chrono::steady_clock::now() < deadline)
+  while (StoredInt(dir_.Path(), "PendingReward_Spin").value_or(0) < 1 &&
+         std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   kill(pid, SIGKILL);
   int status = 0;
@@ -256,8 +273,9 @@ TEST_F(CalendarAndWheelPlayTest, APrizeWonJustBeforeAKillComesBackAtTheNextStart
   const int won = StoredInt(dir_.Path(), "PendingReward_Spin").value_or(0);
   ASSERT_GE(won, 1) << "the spin was not paid within a minute";
 
-  const auto out = Run(std::string("run 8\ngoto Decoration\nrun 3\nfind SpinPanel/Panel/RewardLayer\nstate\ntap ") +
-                       kTake + "\nrun 1\nstate\nprefs\nquit\n");
+  const auto out =
+      Run(std::string("run 8\ngoto Decoration\nrun 3\nfind SpinPanel/Panel/RewardLayer\nstate\ntap ") +
+          kTake + "\nrun 1\nstate\nprefs\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 1u);

@@ -27,7 +27,9 @@ struct Wallet {
   int coins = 0, gems = 0, energy = 0;
   std::size_t queued = 0;
   bool operator==(const Wallet&) const = default;
-  Wallet operator-(const Wallet& o) const { return {coins - o.coins, gems - o.gems, energy - o.energy, queued - o.queued}; }
+  Wallet operator-(const Wallet& o) const {
+    return {coins - o.coins, gems - o.gems, energy - o.energy, queued - o.queued};
+  }
   Wallet Times(int k) const { return {coins * k, gems * k, energy * k, queued * k}; }
 };
 
@@ -38,7 +40,9 @@ class CalendarAndWheelTest : public testing::StoreFixture {
     data_.SetGold(100000);
     data_.SetEnergy(0);
   }
-  Wallet Now_() { return {data_.Gold(), data_.Gem(), data_.Energy(), data_.gameData->ListItemInQueue.size()}; }
+  Wallet Now_() {
+    return {data_.Gold(), data_.Gem(), data_.Energy(), data_.gameData->ListItemInQueue.size()};
+  }
   void SetDay(int year, int month, int day, int hour = 10) {
     clock_.SetLocal(engine::LocalClock::LocalTime{
         sys_days{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
@@ -52,13 +56,20 @@ class CalendarAndWheelTest : public testing::StoreFixture {
     const auto& r = *ResourceHelper::Instance();
     for (const auto& e : rewards) {
       const int n = e.amount * times;
-      if (e.id == "Coin") w.coins += n;
-      else if (e.id == "Gem") w.gems += n;
-      else if (e.id == "Energy") w.energy += n;
-      else if (e.id.rfind("204_", 0) == 0) w.coins += n * ResourceHelper::ValueAt(r.GoldItem, e.id.back() - '0');
-      else if (e.id.rfind("202_", 0) == 0) w.energy += n * ResourceHelper::ValueAt(r.EnergyItem, e.id.back() - '0');
-      else if (e.id.rfind("206_", 0) == 0) w.gems += n * ResourceHelper::ValueAt(r.GemItem, e.id.back() - '0');
-      else w.queued += static_cast<std::size_t>(n);  // board items, unlimited energy among them
+      if (e.id == "Coin")
+        w.coins += n;
+      else if (e.id == "Gem")
+        w.gems += n;
+      else if (e.id == "Energy")
+        w.energy += n;
+      else if (e.id.rfind("204_", 0) == 0)
+        w.coins += n * ResourceHelper::ValueAt(r.GoldItem, e.id.back() - '0');
+      else if (e.id.rfind("202_", 0) == 0)
+        w.energy += n * ResourceHelper::ValueAt(r.EnergyItem, e.id.back() - '0');
+      else if (e.id.rfind("206_", 0) == 0)
+        w.gems += n * ResourceHelper::ValueAt(r.GemItem, e.id.back() - '0');
+      else
+        w.queued += static_cast<std::size_t>(n);  // board items, unlimited energy among them
     }
     return w;
   }
@@ -98,11 +109,13 @@ TEST_F(CalendarAndWheelTest, TheCycleGrantsEachDayOncePaysItsChestsAndWrapsAfter
     if (chest != chests.end()) {
       const Wallet beforeChest = Now_();
       EXPECT_TRUE(DailyRewardCalendar::TakeChest(1));
-      EXPECT_EQ(Now_() - beforeChest,
-                Expected(ItemEventDailyRewardDataController::GetItemEventDailyRewardReward(chest->second), 1));
+      EXPECT_EQ(
+          Now_() - beforeChest,
+          Expected(ItemEventDailyRewardDataController::GetItemEventDailyRewardReward(chest->second), 1));
       EXPECT_FALSE(DailyRewardCalendar::TakeChest(1)) << "a chest pays once";
-      EXPECT_EQ(Now_() - beforeChest,
-                Expected(ItemEventDailyRewardDataController::GetItemEventDailyRewardReward(chest->second), 1));
+      EXPECT_EQ(
+          Now_() - beforeChest,
+          Expected(ItemEventDailyRewardDataController::GetItemEventDailyRewardReward(chest->second), 1));
     }
   }
   EXPECT_EQ(DailyRewardCalendar::BeginView(), 0) << "the opening after day 28 starts again";
@@ -120,7 +133,8 @@ TEST_F(CalendarAndWheelTest, AChestWonBeforeAStopIsStillThereToTakeDoubled) {
   const Wallet before = {again.Gold(), again.Gem(), again.Energy(), again.gameData->ListItemInQueue.size()};
   EXPECT_TRUE(DailyRewardCalendar::TakeChest(2));
   const Wallet after = {again.Gold(), again.Gem(), again.Energy(), again.gameData->ListItemInQueue.size()};
-  EXPECT_EQ(after - before, Expected(ItemEventDailyRewardDataController::GetItemEventDailyRewardReward(28), 2));
+  EXPECT_EQ(after - before,
+            Expected(ItemEventDailyRewardDataController::GetItemEventDailyRewardReward(28), 2));
 }
 
 TEST(EventRewardRowsTest, ShortOrBrokenTablesAreRefusedAndRowsReadSafely) {

@@ -88,7 +88,8 @@ TEST(CalendarAndWheelScreenshot, TheCalendarAndTheWheelDrawInAWindow) {
   fs::create_directories(dir);
   for (const char* shot : kShots) fs::remove(dir / shot);
   const fs::path self = fs::read_symlink("/proc/self/exe");
-  std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
+  std::ofstream(dir / "lsan.supp")
+      << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
   const std::string command = fmt::format(
       "{}={} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 1280x1024x24' "
       "{} --gtest_also_run_disabled_tests --gtest_filter=EventWindowChild.DISABLED_Shots > {} 2>&1",

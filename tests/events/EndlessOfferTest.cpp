@@ -129,14 +129,13 @@ TEST_F(EndlessOfferTest, TheRedDotShowsWhileAFreeOfferWaits) {
 }
 
 TEST_F(EndlessOfferTest, AProductNamesItsPlaceInTheChain) {
-  const std::map<std::string, int> cases = {{"com.marigold.kitchen.endless_4", 3},
-                                            {"com.marigold.kitchen.endless_24", 23},
-                                            {"com.marigold.kitchen.endless_0", -1},
-                                            {"com.marigold.kitchen.endless_25", -1},
-                                            {"com.marigold.kitchen.endless_4x", -1},
-                                            {"com.marigold.kitchen.endless_", -1},
-                                            {"com.marigold.kitchen.gempack1", -1}};
-  for (const auto& [product, offer] : cases) EXPECT_EQ(EndlessOffer::OfferOfProduct(product), offer) << product;
+  const std::map<std::string, int> cases = {
+      {"com.marigold.kitchen.endless_4", 3},   {"com.marigold.kitchen.endless_24", 23},
+      {"com.marigold.kitchen.endless_0", -1},  {"com.marigold.kitchen.endless_25", -1},
+      {"com.marigold.kitchen.endless_4x", -1}, {"com.marigold.kitchen.endless_", -1},
+      {"com.marigold.kitchen.gempack1", -1}};
+  for (const auto& [product, offer] : cases)
+    EXPECT_EQ(EndlessOffer::OfferOfProduct(product), offer) << product;
   EXPECT_EQ(EndlessOffer::ProductOf(3), "com.marigold.kitchen.endless_4");
 }
 

@@ -26,7 +26,8 @@ class EndlessPlayTest : public testing::EventPlayTest {
   void Cycle(int claimable, int keys) {
     EditPrefs([&](engine::PreferenceStore& p) {
       std::string statuses;
-      for (int i = 0; i < 24; ++i) statuses += std::string(i ? "," : "") + (i < claimable ? "2" : i == claimable ? "1" : "0");
+      for (int i = 0; i < 24; ++i)
+        statuses += std::string(i ? "," : "") + (i < claimable ? "2" : i == claimable ? "1" : "0");
       p.SetString("ItemStatus_EndlessEvent", statuses);
       p.SetInt("FirstOpenEvent_EndlessEvent", 1);
       p.SetString("DayToReset_EndlessEvent", "2027/03/07");
@@ -58,20 +59,21 @@ int Gems(const nlohmann::json& state) {
 const std::string kSettle = "run 8\nkey escape\nrun 1\n";
 
 std::string Take(int offer) {
-  return std::string("tap ") + kPanel + "Content/Item_" + std::to_string(offer) + "/BtnFree\nrun 1\ntap " + kPanel +
-         "RewardLayer\nrun 1\n";
+  return std::string("tap ") + kPanel + "Content/Item_" + std::to_string(offer) + "/BtnFree\nrun 1\ntap " +
+         kPanel + "RewardLayer\nrun 1\n";
 }
 
 TEST_F(EndlessPlayTest, FreeOffersAreTakenOnceAcrossARestartAndTheirKeysOpenTheFirstChest) {
   Save();
   const auto shot = (TestOutputFolder() / "endless-panel.png").string();
   const auto hud = (TestOutputFolder() / "endless-button.png").string();
-  const auto out = Run(kSettle + "shot " + hud + "\nstate\nfind " + kButton + "\nfind " + kButton + "/Noti\ntap " + kButton +
-                       "\nrun 1\nshot " + shot + "\n" + Take(0) + "prefs\nrestart\n" + kSettle + "tap " + kButton +
-                       "\nrun 1\nfind " + kPanel + "Content/Item_0/BtnFree\nfind " + kPanel + "Content/Item_1/BtnFree\n" +
-                       Take(1) + Take(2) + "run 4\nfind " + kPanel + "RewardLayer\nshot " +
-                       (TestOutputFolder() / "endless-chest.png").string() + "\ntap " + kPanel +
-                       "RewardLayer\nrun 1\nprefs\nstate\nquit\n");
+  const auto out =
+      Run(kSettle + "shot " + hud + "\nstate\nfind " + kButton + "\nfind " + kButton + "/Noti\ntap " +
+          kButton + "\nrun 1\nshot " + shot + "\n" + Take(0) + "prefs\nrestart\n" + kSettle + "tap " +
+          kButton + "\nrun 1\nfind " + kPanel + "Content/Item_0/BtnFree\nfind " + kPanel +
+          "Content/Item_1/BtnFree\n" + Take(1) + Take(2) + "run 4\nfind " + kPanel + "RewardLayer\nshot " +
+          (TestOutputFolder() / "endless-chest.png").string() + "\ntap " + kPanel +
+          "RewardLayer\nrun 1\nprefs\nstate\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors() << out.err;
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 5u);
@@ -105,7 +107,8 @@ TEST_F(EndlessPlayTest, FreeOffersAreTakenOnceAcrossARestartAndTheirKeysOpenTheF
 void ExpectBoughtOfferTaken(EndlessPlayTest& t, bool deferred) {
   t.Save();
   t.Cycle(3, 8);
-  const std::string picture = deferred ? "" : "shot " + (TestOutputFolder() / "endless-paid-offer.png").string() + "\n";
+  const std::string picture =
+      deferred ? "" : "shot " + (TestOutputFolder() / "endless-paid-offer.png").string() + "\n";
   const std::string buy = kSettle + "tap " + kButton + "\nrun 1\n" + picture + "tap " + kPanel +
                           "Content/Item_3/BtnIAP/BtnBuy\nrun 3\nprefs\nquit\n";
   const auto bought = t.Run(buy, deferred ? std::vector<std::string>{"--set", "store.test_policy=pending"}

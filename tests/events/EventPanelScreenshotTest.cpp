@@ -84,7 +84,8 @@ TEST(EventPanelScreenshot, EachEventPanelDrawsInAWindowWithoutPlaceholders) {
   const fs::path dir = TestOutputFolder() / "events";
   fs::create_directories(dir);
   const fs::path self = fs::read_symlink("/proc/self/exe");
-  std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
+  std::ofstream(dir / "lsan.supp")
+      << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
   for (const char* shot : kShots) {
     SCOPED_TRACE(shot);
     const std::string log = (dir / (std::string(shot) + ".log")).string();

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "core/data/GameData.h"
 #include "core/store/SaveFile.h"
@@ -56,9 +56,19 @@ inline int MergePassFirstLevel() {
 class EventPlayTest : public ::testing::Test {
  public:
   Outcome Run(const std::string& script, const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args = {"--headless", "--data-dir", dir_.Path().string(), "--set",
-                                     "ads.test_policy=none", "--set", "store.test_policy=approve", "--set",
-                                     "store.test_delay=0", "--clock", "2027-03-01 10:00:00", "--seed", "5"};
+    std::vector<std::string> args = {"--headless",
+                                     "--data-dir",
+                                     dir_.Path().string(),
+                                     "--set",
+                                     "ads.test_policy=none",
+                                     "--set",
+                                     "store.test_policy=approve",
+                                     "--set",
+                                     "store.test_delay=0",
+                                     "--clock",
+                                     "2027-03-01 10:00:00",
+                                     "--seed",
+                                     "5"};
     args.insert(args.end(), extra.begin(), extra.end());
     args.insert(args.end(), {"--script", "-"});
     GameRun run = RunGame(args, script);

@@ -20,24 +20,29 @@ TEST_F(PassPlayTest, MergesEarnTicketsAndAFreeRewardIsClaimedOnceAcrossARestart)
   for (int i = 0; i < 20; ++i) {
     const int a = 2 * i, b = 2 * i + 1;
     merges += "drag BoardScreen/Board/ItemHolders/" + std::to_string(a % 7) + "_" + std::to_string(a / 7) +
-              " BoardScreen/Board/ItemHolders/" + std::to_string(b % 7) + "_" + std::to_string(b / 7) + "\nrun 0.5\n";
+              " BoardScreen/Board/ItemHolders/" + std::to_string(b % 7) + "_" + std::to_string(b / 7) +
+              "\nrun 0.5\n";
   }
   const auto shot = (TestOutputFolder() / "merge-pass-panel.png").string();
-  const auto out = Run("run 8\nfind MergePassPanel\nfind UIController/AniLeft/Content/BtnMergePass\n"
-                       "tap MergePassPanel/Panel/StartLayer\nrun 1\ntap MergePassPanel/Panel/BtnClose\nrun 1\n"
-                       "goto Merge\nrun 4\nfind UIController/AniBotLeft/Content/BtnMergePass\n" +
-                       merges + "run 2\nprefs\n"
-                       "tap UIController/AniBotLeft/Content/BtnMergePass\nrun 1\nshot " + shot + "\n"
-                       // The list opens at the level being played: scroll back to the first.
-                       "drag MergePassPanel/Panel/Viewport MergePassPanel/Panel/BuyVip\nrun 0.5\n"
-                       "drag MergePassPanel/Panel/Viewport MergePassPanel/Panel/BuyVip\nrun 0.5\n"
-                       "tap MergePassPanel/Panel/Viewport/Content/Row_0/Free/BtnClaim\nrun 1\n"
-                       "find MergePassPanel/Panel/Viewport/Content/Row_0/Free/BtnClaim\nstate\nprefs\n"
-                       "restart\nrun 8\ngoto Merge\nrun 4\ntap UIController/AniBotLeft/Content/BtnMergePass\nrun 1\n"
-                       "drag MergePassPanel/Panel/Viewport MergePassPanel/Panel/BuyVip\nrun 0.5\n"
-                       "drag MergePassPanel/Panel/Viewport MergePassPanel/Panel/BuyVip\nrun 0.5\n"
-                       "find MergePassPanel/Panel/Viewport/Content/Row_0/Free/BtnClaim\n"
-                       "find MergePassPanel/Panel/Viewport/Content/Row_0/Free/Tick\nstate\nquit\n");
+  const auto out =
+      Run("run 8\nfind MergePassPanel\nfind UIController/AniLeft/Content/BtnMergePass\n"
+          "tap MergePassPanel/Panel/StartLayer\nrun 1\ntap MergePassPanel/Panel/BtnClose\nrun 1\n"
+          "goto Merge\nrun 4\nfind UIController/AniBotLeft/Content/BtnMergePass\n" +
+          merges +
+          "run 2\nprefs\n"
+          "tap UIController/AniBotLeft/Content/BtnMergePass\nrun 1\nshot " +
+          shot +
+          "\n"
+          // The list opens at the level being played: scroll back to the first.
+          "drag MergePassPanel/Panel/Viewport MergePassPanel/Panel/BuyVip\nrun 0.5\n"
+          "drag MergePassPanel/Panel/Viewport MergePassPanel/Panel/BuyVip\nrun 0.5\n"
+          "tap MergePassPanel/Panel/Viewport/Content/Row_0/Free/BtnClaim\nrun 1\n"
+          "find MergePassPanel/Panel/Viewport/Content/Row_0/Free/BtnClaim\nstate\nprefs\n"
+          "restart\nrun 8\ngoto Merge\nrun 4\ntap UIController/AniBotLeft/Content/BtnMergePass\nrun 1\n"
+          "drag MergePassPanel/Panel/Viewport MergePassPanel/Panel/BuyVip\nrun 0.5\n"
+          "drag MergePassPanel/Panel/Viewport MergePassPanel/Panel/BuyVip\nrun 0.5\n"
+          "find MergePassPanel/Panel/Viewport/Content/Row_0/Free/BtnClaim\n"
+          "find MergePassPanel/Panel/Viewport/Content/Row_0/Free/Tick\nstate\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 6u);
@@ -64,9 +69,10 @@ TEST_F(PassPlayTest, MergesEarnTicketsAndAFreeRewardIsClaimedOnceAcrossARestart)
 
 TEST_F(PassPlayTest, APaidTrackBoughtThroughTheStoreOpensAtOnce) {
   SaveAtUnlockLevel(1);
-  const auto out = Run("run 8\ntap MergePassPanel/Panel/StartLayer\nrun 1\n"
-                       "tap MergePassPanel/Panel/BuyVip/BtnBuyVip\nrun 2\nfind MergePassPanel/Panel/BuyVip\n"
-                       "store buy com.marigold.kitchen.mergepass_super\nrun 2\nprefs\nquit\n");
+  const auto out =
+      Run("run 8\ntap MergePassPanel/Panel/StartLayer\nrun 1\n"
+          "tap MergePassPanel/Panel/BuyVip/BtnBuyVip\nrun 2\nfind MergePassPanel/Panel/BuyVip\n"
+          "store buy com.marigold.kitchen.mergepass_super\nrun 2\nprefs\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   EXPECT_EQ(out.err.find("has no product id"), std::string::npos) << out.err;
   const auto finds = out.With("found");
@@ -82,9 +88,10 @@ TEST_F(PassPlayTest, APaidTrackBoughtThroughTheStoreOpensAtOnce) {
 // the track when it is delivered at the next start.
 TEST_F(PassPlayTest, APaidTrackHeldByTheStoreOpensWhenDeliveredAtTheNextStart) {
   SaveAtUnlockLevel(1);
-  const auto held = Run("run 8\ntap MergePassPanel/Panel/StartLayer\nrun 1\n"
-                        "tap MergePassPanel/Panel/BuyVip/BtnBuyVip\nrun 2\nprefs\nquit\n",
-                        {"--set", "store.test_policy=pending"});
+  const auto held =
+      Run("run 8\ntap MergePassPanel/Panel/StartLayer\nrun 1\n"
+          "tap MergePassPanel/Panel/BuyVip/BtnBuyVip\nrun 2\nprefs\nquit\n",
+          {"--set", "store.test_policy=pending"});
   ASSERT_EQ(held.exitCode, 0) << held.Errors();
   EXPECT_NE(Pref(held.With("prefs").at(0), "IsBuyPackVip_PassEvent"), 1) << "nothing before the delivery";
   const auto later = Run("run 8\nprefs\nquit\n");
@@ -96,7 +103,8 @@ TEST_F(PassPlayTest, APaidTrackHeldByTheStoreOpensWhenDeliveredAtTheNextStart) {
 // below its unlock level nothing opens and nothing is recorded.
 TEST_F(PassPlayTest, BelowItsUnlockLevelTheMergePassIsNeitherShownNorRecorded) {
   SaveAtUnlockLevel(1, "", false, 7);
-  const auto out = Run("run 8\nfind MergePassPanel\nfind UIController/AniLeft/Content/BtnMergePass\nstate\nquit\n");
+  const auto out =
+      Run("run 8\nfind MergePassPanel\nfind UIController/AniLeft/Content/BtnMergePass\nstate\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 2u);
@@ -110,11 +118,14 @@ TEST_F(PassPlayTest, TheRestaurantStartsTheOrderPassAndFinishedOrdersEarnItsTick
   // 0_15_8 is an order worth a ticket (most early orders' items are worth none).
   SaveAtUnlockLevel(1, "0_15_8", true, 15);
   const auto shot = (TestOutputFolder() / "order-pass-panel.png").string();
-  const auto out = Run("run 8\ngoto Decoration\nrun 3\nfind TaskPassPanel\nfind UIController/AniLeft/Content/BtnTaskPass\n"
-                       "tap TaskPassPanel/Panel/StartLayer\nrun 1\nshot " + shot + "\n"
-                       "tap TaskPassPanel/Panel/BtnClose\nrun 1\ngoto Merge\nrun 4\n"
-                       "find UIController/AniBotLeft/Content/BtnTaskPass\n"
-                       "tap TaskCanvas/TaskContainer/0_15_8/BtnFinish\nrun 3\nprefs\nquit\n");
+  const auto out =
+      Run("run 8\ngoto Decoration\nrun 3\nfind TaskPassPanel\nfind UIController/AniLeft/Content/BtnTaskPass\n"
+          "tap TaskPassPanel/Panel/StartLayer\nrun 1\nshot " +
+          shot +
+          "\n"
+          "tap TaskPassPanel/Panel/BtnClose\nrun 1\ngoto Merge\nrun 4\n"
+          "find UIController/AniBotLeft/Content/BtnTaskPass\n"
+          "tap TaskCanvas/TaskContainer/0_15_8/BtnFinish\nrun 3\nprefs\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 3u);

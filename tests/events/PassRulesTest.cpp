@@ -43,7 +43,7 @@ class PassRulesTest : public testing::StoreFixture {
 TEST(EventCountdownTest, TextsByTheSizeOfTheRemainder) {
   // The first text of a countdown shows one second less than the remainder.
   const std::map<double, std::string> cases = {{90061 - 1, "1d 1h"}, {3661 - 1, "1h 1m"}, {62 - 1, "1m 1s"},
-                                               {1 - 1, "0m 0s"},     {86399, "23h 59m"}, {172800, "2d 0h"},
+                                               {1 - 1, "0m 0s"},     {86399, "23h 59m"},  {172800, "2d 0h"},
                                                {59.9, "0m 59s"}};
   for (const auto& [left, text] : cases) EXPECT_EQ(EventCountdown::Format(left), text) << left;
 }
@@ -183,8 +183,11 @@ TEST_F(PassRulesTest, PerkTruthTable) {
     int vip0;
     int cap;
   };
-  const Case cases[] = {{true, true, true, 2, 150},  {false, true, true, 2, 100}, {true, false, true, 2, 100},
-                        {true, true, false, 2, 100}, {true, true, true, 1, 100}};
+  const Case cases[] = {{true, true, true, 2, 150},
+                        {false, true, true, 2, 100},
+                        {true, false, true, 2, 100},
+                        {true, true, false, 2, 100},
+                        {true, true, true, 1, 100}};
   for (const auto& c : cases) {
     prefs_->SetInt("ep_BuyPack", c.buy ? 1 : 0);
     prefs_->SetInt("ep_after_open", c.running ? 1 : 0);
@@ -203,7 +206,8 @@ TEST_F(PassRulesTest, OwnershipIsRecordedByTheGrantOnceEvenWhenDeliveredAgain) {
   pack.Price = 4.99f;
   pack.Items = {{"Gem", "60"}};
   PurchasedProduct product{TaskTicketPass::kGoldProduct, "t-1", "", "USD", 4.99};
-  EXPECT_EQ(PurchaseGrant::Grant(product, pack, PurchaseGrant::Form::Reduced), PurchaseGrant::Outcome::Granted);
+  EXPECT_EQ(PurchaseGrant::Grant(product, pack, PurchaseGrant::Form::Reduced),
+            PurchaseGrant::Outcome::Granted);
   EXPECT_EQ(prefs_->GetInt("ep_BuyPack"), 1);
   prefs_->SetInt("ep_BuyPack", 0);  // only the first delivery records
   EXPECT_EQ(PurchaseGrant::Grant(product, pack, PurchaseGrant::Form::Reduced),
@@ -215,7 +219,9 @@ TEST_F(PassRulesTest, OwnershipIsRecordedByTheGrantOnceEvenWhenDeliveredAgain) {
 class ScriptedRemote final : public IRemoteConfigService {
  public:
   std::map<std::string, std::string, std::less<>> values;
-  void CheckDependencies(std::function<void(DependencyStatus)> done) override { done(DependencyStatus::Available); }
+  void CheckDependencies(std::function<void(DependencyStatus)> done) override {
+    done(DependencyStatus::Available);
+  }
   void Fetch(std::chrono::seconds, std::function<void(FetchResult)> done) override { done({true, ""}); }
   void Activate() override {}
   std::optional<std::string> GetValue(std::string_view key) const override {
@@ -226,7 +232,8 @@ class ScriptedRemote final : public IRemoteConfigService {
 
 TEST_F(PassRulesTest, ABrokenRemoteTableFallsBackToItsBuiltInText) {
   auto remote = std::make_shared<ScriptedRemote>();
-  nlohmann::json rows = nlohmann::json::parse(FirebaseServiceController::Instance()->GetBuiltInText("item_event_pass2_data"));
+  nlohmann::json rows =
+      nlohmann::json::parse(FirebaseServiceController::Instance()->GetBuiltInText("item_event_pass2_data"));
   auto shortList = rows;
   shortList["ItemEventPass"].erase(shortList["ItemEventPass"].begin());
   auto falling = rows;
@@ -278,7 +285,8 @@ TEST_F(PassRulesTest, TheEndlessMilestoneLevelFollowsEveryKeyChange) {
   EventEndlessDataController::SetKeyEndless();
   EXPECT_EQ(DataWrapperEventEndless::CurrentLevelKey(), 2);
   // Fewer than three milestones is a broken table: the built-in one is kept.
-  remote->values = {{"item_key_endless_data", R"({"KeyEndlessData":[{"key":10,"rewards":[{"typeReward":"Gem","number":5}]}]})"}};
+  remote->values = {{"item_key_endless_data",
+                     R"({"KeyEndlessData":[{"key":10,"rewards":[{"typeReward":"Gem","number":5}]}]})"}};
   ConfigWrapperKeyEventEndless::LoadConfig();
   EXPECT_EQ(ConfigWrapperKeyEventEndless::MilestoneKeys().size(), 3u);
   remote->values.clear();

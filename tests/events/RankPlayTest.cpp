@@ -281,9 +281,8 @@ TEST_F(RankPlayTest, ALostRoundOffersTheNextOneAndTheRestaurantButtonOpensTheBoa
           "/Noti\n"
           "tap " +
           kPanel + "BtnClose\nrun 1\nshot " + (TestOutputFolder() / "rank-merge-screen.png").string() +
-      "\ngoto Decoration\nrun 4\nshot " + (TestOutputFolder() / "rank-restaurant.png").string() + "\nfind " + decor +
-      "\ntap " + decor +
-          "\nrun 1\nfind EventRank2Panel\nquit\n");
+          "\ngoto Decoration\nrun 4\nshot " + (TestOutputFolder() / "rank-restaurant.png").string() +
+          "\nfind " + decor + "\ntap " + decor + "\nrun 1\nfind EventRank2Panel\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto rank = out.With("rank");
   ASSERT_EQ(rank.size(), 2u);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/AtomicFile.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
-#include "platform/AtomicFile.h"
 
 namespace {
 

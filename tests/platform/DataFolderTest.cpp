@@ -3,9 +3,9 @@
 
 #include <fstream>
 
+#include "platform/DataFolder.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
-#include "platform/DataFolder.h"
 
 using engine::DataFolder;
 

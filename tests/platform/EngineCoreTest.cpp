@@ -73,7 +73,8 @@ TEST_F(EngineCore, CallbackOrderThroughALifetime) {
   EXPECT_TRUE(handle);  // carried out at the end of the frame
   app.RunFrame(1 / 60.f);
   EXPECT_FALSE(handle);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.OnDisable", "r.Pause", "r.OnDestroy"}));
+  EXPECT_EQ(gLog,
+            (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.OnDisable", "r.Pause", "r.OnDestroy"}));
 }
 
 TEST_F(EngineCore, InactiveObjectWakesOnFirstActivation) {
@@ -144,7 +145,7 @@ TEST_F(EngineCore, HierarchyOrderAndLookup) {
   EXPECT_EQ(GameObject::Find("Root/B/Deep"), b->FindChild("Deep"));
   b->SetActive(false);
   EXPECT_EQ(GameObject::Find("Root/B/Deep"), nullptr);  // finding sees active objects only
-  EXPECT_NE(root->FindChild("B/Deep"), nullptr);         // a child path sees all
+  EXPECT_NE(root->FindChild("B/Deep"), nullptr);        // a child path sees all
   EXPECT_EQ(GameObject::Find("Deep"), nullptr);
 }
 
@@ -183,7 +184,8 @@ TEST_F(EngineCore, LifecycleEventsReachActiveComponentsOnly) {
 // ---- scenes ---------------------------------------------------------------
 
 TEST_F(EngineCore, AdditiveAddressLoadCompletesOnALaterFrame) {
-  SceneManager::RegisterAddressable("Scenes/Test", [](Scene&) { GameObject::Create("InTest")->AddComponent<Recorder>("t"); });
+  SceneManager::RegisterAddressable(
+      "Scenes/Test", [](Scene&) { GameObject::Create("InTest")->AddComponent<Recorder>("t"); });
   auto first = SceneManager::LoadAddressable("Scenes/Test");
   auto second = SceneManager::LoadAddressable("Scenes/Test");
   EXPECT_FALSE(first->isDone());

@@ -271,11 +271,18 @@ TEST(JsonRecordTest, CompactTextIsByteForByteTheDocumentsDump) {
       "broken \xff\xfe tail \xc3",
       "overlong \xc0\xaf and a lone surrogate \xed\xa0\x80",
   };
-  const std::vector<float> ratios = {0.f, -0.f, 0.1f, 1.f / 3.f, 1e-7f, 3.4e38f, -2.5f, 16777216.f,
+  const std::vector<float> ratios = {0.f,
+                                     -0.f,
+                                     0.1f,
+                                     1.f / 3.f,
+                                     1e-7f,
+                                     3.4e38f,
+                                     -2.5f,
+                                     16777216.f,
                                      std::numeric_limits<float>::quiet_NaN(),
                                      std::numeric_limits<float>::infinity()};
-  const std::vector<double> stamps = {0.0, 1e12, 1e16, 1e-5, 123456789.125, -1e300, 5e-324,
-                                      std::numeric_limits<double>::quiet_NaN()};
+  const std::vector<double> stamps = {
+      0.0, 1e12, 1e16, 1e-5, 123456789.125, -1e300, 5e-324, std::numeric_limits<double>::quiet_NaN()};
   for (const std::string& text : texts) {
     Awkward record;
     record.Text = text;

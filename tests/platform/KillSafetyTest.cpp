@@ -10,9 +10,9 @@
 #include <charconv>
 #include <random>
 
-#include "support/TempFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/PreferenceStore.h"
+#include "support/TempFolder.h"
 
 using engine::PreferenceStore;
 

@@ -7,10 +7,10 @@
 #include <random>
 #include <stdexcept>
 
-#include "support/LogCapture.h"
-#include "support/TempFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/PreferenceStore.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 using engine::LogLevel;
 using engine::PreferenceStore;

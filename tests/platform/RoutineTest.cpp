@@ -122,7 +122,8 @@ TEST_F(Routines, AwaitAChildRoutineAndConditions) {
   Host* host = NewHost();
   host->StartCoroutine(Parent(log));
   app.RunFor(0.2);
-  EXPECT_EQ(log, (std::vector<std::string>{"parent.begin", "child.begin", "child.end", "parent.after-child"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"parent.begin", "child.begin", "child.end", "parent.after-child"}));
   host->StopAllCoroutines();
   EXPECT_EQ(app.Routines().Count(), 0u);
 }

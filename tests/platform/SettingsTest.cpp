@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "support/TempFolder.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/Settings.h"
+#include "support/TempFolder.h"
 
 using engine::Settings;
 using engine::SettingsError;

@@ -39,7 +39,8 @@ class Player {
     for (const auto& row : Table("Item_Data.json")) kinds_[row["ID"]] = row;
     for (const auto& row : Table("task_data.json")) {
       std::map<std::string, int> needs;
-      for (const auto& line : row["CompleteCondition"]) needs[line["Key"]] += std::stoi(line["Value"].get<std::string>());
+      for (const auto& line : row["CompleteCondition"])
+        needs[line["Key"]] += std::stoi(line["Value"].get<std::string>());
       tasks_[row["TaskID"]] = needs;
     }
   }
@@ -48,7 +49,8 @@ class Player {
 
   std::vector<Item> Board(const json& data) {
     std::vector<Item> items;
-    for (const auto& r : data["IIDOnBoard"]) items.push_back({r["ID"], r["Point"]["X"], r["Point"]["Y"], r["ITEM_STATUS"]});
+    for (const auto& r : data["IIDOnBoard"])
+      items.push_back({r["ID"], r["Point"]["X"], r["Point"]["Y"], r["ITEM_STATUS"]});
     return items;
   }
 
@@ -159,12 +161,13 @@ class Player {
 
 TEST(NewGameEndToEndTest, ANewGameIsPlayedToLevelTwoAndResumesThereAfterARestart) {
   TempFolder dir;
-  const std::vector<std::string> args = {"--headless", "--data-dir", dir.Path().string(), "--seed", "11",
-                                         "--clock", "2027-03-01 10:00:00", "--set", "ads.test_policy=none",
-                                         "--script", "-"};
+  const std::vector<std::string> args = {
+      "--headless",          "--data-dir", dir.Path().string(),    "--seed",   "11", "--clock",
+      "2027-03-01 10:00:00", "--set",      "ads.test_policy=none", "--script", "-"};
   InteractiveGame game(args, dir / "game.log");
-  game.Ask("until found ConsentPopup 30\ntap ConsentPopup/Accept\nuntil scene Decoration 30\ngoto Merge\n"
-           "until found TaskCanvas/TaskContainer 30\nrun 1");
+  game.Ask(
+      "until found ConsentPopup 30\ntap ConsentPopup/Accept\nuntil scene Decoration 30\ngoto Merge\n"
+      "until found TaskCanvas/TaskContainer 30\nrun 1");
   Player player(game);
   ASSERT_EQ(player.State()["Level"], 1);
   // The guided opening holds the rest of the screen: follow it as a new player does,
@@ -175,7 +178,8 @@ TEST(NewGameEndToEndTest, ANewGameIsPlayedToLevelTwoAndResumesThereAfterARestart
   game.Ask("tap BoardScreen/Board/ItemHolders/4_3\nrun 1\ntap BoardScreen/Board/ItemHolders/4_3\nrun 1");
   ASSERT_TRUE(game.AskOne("find Tutorial3_1_3/StateMachine/ServeFirstOrder").value("active", false));
   game.Ask("tap Tutorial3_1_3/StateMachine/ServeFirstOrder/BtnGo\nrun 2");
-  EXPECT_FALSE(game.AskOne("find Tutorial3_1_3").value("found", true)) << "serving the first order ends the opening";
+  EXPECT_FALSE(game.AskOne("find Tutorial3_1_3").value("found", true))
+      << "serving the first order ends the opening";
   const json opened = player.State();
   ASSERT_EQ(opened["DoneTasks"].size(), 1u) << "the order the opening points at is served";
   int finished = 1, moves = 0;
@@ -187,14 +191,16 @@ TEST(NewGameEndToEndTest, ANewGameIsPlayedToLevelTwoAndResumesThereAfterARestart
     }
   }
   ASSERT_TRUE(game.AskOne("find TaskCanvas/BtnFinishAll").value("active", false))
-      << "stuck after " << moves << " moves and " << finished << " orders; board and orders: "
-      << player.State()["IIDOnBoard"].dump() << " " << game.AskOne("tree TaskCanvas/TaskContainer").dump();
+      << "stuck after " << moves << " moves and " << finished
+      << " orders; board and orders: " << player.State()["IIDOnBoard"].dump() << " "
+      << game.AskOne("tree TaskCanvas/TaskContainer").dump();
   EXPECT_EQ(finished, 13);
   game.Ask("tap TaskCanvas/BtnFinishAll\nrun 1");
   // Below level 5 the panel's level-up button is the one without the ad.
-  const std::string button = game.AskOne("find PanelLevel/Panel/GOLevelUpNoAds/BtnLevelUp").value("active", false)
-                                 ? "PanelLevel/Panel/GOLevelUpNoAds/BtnLevelUp"
-                                 : "PanelLevel/Panel/GoLevelUp/BtnLevelUp";
+  const std::string button =
+      game.AskOne("find PanelLevel/Panel/GOLevelUpNoAds/BtnLevelUp").value("active", false)
+          ? "PanelLevel/Panel/GOLevelUpNoAds/BtnLevelUp"
+          : "PanelLevel/Panel/GoLevelUp/BtnLevelUp";
   const auto levelUp = game.Ask("tap " + button + "\nuntil scene Decoration 30\nrun 6");
   for (const auto& line : levelUp) EXPECT_FALSE(line.contains("error")) << line.dump();
   const json levelled = player.State();
@@ -202,7 +208,8 @@ TEST(NewGameEndToEndTest, ANewGameIsPlayedToLevelTwoAndResumesThereAfterARestart
   EXPECT_FALSE(levelled["CurrentTasks"].empty());
   EXPECT_EQ(levelled["CurrentTasks"][0].get<std::string>().rfind("0_2_", 0), 0u);
   // The top bar's level button opens the level panel with the new level's progress.
-  EXPECT_TRUE(game.Ask("tap UIController/TopBar/BtnLevel\nrun 1\nfind PanelLevel").back().value("active", false));
+  EXPECT_TRUE(
+      game.Ask("tap UIController/TopBar/BtnLevel\nrun 1\nfind PanelLevel").back().value("active", false));
   game.Ask("restart\nuntil scene Decoration 30\nrun 2");
   const json resumed = player.State();
   EXPECT_EQ(resumed["Level"], 2);

@@ -127,7 +127,8 @@ TEST_F(OrderFinishTest, ThePassCreditComesWithTheCompletionOnce) {
   PutOnBoard(rich);
   data().gameData->Tutorials.push_back("ShowEventPass");
   prefs_->SetInt("ep_after_open", 1);
-  prefs_->SetString("ep_time_stamp", std::to_string(ToolHelper::ConvertToUnixTimeNow()));  // the pass runs from now
+  prefs_->SetString("ep_time_stamp",
+                    std::to_string(ToolHelper::ConvertToUnixTimeNow()));  // the pass runs from now
   Ad(true, true);
   OrderFinisher::Press press;
   PressTwice(press);

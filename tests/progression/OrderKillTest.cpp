@@ -33,8 +33,8 @@ constexpr const char* kClock = "2027-03-01 10:00:00";
 
 // No test ad loads, so no interstitial holds the finishes up and the kill moments stay comparable.
 pid_t Spawn(const std::filesystem::path& dataDir, const std::filesystem::path& script) {
-  return SpawnGame({"--headless", "--data-dir", dataDir.string(), "--set", "ads.test_policy=none",
-                    "--clock", kClock, "--script", script.string()});
+  return SpawnGame({"--headless", "--data-dir", dataDir.string(), "--set", "ads.test_policy=none", "--clock",
+                    kClock, "--script", script.string()});
 }
 
 int Rounds() {
@@ -94,10 +94,9 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
   }
   ASSERT_FALSE(level1.empty());
 
-  GameRun first =
-      RunGame({"--headless", "--data-dir", dir.Path().string(), "--set", "ads.test_policy=none", "--clock", kClock,
-               "--script", "-"},
-              "run 4\nconsent accept\nrun 4\nquit\n");
+  GameRun first = RunGame({"--headless", "--data-dir", dir.Path().string(), "--set", "ads.test_policy=none",
+                           "--clock", kClock, "--script", "-"},
+                          "run 4\nconsent accept\nrun 4\nquit\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   GameData start = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), key);
   // Every order of level 1 can be finished from the board.
@@ -118,7 +117,8 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
       }
     }
   }
-  MarkIntroductionsPlayed(start);  // the kills are about finishing orders, not the merge screen's introductions
+  MarkIntroductionsPlayed(
+      start);  // the kills are about finishing orders, not the merge screen's introductions
   ASSERT_TRUE(SaveFile::Write(dir / "data.dat", start, key));
   const int coins0 = Amount(start, 1000000), gems0 = Amount(start, 2000000);
   const auto items0 = ItemsOnBoard(start);
@@ -131,10 +131,9 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
     out << "run 1\nquit\n";
   }
   const auto begin = std::chrono::steady_clock::now();
-  GameRun timing =
-      RunGame({"--headless", "--data-dir", (dir / "timing").string(), "--set", "ads.test_policy=none", "--clock",
-               kClock, "--script", "-"},
-              "run 7\nrun 6.5\nquit\n");
+  GameRun timing = RunGame({"--headless", "--data-dir", (dir / "timing").string(), "--set",
+                            "ads.test_policy=none", "--clock", kClock, "--script", "-"},
+                           "run 7\nrun 6.5\nquit\n");
   ASSERT_EQ(timing.exitCode, 0) << timing.err;
   const int startMs = static_cast<int>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
@@ -186,9 +185,8 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
 #endif
 
   // A last full run finishes what is left, each order once, and offers none of them again.
-  GameRun last = RunGame(
-      {"--headless", "--data-dir", dir.Path().string(), "--set", "ads.test_policy=none", "--clock", kClock,
-       "--script", script.string()});
+  GameRun last = RunGame({"--headless", "--data-dir", dir.Path().string(), "--set", "ads.test_policy=none",
+                          "--clock", kClock, "--script", script.string()});
   const GameData end = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), key);
   std::set<std::string> done(end.DoneTasks.begin(), end.DoneTasks.end());
   EXPECT_EQ(done.size(), end.DoneTasks.size());

@@ -61,8 +61,8 @@ class OrderPlayTest : public ::testing::Test {
 
   // No test ad loads, so the order path never waits behind an interstitial.
   Outcome Run(const std::string& script) {
-    GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=none", "--clock", "2027-03-01 10:00:00",
-                           "--seed", "3", "--script", "-"},
+    GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=none",
+                           "--clock", "2027-03-01 10:00:00", "--seed", "3", "--script", "-"},
                           script);
     Outcome outcome{run.exitCode, {}, run.err};
     for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
@@ -198,7 +198,7 @@ TEST_F(OrderPlayTest, LevelTwentyNineThroughThirtyReachesTheTop) {
   NewGame();
   GameData data = Read();
   data.Level = 29;
-  data.Day = 11;  // past the milestone chain, so the panel shows the level
+  data.Day = 11;                               // past the milestone chain, so the panel shows the level
   data.Tutorials.push_back("ShowEventRank2");  // the rank event's first start would cover the orders
   data.IIDOnBoard.clear();
   data.CurrentTasks.clear();

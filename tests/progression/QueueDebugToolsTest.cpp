@@ -1,7 +1,6 @@
-#include "progression/QueueDebugTools.h"
-
 #include "platform/GameObject.h"
 #include "progression/ProgressionFixture.h"
+#include "progression/QueueDebugTools.h"
 #include "support/LogCapture.h"
 
 namespace mk {

@@ -11,8 +11,8 @@
 
 #include "SdkTestSupport.h"
 #include "platform/AtomicFile.h"
-#include "support/LogCapture.h"
 #include "sdk/core/VDataPool.h"
+#include "support/LogCapture.h"
 
 namespace vantor {
 namespace {

@@ -7,7 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-InteractiveGame::InteractiveGame(const std::vector<std::string>& args, const std::filesystem::path& errorLog) {
+InteractiveGame::InteractiveGame(const std::vector<std::string>& args,
+                                 const std::filesystem::path& errorLog) {
   int inPipe[2], outPipe[2];
   if (pipe(inPipe) || pipe(outPipe)) return;
   pid_ = fork();

@@ -3,10 +3,9 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 // The real game binary driven one step at a time through the script driver,
 // so a test can look at the game before choosing its next move, as a player

@@ -12,9 +12,9 @@ namespace mk {
 // stand for a player past them marks them played, so no introduction holds the
 // screen's input.
 inline const std::vector<std::string>& MergeScreenIntroductions() {
-  static const std::vector<std::string> ids{"3_1_3",        "11100000",      "GetItemFromInventoryTutorial",
-                                            "ShopTutorial", "DailyTutorial", "20000000",
-                                            "tutorialDoubBubble"};
+  static const std::vector<std::string> ids{
+      "3_1_3",    "11100000",          "GetItemFromInventoryTutorial", "ShopTutorial", "DailyTutorial",
+      "20000000", "tutorialDoubBubble"};
   return ids;
 }
 

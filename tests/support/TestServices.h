@@ -99,8 +99,10 @@ class TestServices {
 
   struct Player final : PlayerDataService {
     void LoadData(bool flag) override {
-      if (Get().loadData) Get().loadData(flag);
-      else engine::Log::Warning("remote config: no data store to load");
+      if (Get().loadData)
+        Get().loadData(flag);
+      else
+        engine::Log::Warning("remote config: no data store to load");
     }
     int Level() override { return Call(Get().playerLevel); }
     std::string LastCurrentTaskId() override { return Call(Get().lastCurrentTaskId); }
@@ -109,12 +111,16 @@ class TestServices {
   };
   struct Consent final : ConsentStepService {
     void ShowUMP() override {
-      if (Get().showConsent) Get().showConsent();
-      else if (auto* consent = UMPManager::Instance()) consent->ShowUMP();
+      if (Get().showConsent)
+        Get().showConsent();
+      else if (auto* consent = UMPManager::Instance())
+        consent->ShowUMP();
     }
   };
   struct Discovery final : DiscoveryRewardService {
-    void ShowDiscoveryReward(const std::string& id, int level) override { Call(Get().showDiscoveryReward, id, level); }
+    void ShowDiscoveryReward(const std::string& id, int level) override {
+      Call(Get().showDiscoveryReward, id, level);
+    }
     void ShowMiniDiscoveryReward(const std::string& id, int level) override {
       Call(Get().showMiniDiscoveryReward, id, level);
     }
@@ -122,11 +128,14 @@ class TestServices {
   struct Board final : BoardScreenService {
     bool HasMainBoardScreen() override { return Call(Get().hasMainBoardScreen); }
     void InitInQueueItem() override { Call(Get().rebuildQueueView); }
-    void CheckResetWhenDestroyItemFinishTask(const std::string& id) override { Call(Get().forgetSelectedItem, id); }
+    void CheckResetWhenDestroyItemFinishTask(const std::string& id) override {
+      Call(Get().forgetSelectedItem, id);
+    }
     void DestroyItem(const IngameItemData& item) override {
       if (Get().destroyBoardItem) return Get().destroyBoardItem(item);
       if (auto* data = DataController::Existing()) data->RemoveIngameItemData(item, false);
-      if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnItemOnBoardChange));
+      if (auto* bus = MessageManager::Instance())
+        bus->SendMessage(Message(WexelMessageType::OnItemOnBoardChange));
     }
   };
   struct Orders final : DailyOrdersService {
@@ -145,7 +154,9 @@ class TestServices {
   };
   struct Missions final : DailyMissionsService {
     void ReSetDailyMissions() override { Call(Get().dailyMissionsReSetDailyMissions); }
-    void OnAddDailyMissionsDataValue(int id, int value) override { Call(Get().dailyMissionsAddValue, id, value); }
+    void OnAddDailyMissionsDataValue(int id, int value) override {
+      Call(Get().dailyMissionsAddValue, id, value);
+    }
   };
   struct Decoration final : DecorationService {
     void LoadData() override { Call(Get().decorationLoadData); }

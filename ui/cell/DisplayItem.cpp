@@ -1,9 +1,9 @@
 #include "ui/cell/DisplayItem.h"
 
 #include "core/config/FirebaseServiceController.h"
+#include "core/data/Pack.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/store/DataController.h"
-#include "core/data/Pack.h"
 #include "core/store/PreferenceKeys.h"
 #include "platform/Localization.h"
 #include "platform/PreferenceStore.h"
@@ -129,8 +129,7 @@ int DisplayItem::FreebieSlotOf(const std::string& id) {
 }
 
 int DisplayItem::StockLeft(int slot, int limit) {
-  return engine::PreferenceStore::Current().GetInt(PreferenceKeys::ActiveFreebiesRemain(slot),
-                                                   limit);
+  return engine::PreferenceStore::Current().GetInt(PreferenceKeys::ActiveFreebiesRemain(slot), limit);
 }
 
 void DisplayItem::TakeOneFromStock(int slot, int limit) {

@@ -168,9 +168,7 @@ void UIController::SpawnReward(const std::string& rewardID, engine::GameObject* 
   if (!token) return;
   std::function<void()> landed;
   if (result.queueRefreshPending && isMergeScreen) {
-    landed = [] {
-      Service<BoardScreenService>::Get().InitInQueueItem();
-    };
+    landed = [] { Service<BoardScreenService>::Get().InitInQueueItem(); };
   }
   token->SetUpData(rewardID, GetFlyAnimationTargetObject(type), landed, ajustSpawnPos);
 }

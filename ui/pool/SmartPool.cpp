@@ -1,8 +1,8 @@
 #include "ui/pool/SmartPool.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "core/util/ToolHelper.h"
 #include "platform/Assets.h"
@@ -61,7 +61,9 @@ void Pool::Despawn(engine::GameObject* instance) {
 Pool& SmartPool::Init(std::string_view templateAddress, int quantify) {
   auto it = pools_.find(templateAddress);
   if (it == pools_.end()) {
-    it = pools_.emplace(std::string(templateAddress), std::make_shared<Pool>(std::string(templateAddress), quantify))
+    it = pools_
+             .emplace(std::string(templateAddress),
+                      std::make_shared<Pool>(std::string(templateAddress), quantify))
              .first;
   }
   return *it->second;
@@ -77,7 +79,8 @@ engine::GameObject* SmartPool::Spawn(std::string_view templateAddress, engine::G
   return Init(templateAddress, DEFAULT_POOL_SIZE).Spawn(parent);
 }
 
-engine::GameObject* SmartPool::Spawn(std::string_view templateAddress, engine::Vec2 position, float rotation) {
+engine::GameObject* SmartPool::Spawn(std::string_view templateAddress, engine::Vec2 position,
+                                     float rotation) {
   if (templateAddress.empty()) return nullptr;
   return Init(templateAddress, DEFAULT_POOL_SIZE).Spawn(position, rotation);
 }

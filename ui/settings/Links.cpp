@@ -11,10 +11,9 @@
 #include "core/store/DataController.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
-#include "platform/UrlOpener.h"
 #include "platform/Settings.h"
+#include "platform/UrlOpener.h"
 #include "sdk/core/ForceUpdateConfig.h"
-
 
 namespace mk {
 namespace {

@@ -1,7 +1,6 @@
 #include "ui/startup/ConsentPopup.h"
 
 #include "core/startup/ConsentStore.h"
-
 #include "core/store/DataController.h"
 #include "platform/Application.h"
 #include "platform/Log.h"

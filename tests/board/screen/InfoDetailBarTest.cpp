@@ -15,8 +15,8 @@ TEST(InfoDetailRulesTest, PricesFollowTheItemsCostWithTheirLowerBounds) {
   struct Row {
     int cost, bubble, cobweb;
   };
-  for (const Row& r : std::vector<Row>{{0, 1, 1}, {24, 1, 1}, {25, 1, 7}, {49, 1, 7}, {50, 2, 14}, {225, 9, 63},
-                                       {-30, 1, 1}}) {
+  for (const Row& r : std::vector<Row>{
+           {0, 1, 1}, {24, 1, 1}, {25, 1, 7}, {49, 1, 7}, {50, 2, 14}, {225, 9, 63}, {-30, 1, 1}}) {
     SCOPED_TRACE(r.cost);
     EXPECT_EQ(IR::BubbleUnlockCost(r.cost), r.bubble);
     EXPECT_EQ(IR::CobwebUnlockCost(r.cost), r.cobweb);
@@ -47,9 +47,9 @@ TEST(InfoDetailRulesTest, TheLuckyDrawHasItsLimitsPerPath) {
     const char* key;
   };
   const std::vector<Row> rows = {
-      {0, true, "Gem"},      {14, true, "Gem"},     {15, true, "Coin"},    {54, true, "Coin"},
-      {55, true, "Energy"},  {94, true, "Energy"},  {95, true, "209_4_1"}, {100, true, "209_4_1"},
-      {0, false, "Coin"},    {44, false, "Coin"},   {45, false, "Energy"}, {89, false, "Energy"},
+      {0, true, "Gem"},       {14, true, "Gem"},       {15, true, "Coin"},    {54, true, "Coin"},
+      {55, true, "Energy"},   {94, true, "Energy"},    {95, true, "209_4_1"}, {100, true, "209_4_1"},
+      {0, false, "Coin"},     {44, false, "Coin"},     {45, false, "Energy"}, {89, false, "Energy"},
       {90, false, "209_4_1"}, {100, false, "209_4_1"},
   };
   for (const Row& row : rows) {
@@ -77,7 +77,9 @@ struct FakeServices final : InfoDetailServices {
   std::function<void()> pendingReward;
 
   bool CanShowVideo(const std::string& p) override { return videos.count(p) > 0; }
-  void ShowVideo(const std::string&, std::function<void()> onReward) override { pendingReward = std::move(onReward); }
+  void ShowVideo(const std::string&, std::function<void()> onReward) override {
+    pendingReward = std::move(onReward);
+  }
   void OnWatchCompleted(const std::string& p) override { watched.push_back(p); }
   void LogAdsShow(const std::string& p) override { adsShown.push_back(p); }
   void LogEarn(const std::string& c, int a, const std::string& s) override {
@@ -100,7 +102,9 @@ struct FakeServices final : InfoDetailServices {
   void AddItemInQueue(const IngameItemData& r, bool) override { queued.push_back(r); }
   void DailyMission(int id, int) override { missions += id == 7; }
   void SpawnEarnCoins(int) override {}
-  void ShowReward(const std::string& key, int amount) override { rewards.push_back(key + ":" + std::to_string(amount)); }
+  void ShowReward(const std::string& key, int amount) override {
+    rewards.push_back(key + ":" + std::to_string(amount));
+  }
   void CheckTaskNotification() override {}
 };
 
@@ -172,7 +176,8 @@ TEST(InfoDetailBarTest, SellingPaysTheCoinsAndUndoPutsTheItemBackWhereThereIsRoo
     const char* name;
     bool fillOwnCell, fillBoard;
   };
-  for (const Case& c : std::vector<Case>{{"own cell", false, false}, {"other cell", true, false}, {"queue", true, true}}) {
+  for (const Case& c :
+       std::vector<Case>{{"own cell", false, false}, {"other cell", true, false}, {"queue", true, true}}) {
     SCOPED_TRACE(c.name);
     BarFixture f;
     f.env.gold = 10;

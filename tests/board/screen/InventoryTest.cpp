@@ -34,7 +34,8 @@ TEST(InventoryTest, StoredItemsAreSortedByChainAndLevelAndAClosedChestGoesIn) {
   const std::string b = f.Put("2_1_2", {0, 1}).InstanceID;
   const std::string c = f.Put("2_1_1", {0, 2}).InstanceID;
   const std::string chest = f.Put("101_6_1", {0, 3}).InstanceID;
-  for (const auto& id : {a, b, c, chest}) EXPECT_EQ(Inventory::Store(f.model, inventory, 4, id), Inventory::StoreResult::Stored);
+  for (const auto& id : {a, b, c, chest})
+    EXPECT_EQ(Inventory::Store(f.model, inventory, 4, id), Inventory::StoreResult::Stored);
   std::vector<std::string> ids;
   for (const auto& r : inventory) ids.push_back(r.ID);
   EXPECT_EQ(ids, (std::vector<std::string>{"2_1_1", "2_1_2", "3_1_1", "101_6_1"}));
@@ -77,7 +78,8 @@ TEST(InventoryTest, SlotPricesComeFromTheTableAndStopAtThirtyTwo) {
   EXPECT_EQ(Inventory::BuySlotCost(table, 3), 10);
   EXPECT_EQ(Inventory::BuySlotCost(table, 31), 150);
   EXPECT_FALSE(Inventory::BuySlotCost(table, 32));
-  EXPECT_FALSE(Inventory::BuySlotCost(std::vector<int>(10, 5), 12)) << "a table without that entry is refused";
+  EXPECT_FALSE(Inventory::BuySlotCost(std::vector<int>(10, 5), 12))
+      << "a table without that entry is refused";
   EXPECT_FALSE(Inventory::BuySlotCost(table, -1));
   table[4] = -5;
   EXPECT_FALSE(Inventory::BuySlotCost(table, 4)) << "a negative price is refused";

@@ -22,8 +22,9 @@ namespace {
 const std::filesystem::path kScenarios = std::filesystem::path(MK_TEST_DATA_DIR).parent_path() / "scenarios";
 
 std::vector<std::string> GameArgs(const std::filesystem::path& dir, const std::string& script) {
-  return {"--headless", "--data-dir", dir.string(), "--clock", "2027-03-01 10:00:00", "--seed", "3",
-          "--set", "ads.test_policy=none", "--script", (kScenarios / script).string()};
+  return {
+      "--headless", "--data-dir", dir.string(),           "--clock",  "2027-03-01 10:00:00",         "--seed",
+      "3",          "--set",      "ads.test_policy=none", "--script", (kScenarios / script).string()};
 }
 
 int Amount(const nlohmann::json& state, int id) {
@@ -34,13 +35,15 @@ int Amount(const nlohmann::json& state, int id) {
 }
 
 std::string SaveKey() {
-  return engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
+  return engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
+                                    "/nonexistent", {})
       .GetString("save.key");
 }
 
 // A fresh game whose board opening is marked played: these scripts are about
 // the screen's own buttons, not the guided opening that holds input on a new save.
-void StartWithOpeningPlayed(const std::filesystem::path& dir, const std::function<void(GameData&)>& edit = {}) {
+void StartWithOpeningPlayed(const std::filesystem::path& dir,
+                            const std::function<void(GameData&)>& edit = {}) {
   ASSERT_EQ(RunGame(GameArgs(dir, "first_start_accept_consent.txt")).exitCode, 0);
   GameData data = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), SaveKey());
   data.Tutorials.push_back("3_1_3");
@@ -71,7 +74,8 @@ TEST(MergeScreenScenarioTest, TheBarSellsAndUndoesAndTheQueueButtonPlacesItsItem
   EXPECT_TRUE(finds[0]["found"]) << "an ice tray can be sold at level 6";
   EXPECT_FALSE(finds[1]["found"]) << "the sold item left its cell";
   EXPECT_TRUE(finds[2]["found"]) << "the undo put it back on its own cell";
-  EXPECT_EQ(Amount(states[1], 1000000), Amount(states[0], 1000000) - 1) << "the undo takes the sale's coin back";
+  EXPECT_EQ(Amount(states[1], 1000000), Amount(states[0], 1000000) - 1)
+      << "the undo takes the sale's coin back";
   EXPECT_TRUE(finds[3]["found"]) << "a queued item shows on the queue button";
   EXPECT_FALSE(finds[4]["found"]) << "the button goes with the last waiting item";
   EXPECT_TRUE(states[2]["data"]["ListItemInQueue"].empty());
@@ -165,7 +169,8 @@ TEST(MergeScreenScenarioTest, AFirstDiscoveryShowsItsPopupAndPaysTheRewardOfItsL
   EXPECT_NE(std::find(found.begin(), found.end(), "2_1_3"), found.end());
 }
 
-TEST(MergeScreenScenarioTest, TheOrderBadgeCountsFinishableOrdersAndTheShopBadgeFollowsTheFreeOffersEvery15s) {
+TEST(MergeScreenScenarioTest,
+     TheOrderBadgeCountsFinishableOrdersAndTheShopBadgeFollowsTheFreeOffersEvery15s) {
   TempFolder dir;
   ASSERT_EQ(RunGame(GameArgs(dir.Path(), "first_start_accept_consent.txt")).exitCode, 0);
   {
@@ -196,7 +201,8 @@ TEST(MergeScreenScenarioTest, TheOrderBadgeCountsFinishableOrdersAndTheShopBadge
   EXPECT_EQ(marked, 3) << "each finishable order leaves its mark once";
   ASSERT_EQ(finds.size(), 3u);
   EXPECT_FALSE(finds[0]["active"].get<bool>()) << "both free offers were taken today";
-  EXPECT_FALSE(finds[1]["active"].get<bool>()) << "10 s after the new day the badge has not been looked at again";
+  EXPECT_FALSE(finds[1]["active"].get<bool>())
+      << "10 s after the new day the badge has not been looked at again";
   EXPECT_TRUE(finds[2]["active"].get<bool>()) << "the 15 s refresh finds the new day's offers";
 }
 

@@ -68,8 +68,17 @@ void FillBoard(GameData& data, double now) {
   web.ITEM_STATUS = ITEM_STATUS::COBWEBBED;
   IngameItemData carton = item("1_1_1", 0, 0);
   carton.ITEM_STATUS = ITEM_STATUS::SEAL_CARTON;
-  data.IIDOnBoard = {producer, empty, bubble, web, carton, item("101_6_1", 6, 1), item("1_1_1", 3, 2),
-                     item("1_1_1", 3, 4), item("1_1_3", 5, 0), item("4_1_2", 7, 3), item("1_1_1", 8, 6)};
+  data.IIDOnBoard = {producer,
+                     empty,
+                     bubble,
+                     web,
+                     carton,
+                     item("101_6_1", 6, 1),
+                     item("1_1_1", 3, 2),
+                     item("1_1_1", 3, 4),
+                     item("1_1_3", 5, 0),
+                     item("4_1_2", 7, 3),
+                     item("1_1_1", 8, 6)};
   data.ListItemInQueue = {item("1_1_2", 0, 0), item("4_1_1", 0, 0)};
   data.IIDInInventory = {item("1_1_3", 0, 0)};
 }

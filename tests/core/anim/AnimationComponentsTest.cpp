@@ -35,8 +35,8 @@ TEST_F(AnimationComponentsTest, RandomDelayIsTruncatedToWholeMilliseconds) {
     float maxDelay;
     float draw;
     int ms;
-  } cases[] = {{0.2f, 0.f, 0}, {0.2f, 1.f, 200}, {0.2f, 0.5f, 100}, {0.2f, 0.00499f, 0},
-               {0.2f, 0.0051f, 1}, {0.f, 0.9f, 0}, {1.5f, 0.3333f, 499}};
+  } cases[] = {{0.2f, 0.f, 0},     {0.2f, 1.f, 200}, {0.2f, 0.5f, 100},   {0.2f, 0.00499f, 0},
+               {0.2f, 0.0051f, 1}, {0.f, 0.9f, 0},   {1.5f, 0.3333f, 499}};
   for (const Case& c : cases) {
     behaviour.maxDelay = c.maxDelay;
     EXPECT_EQ(behaviour.DelayMilliseconds(c.draw), c.ms) << c.maxDelay << " " << c.draw;
@@ -62,7 +62,7 @@ TEST_F(AnimationComponentsTest, RandomDelayPlaysTheNextStateWithinTheMaximum) {
   app_.RunFrame(0.f);
   animator->Play("Wait");
   EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Wait");  // the fixed seed draws a delay above 0
-  engine::Time::SetTimeScale(0.f);  // the wait runs on real time
+  engine::Time::SetTimeScale(0.f);                                  // the wait runs on real time
   app_.RunFor(0.21, 0.01f);
   EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Idle");
 }

@@ -1,5 +1,3 @@
-#include "core/devtools/CheatController.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,22 +5,23 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/devtools/CheatAccess.h"
 #include "core/devtools/CheatClearAllData.h"
-#include "core/devtools/TableChecks.h"
-#include "support/LogCapture.h"
-#include "platform/Animator.h"
-#include "platform/Assets.h"
-#include "platform/ui/Controls.h"
+#include "core/devtools/CheatController.h"
 #include "core/devtools/OfflineRemoteConfig.h"
+#include "core/devtools/TableChecks.h"
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
 #include "events/merge/MergeEventServices.h"
+#include "platform/Animator.h"
 #include "platform/Application.h"
+#include "platform/Assets.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
+#include "platform/ui/Controls.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/TestServices.h"
 
@@ -77,7 +76,8 @@ class CheatControllerTest : public ::testing::Test {
 
   CheatController* MakePanel() {
     CheatController::RegisterTemplate();
-    auto* panel = engine::Assets::Instantiate(CheatController::kTemplateAddress)->GetComponent<CheatController>();
+    auto* panel =
+        engine::Assets::Instantiate(CheatController::kTemplateAddress)->GetComponent<CheatController>();
     app_.RunFrame(0.f);
     return panel;
   }

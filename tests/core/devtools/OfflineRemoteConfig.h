@@ -18,7 +18,9 @@ class OfflineRemoteConfig final : public IRemoteConfigService {
   void CheckDependencies(std::function<void(DependencyStatus)> done) override {
     done(DependencyStatus::UnavailableMissing);
   }
-  void Fetch(std::chrono::seconds, std::function<void(FetchResult)> done) override { done({false, "offline"}); }
+  void Fetch(std::chrono::seconds, std::function<void(FetchResult)> done) override {
+    done({false, "offline"});
+  }
   void Activate() override {}
   std::optional<std::string> GetValue(std::string_view key) const override {
     auto it = values.find(key);

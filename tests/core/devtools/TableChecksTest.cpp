@@ -1,9 +1,9 @@
-#include "core/devtools/TableChecks.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
+
+#include "core/devtools/TableChecks.h"
 
 namespace mk {
 namespace {
@@ -12,7 +12,9 @@ namespace {
 class TableChecksTest : public ::testing::Test {
  protected:
   int Run() {
-    log_.write = [this](const std::string& text, bool problem) { (problem ? problems_ : notes_).push_back(text); };
+    log_.write = [this](const std::string& text, bool problem) {
+      (problem ? problems_ : notes_).push_back(text);
+    };
     const BuiltInTextReader read = [this](std::string_view key) -> std::optional<std::string> {
       auto it = texts_.find(std::string(key));
       if (it == texts_.end()) return std::nullopt;
@@ -21,15 +23,15 @@ class TableChecksTest : public ::testing::Test {
     return RunTableChecks(read, log_);
   }
 
-  std::map<std::string, std::string> texts_{
-      {"Item_Data", "[]"}, {"task_data", "[]"}, {"DailyTask", "[]"}};
+  std::map<std::string, std::string> texts_{{"Item_Data", "[]"}, {"task_data", "[]"}, {"DailyTask", "[]"}};
   TableCheckLog log_;
   std::vector<std::string> problems_;
   std::vector<std::string> notes_;
 };
 
 TEST_F(TableChecksTest, ItemRowsReportEachBrokenReference) {
-  const std::string base = R"({"ID":"101_1_1","MergeID":"101_1_2"},{"ID":"101_1_2","MergeID":"0"},{"ID":"101_1_3"})";
+  const std::string base =
+      R"({"ID":"101_1_1","MergeID":"101_1_2"},{"ID":"101_1_2","MergeID":"0"},{"ID":"101_1_3"})";
   struct Case {
     const char* name;
     std::string row;
@@ -52,15 +54,20 @@ TEST_F(TableChecksTest, ItemRowsReportEachBrokenReference) {
       {"unreadable percent",
        R"({"ID":"201_2_1","DropItem":[{"Key":"101_1_1","Value":"all"}],"DropItemPoint":[{"Key":"101_1_1","Value":"1"}]})",
        {"Invalid 201_2_1 DropItemPoint Total"}},
-      {"point of an unknown item", R"({"ID":"201_2_1","DropItemPoint":[{"Key":"zz","Value":"1"}]})",
+      {"point of an unknown item",
+       R"({"ID":"201_2_1","DropItemPoint":[{"Key":"zz","Value":"1"}]})",
        {"DropItemPoint Invalid ItemID zz"}},
-      {"sub-type drop without points", R"({"ID":"201_2_1","SubTypeDrop":[{"Key":"101_1_3","Value":"1"}]})",
+      {"sub-type drop without points",
+       R"({"ID":"201_2_1","SubTypeDrop":[{"Key":"101_1_3","Value":"1"}]})",
        {"Invalid NO DropItemPoint ItemID 201_2_1"}},
       {"sub-type point of another item",
        R"({"ID":"201_2_1","SubTypeDrop":[{"Key":"101_1_3","Value":"1"}],
            "SubTypeDropPoint":[{"Key":"101_1_1","Value":"1"},{"Key":"gone","Value":"1"}]})",
-       {"Invalid 201_2_1 SubTypeDropPoint NOT CONTAIN ItemID 101_1_3", "SubTypeDropPoint Invalid ItemID gone"}},
-      {"last drop unknown", R"({"ID":"201_2_1","DropItemLastID":"bad"})", {"DropItemLastID Invalid ItemID bad"}},
+       {"Invalid 201_2_1 SubTypeDropPoint NOT CONTAIN ItemID 101_1_3",
+        "SubTypeDropPoint Invalid ItemID gone"}},
+      {"last drop unknown",
+       R"({"ID":"201_2_1","DropItemLastID":"bad"})",
+       {"DropItemLastID Invalid ItemID bad"}},
   };
   for (const Case& c : cases) {
     problems_.clear();
@@ -69,7 +76,7 @@ TEST_F(TableChecksTest, ItemRowsReportEachBrokenReference) {
     EXPECT_EQ(Run(), static_cast<int>(c.problems.size())) << c.name;
     EXPECT_EQ(problems_, c.problems) << c.name;
     EXPECT_EQ(notes_, (std::vector<std::string>{"Passs Check ItemDataBase", "Pass CheckValidTask ",
-                                                 "Pass CheckValidTask DailyTask"}))
+                                                "Pass CheckValidTask DailyTask"}))
         << c.name;
   }
 }

@@ -1,5 +1,3 @@
-#include "core/login/LoginPanelController.h"
-
 #include <gtest/gtest.h>
 
 #include "core/analytics/AnalyticsNames.h"
@@ -8,6 +6,7 @@
 #include "core/devtools/OfflineRemoteConfig.h"
 #include "core/login/AccountTransactionController.h"
 #include "core/login/AppleSignInController.h"
+#include "core/login/LoginPanelController.h"
 #include "core/login/SignInServices.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
@@ -46,7 +45,8 @@ class FakePlatformSignIn final : public IPlatformSignIn {
       onError(stateError);
     }
   }
-  void LoginWithAppleId(int options, const std::string& nonce, std::function<void(SignInResult)> done) override {
+  void LoginWithAppleId(int options, const std::string& nonce,
+                        std::function<void(SignInResult)> done) override {
     ++logins;
     EXPECT_EQ(options, 3);
     EXPECT_EQ(nonce.size(), 64u);

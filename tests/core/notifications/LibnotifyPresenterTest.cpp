@@ -1,12 +1,11 @@
-#include "core/notifications/NotificationPresenter.h"
-
 #include <dlfcn.h>
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <optional>
 #include <string>
+
+#include "core/notifications/NotificationPresenter.h"
 
 namespace mk {
 namespace {

@@ -1,26 +1,25 @@
-#include "core/notifications/PushNotificationController.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <map>
+#include <nlohmann/json.hpp>
 
+#include "core/devtools/OfflineRemoteConfig.h"
 #include "core/messaging/MessageManager.h"
 #include "core/notifications/LocalNotificationManager.h"
+#include "core/notifications/PushNotificationController.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
-#include "core/devtools/OfflineRemoteConfig.h"
-#include "platform/Settings.h"
 #include "platform/Application.h"
+#include "platform/AtomicFile.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Settings.h"
 #include "platform/Time.h"
-#include "platform/AtomicFile.h"
 #include "support/LogCapture.h"
-#include <nlohmann/json.hpp>
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -145,7 +144,8 @@ TEST_F(PushNotificationTest, DailyRemindersFollowTheTimeOfDayAndThe180MinuteRule
       {At(27, 17, 30), At(28, 8, 30), At(28, 11, 55), At(27, 20, 30)},
       {At(27, 17, 31), At(28, 8, 30), At(28, 11, 55), none},
       {At(27, 21, 0), At(28, 8, 30), At(28, 11, 55), At(28, 20, 30)},
-      {At(31, 23, 59), At(31, 8, 30) + days{1}, At(31, 11, 55) + days{1}, At(31, 20, 30) + days{1}},  // new year
+      {At(31, 23, 59), At(31, 8, 30) + days{1}, At(31, 11, 55) + days{1},
+       At(31, 20, 30) + days{1}},  // new year
   };
   for (const Case& c : cases) {
     for (int id : {8, 12, 20}) manager_->CancelNotification(id);
@@ -208,12 +208,12 @@ TEST_F(PushNotificationTest, EnergyFullNoticeOnlyWithinItsHours) {
     LocalTime now;
     std::optional<LocalTime> expected;
   } cases[] = {
-      {90, At(27, 22, 50), std::nullopt},        // full at 23:10
-      {90, At(27, 7, 30), std::nullopt},         // full at 07:50
-      {90, At(27, 7, 40), At(27, 8, 0)},         // full at 08:00
-      {99, At(27, 22, 57), At(27, 22, 59)},      // 22:59 is still in
-      {98, At(27, 22, 57), std::nullopt},        // 23:01
-      {0, At(27, 12, 0), At(27, 15, 20)},        // 200 minutes
+      {90, At(27, 22, 50), std::nullopt},    // full at 23:10
+      {90, At(27, 7, 30), std::nullopt},     // full at 07:50
+      {90, At(27, 7, 40), At(27, 8, 0)},     // full at 08:00
+      {99, At(27, 22, 57), At(27, 22, 59)},  // 22:59 is still in
+      {98, At(27, 22, 57), std::nullopt},    // 23:01
+      {0, At(27, 12, 0), At(27, 15, 20)},    // 200 minutes
       {50, At(27, 21, 0), At(27, 22, 40)},
   };
   for (const Case& c : cases) {
@@ -263,8 +263,8 @@ TEST_F(PushNotificationTest, RestaurantMorningNeedsTodaysFreeGiftTakenAndTimeToS
     int getFree;
     bool scheduled;
   } cases[] = {
-      {At(27, 5, 0), today, true},      {At(27, 5, 30), today, true},   {At(27, 5, 31), today, false},
-      {At(27, 9, 0), today, false},     {At(27, 5, 0), today - 1, false}, {At(27, 5, 0), -1, false},
+      {At(27, 5, 0), today, true},  {At(27, 5, 30), today, true},     {At(27, 5, 31), today, false},
+      {At(27, 9, 0), today, false}, {At(27, 5, 0), today - 1, false}, {At(27, 5, 0), -1, false},
   };
   for (const Case& c : cases) {
     manager_->CancelNotification(8);
@@ -286,9 +286,12 @@ TEST_F(PushNotificationTest, RestaurantMorningNeedsTodaysFreeGiftTakenAndTimeToS
 }
 
 TEST_F(PushNotificationTest, DayOfYearCountsFromOne) {
-  EXPECT_EQ(PushNotificationController::DayOfYear(LocalTime{local_days{2026y / January / 1}.time_since_epoch()}), 1);
-  EXPECT_EQ(PushNotificationController::DayOfYear(LocalTime{local_days{2024y / December / 31}.time_since_epoch()}),
-            366);
+  EXPECT_EQ(
+      PushNotificationController::DayOfYear(LocalTime{local_days{2026y / January / 1}.time_since_epoch()}),
+      1);
+  EXPECT_EQ(
+      PushNotificationController::DayOfYear(LocalTime{local_days{2024y / December / 31}.time_since_epoch()}),
+      366);
 }
 
 class ProducerReadyTest : public PushNotificationTest {
@@ -314,11 +317,11 @@ TEST_F(ProducerReadyTest, FirstRechargingProducerPlansItsFullRecharge) {
   AddRow("101_2_1", 2, 3, 600);
   AddRow("105_1_4", 1, 3, 600);
   AddRow("102_2_1", 2, 2, 100);
-  AddItem("105_1_4", 123.0, 0);   // not a producer
-  AddItem("101_2_1", 123.0, 2);   // still has drops
-  AddItem("101_2_1", 0.0, 0);     // not recharging
-  AddItem("102_2_1", 456.0, 0);   // the one
-  AddItem("101_2_1", 789.0, 0);   // later, ignored
+  AddItem("105_1_4", 123.0, 0);  // not a producer
+  AddItem("101_2_1", 123.0, 2);  // still has drops
+  AddItem("101_2_1", 0.0, 0);    // not recharging
+  AddItem("102_2_1", 456.0, 0);  // the one
+  AddItem("101_2_1", 789.0, 0);  // later, ignored
   auto* controller = StartController();
   clock_.SetLocal(At(27, 10, 0));
   LogCapture log;

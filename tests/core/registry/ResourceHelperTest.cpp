@@ -1,5 +1,4 @@
 #include "core/registry/ResourceHelper.h"
-
 #include "core/store/StoreFixture.h"
 
 namespace mk {
@@ -30,7 +29,8 @@ TEST_F(ResourceHelperTest, TheLastCustomerLookIsReservedForThePassPerk) {
   EXPECT_EQ(registry->GetSkeletonDataAssetCustomer(3), "d");
   prefs_->SetInt("ep_BuyPack", 1);
   prefs_->SetInt("ep_after_open", 1);
-  prefs_->SetString("ep_time_stamp", std::to_string(ToolHelper::ConvertToUnixTimeNow()));  // the pass runs from now
+  prefs_->SetString("ep_time_stamp",
+                    std::to_string(ToolHelper::ConvertToUnixTimeNow()));  // the pass runs from now
   prefs_->SetInt("vip_item_status_9", 2);
   data_.gameData->Tutorials.push_back("ShowEventPass");
   EXPECT_EQ(registry->GetSkeletonDataAssetCustomer(4), "e");

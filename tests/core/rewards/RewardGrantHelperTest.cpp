@@ -1,7 +1,6 @@
-#include "core/rewards/RewardGrantHelper.h"
-
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
+#include "core/rewards/RewardGrantHelper.h"
 #include "core/store/StoreFixture.h"
 #include "events/endless/EndlessEventServices.h"
 #include "events/merge/MergeEventServices.h"
@@ -22,7 +21,9 @@ class RewardGrantHelperTest : public testing::StoreFixture {
     std::size_t queued;
     bool operator==(const Wallet&) const = default;
   };
-  Wallet Now_() { return {data_.Gold(), data_.Gem(), data_.Energy(), data_.gameData->ListItemInQueue.size()}; }
+  Wallet Now_() {
+    return {data_.Gold(), data_.Gem(), data_.Energy(), data_.gameData->ListItemInQueue.size()};
+  }
   Wallet Gain(const std::vector<RewardEntry>& entries, const Options& options) {
     const Wallet before = Now_();
     RewardGrantHelper::GrantRewards(entries, options);
@@ -45,26 +46,43 @@ TEST_F(RewardGrantHelperTest, EntriesGrantByKeyOptionAndValueItemMode) {
     Options options;
     Wallet gain;
   } cases[] = {
-      {"coins times multiplier", {{"Coin", 100}}, With([](Options& o) { o.AmountMultiplier = 2; }), {200, 0, 0, 0}},
+      {"coins times multiplier",
+       {{"Coin", 100}},
+       With([](Options& o) { o.AmountMultiplier = 2; }),
+       {200, 0, 0, 0}},
       {"gems and energy", {{"Gem", 5}, {"Energy", 7}}, Options{}, {0, 5, 7, 0}},
       {"coin item converted twice", {{"204_4_3", 2}}, Options{}, {16, 0, 0, 0}},
-      {"coin item dropped", {{"204_4_3", 2}}, With([](Options& o) { o.ValueItems = Options::Values::Drop; }),
+      {"coin item dropped",
+       {{"204_4_3", 2}},
+       With([](Options& o) { o.ValueItems = Options::Values::Drop; }),
        {0, 0, 0, 0}},
-      {"coin item queued under energy-only", {{"204_4_3", 2}},
-       With([](Options& o) { o.ValueItems = Options::Values::EnergyOnly; }), {0, 0, 0, 2}},
-      {"energy item under energy-only", {{"202_4_2", 1}},
-       With([](Options& o) { o.ValueItems = Options::Values::EnergyOnly; }), {0, 0, 6, 0}},
+      {"coin item queued under energy-only",
+       {{"204_4_3", 2}},
+       With([](Options& o) { o.ValueItems = Options::Values::EnergyOnly; }),
+       {0, 0, 0, 2}},
+      {"energy item under energy-only",
+       {{"202_4_2", 1}},
+       With([](Options& o) { o.ValueItems = Options::Values::EnergyOnly; }),
+       {0, 0, 6, 0}},
       {"gem item", {{"206_4_3", 1}}, Options{}, {0, 7, 0, 0}},
       {"unlimited energy item queued under convert", {{"210_4_1", 1}}, Options{}, {0, 0, 0, 1}},
       {"plain item queued", {{"2_1_3", 3}}, Options{}, {0, 0, 0, 3}},
-      {"no named keys: a Coin entry is an unknown item", {{"Coin", 10}},
-       With([](Options& o) { o.NamedKeys = {}; }), {0, 0, 0, 0}},
-      {"multiplier leaves items alone", {{"204_4_1", 1}, {"Gem", 1}},
-       With([](Options& o) { o.AmountMultiplier = 3; }), {1, 3, 0, 0}},
-      {"pass perks ignored", {{"UprgadeEnergy", 1}, {"NewCustomer", 1}, {"Gem", 1}},
-       With([](Options& o) { o.IgnoredKeys = Options::PassPerks(); }), {0, 1, 0, 0}},
-      {"item kind from the id text", {{"204_9_2", 1}},
-       With([](Options& o) { o.KindFrom = Options::Kind::IdText; }), {3, 0, 0, 0}},
+      {"no named keys: a Coin entry is an unknown item",
+       {{"Coin", 10}},
+       With([](Options& o) { o.NamedKeys = {}; }),
+       {0, 0, 0, 0}},
+      {"multiplier leaves items alone",
+       {{"204_4_1", 1}, {"Gem", 1}},
+       With([](Options& o) { o.AmountMultiplier = 3; }),
+       {1, 3, 0, 0}},
+      {"pass perks ignored",
+       {{"UprgadeEnergy", 1}, {"NewCustomer", 1}, {"Gem", 1}},
+       With([](Options& o) { o.IgnoredKeys = Options::PassPerks(); }),
+       {0, 1, 0, 0}},
+      {"item kind from the id text",
+       {{"204_9_2", 1}},
+       With([](Options& o) { o.KindFrom = Options::Kind::IdText; }),
+       {3, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Gain(c.entries, c.options), c.gain) << c.name;
@@ -87,7 +105,8 @@ TEST_F(RewardGrantHelperTest, UnlimitedEnergyItemsAddMinutesAndSaveAtOnce) {
 }
 
 TEST_F(RewardGrantHelperTest, EventCurrencies) {
-  RewardGrantHelper::GrantRewards({{"MiniTicket", 4}}, With([](Options& o) { o.NamedKeys = Options::StoreKeys(); }));
+  RewardGrantHelper::GrantRewards({{"MiniTicket", 4}},
+                                  With([](Options& o) { o.NamedKeys = Options::StoreKeys(); }));
   EXPECT_EQ(DataWrapperMergeEvent::Ticket(), 4);
 
   const std::vector<RewardEntry> offer = {{"KeyEndless", 1}, {"Coin", 20}, {"KeyEndless", 3}};
@@ -143,18 +162,16 @@ TEST_F(RewardGrantHelperTest, QueuedItemsAreFreshNoneStatusRecordsAndRefreshAsAs
   int rebuilds = 0;
   TestServices::Get().hasMainBoardScreen = [] { return true; };
   TestServices::Get().rebuildQueueView = [&] { ++rebuilds; };
-  auto result = RewardGrantHelper::GrantRewards({{"2_1_1", 2}}, With([](Options& o) {
-                                                  o.RefreshQueue = Options::Refresh::AtOnce;
-                                                }));
+  auto result = RewardGrantHelper::GrantRewards(
+      {{"2_1_1", 2}}, With([](Options& o) { o.RefreshQueue = Options::Refresh::AtOnce; }));
   EXPECT_EQ(rebuilds, 2);
   EXPECT_EQ(result.queuedItems, 2);
   const auto& queue = data_.gameData->ListItemInQueue;
   ASSERT_EQ(queue.size(), 2u);
   EXPECT_NE(queue[0].InstanceID, queue[1].InstanceID);
   EXPECT_EQ(queue[0].ITEM_STATUS, ITEM_STATUS::NONE);
-  result = RewardGrantHelper::GrantRewards({{"2_1_1", 1}}, With([](Options& o) {
-                                             o.RefreshQueue = Options::Refresh::AfterEffect;
-                                           }));
+  result = RewardGrantHelper::GrantRewards(
+      {{"2_1_1", 1}}, With([](Options& o) { o.RefreshQueue = Options::Refresh::AfterEffect; }));
   EXPECT_EQ(rebuilds, 2);
   EXPECT_TRUE(result.queueRefreshPending);
 }

@@ -1,18 +1,17 @@
-#include "core/segment/PlayerClassifyController.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "core/config/FirebaseServiceController.h"
+#include "core/devtools/OfflineRemoteConfig.h"
+#include "core/segment/PlayerClassifyController.h"
 #include "platform/Application.h"
 #include "platform/ContentFolder.h"
 #include "platform/JsonRecord.h"
 #include "platform/PreferenceStore.h"
-#include "core/devtools/OfflineRemoteConfig.h"
 #include "support/TempFolder.h"
 #include "support/TestServices.h"
-#include <sstream>
 
 namespace mk {
 namespace {
@@ -24,10 +23,10 @@ TEST(PlayerClassifyRule, ThresholdsAtAndAroundEachBound) {
     int level;
     int segment;
   } cases[] = {
-      {0.f, 0, 0},      {0.f, 1, 0},      {0.f, 3, 0},      {0.f, 6, 0},     {0.f, 7, 1},
-      {0.f, 14, 1},     {0.f, 15, 2},     {0.f, 20, 2},     {0.f, 21, 3},    {0.f, 80, 3},
-      {0.98f, 80, 3},   {0.99f, 1, 4},    {0.99f, 80, 4},   {9.98f, 30, 4},  {9.99f, 1, 5},
-      {19.98f, 1, 5},   {19.99f, 1, 6},   {19.99f, 30, 6},  {500.f, 0, 6},
+      {0.f, 0, 0},    {0.f, 1, 0},    {0.f, 3, 0},     {0.f, 6, 0},    {0.f, 7, 1},
+      {0.f, 14, 1},   {0.f, 15, 2},   {0.f, 20, 2},    {0.f, 21, 3},   {0.f, 80, 3},
+      {0.98f, 80, 3}, {0.99f, 1, 4},  {0.99f, 80, 4},  {9.98f, 30, 4}, {9.99f, 1, 5},
+      {19.98f, 1, 5}, {19.99f, 1, 6}, {19.99f, 30, 6}, {500.f, 0, 6},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlayerClassifyController::Classify(data, c.spent, c.level), c.segment)
@@ -76,7 +75,8 @@ class PlayerClassifyControllerTest : public ::testing::Test {
 };
 
 TEST_F(PlayerClassifyControllerTest, ReadsSpendPreferenceAndLevelAndPicksThatSegmentsAdEntries) {
-  WriteTable(R"({"adsSettingsCollection":[{"adsSettings":[{"adsName":"s0"}]},{"adsSettings":[{"adsName":"s1"}]},
+  WriteTable(
+      R"({"adsSettingsCollection":[{"adsSettings":[{"adsName":"s0"}]},{"adsSettings":[{"adsName":"s1"}]},
     {"adsSettings":[]},{"adsSettings":[]},{"adsSettings":[{"adsName":"s4"}]},{"adsSettings":[]},{"adsSettings":[]}],
     "adsFullConditions":[{"Task_ID":"c0"},{"Task_ID":"c1"},{},{},{"Task_ID":"c4"},{},{}]})");
   PlayerClassifyController::LoadData();

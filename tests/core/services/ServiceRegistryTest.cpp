@@ -13,7 +13,8 @@ class TestServicesEnvironment final : public ::testing::Environment {
  public:
   void SetUp() override { TestServices::Install(); }
 };
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TestServicesEnvironment);
+[[maybe_unused]] const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TestServicesEnvironment);
 
 struct CountingMissions final : DailyMissionsService {
   int added = 0;
@@ -38,7 +39,8 @@ TEST(ServiceRegistryTest, AMissingServiceIsNamedAtStartAndThrowsWhenAskedFor) {
     ADD_FAILURE() << "a start with missing services must fail";
   } catch (const std::logic_error& e) {
     EXPECT_NE(std::string(e.what()).find("AdsService (monetization)"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("DailyMissionsService (progression)"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("DailyMissionsService (progression)"), std::string::npos)
+        << e.what();
   }
   EXPECT_THROW(Service<AdsService>::Get(), std::logic_error);
   // A feature that calls a missing service fails loudly instead of doing nothing.

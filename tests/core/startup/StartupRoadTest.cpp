@@ -2,7 +2,6 @@
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
-#include "ui/startup/ConsentPopup.h"
 #include "core/startup/ConsentService.h"
 #include "core/startup/ConsentStore.h"
 #include "core/startup/LoadingSceneController.h"
@@ -15,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "support/TestServices.h"
+#include "ui/startup/ConsentPopup.h"
 
 namespace mk {
 namespace {
@@ -26,7 +26,9 @@ class CompletionCounter final : public engine::Component, public IMessageHandle 
   void Handle(const Message&) override { ++count; }
 
  protected:
-  void Start() override { MessageManager::Instance()->AddSubcriber(WexelMessageType::OnLoadingCompleted, this); }
+  void Start() override {
+    MessageManager::Instance()->AddSubcriber(WexelMessageType::OnLoadingCompleted, this);
+  }
 };
 
 class StartupRoadTest : public testing::StoreFixture {
@@ -110,7 +112,8 @@ TEST_F(StartupRoadTest, TheFirstGameSceneLoadBringsTheBarToAFifthThenFillsIt) {
   // The request stops the first-quarter fill early here (the data loads at
   // once), so the bar grows to a fifth, then fills.
   const float fifth = 0.2f * StartupScenes::kBarWidth;
-  const auto atFifth = std::find_if(widths.begin(), widths.end(), [&](float w) { return std::abs(w - fifth) < 1.f; });
+  const auto atFifth =
+      std::find_if(widths.begin(), widths.end(), [&](float w) { return std::abs(w - fifth) < 1.f; });
   ASSERT_NE(atFifth, widths.end());
   EXPECT_TRUE(std::all_of(widths.begin(), atFifth, [&](float w) { return w < fifth; }));
   EXPECT_TRUE(std::is_sorted(atFifth, widths.end()));
@@ -192,7 +195,8 @@ TEST_F(StartupRoadTest, TheFirstSceneChoice) {
   struct Case {
     int level, coin;
     const char* scene;
-  } cases[] = {{1, 1, "Decoration"}, {3, 1, "Decoration"}, {4, 1, "Merge"}, {4, 0, "Decoration"}, {12, 1, "Merge"}};
+  } cases[] = {
+      {1, 1, "Decoration"}, {3, 1, "Decoration"}, {4, 1, "Merge"}, {4, 0, "Decoration"}, {12, 1, "Merge"}};
   for (const auto& c : cases) EXPECT_EQ(UMPManager::ChooseFirstScene(c.level, c.coin), c.scene) << c.level;
 }
 

@@ -21,7 +21,8 @@ constexpr const char* kClock = "2027-03-01 10:00:00";
 const std::filesystem::path kScenarios = std::filesystem::path(MK_TEST_DATA_DIR).parent_path() / "scenarios";
 
 std::string SaveKey() {
-  return engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
+  return engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
+                                    "/nonexistent", {})
       .GetString("save.key");
 }
 
@@ -64,7 +65,9 @@ class StartupScenarioTest : public ::testing::Test {
   std::filesystem::path Data() const { return dir_ / "data.dat"; }
   std::filesystem::path BackUp() const { return dir_ / "dataBackUp.dat"; }
 
-  GameData Read(const std::filesystem::path& path) { return SaveFile::Decode(engine::ReadFile(path).value(), key_); }
+  GameData Read(const std::filesystem::path& path) {
+    return SaveFile::Decode(engine::ReadFile(path).value(), key_);
+  }
   void Write(const std::filesystem::path& path, const GameData& data) {
     ASSERT_TRUE(SaveFile::Write(path, data, key_));
   }
@@ -151,7 +154,8 @@ TEST_F(StartupScenarioTest, ABrokenOrInvalidSaveIsRestoredFromTheBackup) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) std::filesystem::remove_all(entry);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+      std::filesystem::remove_all(entry);
     TwoStarts();
     GameData backup = Read(BackUp());
     Amount(backup, 1000000) = 777;

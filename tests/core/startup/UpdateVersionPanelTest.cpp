@@ -1,5 +1,4 @@
 #include "core/startup/UpdateVersionPanel.h"
-
 #include "core/store/StoreFixture.h"
 #include "platform/Scene.h"
 

@@ -1,11 +1,9 @@
-#include "core/store/AccountDataWipe.h"
-
 #include <fstream>
 
-#include "platform/AtomicFile.h"
-
+#include "core/store/AccountDataWipe.h"
 #include "core/store/StoreFixture.h"
 #include "core/timers/GlobalTimer.h"
+#include "platform/AtomicFile.h"
 #include "support/TestServices.h"
 
 namespace mk {

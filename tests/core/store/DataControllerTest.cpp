@@ -1,5 +1,4 @@
 #include "core/store/DataController.h"
-
 #include "core/store/StoreFixture.h"
 #include "support/TestServices.h"
 
@@ -28,7 +27,7 @@ TEST_F(DataControllerTest, TheRegenerationStampRestartsWhenEnergyFallsFromTheCap
     int to;
     bool restarts;
   } cases[] = {
-      {100, 99, true},  {105, 99, true},  {100, 100, false}, {99, 98, false},
+      {100, 99, true},   {105, 99, true},   {100, 100, false}, {99, 98, false},
       {120, 100, false}, {100, 150, false}, {101, 0, true},
   };
   for (const auto& c : cases) {
@@ -47,7 +46,8 @@ TEST_F(DataControllerTest, ThePassPerkRaisesTheCapTo150) {
   EXPECT_EQ(data_.EnergyCap(), 100);
   prefs_->SetInt("ep_BuyPack", 1);
   prefs_->SetInt("ep_after_open", 1);
-  prefs_->SetString("ep_time_stamp", std::to_string(ToolHelper::ConvertToUnixTimeNow()));  // the pass runs from now
+  prefs_->SetString("ep_time_stamp",
+                    std::to_string(ToolHelper::ConvertToUnixTimeNow()));  // the pass runs from now
   prefs_->SetInt("vip_item_status_0", 2);
   EXPECT_EQ(data_.EnergyCap(), 100);  // the pass tutorial is not done yet
   data_.gameData->Tutorials.push_back("ShowEventPass");
@@ -121,8 +121,8 @@ TEST_F(DataControllerTest, VersionCheck) {
     const char* installed;
     bool upToDate;
   } cases[] = {
-      {"1.2", "1.3", true},   {"1.2", "1.1", false}, {"1.2", "1.2", true},   {"", "1.0", true},
-      {"1..3", "1.5.2", false}, {"2", "1.9", false},  {"1.2.1", "1.2", false}, {"1.x", "1.0", true},
+      {"1.2", "1.3", true},     {"1.2", "1.1", false}, {"1.2", "1.2", true},    {"", "1.0", true},
+      {"1..3", "1.5.2", false}, {"2", "1.9", false},   {"1.2.1", "1.2", false}, {"1.x", "1.0", true},
   };
   for (const auto& c : cases) {
     data_.version.androidVersion = c.remote;
@@ -163,7 +163,8 @@ TEST_F(DataControllerTest, DoneTutorialsAreRecordedOnceAndSaved) {
   data_.AddDoneTutorial("ShowEventPass");
   EXPECT_TRUE(std::filesystem::exists(DataFile()));
   data_.AddDoneTutorial("ShowEventPass");
-  EXPECT_EQ(std::count(data_.gameData->Tutorials.begin(), data_.gameData->Tutorials.end(), "ShowEventPass"), 1);
+  EXPECT_EQ(std::count(data_.gameData->Tutorials.begin(), data_.gameData->Tutorials.end(), "ShowEventPass"),
+            1);
   EXPECT_TRUE(data_.IsDoneTutorial("ShowEventPass"));
 }
 

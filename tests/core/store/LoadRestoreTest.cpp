@@ -86,7 +86,8 @@ TEST_F(LoadRestoreTest, ABrokenOrInvalidSaveIsReplacedFromTheBackup) {
          engine::WriteFileAtomically(t.DataFile(), bytes.substr(0, bytes.size() / 2));
        },
        "ErrorDeserializeData"},
-      {"garbage", [](LoadRestoreTest& t, GameData) { engine::WriteFileAtomically(t.DataFile(), "\x01\x02garbage"); },
+      {"garbage",
+       [](LoadRestoreTest& t, GameData) { engine::WriteFileAtomically(t.DataFile(), "\x01\x02garbage"); },
        "ErrorDeserializeData"},
       {"empty board",
        [](LoadRestoreTest& t, GameData d) {

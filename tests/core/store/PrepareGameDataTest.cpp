@@ -18,7 +18,9 @@ class RecordingRemoteConfig final : public IRemoteConfigService {
  public:
   std::map<std::string, std::string, std::less<>> values;
   mutable std::vector<std::string> asked;
-  void CheckDependencies(std::function<void(DependencyStatus)> done) override { done(DependencyStatus::Available); }
+  void CheckDependencies(std::function<void(DependencyStatus)> done) override {
+    done(DependencyStatus::Available);
+  }
   void Fetch(std::chrono::seconds, std::function<void(FetchResult)> done) override { done({true, {}}); }
   void Activate() override {}
   std::optional<std::string> GetValue(std::string_view key) const override {
@@ -41,9 +43,9 @@ TEST_F(PrepareGameDataTest, EventHoldersLoadInOrderEachFromItsTextAndABrokenRemo
   data.PrepareGameData();
 
   const std::vector<std::string> eventKeys = {
-      "event_pass2_data",      "item_event_endless_data", "item_key_endless_data", "event_endless_data",
-      "item_event_pass2_data", "item_event_pass_data",    "item_event_rank_data",  "event_rank2_data",
-      "item_event_rank2_data", "item_event_spin_data",    "event_spin_data",       "event_merge_data",
+      "event_pass2_data",       "item_event_endless_data", "item_key_endless_data", "event_endless_data",
+      "item_event_pass2_data",  "item_event_pass_data",    "item_event_rank_data",  "event_rank2_data",
+      "item_event_rank2_data",  "item_event_spin_data",    "event_spin_data",       "event_merge_data",
       "item_daily_reward_data", "event_daily_reward_data"};
   std::vector<std::string> asked;
   for (const auto& key : remote->asked) {

@@ -26,7 +26,8 @@ class DuringFrame : public engine::Component {
 class SaveCoalescingTest : public StoreFixture {
  protected:
   int SavedGold() {
-    const GameData data = SaveFile::Decode(engine::ReadFile(DataFile()).value(), settings_.GetString("save.key"));
+    const GameData data =
+        SaveFile::Decode(engine::ReadFile(DataFile()).value(), settings_.GetString("save.key"));
     for (const auto& c : data.collectibles) {
       if (c.id == DataController::COIN_ID) return c.amount;
     }

@@ -1,10 +1,9 @@
-#include "core/store/SaveFile.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "core/store/SaveFile.h"
 #include "core/store/StoreFixture.h"
 #include "core/util/Utils.h"
 #include "platform/AtomicFile.h"
@@ -68,7 +67,8 @@ TEST_F(SaveFileTest, TheFileIsTheJsonOfTheRecordXoredUnitByUnitWithTheKey) {
   const std::u16string expected = DecodeUtf8ToUtf16(engine::JsonRecord::ToJson(*data.gameData));
   ASSERT_EQ(scrambled.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_EQ(static_cast<char16_t>(scrambled[i] ^ static_cast<char16_t>(key[i % 9])), expected[i]) << "unit " << i;
+    ASSERT_EQ(static_cast<char16_t>(scrambled[i] ^ static_cast<char16_t>(key[i % 9])), expected[i])
+        << "unit " << i;
   }
   EXPECT_NE(ReadBytes(DataFile()).substr(0, 3), "\xEF\xBB\xBF");
 }
@@ -91,8 +91,9 @@ TEST_F(SaveFileTest, ABomIsAcceptedAndMissingKeysKeepNewRecordValues) {
 }
 
 TEST_F(SaveFileTest, TheKeyIsTheSetting) {
-  engine::Settings other = engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
-                                                      dir_ / "none.json", {"save.key=Abcdefghi"});
+  engine::Settings other =
+      engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
+                                 dir_ / "none.json", {"save.key=Abcdefghi"});
   engine::Settings::SetCurrent(&other);
   auto& data = Loaded();
   EXPECT_EQ(data.KEY, "Abcdefghi");

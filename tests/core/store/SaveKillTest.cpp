@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +21,8 @@ namespace {
 
 // Starts the game on `script` with its output discarded; returns its process id.
 pid_t Spawn(const std::filesystem::path& dataDir, const std::filesystem::path& script) {
-  return SpawnGame({"--headless", "--data-dir", dataDir.string(), "--clock", "2027-03-01 10:00:00", "--script",
-                    script.string()});
+  return SpawnGame({"--headless", "--data-dir", dataDir.string(), "--clock", "2027-03-01 10:00:00",
+                    "--script", script.string()});
 }
 
 int CoinsOf(const GameData& data) {
@@ -48,12 +48,12 @@ int Rounds() {
 // a torn file, a restore from the backup or a new game.
 TEST(SaveKillTest, AKilledGameAlwaysLeavesAValidSaveOfTheSameGame) {
   TempFolder dir;
-  const std::string key =
-      engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
-          .GetString("save.key");
-  GameRun first = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00",
-                           "--script", "-"},
-                          "run 4\nconsent accept\nrun 4\nsave 1000\nquit\n");
+  const std::string key = engine::Settings::LoadFrom(
+                              std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
+                              .GetString("save.key");
+  GameRun first = RunGame(
+      {"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--script", "-"},
+      "run 4\nconsent accept\nrun 4\nsave 1000\nquit\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
 
   const auto script = dir / "play.txt";
@@ -66,12 +66,13 @@ TEST(SaveKillTest, AKilledGameAlwaysLeavesAValidSaveOfTheSameGame) {
 
   // Kill moments spread over the start (before any save) and well into the saving.
   const auto startBegin = std::chrono::steady_clock::now();
-  GameRun timing = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00",
-                            "--script", "-"},
-                           "run 3.5\nquit\n");
+  GameRun timing = RunGame(
+      {"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--script", "-"},
+      "run 3.5\nquit\n");
   ASSERT_EQ(timing.exitCode, 0) << timing.err;
   const int startMs = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startBegin).count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startBegin)
+          .count());
   std::mt19937 random(20270301);
   std::uniform_int_distribution<int> delayMs(startMs / 2, startMs * 2 + 100);
   int lastCoins = CoinsOf(SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), key));
@@ -100,9 +101,9 @@ TEST(SaveKillTest, AKilledGameAlwaysLeavesAValidSaveOfTheSameGame) {
   EXPECT_GE(advanced, rounds / 4) << "too few kills landed while the game was saving";
 
   // A last normal start loads that save as it is.
-  GameRun last = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00",
-                          "--script", "-"},
-                         "run 8\nstate\nquit\n");
+  GameRun last = RunGame(
+      {"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--script", "-"},
+      "run 8\nstate\nquit\n");
   ASSERT_EQ(last.exitCode, 0) << last.err;
   std::ifstream analytics(dir / "analytics.jsonl");
   std::string text((std::istreambuf_iterator<char>(analytics)), {});

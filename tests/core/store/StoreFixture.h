@@ -28,7 +28,9 @@ class OfflineRemoteConfig final : public IRemoteConfigService {
   void CheckDependencies(std::function<void(DependencyStatus)> done) override {
     done(DependencyStatus::UnavailableOther);
   }
-  void Fetch(std::chrono::seconds, std::function<void(FetchResult)> done) override { done({false, "offline"}); }
+  void Fetch(std::chrono::seconds, std::function<void(FetchResult)> done) override {
+    done({false, "offline"});
+  }
   void Activate() override {}
   std::optional<std::string> GetValue(std::string_view) const override { return std::nullopt; }
 };

@@ -224,9 +224,12 @@ TEST(UtilsTest, Utf8ScramblerMatchesTheTwoStepConversion) {
   const auto twoStep = [](std::string_view text, std::string_view key) {
     return Utils::Utf16ToUtf8(Utils::XOROperator(Utils::Utf8ToUtf16(text), Utils::Utf8ToUtf16(key)));
   };
-  const std::vector<std::string> keys = {
-      "MKitchen9", "k", "caf\xc3\xa9", "\xf0\x9f\x8d\x95", "\xed\xa0\x80\xed\xb0\x80",  // lone surrogates
-      "\xed\x9f\xbf\xe2\x82\xac"};
+  const std::vector<std::string> keys = {"MKitchen9",
+                                         "k",
+                                         "caf\xc3\xa9",
+                                         "\xf0\x9f\x8d\x95",
+                                         "\xed\xa0\x80\xed\xb0\x80",  // lone surrogates
+                                         "\xed\x9f\xbf\xe2\x82\xac"};
   const std::vector<std::string> texts = {
       "",
       "{\"Level\":3,\"userID\":\"abc\"}",

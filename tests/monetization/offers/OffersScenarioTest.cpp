@@ -11,8 +11,8 @@ namespace {
 constexpr const char* kStart = "run 4\nconsent accept\nrun 4\n";
 
 GameRun Play(const TempFolder& dir, const std::string& script, const std::string& store = "approve") {
-  return RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--seed", "5",
-                  "--set", "store.test_policy=" + store, "--set", "store.test_delay=0", "--set",
+  return RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--seed",
+                  "5", "--set", "store.test_policy=" + store, "--set", "store.test_delay=0", "--set",
                   "ads.test_policy=none", "--script", "-"},
                  script);
 }
@@ -45,7 +45,8 @@ TEST(OffersScenarioTest, AnHourglassPackGrantsDoubleOnceThenItsCatalogueAmount) 
   const std::string amount = "tree HourglassCanvas/Panel/com.marigold.kitchen.hourglass1/TextAmount\n";
   const auto run = Play(dir, std::string(kStart) + "offer hourglass\nrun 1\n" + amount + buy + amount +
                                  "tap RewardPanel/Panel/BtnClaim\nrun 1\nstate\nrestart\nrun 6\nstate\n"
-                                 "offer hourglass\nrun 1\n" + buy + "state\nquit\n");
+                                 "offer hourglass\nrun 1\n" +
+                                 buy + "state\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto labels = With(run, "text");
   ASSERT_GE(labels.size(), 2u);
@@ -60,16 +61,18 @@ TEST(OffersScenarioTest, AnHourglassPackGrantsDoubleOnceThenItsCatalogueAmount) 
 
 TEST(OffersScenarioTest, ABoughtDailyPackLeavesThePanelAndTheRestStay) {
   TempFolder dir;
-  const auto run = Play(dir, std::string(kStart) + "offer daily\nrun 1\ntree DailyPackPanel/Panel\n"
-                                                   "tap DailyPackPanel/Panel/*/BtnBuy\nrun 1\n"
-                                                   "tree DailyPackPanel/Panel\nprefs\nquit\n");
+  const auto run = Play(dir, std::string(kStart) +
+                                 "offer daily\nrun 1\ntree DailyPackPanel/Panel\n"
+                                 "tap DailyPackPanel/Panel/*/BtnBuy\nrun 1\n"
+                                 "tree DailyPackPanel/Panel\nprefs\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto trees = With(run, "children");
   ASSERT_EQ(trees.size(), 2u);
   const auto boxes = [](const nlohmann::json& tree) {
     std::vector<std::string> shown;
     for (const auto& child : tree["children"]) {
-      if (child["name"].get<std::string>().starts_with("name_daily") && child["active"]) shown.push_back(child["name"]);
+      if (child["name"].get<std::string>().starts_with("name_daily") && child["active"])
+        shown.push_back(child["name"]);
     }
     return shown;
   };
@@ -86,11 +89,13 @@ TEST(OffersScenarioTest, ABoughtDailyPackLeavesThePanelAndTheRestStay) {
 // offer open: it grants what the offer showed and counts as bought.
 TEST(OffersScenarioTest, PacksDeliveredAtTheNextStartGrantWhatTheOfferShowedAndCountAsBought) {
   TempFolder dir;
-  const auto run = Play(dir, std::string(kStart) + "offer hourglass\nrun 1\n"
-                                 "tap HourglassCanvas/Panel/com.marigold.kitchen.hourglass1/BtnBuy\nrun 1\n"
-                                 "key escape\nrun 1\noffer daily\nrun 1\ntree DailyPackPanel/Panel\n"
-                                 "tap DailyPackPanel/Panel/*/BtnBuy\nrun 1\nstate\nstore\nrestart\nrun 6\n"
-                                 "state\nstore\noffer daily\nrun 1\ntree DailyPackPanel/Panel\nquit\n",
+  const auto run = Play(dir,
+                        std::string(kStart) +
+                            "offer hourglass\nrun 1\n"
+                            "tap HourglassCanvas/Panel/com.marigold.kitchen.hourglass1/BtnBuy\nrun 1\n"
+                            "key escape\nrun 1\noffer daily\nrun 1\ntree DailyPackPanel/Panel\n"
+                            "tap DailyPackPanel/Panel/*/BtnBuy\nrun 1\nstate\nstore\nrestart\nrun 6\n"
+                            "state\nstore\noffer daily\nrun 1\ntree DailyPackPanel/Panel\nquit\n",
                         "pending");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto states = With(run, "data");
@@ -106,25 +111,34 @@ TEST(OffersScenarioTest, PacksDeliveredAtTheNextStartGrantWhatTheOfferShowedAndC
   const auto shown = [](const nlohmann::json& tree) {
     std::vector<std::string> names;
     for (const auto& child : tree["children"]) {
-      if (child["name"].get<std::string>().starts_with("name_daily") && child["active"]) names.push_back(child["name"]);
+      if (child["name"].get<std::string>().starts_with("name_daily") && child["active"])
+        names.push_back(child["name"]);
     }
     return names;
   };
   const auto before = shown(trees[0]), after = shown(trees[1]);
   ASSERT_EQ(before.size(), 3u);
-  EXPECT_EQ(after, std::vector<std::string>(before.begin() + 1, before.end())) << "the delivered pack counts as bought";
+  EXPECT_EQ(after, std::vector<std::string>(before.begin() + 1, before.end()))
+      << "the delivered pack counts as bought";
 }
 
 TEST(OffersScenarioTest, TheRelaxCornersBuyAllPaysTheRemainingStepsOnceAndFillsTheLadderForTheDay) {
   TempFolder dir;
   const std::string panel = "RelaxCornerPanel/Panel/";
-  const auto run = RunGame(
-      {"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--seed", "5", "--set",
-       "store.test_policy=approve", "--set", "store.test_delay=0", "--set", "ads.test_policy=watch", "--script", "-"},
-      std::string(kStart) + "offer relax\nrun 1\ntap " + panel + "WatchAdsBtn\nrun 8\ntap RewardPanel/Panel/BtnClaim\n"
-          "run 1\nstate\ntap " + panel + "BuyPack/BtnBuy\nrun 1\nstate\nfind " + panel + "ComebackLateMessage\n"
-          "restart\nrun 6\nstate\noffer relax\nrun 1\nfind " + panel + "ComebackLateMessage\n"
-          "tap " + panel + "BtnClose\nrun 1\nclock +86400\noffer relax\nrun 1\nfind " + panel + "Step1/TickIcon\nquit\n");
+  const auto run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00",
+                            "--seed", "5", "--set", "store.test_policy=approve", "--set",
+                            "store.test_delay=0", "--set", "ads.test_policy=watch", "--script", "-"},
+                           std::string(kStart) + "offer relax\nrun 1\ntap " + panel +
+                               "WatchAdsBtn\nrun 8\ntap RewardPanel/Panel/BtnClaim\n"
+                               "run 1\nstate\ntap " +
+                               panel + "BuyPack/BtnBuy\nrun 1\nstate\nfind " + panel +
+                               "ComebackLateMessage\n"
+                               "restart\nrun 6\nstate\noffer relax\nrun 1\nfind " +
+                               panel +
+                               "ComebackLateMessage\n"
+                               "tap " +
+                               panel + "BtnClose\nrun 1\nclock +86400\noffer relax\nrun 1\nfind " + panel +
+                               "Step1/TickIcon\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto states = With(run, "data");
   ASSERT_EQ(states.size(), 3u);

@@ -3,15 +3,15 @@
 #include "core/messaging/MessageManager.h"
 #include "monetization/AdsFixture.h"
 #include "monetization/offers/DailyPack.h"
-#include "monetization/shop/CurrencyPopups.h"
-#include "platform/Scene.h"
 #include "monetization/offers/HourglassCanvas.h"
 #include "monetization/offers/OfferTime.h"
 #include "monetization/offers/RelaxCorner.h"
-#include "monetization/store/PurchaseGrant.h"
 #include "monetization/offers/StarterPackIcon.h"
+#include "monetization/shop/CurrencyPopups.h"
 #include "monetization/store/PackController.h"
+#include "monetization/store/PurchaseGrant.h"
 #include "platform/JsonMapping.h"
+#include "platform/Scene.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
@@ -30,7 +30,8 @@ class OffersTest : public testing::AdsFixture {
   void AdvanceTo(const char* hhmmss) {
     int h = 0, m = 0, s = 0;
     std::sscanf(hhmmss, "%d:%d:%d", &h, &m, &s);
-    clock_.SetLocal(StartTime() - 10h + std::chrono::hours(h) + std::chrono::minutes(m) + std::chrono::seconds(s));
+    clock_.SetLocal(StartTime() - 10h + std::chrono::hours(h) + std::chrono::minutes(m) +
+                    std::chrono::seconds(s));
   }
 };
 
@@ -39,10 +40,10 @@ TEST(OfferTimeTest, CountdownTextsKeepTheirUnitsAtAndAboveOneHour) {
     double seconds;
     const char *dayHour, *clock, *minuteSecond;
   } cases[] = {
-      {0, "0m 0s", "00:00:00", "00:00"},        {59.9, "0m 59s", "00:00:59", "00:59"},
-      {3599, "59m 59s", "00:59:59", "59:59"},   {3600, "1h 0m", "01:00:00", "00:00"},
-      {3601, "1h 0m", "01:00:01", "00:01"},     {82800, "23h 0m", "23:00:00", "00:00"},
-      {90061, "1d 1h", "25:01:01", "01:01"},    {-5, "0m 0s", "00:00:00", "00:00"},
+      {0, "0m 0s", "00:00:00", "00:00"},      {59.9, "0m 59s", "00:00:59", "00:59"},
+      {3599, "59m 59s", "00:59:59", "59:59"}, {3600, "1h 0m", "01:00:00", "00:00"},
+      {3601, "1h 0m", "01:00:01", "00:01"},   {82800, "23h 0m", "23:00:00", "00:00"},
+      {90061, "1d 1h", "25:01:01", "01:01"},  {-5, "0m 0s", "00:00:00", "00:00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seconds);
@@ -127,7 +128,8 @@ TEST_F(OffersTest, APackCountdownWithAnOldStampShowsNothingUnlessItRepeats) {
   const std::string id = StarterPackIcon::kPackIds[0];
   const double L = IAPPackHelper::GetPack(id)->packLifeTime;
   const double now = OfferTime::Now();
-  EXPECT_EQ(PackCountDown::Remaining(id, false, now), L) << "without a stamp every opening shows the full time";
+  EXPECT_EQ(PackCountDown::Remaining(id, false, now), L)
+      << "without a stamp every opening shows the full time";
   prefs_->SetFloat(IAPPackHelper::GetTimeStampKey(id), static_cast<float>(now - L - 7200));
   const double kept = OfferTime::Stamp(IAPPackHelper::GetTimeStampKey(id), 0);
   EXPECT_EQ(PackCountDown::Remaining(id, false, now), 0);
@@ -227,7 +229,8 @@ TEST_F(OffersTest, HourglassPacksGrantDoubleUntilBoughtAndTheCountdownResumes) {
   EXPECT_EQ(offer->packControllers[0]->packData->Items.front().Value, std::to_string(2 * base0))
       << "the doubled amount is what the purchase grants";
   EXPECT_NEAR(offer->packLifeTime, 3600, 64) << "a float stamp keeps about a minute of precision";
-  EXPECT_NE(offer->textDescription->text.find(OfferTime::MinuteSecondText(offer->packLifeTime)), std::string::npos);
+  EXPECT_NE(offer->textDescription->text.find(OfferTime::MinuteSecondText(offer->packLifeTime)),
+            std::string::npos);
   offer->OnClickClose();
   app_->RunFrames(40);
 
@@ -244,7 +247,8 @@ TEST_F(OffersTest, HourglassPacksGrantDoubleUntilBoughtAndTheCountdownResumes) {
   prefs_->SetInt(ids[1], 1);
   offer = HourglassCanvas::Spawn();
   app_->RunFrames(2);
-  EXPECT_EQ(offer->textDescription->text.find("00:"), std::string::npos) << "both first packs bought: plain text";
+  EXPECT_EQ(offer->textDescription->text.find("00:"), std::string::npos)
+      << "both first packs bought: plain text";
   EXPECT_EQ(offer->textAmount[1]->text, "X" + std::to_string(base1));
 }
 
@@ -263,7 +267,9 @@ class RelaxCornerTest : public OffersTest {
     ads_->LoadAdsData();
     RelaxCornerController::RegisterBuyAll();
   }
-  ~RelaxCornerTest() override { PurchaseGrant::RegisterProgressProduct(RelaxCornerController::kProductId, {}); }
+  ~RelaxCornerTest() override {
+    PurchaseGrant::RegisterProgressProduct(RelaxCornerController::kProductId, {});
+  }
 };
 
 TEST(RelaxCornerSumTest, TheBuyAllHoldsTheRemainingFirstItemsSummedPerKeyInOrder) {

@@ -1,8 +1,7 @@
-#include "monetization/shop/Freebies.h"
-
 #include <gtest/gtest.h>
 
 #include "core/util/ToolHelper.h"
+#include "monetization/shop/Freebies.h"
 
 namespace mk {
 namespace {

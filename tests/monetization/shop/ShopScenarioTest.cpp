@@ -22,8 +22,8 @@ class ShopScenarioTest : public ::testing::Test {
                          .GetString("save.key");
 
   GameRun Play(const std::string& script, const std::string& clock = "2027-03-01 10:00:00") {
-    return RunGame({"--headless", "--data-dir", dir_.Path().string(), "--clock", clock, "--seed", "5", "--set",
-                    "store.test_policy=approve", "--set", "store.test_delay=0", "--script", "-"},
+    return RunGame({"--headless", "--data-dir", dir_.Path().string(), "--clock", clock, "--seed", "5",
+                    "--set", "store.test_policy=approve", "--set", "store.test_delay=0", "--script", "-"},
                    script);
   }
 
@@ -72,12 +72,16 @@ TEST_F(ShopScenarioTest, TheGemButtonOpensTheShopAndAGemPackIsBoughtThroughTheTe
   const auto run = Play(std::string(kOpen) +
                         "find ShopPanel/Panel/Content/GemsShop\nfind ShopPanel/Panel/Content/CoinShop\n"
                         "state\ntap ShopPanel/Panel/Content/GemsShop/name_gempack2/BtnBuy\nrun 1\nstate\n"
-                        "find RewardPanel\ntap RewardPanel/Panel/BtnClaim\nrun 1\ntap ShopPanel/Panel/Tab2\nrun 0.2\nfind ShopPanel/Panel/Content/CoinShop\nquit\n");
+                        "find RewardPanel\ntap RewardPanel/Panel/BtnClaim\nrun 1\ntap "
+                        "ShopPanel/Panel/Tab2\nrun 0.2\nfind ShopPanel/Panel/Content/CoinShop\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   const auto lines = run.Lines();
-  EXPECT_NE(run.out.find(R"("active":true,"found":true,"path":"ShopPanel/Panel/Content/GemsShop")"), std::string::npos);
-  EXPECT_NE(run.out.find(R"("active":false,"found":true,"path":"ShopPanel/Panel/Content/CoinShop")"), std::string::npos);
-  EXPECT_NE(run.out.find(R"("active":true,"found":true,"path":"ShopPanel/Panel/Content/CoinShop")"), std::string::npos);
+  EXPECT_NE(run.out.find(R"("active":true,"found":true,"path":"ShopPanel/Panel/Content/GemsShop")"),
+            std::string::npos);
+  EXPECT_NE(run.out.find(R"("active":false,"found":true,"path":"ShopPanel/Panel/Content/CoinShop")"),
+            std::string::npos);
+  EXPECT_NE(run.out.find(R"("active":true,"found":true,"path":"ShopPanel/Panel/Content/CoinShop")"),
+            std::string::npos);
   const auto states = States(run);
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(Amount(states[1], kGems), Amount(states[0], kGems) + 280);
@@ -88,11 +92,13 @@ TEST_F(ShopScenarioTest, TheGemButtonOpensTheShopAndAGemPackIsBoughtThroughTheTe
 TEST_F(ShopScenarioTest, BoxesCostMoreWithEachOneBoughtAndGemsBuyCoins) {
   StartAt(6, 1000, 60);
   const std::string box = "ShopPanel/Panel/Content/ItemsShop/Box_101_6_1/BtnBuy";
-  const auto run = Play(std::string(kOpen) + "tap ShopPanel/Panel/Tab3\nrun 0.2\nstate\n" + "tap " + box +
-                        "\nrun 0.3\ntap RewardPanel/Panel/BtnClaim\nrun 1\ntap " + box +
-                        "\nrun 0.3\nstate\ntree " + box + "/Label\n"
-                        "tap RewardPanel/Panel/BtnClaim\nrun 1\ntap ShopPanel/Panel/Tab2\nrun 0.2\ntap ShopPanel/Panel/Content/CoinShop/CashPack50/BtnBuy\n"
-                        "run 0.2\nstate\nquit\n");
+  const auto run =
+      Play(std::string(kOpen) + "tap ShopPanel/Panel/Tab3\nrun 0.2\nstate\n" + "tap " + box +
+           "\nrun 0.3\ntap RewardPanel/Panel/BtnClaim\nrun 1\ntap " + box + "\nrun 0.3\nstate\ntree " + box +
+           "/Label\n"
+           "tap RewardPanel/Panel/BtnClaim\nrun 1\ntap ShopPanel/Panel/Tab2\nrun 0.2\ntap "
+           "ShopPanel/Panel/Content/CoinShop/CashPack50/BtnBuy\n"
+           "run 0.2\nstate\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   const auto states = States(run);
   ASSERT_EQ(states.size(), 3u);
@@ -103,8 +109,9 @@ TEST_F(ShopScenarioTest, BoxesCostMoreWithEachOneBoughtAndGemsBuyCoins) {
   EXPECT_EQ(Amount(states[2], kGems), Amount(states[1], kGems) - 50);
   EXPECT_EQ(Amount(states[2], kCoins), Amount(states[1], kCoins) + 1350);
 
-  const auto later = Play("run 8\ntap UIController/TopBar/BtnRuby\nrun 0.5\ntap ShopPanel/Panel/Tab3\nrun 0.2\ntree " +
-                          box + "/Label\nquit\n");
+  const auto later =
+      Play("run 8\ntap UIController/TopBar/BtnRuby\nrun 0.5\ntap ShopPanel/Panel/Tab3\nrun 0.2\ntree " + box +
+           "/Label\nquit\n");
   EXPECT_EQ(TextOf(later, "Label"), "150") << "the count survives a restart";
 }
 
@@ -118,7 +125,8 @@ TEST_F(ShopScenarioTest, TheFreeDailySupplyIsTakenOncePerCalendarDay) {
   auto states = States(first);
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(states[1]["data"]["ListItemInQueue"].size(), states[0]["data"]["ListItemInQueue"].size() + 1);
-  EXPECT_NE(first.out.find(R"("active":false,"found":true,"path":")" + free + "/ClaimBtn"), std::string::npos);
+  EXPECT_NE(first.out.find(R"("active":false,"found":true,"path":")" + free + "/ClaimBtn"),
+            std::string::npos);
 
   const auto sameDay = Play(take, "2027-03-01 23:59:00");
   states = States(sameDay);
@@ -135,7 +143,8 @@ TEST_F(ShopScenarioTest, AGemOfferSellsItsStockAndKeepsItsSlotsAcrossARestart) {
   StartAt(6, 100, 200);
   const std::string slot = "ShopPanel/Panel/Content/ItemsShop/ItemFreebies/Freebie1";
   const std::string open = std::string(kOpen) + "tap ShopPanel/Panel/Tab3\nrun 0.2\n";
-  const auto run = Play(open + "tree " + slot + "/AmountLeft\nstate\ntap " + slot + "/BtnGem\nrun 0.3\nstate\nquit\n");
+  const auto run =
+      Play(open + "tree " + slot + "/AmountLeft\nstate\ntap " + slot + "/BtnGem\nrun 0.3\nstate\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   const int stock = std::stoi(TextOf(run, "AmountLeft"));
   ASSERT_GT(stock, 0);
@@ -151,21 +160,25 @@ TEST_F(ShopScenarioTest, AGemOfferSellsItsStockAndKeepsItsSlotsAcrossARestart) {
 
 TEST_F(ShopScenarioTest, TheRestaurantMenuHoldsTheRemoveAdsAndCrossPromotionIcons) {
   StartAt(6, 100, 5);
-  const auto run = Play("run 8\ngoto Decoration\nrun 5\nfind UIController/AniRight/Content/RemoveAdsIcon\n"
-                        "find UIController/AniRight/Content/PimAdsIcon\nquit\n");
+  const auto run = Play(
+      "run 8\ngoto Decoration\nrun 5\nfind UIController/AniRight/Content/RemoveAdsIcon\n"
+      "find UIController/AniRight/Content/PimAdsIcon\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find(R"("found":true,"path":"UIController/AniRight/Content/RemoveAdsIcon")"), std::string::npos);
-  EXPECT_NE(run.out.find(R"("found":true,"path":"UIController/AniRight/Content/PimAdsIcon")"), std::string::npos);
+  EXPECT_NE(run.out.find(R"("found":true,"path":"UIController/AniRight/Content/RemoveAdsIcon")"),
+            std::string::npos);
+  EXPECT_NE(run.out.find(R"("found":true,"path":"UIController/AniRight/Content/PimAdsIcon")"),
+            std::string::npos);
 }
 
 TEST_F(ShopScenarioTest, EnergyForGemsDoublesInPriceAndTheExchangeTurnsGemsIntoCoins) {
   StartAt(6, 100, 40, 10);
-  const auto run = Play("run 8\nstate\ntap UIController/TopBar/BtnEnergy\nrun 0.3\ntree BuyEnergyPanel/Panel/BtnGem/TxtGem\n"
-                        "tap BuyEnergyPanel/Panel/BtnGem\nrun 1\ntap RewardPanel/Panel/BtnClaim\nrun 1\n"
-                        "tap UIController/TopBar/BtnEnergy\nrun 0.3\ntree BuyEnergyPanel/Panel/BtnGem/TxtGem\n"
-                        "tap BuyEnergyPanel/Panel/BtnGem\nrun 1\nstate\n"
-                        "tap RewardPanel/Panel/BtnClaim\nrun 1\ntap UIController/TopBar/BtnGold\nrun 0.3\n"
-                        "tap CashExchangePanel/Panel/BtnConvert\nrun 0.2\nstate\nquit\n");
+  const auto run = Play(
+      "run 8\nstate\ntap UIController/TopBar/BtnEnergy\nrun 0.3\ntree BuyEnergyPanel/Panel/BtnGem/TxtGem\n"
+      "tap BuyEnergyPanel/Panel/BtnGem\nrun 1\ntap RewardPanel/Panel/BtnClaim\nrun 1\n"
+      "tap UIController/TopBar/BtnEnergy\nrun 0.3\ntree BuyEnergyPanel/Panel/BtnGem/TxtGem\n"
+      "tap BuyEnergyPanel/Panel/BtnGem\nrun 1\nstate\n"
+      "tap RewardPanel/Panel/BtnClaim\nrun 1\ntap UIController/TopBar/BtnGold\nrun 0.3\n"
+      "tap CashExchangePanel/Panel/BtnConvert\nrun 0.2\nstate\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   const auto states = States(run);
   ASSERT_EQ(states.size(), 3u);

@@ -1,13 +1,12 @@
 // The purchase status overlay's clock: a failure closes 4 s after it showed or
 // on a double tap (two presses less than 0.25 s apart), counted in real time.
 
-#include "monetization/store/IAPTransactionStatus.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
+#include "monetization/store/IAPTransactionStatus.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 

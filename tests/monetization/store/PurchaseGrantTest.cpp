@@ -1,7 +1,6 @@
-#include "monetization/store/PurchaseGrant.h"
-
 #include "core/registry/ResourceHelper.h"
 #include "core/store/StoreFixture.h"
+#include "monetization/store/PurchaseGrant.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
 
@@ -23,7 +22,9 @@ class PurchaseGrantTest : public testing::StoreFixture {
     return {"com.marigold.kitchen.testpack", transactionId, "", "USD", 4.99};
   }
   int EarnReports() const { return analytics_->Count("earn_virtual_currency"); }
-  float Spent() const { return engine::PreferenceStore::Current().GetFloat(PurchaseGrant::kTotalSpentKey, 0.f); }
+  float Spent() const {
+    return engine::PreferenceStore::Current().GetFloat(PurchaseGrant::kTotalSpentKey, 0.f);
+  }
 };
 
 TEST_F(PurchaseGrantTest, EntriesGrantByTheStoreRules) {
@@ -45,8 +46,9 @@ TEST_F(PurchaseGrantTest, EntriesGrantByTheStoreRules) {
     SCOPED_TRACE(c.name);
     const int coins = data_.Gold(), gems = data_.Gem(), reports = EarnReports();
     const auto queued = data_.gameData->ListItemInQueue.size();
-    EXPECT_EQ(PurchaseGrant::Grant(Bought("T" + std::to_string(++n)), PackOf(c.items), PurchaseGrant::Form::Full),
-              PurchaseGrant::Outcome::Granted);
+    EXPECT_EQ(
+        PurchaseGrant::Grant(Bought("T" + std::to_string(++n)), PackOf(c.items), PurchaseGrant::Form::Full),
+        PurchaseGrant::Outcome::Granted);
     EXPECT_EQ(data_.Gold() - coins, c.coins);
     EXPECT_EQ(data_.Gem() - gems, c.gems);
     EXPECT_EQ(data_.gameData->ListItemInQueue.size() - queued, c.queued);
@@ -74,7 +76,8 @@ TEST_F(PurchaseGrantTest, AnUnknownEntryRefusesTheWholePack) {
 TEST_F(PurchaseGrantTest, ADeliveredAgainTransactionIsNeverGrantedTwice) {
   const Pack pack = PackOf({{"Gem", "50"}});
   const int gems = data_.Gem();
-  EXPECT_EQ(PurchaseGrant::Grant(Bought("T1"), pack, PurchaseGrant::Form::Full), PurchaseGrant::Outcome::Granted);
+  EXPECT_EQ(PurchaseGrant::Grant(Bought("T1"), pack, PurchaseGrant::Form::Full),
+            PurchaseGrant::Outcome::Granted);
   EXPECT_TRUE(PurchaseGrant::IsSettled("T1"));
   EXPECT_EQ(PurchaseGrant::Grant(Bought("T1"), pack, PurchaseGrant::Form::Reduced),
             PurchaseGrant::Outcome::AlreadyGranted);

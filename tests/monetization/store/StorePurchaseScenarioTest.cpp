@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,8 +55,9 @@ int PurchaseEvents(const TempFolder& dir) {
 TEST(StorePurchaseScenarioTest, AnApprovedPackIsGrantedOnceAndForgottenByTheStore) {
   TempFolder dir;
   const auto run = Play(dir, "approve",
-                        std::string(kStart) + "state\nstore buy " + kGemPack + "\nrun 1\nstore\nstate\nrestart\nrun 6\n"
-                                              "store\nstate\nquit\n");
+                        std::string(kStart) + "state\nstore buy " + kGemPack +
+                            "\nrun 1\nstore\nstate\nrestart\nrun 6\n"
+                            "store\nstate\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<nlohmann::json> states;
   for (const auto& line : run.Lines()) {
@@ -77,8 +78,9 @@ TEST(StorePurchaseScenarioTest, CancelledFailedAndUnansweredPurchasesGrantNothin
   for (const std::string policy : {"cancel", "fail", "ask"}) {
     SCOPED_TRACE(policy);
     TempFolder dir;
-    const auto run = Play(dir, policy, std::string(kStart) + "state\nstore buy " + kGemPack + "\nrun 1\nstore\n" +
-                                           (policy == "ask" ? "store answer cancel\nrun 1\n" : "") + "state\nquit\n");
+    const auto run = Play(dir, policy,
+                          std::string(kStart) + "state\nstore buy " + kGemPack + "\nrun 1\nstore\n" +
+                              (policy == "ask" ? "store answer cancel\nrun 1\n" : "") + "state\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<int> gems;
     for (const auto& line : run.Lines()) {
@@ -142,7 +144,8 @@ TEST(StorePurchaseScenarioTest, PurchasesSurviveKillsAndAreGrantedExactlyOnce) {
   const auto timing = Play(dir, "approve", "run 3.5\nquit\n");
   ASSERT_EQ(timing.exitCode, 0);
   const int startMs = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+          .count());
   std::mt19937 random(20270301);
   std::uniform_int_distribution<int> delayMs(startMs, startMs * 2 + 150);
   for (int round = 0; round < Rounds(); ++round) {

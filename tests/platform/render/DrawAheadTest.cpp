@@ -13,11 +13,12 @@ class DrawAheadTest : public ::testing::Test {
   DrawAheadTest() {
     render::Sprites::Clear();
     render::SpriteAtlas& atlas = render::Sprites::CreateAtlas("Ahead");
-    atlas.SetGenerator([this](std::string_view name, render::SpriteBorder&) -> std::optional<render::PixelImage> {
-      if (name.starts_with("unknown")) return std::nullopt;
-      drawn_.emplace_back(name);
-      return render::PixelImage(4, 4);
-    });
+    atlas.SetGenerator(
+        [this](std::string_view name, render::SpriteBorder&) -> std::optional<render::PixelImage> {
+          if (name.starts_with("unknown")) return std::nullopt;
+          drawn_.emplace_back(name);
+          return render::PixelImage(4, 4);
+        });
   }
   ~DrawAheadTest() override { render::Sprites::Clear(); }
 

@@ -1,8 +1,7 @@
-#include "platform/store/TestStore.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/AtomicFile.h"
+#include "platform/store/TestStore.h"
 #include "support/TempFolder.h"
 
 namespace engine::store {
@@ -12,10 +11,14 @@ struct Recorder final : StoreEvents {
   std::vector<Transaction> completed;
   std::vector<std::pair<std::string, std::string>> failed;
   void OnPurchaseCompleted(const Transaction& t) override { completed.push_back(t); }
-  void OnPurchaseFailed(const std::string& id, const std::string& reason) override { failed.emplace_back(id, reason); }
+  void OnPurchaseFailed(const std::string& id, const std::string& reason) override {
+    failed.emplace_back(id, reason);
+  }
 };
 
-std::vector<Product> Catalogue() { return {{"gems", "Gems", "", 0.99, "USD"}, {"coins", "Coins", "", 4.99, "USD"}}; }
+std::vector<Product> Catalogue() {
+  return {{"gems", "Gems", "", 0.99, "USD"}, {"coins", "Coins", "", 4.99, "USD"}};
+}
 
 class TestStoreTest : public ::testing::Test {
  public:

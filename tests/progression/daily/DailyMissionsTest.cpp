@@ -70,7 +70,7 @@ TEST_F(DailyMissionsTest, AChestIsDueForEveryTwoClaimsInOrder) {
   struct Case {
     int claimed, chestsTaken;
     bool due, dot;
-  } cases[] = {{1, 0, false, false}, {2, 0, true, true}, {3, 0, true, true}, {3, 1, false, false},
+  } cases[] = {{1, 0, false, false}, {2, 0, true, true},  {3, 0, true, true},   {3, 1, false, false},
                {4, 1, true, true},   {10, 4, true, true}, {10, 5, false, false}};
   for (const auto& c : cases) {
     missions().ReSetDailyMissions();

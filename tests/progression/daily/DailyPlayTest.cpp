@@ -36,9 +36,10 @@ class DailyPlayTest : public ::testing::Test {
   };
 
   Outcome Run(const std::string& script, const std::string& ads = "none") {
-    GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=" + ads, "--clock",
-                           "2027-03-01 10:00:00", "--seed", "5", "--script", "-"},
-                          script);
+    GameRun run =
+        RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=" + ads,
+                 "--clock", "2027-03-01 10:00:00", "--seed", "5", "--script", "-"},
+                script);
     Outcome outcome{run.exitCode, {}, run.err};
     for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
     return outcome;
@@ -53,7 +54,8 @@ class DailyPlayTest : public ::testing::Test {
   // The test clock's start in the game's time base.
   static double Start() {
     using namespace std::chrono;
-    return ToolHelper::ConvertToUnixTime(DateTime{sys_days{2027y / March / 1}.time_since_epoch() + hours{10}});
+    return ToolHelper::ConvertToUnixTime(
+        DateTime{sys_days{2027y / March / 1}.time_since_epoch() + hours{10}});
   }
   static std::string Mission(const nlohmann::json& state, int id) {
     for (const auto& kv : state["data"]["ListDailyMission"]) {
@@ -69,7 +71,8 @@ class DailyPlayTest : public ::testing::Test {
   }
 
   TempFolder dir_;
-  std::string key_ = engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+  std::string key_ =
+      engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
 };
 
 TEST_F(DailyPlayTest, DailyOrdersShowBesideTheLevelsOrdersAndARunOutOneIsReplaced) {
@@ -85,7 +88,8 @@ TEST_F(DailyPlayTest, DailyOrdersShowBesideTheLevelsOrdersAndARunOutOneIsReplace
   ASSERT_EQ(drawn.size(), 1u) << "one group is open at level 4";
   const std::string id = drawn[0]["Key"];
   const auto out = Run("run 8\ngoto Merge\nrun 4\nfind TaskCanvas/TaskContainer/" + id +
-                       "\nfind TaskCanvas/TaskContainer/" + id + "/Clock/TimeCountDown\nfind TaskCanvas/TaskContainer/0_4_1\n" +
+                       "\nfind TaskCanvas/TaskContainer/" + id +
+                       "/Clock/TimeCountDown\nfind TaskCanvas/TaskContainer/0_4_1\n" +
                        "clock +30000\nrun 3\nstate\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.err;
   const auto finds = out.Where("found");

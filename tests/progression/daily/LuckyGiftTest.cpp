@@ -10,7 +10,7 @@ TEST(LuckyGiftRowTest, TheDrawsBoundsPickTheGift) {
   struct Case {
     int r;
     const char* key;
-  } cases[] = {{0, "Gem"},     {14, "Gem"},     {15, "Coin"},    {54, "Coin"},
+  } cases[] = {{0, "Gem"},     {14, "Gem"},    {15, "Coin"},    {54, "Coin"},
                {55, "Energy"}, {94, "Energy"}, {95, "209_4_1"}, {100, "209_4_1"}};
   for (const auto& c : cases) EXPECT_EQ(LuckyGiftRow::For(c.r).key, c.key) << c.r;
   EXPECT_EQ(LuckyGiftRow::For(20).min, 80);

@@ -228,9 +228,10 @@ TEST(RestaurantGiftPlayTest, TheHostsGiftBubblePaysTheFirstLuckyGiftForAWatchedV
     return RunGame({"--headless", "--data-dir", dir.Path().string(), "--set", "ads.test_policy=" + policy,
                     "--clock", "2027-03-01 10:00:00", "--seed", "5", "--script", script});
   };
-  ASSERT_EQ(run("none", (kData.parent_path() / "tests" / "scenarios" / "first_start_accept_consent.txt").string())
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      run("none", (kData.parent_path() / "tests" / "scenarios" / "first_start_accept_consent.txt").string())
+          .exitCode,
+      0);
   GameData data = SaveFile::Decode(engine::ReadFile(dir.Path() / "data.dat").value(), key);
   data.Level = 5;
   data.ListItemInQueue.clear();
@@ -241,7 +242,8 @@ TEST(RestaurantGiftPlayTest, TheHostsGiftBubblePaysTheFirstLuckyGiftForAWatchedV
     prefs.SetString("DateChangeDailyReward", "2027/03/01");
     ASSERT_TRUE(prefs.Save());
   }
-  const GameRun out = run("watch", (kData.parent_path() / "tests" / "scenarios" / "restaurant_gift_bubble.txt").string());
+  const GameRun out =
+      run("watch", (kData.parent_path() / "tests" / "scenarios" / "restaurant_gift_bubble.txt").string());
   ASSERT_EQ(out.exitCode, 0) << out.out << out.err.substr(out.err.size() > 3000 ? out.err.size() - 3000 : 0);
   std::vector<nlohmann::json> finds, states;
   for (const auto& line : out.Lines()) {

@@ -297,7 +297,8 @@ TEST_F(RestaurantSceneTest, TheChooserListsRealSkinsWithTheirLockAndFocusAndClos
   data().SetGold(200);
   cells[1]->OnBtnBuySkinClick();
   EXPECT_EQ(data().Gold(), 50);
-  EXPECT_EQ(missions, (std::vector<std::pair<int, int>>{{9, 1}})) << "a look bought counts for its daily mission";
+  EXPECT_EQ(missions, (std::vector<std::pair<int, int>>{{9, 1}}))
+      << "a look bought counts for its daily mission";
   cells[1]->OnBtnBuySkinClick();  // owned now: only a preview
   EXPECT_EQ(missions.size(), 1u);
   EXPECT_FALSE(cells[1]->lockIcon->activeSelf());

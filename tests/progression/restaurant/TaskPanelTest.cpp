@@ -7,15 +7,16 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Text.h"
 #include "progression/ProgressionFixture.h"
-#include "progression/restaurant/TaskDetailPanel.h"
 #include "progression/TutorialStart.h"
+#include "progression/restaurant/TaskDetailPanel.h"
 #include "progression/restaurant/TaskPanelController.h"
 #include "ui/popup/BasePanel.h"
 
 namespace mk {
 namespace {
 
-constexpr int kLevel = 47;  // a level of the test's own (past the built-in ones): six orders, four on offer, two waiting
+constexpr int kLevel =
+    47;  // a level of the test's own (past the built-in ones): six orders, four on offer, two waiting
 
 class TaskPanelTest : public testing::ProgressionFixture {
  public:

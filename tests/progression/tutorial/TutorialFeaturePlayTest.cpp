@@ -7,9 +7,9 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <set>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "core/data/GameData.h"
 #include "core/store/SaveFile.h"
@@ -25,7 +25,8 @@ namespace {
 using nlohmann::json;
 
 std::string SaveKey() {
-  return engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
+  return engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
+                                    "/nonexistent", {})
       .GetString("save.key");
 }
 
@@ -62,8 +63,8 @@ class TutorialFeaturePlayTest : public ::testing::Test {
 
   // A new game past the board's opening, edited to the state a case needs.
   void Start(const std::function<void(GameData&)>& edit) {
-    ASSERT_EQ(RunGame({"--headless", "--data-dir", dir_->Path().string(), "--set", "ads.test_policy=none", "--clock",
-                       "2027-03-01 10:00:00", "--seed", "7", "--script", "-"},
+    ASSERT_EQ(RunGame({"--headless", "--data-dir", dir_->Path().string(), "--set", "ads.test_policy=none",
+                       "--clock", "2027-03-01 10:00:00", "--seed", "7", "--script", "-"},
                       "run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n")
                   .exitCode,
               0);
@@ -129,11 +130,12 @@ TEST_F(TutorialFeaturePlayTest, AtLevelThreeTheInventoryTutorialOpensTheBoxAndTh
       if (c.stored) data.IIDInInventory = {Record("1_1_2", "stored-1")};
     }));
     const std::string root = "TutorialGetItemFromInventoryTutorial/StateMachine/";
-    const auto out = Run("run 8\ngoto Merge\nrun 4\nfind " + root + "OpenInventory\n" +
-                         (c.stored ? "tap " + root + "OpenInventory/BtnInventory\nrun 1\nfind " + root +
-                                         "TakeItem\ntap InventoryPanel/Panel/TaskContent/InventoryItem_0\nrun 2\n"
-                                   : std::string("run 1\n")) +
-                         "find TutorialGetItemFromInventoryTutorial\nstate\nquit\n");
+    const auto out =
+        Run("run 8\ngoto Merge\nrun 4\nfind " + root + "OpenInventory\n" +
+            (c.stored ? "tap " + root + "OpenInventory/BtnInventory\nrun 1\nfind " + root +
+                            "TakeItem\ntap InventoryPanel/Panel/TaskContent/InventoryItem_0\nrun 2\n"
+                      : std::string("run 1\n")) +
+            "find TutorialGetItemFromInventoryTutorial\nstate\nquit\n");
     const auto finds = out.With("found");
     const auto states = out.With("data");
     ASSERT_EQ(states.size(), 1u);
@@ -170,9 +172,10 @@ TEST_F(TutorialFeaturePlayTest, AtLevelFiveTheShopIsIntroducedUnlessItsFreeSuppl
       if (c.takenDay >= 0) prefs.SetInt("Ad_EnergyChest", c.takenDay);
       ASSERT_TRUE(prefs.Save());
     }
-    const auto out = Run(std::string("until scene Merge 30\nrun 4\nfind TutorialShopTutorial/StateMachine/OpenShop\n") +
-                         (c.shows ? "tap TutorialShopTutorial/StateMachine/OpenShop/BtnShop\nrun 2\npopups\n" : "") +
-                         "find TutorialShopTutorial\nstate\nquit\n");
+    const auto out =
+        Run(std::string("until scene Merge 30\nrun 4\nfind TutorialShopTutorial/StateMachine/OpenShop\n") +
+            (c.shows ? "tap TutorialShopTutorial/StateMachine/OpenShop/BtnShop\nrun 2\npopups\n" : "") +
+            "find TutorialShopTutorial\nstate\nquit\n");
     const auto finds = out.With("found");
     ASSERT_EQ(finds.size(), 2u);
     EXPECT_EQ(finds[0]["found"], c.shows);
@@ -187,7 +190,6 @@ TEST_F(TutorialFeaturePlayTest, AtLevelFiveTheShopIsIntroducedUnlessItsFreeSuppl
     }
   }
 }
-
 
 TEST_F(TutorialFeaturePlayTest, AFullBoardWithNothingToMergeShowsHowToStoreAnItemAndGivesTheBoxBack) {
   // Every cell but one holds a different plain item; the fridge's next drop fills the last one.
@@ -270,7 +272,8 @@ quit
   EXPECT_EQ(data["IIDInInventory"][0]["ID"], first) << "the pointed item went into the box";
 }
 
-TEST_F(TutorialFeaturePlayTest, AtLevelEightTheRestaurantIntroducesTheDailyMissionsOnceWhenTheChooserAllowedIt) {
+TEST_F(TutorialFeaturePlayTest,
+       AtLevelEightTheRestaurantIntroducesTheDailyMissionsOnceWhenTheChooserAllowedIt) {
   struct Case {
     int level;
     int allowed;  // "CanShowDailyMission"
@@ -291,16 +294,19 @@ TEST_F(TutorialFeaturePlayTest, AtLevelEightTheRestaurantIntroducesTheDailyMissi
       ASSERT_TRUE(prefs.Save());
     }
     const std::string root = "TutorialShowDailyMission/StateMachine/Missions";
-    const auto out = Run("run 8\ngoto Decoration\nuntil scene Decoration 30\nrun 3\nfind " + root + "\n" +
-                         (c.shows ? "tap " + root + "/BtnOpen\nrun 1\nfind DailyMissionPanel\n" : std::string()) +
-                         "find TutorialShowDailyMission\nstate\ngoto Merge\nrun 3\ngoto Decoration\nrun 3\n"
-                         "find TutorialShowDailyMission\nstate\nquit\n");
+    const auto out =
+        Run("run 8\ngoto Decoration\nuntil scene Decoration 30\nrun 3\nfind " + root + "\n" +
+            (c.shows ? "tap " + root + "/BtnOpen\nrun 1\nfind DailyMissionPanel\n" : std::string()) +
+            "find TutorialShowDailyMission\nstate\ngoto Merge\nrun 3\ngoto Decoration\nrun 3\n"
+            "find TutorialShowDailyMission\nstate\nquit\n");
     const auto finds = out.With("found");
     const auto states = out.With("data");
     ASSERT_EQ(states.size(), 2u);
     ASSERT_EQ(finds.size(), c.shows ? 4u : 3u);
     EXPECT_EQ(finds[0]["found"], c.shows);
-    if (c.shows) EXPECT_TRUE(finds[1]["found"]) << "the guide's button opened the missions";
+    if (c.shows) {
+      EXPECT_TRUE(finds[1]["found"]) << "the guide's button opened the missions";
+    }
     EXPECT_FALSE(finds[c.shows ? 2 : 1]["found"]);
     EXPECT_FALSE(finds.back()["found"]) << "not on the next visit";
     EXPECT_EQ(Count(states[1]["data"]["Tutorials"], "ShowDailyMission"), c.shows ? 1 : 0);
@@ -329,8 +335,9 @@ TEST_F(TutorialFeaturePlayTest, ANewPlayersHandPointsAtTheFirstFridgeThatStillHa
     data.IIDOnBoard.push_back(empty);
     data.IIDOnBoard.push_back(fridge);
   }));
-  std::string script = "run 8\ngoto Merge\nrun 1\ntree BoardScreen/Board/ItemHolders/0_0\n"
-                       "tree BoardScreen/Board/ItemHolders/8_6\n";
+  std::string script =
+      "run 8\ngoto Merge\nrun 1\ntree BoardScreen/Board/ItemHolders/0_0\n"
+      "tree BoardScreen/Board/ItemHolders/8_6\n";
   for (int i = 0; i < 16; ++i) script += "run 0.5\ntree GamePlayState/HandTutorial\n";
   const auto out = Run(script + "quit\n");
   const auto trees = out.With("rect");

@@ -208,8 +208,10 @@ TEST_F(TutorialFrameworkTest, WaitingForADiscoveryPopupThatIsNotOpenContinuesAtO
   for (int i = 0; i < 2; ++i) {
     auto* step = engine::GameObject::Create("Step" + std::to_string(i), machineObject);
     step->SetActive(false);
-    if (i == 0) step->AddComponent<WaitPanelDiscoveryTutorial>();
-    else step->AddComponent<TimeDelayTutorialState>()->delay = 1.f;
+    if (i == 0)
+      step->AddComponent<WaitPanelDiscoveryTutorial>();
+    else
+      step->AddComponent<TimeDelayTutorialState>()->delay = 1.f;
   }
   Begin(machine);
   app_->RunFrames(1);
@@ -245,7 +247,8 @@ TEST_F(TutorialFrameworkTest, AnItemIsIntroducedTheFirstTimeItAppearsAndOnlyOneT
     std::string item;
     std::string started;
   };
-  for (const Case& c : {Case{"2_1_1", ""}, Case{"202_4_5", "202_4_5"}, Case{"202_4_5", ""}, Case{"204_4_3", ""}}) {
+  for (const Case& c :
+       {Case{"2_1_1", ""}, Case{"202_4_5", "202_4_5"}, Case{"202_4_5", ""}, Case{"204_4_3", ""}}) {
     SCOPED_TRACE(c.item);
     EXPECT_EQ(TutorialCatalogue::OnItemAppeared(c.item), c.started);
   }
@@ -314,8 +317,10 @@ TEST_F(TutorialFrameworkTest, TheMergeScreenChainPicksTheFirstTutorialThatApplie
     data().gameData->Level = c.level;
     data().gameData->Tutorials = c.done;
     auto& prefs = engine::PreferenceStore::Current();
-    if (c.freeSupplyTakenDay < 0) prefs.DeleteKey("Ad_EnergyChest");
-    else prefs.SetInt("Ad_EnergyChest", c.freeSupplyTakenDay);
+    if (c.freeSupplyTakenDay < 0)
+      prefs.DeleteKey("Ad_EnergyChest");
+    else
+      prefs.SetInt("Ad_EnergyChest", c.freeSupplyTakenDay);
     EXPECT_EQ(TutorialCatalogue::MergeChainCandidate(), c.expected);
   }
 }

@@ -29,8 +29,10 @@ class TutorialPlayTest : public ::testing::Test {
     GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=none",
                            "--clock", "2027-03-01 10:00:00", "--seed", "3", "--script", "-"},
                           script);
-    if (exitCode) *exitCode = run.exitCode;
-    else EXPECT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+    if (exitCode)
+      *exitCode = run.exitCode;
+    else
+      EXPECT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
     Lines lines;
     for (const auto& line : run.Lines()) lines.all.push_back(nlohmann::json::parse(line));
     return lines;
@@ -47,12 +49,14 @@ TEST_F(TutorialPlayTest, ANewGameFollowsTheHandThroughTheFirstMergeTheProducerAn
 tap ConsentPopup/Accept
 run 5
 find Tutorial10000000/Dialog/DialogPanel
-shot )" + (out / "tutorial_restaurant_first_visit.png").string() + R"(
+shot )" + (out / "tutorial_restaurant_first_visit.png").string() +
+                         R"(
 tap UIController/*/*/BtnPlay
 run 5
 scenes
 find Tutorial3_1_3/StateMachine/MergeFirstItems
-shot )" + (out / "tutorial_first_merge.png").string() + R"(
+shot )" + (out / "tutorial_first_merge.png").string() +
+                         R"(
 # The mask holds the rest of the screen: the order card does not take this tap.
 tap TaskCanvas/TaskContainer/0_1_2/BtnFinish
 run 1

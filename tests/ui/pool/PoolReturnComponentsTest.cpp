@@ -82,9 +82,8 @@ TEST_F(PoolReturnComponentsTest, FinishedParticlesReturnOrDeactivateTheirTarget)
 }
 
 TEST_F(PoolReturnComponentsTest, PreloaderParksOneInstance) {
-  engine::Assets::RegisterTemplate("Items/Cell", [](engine::GameObject* parent) {
-    return engine::GameObject::Create("Cell", parent);
-  });
+  engine::Assets::RegisterTemplate(
+      "Items/Cell", [](engine::GameObject* parent) { return engine::GameObject::Create("Cell", parent); });
   engine::GameObject::Create("Preloader")->AddComponent<InstantiteSpawPrefabs>()->item = "Items/Cell";
   app_.RunFrame(0.f);
   Pool* pool = SmartPool::Instance()->FindPool("Items/Cell");

@@ -1,5 +1,3 @@
-#include "ui/pool/SmartPool.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "ui/pool/AutoDeActiveAfterDelay.h"
+#include "ui/pool/SmartPool.h"
 
 namespace mk {
 namespace {
