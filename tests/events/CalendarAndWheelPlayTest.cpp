@@ -187,7 +187,9 @@ TEST_F(CalendarAndWheelPlayTest, TheDoubledTakeNeedsAVideoThatPays) {
                   ? 0
                   : Pref(prefs[0], "DayDayClaimDailyReward").get<int>(),
               c.dayClaim);
-    if (c.buttonsBack) EXPECT_TRUE(out.With("found")[0]["active"]) << "the day can still be taken";
+    if (c.buttonsBack) {
+      EXPECT_TRUE(out.With("found")[0]["active"]) << "the day can still be taken";
+    }
   }
 }
 

@@ -139,14 +139,17 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
           .count());
   std::mt19937 random(19);
-  // Most kills land while the orders are being finished, a few before.
-  std::uniform_int_distribution<int> delayMs(startMs / 3, startMs + 100);
+  // Most kills land while the orders are being finished, a few before. A
+  // loaded machine runs the game slower than the timing run did: each round
+  // that finished nothing new moves the window later.
+  int latestMs = startMs + 100;
 
   std::size_t lastDone = 0;
   int advanced = 0;
   for (int round = 0; round < Rounds(); ++round) {
     const pid_t pid = Spawn(dir.Path(), script);
     ASSERT_GT(pid, 0);
+    std::uniform_int_distribution<int> delayMs(latestMs / 3, latestMs);
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
     kill(pid, SIGKILL);
     int status = 0;
@@ -176,6 +179,7 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
     auto board = ItemsOnBoard(data);
     for (const auto& [id, count] : items) ASSERT_EQ(board[id], count) << id << ", round " << round;
     advanced += done.size() > lastDone;
+    if (done.size() == lastDone && done.size() < level1.size()) latestMs += latestMs / 4;
     lastDone = done.size();
   }
   RecordProperty("rounds_with_finished_orders", advanced);
