@@ -17,6 +17,7 @@
 #include "core/services/PlayerDataService.h"
 #include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
+#include "core/store/DataControllerReading.h"
 #include "core/store/PreferenceKeys.h"
 #include "core/store/SaveFile.h"
 #include "core/util/ToolHelper.h"
@@ -33,35 +34,11 @@ namespace {
 
 engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
 double Now() { return ToolHelper::ConvertToUnixTimeNow(); }
-FirebaseServiceController& Config() { return *FirebaseServiceController::Instance(); }
 
-// A table whose built-in text does not fit its record keeps the old value;
-// the content checker reports such a text before it ships.
-template <class T, class Read>
-void ReadInto(T& target, std::string_view key, Read read) {
-  try {
-    target = read(key);
-  } catch (const engine::JsonError& e) {
-    engine::Log::Error("table {} cannot be read: {}", key, e.what());
-  }
-}
-
-template <class T>
-void Mapped(T& target, std::string_view key) {
-  ReadInto(target, key, [](std::string_view k) { return Config().ReadMapped<T>(k); });
-}
-
-template <class T>
-void Record(T& target, std::string_view key) {
-  ReadInto(target, key, [](std::string_view k) { return Config().ReadRecord<T>(k); });
-}
-
-// The kind of failure of a save file, never its text: the parser's message
-// quotes the text at the failure.
-std::string_view FailureClass(const std::exception& e) {
-  if (const auto* json = dynamic_cast<const engine::JsonError*>(&e)) return json->Class();
-  return "unreadable file";
-}
+using store_reading::Config;
+using store_reading::FailureClass;
+using store_reading::Mapped;
+using store_reading::Record;
 
 // "data.dat.unreadable-20261227-190512", with a number added when that name is taken.
 std::filesystem::path UnreadableName(const std::filesystem::path& file) {
