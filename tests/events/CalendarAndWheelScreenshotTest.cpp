@@ -19,6 +19,7 @@
 #include "platform/render/Backend.h"
 #include "platform/render/PixelImage.h"
 #include "platform/ui/Image.h"
+#include "support/WindowChild.h"
 #include "ui/hub/HudScene.h"
 #include "ui/popup/BasePanel.h"
 
@@ -83,18 +84,14 @@ TEST_F(EventWindowChild, DISABLED_Shots) {
 }
 
 TEST(CalendarAndWheelScreenshot, TheCalendarAndTheWheelDrawInAWindow) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!mk::testing::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = OutputFolder();
   fs::create_directories(dir);
   for (const char* shot : kShots) fs::remove(dir / shot);
-  const fs::path self = fs::read_symlink("/proc/self/exe");
-  std::ofstream(dir / "lsan.supp")
-      << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
-  const std::string command = fmt::format(
-      "{}={} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 1280x1024x24' "
-      "{} --gtest_also_run_disabled_tests --gtest_filter=EventWindowChild.DISABLED_Shots > {} 2>&1",
-      kOutEnv, dir.string(), (dir / "lsan.supp").string(), self.string(), (dir / "events.log").string());
-  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "events.log");
+  ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={}", kOutEnv, dir.string()),
+                                        "EventWindowChild.DISABLED_Shots", dir, dir / "events.log"),
+            0)
+      << "see " << (dir / "events.log");
   for (const char* shot : kShots) {
     engine::render::PixelImage image;
     EXPECT_TRUE(engine::render::PixelImage::LoadPng((dir / shot).string(), image)) << shot;

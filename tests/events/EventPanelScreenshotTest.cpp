@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "progression/ProgressionFixture.h"
 #include "support/TestOutput.h"
+#include "support/WindowChild.h"
 #include "ui/hub/HudScene.h"
 #include "ui/popup/BasePanel.h"
 
@@ -80,21 +81,16 @@ TEST_F(EventPanelWindowChild, DISABLED_Shot) {
 }
 
 TEST(EventPanelScreenshot, EachEventPanelDrawsInAWindowWithoutPlaceholders) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!mk::testing::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = TestOutputFolder() / "events";
   fs::create_directories(dir);
-  const fs::path self = fs::read_symlink("/proc/self/exe");
-  std::ofstream(dir / "lsan.supp")
-      << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
   for (const char* shot : kShots) {
     SCOPED_TRACE(shot);
-    const std::string log = (dir / (std::string(shot) + ".log")).string();
-    const std::string command = fmt::format(
-        "{}={} {}={} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 "
-        "1280x1024x24' {} --gtest_also_run_disabled_tests --gtest_filter=EventPanelWindowChild.DISABLED_Shot "
-        "> {} 2>&1",
-        kOutEnv, dir.string(), kShotEnv, shot, (dir / "lsan.supp").string(), self.string(), log);
-    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << log;
+    const fs::path log = dir / (std::string(shot) + ".log");
+    ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={} {}={}", kOutEnv, dir.string(), kShotEnv, shot),
+                                          "EventPanelWindowChild.DISABLED_Shot", dir, log),
+              0)
+        << "see " << log;
     engine::render::PixelImage image;
     ASSERT_TRUE(engine::render::PixelImage::LoadPng((dir / (std::string(shot) + ".png")).string(), image));
     EXPECT_GT(image.width(), 0);

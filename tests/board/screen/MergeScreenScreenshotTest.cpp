@@ -19,6 +19,7 @@
 #include "platform/render/PixelImage.h"
 #include "platform/ui/Image.h"
 #include "progression/NewTaskUIController.h"
+#include "support/WindowChild.h"
 #include "ui/hub/HudScene.h"
 #include "ui/popup/BasePanel.h"
 
@@ -111,17 +112,13 @@ TEST_F(MergeWindowChild, DISABLED_Shots) {
 }
 
 TEST(MergeScreenScreenshot, TheBoardBarQueueAndInventoryDrawInAWindowWithoutPlaceholders) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!mk::testing::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = OutputFolder();
   fs::create_directories(dir);
-  const fs::path self = fs::read_symlink("/proc/self/exe");
-  std::ofstream(dir / "lsan.supp")
-      << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
-  const std::string command = fmt::format(
-      "{}={} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 1280x1024x24' "
-      "{} --gtest_also_run_disabled_tests --gtest_filter=MergeWindowChild.DISABLED_Shots > {} 2>&1",
-      kOutEnv, dir.string(), (dir / "lsan.supp").string(), self.string(), (dir / "child.log").string());
-  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "child.log");
+  ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={}", kOutEnv, dir.string()),
+                                        "MergeWindowChild.DISABLED_Shots", dir, dir / "child.log"),
+            0)
+      << "see " << (dir / "child.log");
   for (const char* shot : {"MergeBoard.png", "MergeSelected.png", "MergeInventory.png"}) {
     SCOPED_TRACE(shot);
     engine::render::PixelImage image;

@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "support/TestOutput.h"
+#include "support/WindowChild.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -200,7 +201,7 @@ TEST(GalleryScreenshot, DISABLED_WindowChild) {
 }
 
 TEST(GalleryScreenshot, WindowUnderXvfbGivesTheSameLayoutAsHeadless) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!mk::testing::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = TempDir("window");
   nlohmann::json headless;
   {
@@ -208,15 +209,11 @@ TEST(GalleryScreenshot, WindowUnderXvfbGivesTheSameLayoutAsHeadless) {
     auto backend = render::MakeHeadlessBackend(540, 960);
     headless = RunGallery(*backend, app, dir / "headless.png");
   }
-  const fs::path self = fs::read_symlink("/proc/self/exe");
   // Under the leak checker, the display libraries' own allocations are not ours.
-  std::ofstream(dir / "lsan.supp")
-      << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
-  const std::string command = fmt::format(
-      "{}={} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 1280x1024x24' "
-      "{} --gtest_also_run_disabled_tests --gtest_filter=GalleryScreenshot.DISABLED_WindowChild > {} 2>&1",
-      kWindowOutEnv, dir.string(), (dir / "lsan.supp").string(), self.string(), (dir / "child.log").string());
-  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "child.log");
+  ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={}", kWindowOutEnv, dir.string()),
+                                        "GalleryScreenshot.DISABLED_WindowChild", dir, dir / "child.log"),
+            0)
+      << "see " << (dir / "child.log");
   nlohmann::json window;
   std::ifstream(dir / "window.json") >> window;
   ASSERT_EQ(window.size(), headless.size());

@@ -12,6 +12,7 @@
 #include "progression/ProgressionFixture.h"
 #include "progression/restaurant/RestaurantRoom.h"
 #include "progression/restaurant/RestaurantScreen.h"
+#include "support/WindowChild.h"
 #include "ui/hub/HudScene.h"
 #include "ui/popup/BasePanel.h"
 
@@ -75,21 +76,16 @@ TEST_F(RestaurantWindowChild, DISABLED_Shot) {
 }
 
 TEST(RestaurantScreenshot, TheRestaurantAtLevelsOneAndFiveAndWithTheChooserOpenDrawsWithoutPlaceholders) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!mk::testing::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = OutputFolder();
   fs::create_directories(dir);
-  const fs::path self = fs::read_symlink("/proc/self/exe");
-  std::ofstream(dir / "lsan.supp")
-      << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
   for (const char* shot : {"Level1", "Level5", "Chooser"}) {
     SCOPED_TRACE(shot);
-    const std::string command = fmt::format(
-        "{}={} {}={} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 "
-        "1280x1024x24' {} --gtest_also_run_disabled_tests --gtest_filter=RestaurantWindowChild.DISABLED_Shot "
-        "> {} 2>&1",
-        kOutEnv, dir.string(), kShotEnv, shot, (dir / "lsan.supp").string(), self.string(),
-        (dir / (std::string(shot) + ".log")).string());
-    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / (std::string(shot) + ".log"));
+    const fs::path log = dir / (std::string(shot) + ".log");
+    ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={} {}={}", kOutEnv, dir.string(), kShotEnv, shot),
+                                          "RestaurantWindowChild.DISABLED_Shot", dir, log),
+              0)
+        << "see " << log;
     engine::render::PixelImage image;
     ASSERT_TRUE(engine::render::PixelImage::LoadPng((dir / (std::string(shot) + ".png")).string(), image));
     EXPECT_GT(image.width(), 0);

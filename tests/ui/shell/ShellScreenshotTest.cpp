@@ -11,6 +11,7 @@
 #include "platform/render/Backend.h"
 #include "platform/render/PixelImage.h"
 #include "platform/ui/Image.h"
+#include "support/WindowChild.h"
 #include "ui/hub/HudScene.h"
 #include "ui/popup/BasePanel.h"
 #include "ui/reward/RewardPanelController.h"
@@ -74,21 +75,16 @@ TEST_F(ShellWindowChild, DISABLED_Scene) {
 }
 
 TEST(ShellScreenshot, BothGameScenesAndTheSettingsAndRewardPopupsDrawInAWindowWithoutPlaceholders) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!mk::testing::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = OutputFolder();
   fs::create_directories(dir);
-  const fs::path self = fs::read_symlink("/proc/self/exe");
-  std::ofstream(dir / "lsan.supp")
-      << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
   for (const char* scene : {"Decoration", "Merge"}) {
     SCOPED_TRACE(scene);
-    const std::string command = fmt::format(
-        "{}={} {}={} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 "
-        "1280x1024x24' "
-        "{} --gtest_also_run_disabled_tests --gtest_filter=ShellWindowChild.DISABLED_Scene > {} 2>&1",
-        kOutEnv, dir.string(), kSceneEnv, scene, (dir / "lsan.supp").string(), self.string(),
-        (dir / (std::string(scene) + ".log")).string());
-    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / (std::string(scene) + ".log"));
+    const fs::path log = dir / (std::string(scene) + ".log");
+    ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={} {}={}", kOutEnv, dir.string(), kSceneEnv, scene),
+                                          "ShellWindowChild.DISABLED_Scene", dir, log),
+              0)
+        << "see " << log;
     engine::render::PixelImage image;
     ASSERT_TRUE(engine::render::PixelImage::LoadPng((dir / (std::string(scene) + ".png")).string(), image));
     EXPECT_GT(image.width(), 0);
