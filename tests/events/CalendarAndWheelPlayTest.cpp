@@ -18,6 +18,7 @@
 #include "core/data/GameData.h"
 #include "core/store/DataController.h"
 #include "core/store/SaveFile.h"
+#include "events/EventPlayFixture.h"
 #include "platform/AtomicFile.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
@@ -30,28 +31,8 @@ namespace {
 const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
 constexpr const char* kClock = "2027-03-01 10:00:00";
 
-struct Outcome {
-  int exitCode = -1;
-  std::vector<nlohmann::json> lines;
-  std::string err;
-  std::string Errors() const {
-    std::string text;
-    for (const auto& l : lines)
-      if (l.contains("error")) text += l.dump() + "\n";
-    return text + err.substr(err.size() > 3000 ? err.size() - 3000 : 0);
-  }
-  std::vector<nlohmann::json> With(const std::string& field) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& l : lines)
-      if (l.contains(field)) out.push_back(l);
-    return out;
-  }
-};
-
-nlohmann::json Pref(const nlohmann::json& prefsLine, const std::string& key) {
-  const auto& prefs = prefsLine["prefs"];
-  return prefs.contains(key) ? prefs[key]["value"] : nlohmann::json();
-}
+using testing::Outcome;
+using testing::Pref;
 
 // The restaurant's menu, the calendar and the wheel by path.
 constexpr const char* kCalendar = "DailyRewardPanel";

@@ -33,7 +33,7 @@ struct Outcome {
     std::string text;
     for (const auto& l : lines)
       if (l.contains("error")) text += l.dump() + "\n";
-    return text;
+    return text + err.substr(err.size() > 3000 ? err.size() - 3000 : 0);
   }
   std::vector<nlohmann::json> With(const std::string& field) const {
     std::vector<nlohmann::json> out;

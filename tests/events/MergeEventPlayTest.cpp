@@ -12,6 +12,7 @@
 #include "core/data/GameData.h"
 #include "core/store/SaveFile.h"
 #include "core/util/ToolHelper.h"
+#include "events/EventPlayFixture.h"
 #include "platform/AtomicFile.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
@@ -26,27 +27,8 @@ namespace {
 const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
 constexpr const char* kCells = "EventMergePanel/Panel/MainLayer/MiniBoard/ItemHolders/";
 
-struct Outcome {
-  int exitCode = -1;
-  std::vector<nlohmann::json> lines;
-  std::string Errors() const {
-    std::string text;
-    for (const auto& l : lines)
-      if (l.contains("error")) text += l.dump() + "\n";
-    return text;
-  }
-  std::vector<nlohmann::json> With(const std::string& field) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& l : lines)
-      if (l.contains(field)) out.push_back(l);
-    return out;
-  }
-};
-
-nlohmann::json Pref(const nlohmann::json& prefsLine, const std::string& key) {
-  const auto& prefs = prefsLine["prefs"];
-  return prefs.contains(key) ? prefs[key]["value"] : nlohmann::json();
-}
+using testing::Outcome;
+using testing::Pref;
 
 int Level() {
   return nlohmann::json::parse(engine::ReadFile(kData / "event_merge_data.json").value())["level"].get<int>();
@@ -79,7 +61,7 @@ class MergeEventPlayTest : public ::testing::Test {
                                      "--script",
                                      "-"};
     GameRun run = RunGame(args, script);
-    Outcome outcome{run.exitCode, {}};
+    Outcome outcome{run.exitCode, {}, run.err};
     for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
     if (std::getenv("MK_DUMP")) std::cerr << run.err << "\n";
     return outcome;
