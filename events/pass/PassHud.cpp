@@ -182,6 +182,7 @@ PassModel MergePassModel() {
   };
   m.owned = [](int track) { return MergeTicketPass::Owned(static_cast<D::Track>(track)); };
   m.claim = [](int track, int level) { return MergeTicketPass::Claim(static_cast<D::Track>(track), level); };
+  m.developerTickets = [](int amount) { return MergeTicketPass::AddDeveloperTickets(amount); };
   m.canBuy = [](int track) { return MergeTicketPass::CanBuy(static_cast<D::Track>(track)); };
   m.product = [](int track) -> std::string {
     return track == D::Vip     ? MergeTicketPass::kVipProduct
@@ -213,6 +214,7 @@ PassModel TaskPassModel() {
     return TaskTicketPass::Status(static_cast<TaskTicketPass::Track>(track), level);
   };
   m.owned = [](int track) { return TaskTicketPass::Owned(static_cast<TaskTicketPass::Track>(track)); };
+  m.developerTickets = [](int amount) { return TaskTicketPass::AddDeveloperTickets(amount); };
   m.claim = [](int track, int level) {
     return TaskTicketPass::Claim(static_cast<TaskTicketPass::Track>(track), level);
   };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/devtools/CheatAccess.h"
 #include "core/store/DataController.h"
 #include "events/common/EventCountdownText.h"
 #include "events/common/PassTrack.h"
@@ -172,6 +173,13 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
     holder->gameObject()->SetActive(true);
     panel->buyButtons_.emplace_back(holder->gameObject());
     x += 400.f;
+  }
+  // Developer tickets, only on a test device with its cheats switched on.
+  if (model.developerTickets && CheatAccess::IsCheatActive()) {
+    auto* debug = popup::Button(p, "BtnDebugAddTickets", "+10", "btn_gray", {380.f, -760.f}, {200.f, 80.f});
+    popup::Bind<PassPanel>(debug, panel, [](PassPanel& self) {
+      if (self.model.developerTickets(10)) self.Refresh();
+    });
   }
   // The list opens at the level being played, one row above it.
   const int current = model.level ? model.level() : 0;

@@ -29,6 +29,8 @@ struct PassModel {
   std::function<std::string(int track)> product;  // empty: nothing to buy
   std::function<double()> end;                    // the countdown's target
   std::function<bool()> hasClaimable;
+  // Developer tickets (shown only where cheats are on); false when refused.
+  std::function<bool(int amount)> developerTickets;
 };
 
 // A pass panel: the header counter and countdown, one row per level with a
