@@ -1,16 +1,16 @@
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "progression/tutorial/TutorialCatalogue.h"
 
 namespace mk {
 
-// Where the screens start a tutorial they name by id (the task panels, the
-// daily-order info popup). The tutorial framework sets `spawn`; until it does,
-// nothing starts and the caller records nothing, so the tutorial can still run later.
+// Where a screen builds a tutorial it names by id and records it itself (the
+// daily-order info popup): true when the catalogue has a template for the id,
+// so an id without one stays unrecorded and can still run later.
 struct TutorialStart {
-  static inline std::function<bool(const std::string& tutorialId)> spawn;
-  static bool Try(const std::string& tutorialId) { return spawn && spawn(tutorialId); }
+  static bool Try(const std::string& tutorialId) { return TutorialCatalogue::Create(tutorialId); }
 };
 
 }  // namespace mk

@@ -12,6 +12,7 @@
 #include "monetization/shop/ShopElements.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
+#include "progression/tutorial/TutorialCatalogue.h"
 #include "ui/topbar/TopBarController.h"
 
 namespace mk::restaurant {
@@ -61,7 +62,7 @@ bool ShowEventMergeTut() {
 
 bool ShowDailyMissionTut() {
   if (Done("ShowDailyMission") || Level() != 8 || !Flag("CanShowDailyMission")) return false;
-  if (spawnDailyMissionTutorial) spawnDailyMissionTutorial();
+  TutorialCatalogue::Create("ShowDailyMission");
   Record("ShowDailyMission");
   return true;
 }

@@ -40,14 +40,13 @@ struct LoadingServices {
 
 // The once-only event introductions of the restaurant, each true when it
 // showed. The events answer through their services; the daily-mission
-// introduction opens through `spawnDailyMissionTutorial` when one is set.
+// introduction is the tutorial catalogue's "ShowDailyMission".
 bool ShowEventSpinTut();
 bool ShowEventMergeTut();
 bool ShowDailyMissionTut();
 bool ShowEventPass2Tut();
 bool ShowEventPassTut();
 bool ShowEventDailyReward();
-inline std::function<void()> spawnDailyMissionTutorial;
 
 // The part of the loading sequence after the level-up check. `firstCheckOpen`
 // is the run's once-only shop flag and `showStarter` the interstitial's

@@ -14,6 +14,7 @@
 #include "progression/LevelUp.h"
 #include "progression/restaurant/DecorationSkinPanel.h"
 #include "progression/restaurant/TaskPanelController.h"
+#include "progression/tutorial/TutorialCatalogue.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
 #include "ui/settings/SettingsPopups.h"
@@ -184,9 +185,9 @@ void MainMenuState::LoadingSequence() {
     ads->ShowBannerAds();
   }
   // The new-version prompt is offered by the hub on every arrival.
-  if (!data->IsDoneTutorial("10000000") && spawnFirstTutorial) {
+  if (!data->IsDoneTutorial("10000000") && TutorialCatalogue::Has("10000000")) {
     FirebaseServiceController::Instance()->LogEvent("tutorial_begin");
-    spawnFirstTutorial();
+    TutorialCatalogue::Create("10000000");
     data->AddDoneTutorial("10000000");
     FirebaseServiceController::Instance()->LogUserGuideByStep("1_game_start");
   }
@@ -243,7 +244,7 @@ void MainMenuState::CheckShowStory_OpenRes2() {
   auto* data = DataController::Instance();
   if (data->IsDoneTutorial("Story_OpenRes2")) return;
   data->AddDoneTutorial("Story_OpenRes2");
-  if (spawnStoryOpenRes2) spawnStoryOpenRes2();
+  TutorialCatalogue::Create("Story_OpenRes2");
 }
 
 void MainMenuState::ShowRateUsPrefab() { RateUsController::Spawn(true); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,10 +49,6 @@ class MainMenuState final : public engine::Component, public IMessageHandle {
   void LoadingSequence();
 
   static MainMenuState* Current();
-  // Opens the first tutorial; until the tutorials set it, the first arrival shows none.
-  static inline std::function<void()> spawnFirstTutorial;
-  // Tells the story of the second dining room (set by the tutorials).
-  static inline std::function<void()> spawnStoryOpenRes2;
 
  protected:
   void Awake() override;

@@ -13,9 +13,9 @@
 #include "progression/DecorationDataController.h"
 #include "progression/ProgressionRewards.h"
 #include "progression/TaskQueueManagerSimple.h"
-#include "progression/TutorialStart.h"
 #include "progression/restaurant/RestaurantScreen.h"
 #include "progression/restaurant/TaskPanelController.h"
+#include "progression/tutorial/TutorialCatalogue.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
@@ -124,10 +124,7 @@ void TaskDetailPanel::Build() {
   }
   if (task.Rewards.empty()) return;
   CellRow(rewards, task.Rewards, false);
-  if (task.TaskID == kFirstTask && !data->IsDoneTutorial(kFirstTaskTutorial) &&
-      TutorialStart::Try(kFirstTaskTutorial)) {
-    data->AddDoneTutorial(kFirstTaskTutorial);
-  }
+  if (task.TaskID == kFirstTask) TutorialCatalogue::Start(kFirstTaskTutorial);
 }
 
 void TaskDetailPanel::OnClickClaim() {
@@ -195,9 +192,10 @@ engine::Routine TaskDetailPanel::ClaimRoutine() {
     }
   }
   const std::string tutorial = FollowUpTutorial(task.TaskID);
-  if (!tutorial.empty() && TutorialStart::Try(tutorial)) {
+  if (!tutorial.empty() && TutorialCatalogue::Has(tutorial)) {
+    // The banner would sit over the buttons the tutorial points at.
     if (auto* ads = AdsController::Existing()) ads->HideBannerAds();
-    DataController::Instance()->AddDoneTutorial(tutorial);
+    TutorialCatalogue::Start(tutorial);
   }
   OnClickClose();
 }

@@ -13,7 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "progression/DecorationDataController.h"
-#include "progression/TutorialStart.h"
+#include "progression/tutorial/TutorialCatalogue.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
@@ -160,10 +160,8 @@ void TaskPanelController::SetUpData() {
       taskItemControllers.push_back(row);
   }
   PlaceRows();
-  if (!data->IsDoneTutorial(kTutorialOnList) && data->IsCompleteTask(kTutorialListTask) &&
-      TutorialStart::Try(kTutorialOnList)) {
-    data->AddDoneTutorial(kTutorialOnList);
-  }
+  if (!data->IsDoneTutorial(kTutorialOnList) && data->IsCompleteTask(kTutorialListTask))
+    TutorialCatalogue::Start(kTutorialOnList);
 }
 
 void TaskPanelController::PlaceRows() {

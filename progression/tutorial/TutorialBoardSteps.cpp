@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "progression/NewTaskUIController.h"
 #include "progression/NewTaskUIItemController.h"
+#include "progression/restaurant/RestaurantScreen.h"
 #include "ui/reward/RewardPanelController.h"
 
 namespace mk {
@@ -295,6 +296,21 @@ void InstructionServeTutorial::OnBtnGoClick() {
 void MainMenuTutorial::OnClickPlayBtn() {
   if (auto* switcher = SceneController::Existing()) switcher->LoadScene("Merge", true, true);
   if (TutorialStep == 2) LogFunnel("7_backmerge_level2");
+  ContinueStep(this);
+}
+
+void MainMenuTutorial::OnEnable() {
+  if (entered_) return;
+  entered_ = true;
+  auto* menu = restaurant::MainMenuState::Current();
+  auto* data = DataController::Existing();
+  if (menu && menu->decorationBtn && data) menu->decorationBtn->SetActive(data->IsDoneTask("0_2_1"));
+}
+
+void MainMenuTutorial::OnClickDecorationBtn() {
+  auto* menu = restaurant::MainMenuState::Current();
+  if (!menu || !menu->decorationBtn || !menu->decorationBtn->activeInHierarchy()) return;
+  menu->OnClickDecorationBtn();
   ContinueStep(this);
 }
 

@@ -112,6 +112,14 @@ class MainMenuTutorial final : public engine::Component {
  public:
   int TutorialStep = 1;
   void OnClickPlayBtn();
+  void OnClickDecorationBtn();
+
+ protected:
+  // The decoration button shows exactly once the level 2's first task is done.
+  void OnEnable() override;
+
+ private:
+  bool entered_ = false;
 };
 
 }  // namespace mk

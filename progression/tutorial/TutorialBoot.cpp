@@ -2,18 +2,12 @@
 
 #include "core/startup/GameSceneParts.h"
 #include "platform/GameObject.h"
-#include "progression/restaurant/LoadingSequence.h"
-#include "progression/restaurant/RestaurantScreen.h"
 #include "progression/tutorial/TutorialCatalogue.h"
 
 namespace mk {
 
 void RegisterTutorials() {
   TutorialCatalogue::RegisterBuiltIn();
-  // The restaurant's own triggers start the real templates.
-  restaurant::MainMenuState::spawnFirstTutorial = [] { TutorialCatalogue::Create("10000000"); };
-  restaurant::MainMenuState::spawnStoryOpenRes2 = [] { TutorialCatalogue::Create("Story_OpenRes2"); };
-  restaurant::spawnDailyMissionTutorial = [] { TutorialCatalogue::Create("ShowDailyMission"); };
   for (const char* scene : {"Merge", "Decoration"}) {
     GameSceneParts::Add(scene, GameSceneParts::kHud + 50, [name = std::string(scene)] {
       engine::GameObject::Create("TutorialTriggers")->AddComponent<TutorialTriggers>()->sceneName = name;

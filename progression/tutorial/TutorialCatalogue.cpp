@@ -22,6 +22,7 @@
 #include "progression/tutorial/TutorialBoardSteps.h"
 #include "progression/tutorial/TutorialDialogViews.h"
 #include "progression/tutorial/TutorialFeatureCatalogue.h"
+#include "progression/tutorial/TutorialRestaurantCatalogue.h"
 #include "progression/tutorial/TutorialSteps.h"
 #include "progression/tutorial/TutorialTemplate.h"
 #include "ui/hub/UIController.h"
@@ -199,12 +200,21 @@ bool TutorialCatalogue::Create(std::string_view id) {
   return true;
 }
 
+bool TutorialCatalogue::Start(std::string_view id) {
+  auto it = Builders().find(id);
+  if (!Data() || !Data()->gameData || Done(id) || it == Builders().end() || !it->second) return false;
+  Data()->AddDoneTutorial(std::string(id));
+  it->second();
+  return true;
+}
+
 void TutorialCatalogue::RegisterBuiltIn() {
   PendingForRestaurant().clear();
   Register("3_1_3", Build3_1_3);
   Register("10000000", Build10000000);
   Register("Story_2", BuildStory2);
   RegisterFeatureTutorials();
+  RegisterRestaurantTutorials();
   for (const auto& id : ItemIntroductions()) Register(id, [id] { BuildItemIntroduction(id); });
 }
 

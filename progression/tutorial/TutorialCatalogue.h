@@ -20,6 +20,10 @@ class TutorialCatalogue {
   static bool Has(std::string_view id);
   // Builds the template of `id` in the active scene; false when it has none.
   static bool Create(std::string_view id);
+  // A screen's trigger: when `id` is not done and has a template, records it
+  // (which saves) and builds it. False when nothing started; the id stays
+  // unrecorded when it has no template, so it can still run later.
+  static bool Start(std::string_view id);
   // Registers the built-in templates and forgets what waits for the restaurant (once per run).
   static void RegisterBuiltIn();
 

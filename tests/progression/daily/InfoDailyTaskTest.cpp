@@ -4,8 +4,8 @@
 
 #include "platform/render/Backend.h"
 #include "progression/ProgressionFixture.h"
-#include "progression/TutorialStart.h"
 #include "progression/daily/InfoDailyTaskController.h"
+#include "progression/tutorial/TutorialCatalogue.h"
 #include "ui/popup/BasePanel.h"
 
 namespace mk {
@@ -15,25 +15,23 @@ class InfoDailyTaskTest : public testing::ProgressionFixture {
  public:
   InfoDailyTaskTest() { backend_ = engine::render::MakeHeadlessBackend(1080, 1920); }
   ~InfoDailyTaskTest() override {
-    TutorialStart::spawn = nullptr;
+    TutorialCatalogue::RegisterBuiltIn();
     BasePanel::ClearStack();
   }
   std::unique_ptr<engine::render::Backend> backend_;
 };
 
-TEST_F(InfoDailyTaskTest, TheFirstCloseStartsTheFollowUpTutorialOnceAndWithoutAFrameworkNothingIsRecorded) {
+TEST_F(InfoDailyTaskTest, TheFirstCloseStartsTheFollowUpTutorialOnceAndWithoutATemplateNothingIsRecorded) {
   const char* id = InfoDailyTaskController::kFollowUpTutorial;
+  TutorialCatalogue::Register(id, nullptr);  // an id the catalogue knows no template for
   InfoDailyTaskController::Spawn()->OnClickClose();
   app_->RunFrames(20);
-  EXPECT_FALSE(data().IsDoneTutorial(id)) << "no tutorial framework: the tutorial stays for later";
+  EXPECT_FALSE(data().IsDoneTutorial(id)) << "no template: the tutorial stays for later";
   EXPECT_FALSE(data().showPopup);
 
   std::filesystem::remove(DataFile());
   int started = 0;
-  TutorialStart::spawn = [&](const std::string& tutorial) {
-    started += tutorial == id ? 1 : 0;
-    return true;
-  };
+  TutorialCatalogue::Register(id, [&started] { ++started; });
   for (int i = 0; i < 2; ++i) {
     auto* popup = InfoDailyTaskController::Spawn();
     EXPECT_TRUE(data().showPopup);

@@ -7,9 +7,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Text.h"
 #include "progression/ProgressionFixture.h"
-#include "progression/TutorialStart.h"
 #include "progression/restaurant/TaskDetailPanel.h"
 #include "progression/restaurant/TaskPanelController.h"
+#include "progression/tutorial/TutorialCatalogue.h"
 #include "ui/popup/BasePanel.h"
 
 namespace mk {
@@ -31,7 +31,7 @@ class TaskPanelTest : public testing::ProgressionFixture {
     backend_ = engine::render::MakeHeadlessBackend(1080, 1920);
   }
   ~TaskPanelTest() override {
-    TutorialStart::spawn = nullptr;
+    TutorialCatalogue::RegisterBuiltIn();  // the catalogue is the process's: give back its own templates
     BasePanel::ClearStack();
   }
 
@@ -142,10 +142,8 @@ TEST_F(TaskPanelTest, TheDetailOffersTheClaimOnlyWhenTheBoardHoldsTheItemsAndThe
 
   PutOnBoard("2_1_1");
   std::vector<std::string> started;
-  TutorialStart::spawn = [&](const std::string& id) {
-    started.push_back(id);
-    return true;
-  };
+  for (const char* id : {"13000000", "15000000", "17000000"})
+    TutorialCatalogue::Register(id, [&started, id] { started.push_back(id); });
   auto* panel = TaskDetailPanel::Spawn(task);
   ASSERT_TRUE(panel->claimBtn->gameObject()->activeSelf());
   panel->OnClickClaim();
