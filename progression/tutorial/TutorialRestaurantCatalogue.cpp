@@ -35,7 +35,8 @@ constexpr int kFurnitureOfLevel1 = 100;  // the piece the first level restores
 
 TutorialTemplate* OverPopups(std::string_view id) {
   auto* tut = TutorialTemplate::Create(id);
-  if (auto* canvas = tut->gameObject()->GetComponent<engine::ui::Canvas>()) canvas->sortingOrder = kOverPopupsOrder;
+  if (auto* canvas = tut->gameObject()->GetComponent<engine::ui::Canvas>())
+    canvas->sortingOrder = kOverPopupsOrder;
   if (tut->dialogView) {
     if (auto* overlay = tut->dialogView->gameObject()->GetComponent<engine::ui::Canvas>())
       overlay->sortingOrder = kOverPopupsOrder + 20;
@@ -43,7 +44,7 @@ TutorialTemplate* OverPopups(std::string_view id) {
   return tut;
 }
 
-constexpr float kBubbleLow = 30.f;    // under a popup's buttons
+constexpr float kBubbleLow = 30.f;     // under a popup's buttons
 constexpr float kBubbleHigh = 1250.f;  // over the restaurant's bottom rows
 
 GreetingTutorialState* Say(engine::GameObject* step, const std::string& key, float bubbleY = 250.f) {
@@ -115,7 +116,8 @@ engine::GameObject* TaskListObject() {
 
 engine::GameObject* LevelUpButton() {
   // The plain level-up where no video is offered, else the one beside the doubled claim.
-  for (const char* path : {"PanelLevel/Panel/GOLevelUpNoAds/BtnLevelUp", "PanelLevel/Panel/GoLevelUp/BtnLevelUp"}) {
+  for (const char* path :
+       {"PanelLevel/Panel/GOLevelUpNoAds/BtnLevelUp", "PanelLevel/Panel/GoLevelUp/BtnLevelUp"}) {
     auto* button = engine::GameObject::Find(path);
     if (button && button->activeInHierarchy()) return button;
   }
@@ -129,8 +131,8 @@ void ClaimStep(TutorialTemplate* tut, const std::string& key) {
   Say(claim, key, kBubbleLow);
   auto* detail = claim->AddComponent<TaskPanelTutorial>();
   // The popup opens after the camera has reached the task's furniture.
-  TapOver(claim, "BtnClaim", {340.f, 140.f}, ClaimButton, Call(detail, &TaskPanelTutorial::OnTaskDetailClickFinish),
-          4.f);
+  TapOver(claim, "BtnClaim", {340.f, 140.f}, ClaimButton,
+          Call(detail, &TaskPanelTutorial::OnTaskDetailClickFinish), 4.f);
 }
 
 // The first task's detail: what a task needs and pays, then the claim.
@@ -155,7 +157,8 @@ void Build15000000() {
   open->AddComponent<ShowRes2Tutorial>();
   auto* opener = open->AddComponent<TaskPanelTutorial>();
   TapOver(
-      open, "BtnTask", {260.f, 150.f}, [] { return engine::GameObject::Find("MainCanvas/MainMenuState/BottomRegion/BtnTask"); },
+      open, "BtnTask", {260.f, 150.f},
+      [] { return engine::GameObject::Find("MainCanvas/MainMenuState/BottomRegion/BtnTask"); },
       Call(opener, &TaskPanelTutorial::OnClickOpenTaskPanel));
 
   auto* rows = tut->AddStep("TaskRows");
@@ -188,7 +191,8 @@ void Build17000000() {
   tut->AddMask(up);
   Say(up, "tut_17000000_levelup");
   auto* panel = up->AddComponent<PanelLevelTutorial>();
-  TapOver(up, "BtnLevelUp", {340.f, 140.f}, LevelUpButton, Call(panel, &PanelLevelTutorial::OnBtnLevelUpClick));
+  TapOver(up, "BtnLevelUp", {340.f, 140.f}, LevelUpButton,
+          Call(panel, &PanelLevelTutorial::OnBtnLevelUpClick));
   Finish(tut);
 }
 
@@ -221,7 +225,9 @@ void Build13000000() {
   skin->skin = 2;
   TapOver(
       look, "BtnSkin", {220.f, 260.f},
-      [] { return engine::GameObject::Find("MainCanvas/DecorationSkinState/BottomRegion/Panel/Content/Skin2"); },
+      [] {
+        return engine::GameObject::Find("MainCanvas/DecorationSkinState/BottomRegion/Panel/Content/Skin2");
+      },
       Call(skin, &DecorationSkinTutorial::OnClickSkin));
 
   // The chooser is the player's now: apply a look or close it.

@@ -88,7 +88,8 @@ void InstructionTaskTutorial::OnEnable() {
 
 void InstructionTaskTutorial::OnClickTaskBtn() {
   if (!PressTopBarLevel()) return;
-  if (auto* firebase = FirebaseServiceController::Instance()) firebase->LogUserGuideByStep("2_click_renovate");
+  if (auto* firebase = FirebaseServiceController::Instance())
+    firebase->LogUserGuideByStep("2_click_renovate");
   ContinueStep(this);
 }
 
@@ -194,7 +195,15 @@ void TutorialTargetFollower::Update() {
   if (target && !target->activeInHierarchy()) target = nullptr;
   if (marker) {
     marker->SetActive(target != nullptr);
-    if (target) marker->transform().SetPosition(target->transform().position());
+    if (target) {
+      // Centre on centre: a button's pivot may sit at its edge.
+      auto* from = marker->GetComponent<engine::ui::RectTransform>();
+      auto* to = target->GetComponent<engine::ui::RectTransform>();
+      const engine::Vec2 centre = to ? to->WorldCenter() : target->transform().position();
+      const engine::Vec2 offset =
+          from ? marker->transform().position() - from->WorldCenter() : engine::Vec2{};
+      marker->transform().SetPosition(centre + offset);
+    }
   }
   if (target) {
     missingFor_ = 0.f;

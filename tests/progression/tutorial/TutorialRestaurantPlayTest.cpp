@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "core/data/GameData.h"
+#include "core/data/TableRecords.h"
 #include "core/store/SaveFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/JsonRecord.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
+#include "support/TestOutput.h"
 
 namespace mk {
 namespace {
@@ -50,6 +55,33 @@ class TutorialRestaurantPlayTest : public ::testing::Test {
     ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, key_));
   }
 
+  // Tasks `done` finished and the items of `ready` on free cells of the board.
+  void Progress(GameData& data, int level, const std::vector<std::string>& done, const std::string& ready) {
+    std::map<std::string, GameTask> tasks;
+    for (const auto& row : json::parse(
+             engine::ReadFile(std::filesystem::path(MK_SOURCE_DATA_DIR) / "task_data.json").value())) {
+      const auto task = engine::JsonRecord::FromJson<GameTask>(row.dump());
+      tasks[task.TaskID] = task;
+    }
+    data.Level = level;
+    for (const auto& id : done) data.DoneTasks.push_back(id);
+    std::set<int> used;
+    for (const auto& item : data.IIDOnBoard) used.insert(item.Point.ToArrayIndex());
+    int n = 0;
+    for (const auto& line : tasks.at(ready).CompleteCondition) {
+      for (int k = 0; k < std::stoi(line.Value); ++k) {
+        int cell = 0;
+        while (used.contains(cell)) ++cell;
+        used.insert(cell);
+        IngameItemData item;
+        item.ID = line.Key;
+        item.Point = Point(cell);
+        item.InstanceID = "tut-item-" + std::to_string(n++);
+        data.IIDOnBoard.push_back(item);
+      }
+    }
+  }
+
   static std::vector<json> With(const std::vector<json>& lines, const std::string& field) {
     std::vector<json> out;
     for (const auto& line : lines) {
@@ -67,6 +99,13 @@ class TutorialRestaurantPlayTest : public ::testing::Test {
                          .GetString("save.key");
 };
 
+// A picture for people to look at, in the tests' output folder.
+std::string Shot(const std::string& name) {
+  const auto dir = TestOutputFolder() / "tutorials";
+  std::filesystem::create_directories(dir);
+  return "shot " + (dir / ("restaurant-" + name + ".png")).string() + "\n";
+}
+
 // The list's first row is the first task, whose item a new board holds.
 std::string OpenFirstTaskDetail() {
   return std::string("tap ") + kTaskButton + "\nrun 1\ntap " + kFirstRowFinish + "\n";
@@ -75,9 +114,10 @@ std::string OpenFirstTaskDetail() {
 TEST_F(TutorialRestaurantPlayTest, TheFirstTaskDetailGuidesTheClaimAndEndsOnOk) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const std::string root = "Tutorial0_1_1_1/StateMachine/";
-  const auto out = Run("run 8\n" + OpenFirstTaskDetail() + "until found " + root + "Claim/BtnClaim 5\nrun 1\ntap " +
-                       root + "Claim/BtnClaim\nrun 2\nfind TaskDetailCanvas\nfind " + root + "AfterClaim/BtnOk\ntap " +
-                       root + "AfterClaim/BtnOk\nrun 1\nfind Tutorial0_1_1_1\nstate\nquit\n");
+  const auto out = Run(
+      "run 8\n" + OpenFirstTaskDetail() + "until found " + root + "Claim/BtnClaim 5\nrun 1\n" +
+      Shot("0_1_1_1-claim") + "tap " + root + "Claim/BtnClaim\nrun 2\nfind TaskDetailCanvas\nfind " + root +
+      "AfterClaim/BtnOk\ntap " + root + "AfterClaim/BtnOk\nrun 1\nfind Tutorial0_1_1_1\nstate\nquit\n");
   const auto finds = With(out, "found");
   ASSERT_EQ(finds.size(), 3u);
   EXPECT_FALSE(finds[0]["found"]) << "the claim closed the detail popup";
@@ -89,12 +129,14 @@ TEST_F(TutorialRestaurantPlayTest, TheFirstTaskDetailGuidesTheClaimAndEndsOnOk) 
   EXPECT_EQ(Count(states[0]["data"]["Tutorials"], "0_1_1_1"), 1);
 }
 
-TEST_F(TutorialRestaurantPlayTest, AGameStoppedDuringTheFirstTaskDetailTutorialNeverShowsItAgainNorBlocksTheClaim) {
+TEST_F(TutorialRestaurantPlayTest,
+       AGameStoppedDuringTheFirstTaskDetailTutorialNeverShowsItAgainNorBlocksTheClaim) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const auto out = Run("run 8\n" + OpenFirstTaskDetail() +
-                       "until found Tutorial0_1_1_1/StateMachine/Claim/BtnClaim 5\nstate\nrestart\nrun 8\n" +
-                       OpenFirstTaskDetail() + "until found " + kClaim + " 5\nrun 1\nfind Tutorial0_1_1_1\ntap " +
-                       kClaim + "\nrun 3\nfind TaskDetailCanvas\nstate\nquit\n");
+  const auto out =
+      Run("run 8\n" + OpenFirstTaskDetail() +
+          "until found Tutorial0_1_1_1/StateMachine/Claim/BtnClaim 5\nstate\nrestart\nrun 8\n" +
+          OpenFirstTaskDetail() + "until found " + kClaim + " 5\nrun 1\nfind Tutorial0_1_1_1\ntap " + kClaim +
+          "\nrun 3\nfind TaskDetailCanvas\nstate\nquit\n");
   const auto states = With(out, "data");
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(Count(states[0]["data"]["Tutorials"], "0_1_1_1"), 1) << "recorded when it starts";
@@ -104,6 +146,74 @@ TEST_F(TutorialRestaurantPlayTest, AGameStoppedDuringTheFirstTaskDetailTutorialN
   EXPECT_FALSE(finds[1]["found"]) << "the popup's own claim worked and closed it";
   EXPECT_EQ(Count(states[1]["data"]["DoneTasks"], "0_1_1"), 1);
   EXPECT_EQ(Count(states[1]["data"]["Tutorials"], "0_1_1_1"), 1);
+}
+
+TEST_F(TutorialRestaurantPlayTest, ClaimingTheLevelsLastTaskLeadsFromTheLevelBadgeToTheLevelUp) {
+  ASSERT_NO_FATAL_FAILURE(Start([this](GameData& data) {
+    std::vector<std::string> done;
+    for (int i = 1; i <= 12; ++i) done.push_back("0_1_" + std::to_string(i));
+    Progress(data, 1, done, "0_1_13");
+  }));
+  const std::string root = "Tutorial17000000/StateMachine/";
+  const auto out = Run("run 8\n" + OpenFirstTaskDetail() + "until found " + kClaim + " 5\nrun 1\ntap " +
+                       kClaim + "\nuntil found " + root + "LevelButton/BtnLevel 5\nrun 1\ntap " + root +
+                       "LevelButton/BtnLevel\nuntil found " + root + "LevelUp/BtnLevelUp 5\nrun 1\n" +
+                       Shot("17000000-levelup") + "tap " + root +
+                       "LevelUp/BtnLevelUp\nrun 6\nfind Tutorial17000000\nstate\nquit\n");
+  const auto finds = With(out, "found");
+  ASSERT_EQ(finds.size(), 1u);
+  EXPECT_FALSE(finds[0]["found"]);
+  const auto states = With(out, "data");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]["data"]["Level"], 2) << "the guide's taps levelled up";
+  EXPECT_EQ(Count(states[0]["data"]["Tutorials"], "17000000"), 1);
+}
+
+TEST_F(TutorialRestaurantPlayTest, ClaimingLevelTwosFirstTaskOpensTheDecorationAndTheChooserOfTheFirstPiece) {
+  ASSERT_NO_FATAL_FAILURE(Start([this](GameData& data) {
+    std::vector<std::string> done;
+    for (int i = 1; i <= 13; ++i) done.push_back("0_1_" + std::to_string(i));
+    Progress(data, 2, done, "0_2_1");
+  }));
+  const std::string root = "Tutorial13000000/StateMachine/";
+  const auto out =
+      Run("run 8\n" + OpenFirstTaskDetail() + "until found " + kClaim + " 5\nrun 1\ntap " + kClaim +
+          "\nuntil found " + root + "Decorate/BtnDecoration 5\nrun 1\n" + Shot("13000000-decorate") + "tap " +
+          root + "Decorate/BtnDecoration\nuntil found " + root + "Renovate/BtnRenovate 5\ntap " + root +
+          "Renovate/BtnRenovate\nuntil found " + root + "TryLook/BtnSkin 5\nrun 1\n" + Shot("13000000-skin") +
+          "tap " + root + "TryLook/BtnSkin\nuntil found " + root + "Choose/BtnOk 5\nrun 1\n" +
+          Shot("13000000-choose") + "tap " + root +
+          "Choose/BtnOk\nrun 1\nfind Tutorial13000000\nfind MainCanvas/DecorationSkinState\nstate\nquit\n");
+  const auto finds = With(out, "found");
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_FALSE(finds[0]["found"]);
+  EXPECT_TRUE(finds[1]["active"]) << "the chooser stays the player's to apply or close";
+  const auto states = With(out, "data");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(Count(states[0]["data"]["Tutorials"], "13000000"), 1);
+}
+
+TEST_F(TutorialRestaurantPlayTest, TheNinthClaimShowsTheTaskListAndOkClosesIt) {
+  ASSERT_NO_FATAL_FAILURE(Start([this](GameData& data) {
+    std::vector<std::string> done;
+    for (int i = 1; i <= 8; ++i) done.push_back("0_1_" + std::to_string(i));
+    Progress(data, 1, done, "0_1_9");
+  }));
+  const std::string root = "Tutorial15000000/StateMachine/";
+  const auto out = Run("run 8\n" + OpenFirstTaskDetail() + "until found " + kClaim + " 5\nrun 1\ntap " +
+                       kClaim + "\nuntil found " + root + "OpenTasks/BtnTask 5\nrun 1\ntap " + root +
+                       "OpenTasks/BtnTask\nuntil found " + root + "TaskRows/BtnOk 5\nrun 1\n" +
+                       Shot("15000000-rows") + "find TaskPanel\ntap " + root +
+                       "TaskRows/BtnOk\nrun 1\nfind TaskPanel\nfind Tutorial15000000\nstate\nquit\n");
+  const auto finds = With(out, "found");
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_TRUE(finds[0]["active"]) << "the guide's tap opened the list";
+  EXPECT_FALSE(finds[1]["found"]) << "OK closed it";
+  EXPECT_FALSE(finds[2]["found"]);
+  const auto states = With(out, "data");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(Count(states[0]["data"]["DoneTasks"], "0_1_9"), 1);
+  EXPECT_EQ(Count(states[0]["data"]["Tutorials"], "15000000"), 1);
 }
 
 }  // namespace

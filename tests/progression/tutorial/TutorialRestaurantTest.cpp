@@ -77,9 +77,15 @@ TEST_F(TutorialRestaurantTest, TheTaskScreensStartTheirTutorialOnlyInTheirStateA
     std::vector<std::string> started;
   };
   const std::vector<Case> cases = {
-      {"the detail of another task", [] { TaskDetailPanel::Spawn(*DataController::Instance()->GetGameTaskData("0_1_2")); }, {}},
-      {"the detail of the first task", [] { TaskDetailPanel::Spawn(*DataController::Instance()->GetGameTaskData("0_1_1")); }, {"0_1_1_1"}},
-      {"the first task's detail again", [] { TaskDetailPanel::Spawn(*DataController::Instance()->GetGameTaskData("0_1_1")); }, {}},
+      {"the detail of another task",
+       [] { TaskDetailPanel::Spawn(*DataController::Instance()->GetGameTaskData("0_1_2")); },
+       {}},
+      {"the detail of the first task",
+       [] { TaskDetailPanel::Spawn(*DataController::Instance()->GetGameTaskData("0_1_1")); },
+       {"0_1_1_1"}},
+      {"the first task's detail again",
+       [] { TaskDetailPanel::Spawn(*DataController::Instance()->GetGameTaskData("0_1_1")); },
+       {}},
       {"the list without the ready task", [] { TaskPanelController::Spawn(); }, {}},
       {"the list with the ready task",
        [&] {
@@ -120,7 +126,8 @@ TEST_F(TutorialRestaurantTest, AClaimStartsItsFollowUpASecondLaterOverTheClosing
     app_->RunFrames(50);
     EXPECT_TRUE(Running().empty()) << "the tutorial waits for the claim's second";
     app_->RunFrames(20);
-    EXPECT_EQ(Running(), c.started.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.started});
+    EXPECT_EQ(Running(),
+              c.started.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.started});
     if (!c.started.empty()) {
       EXPECT_TRUE(data().IsDoneTutorial(c.started));
     }
@@ -142,24 +149,36 @@ TEST_F(TutorialRestaurantTest, AButtonComponentWhoseTargetIsMissingNeitherActsNo
          c->taskId = "0_1_1";
          c->OnClickFinishTask();
        }},
-      {"claim without a detail popup", [this](GreetingTutorialState** d) { StepWith<TaskPanelTutorial>(d)->OnTaskDetailClickFinish(); }},
-      {"close without a list", [this](GreetingTutorialState** d) { StepWith<TaskPanelTutorial>(d)->OnClickCloseTaskPanel(); }},
-      {"open the list without the restaurant", [this](GreetingTutorialState** d) { StepWith<TaskPanelTutorial>(d)->OnClickOpenTaskPanel(); }},
-      {"level up without a level panel", [this](GreetingTutorialState** d) { StepWith<PanelLevelTutorial>(d)->OnBtnLevelUpClick(); }},
+      {"claim without a detail popup",
+       [this](GreetingTutorialState** d) { StepWith<TaskPanelTutorial>(d)->OnTaskDetailClickFinish(); }},
+      {"close without a list",
+       [this](GreetingTutorialState** d) { StepWith<TaskPanelTutorial>(d)->OnClickCloseTaskPanel(); }},
+      {"open the list without the restaurant",
+       [this](GreetingTutorialState** d) { StepWith<TaskPanelTutorial>(d)->OnClickOpenTaskPanel(); }},
+      {"level up without a level panel",
+       [this](GreetingTutorialState** d) { StepWith<PanelLevelTutorial>(d)->OnBtnLevelUpClick(); }},
       {"the level panel's level-up without one",
-       [this](GreetingTutorialState** d) { StepWith<InstructionFinishLevelTutorial>(d)->OnBtnFinishLevel2Click(); }},
+       [this](GreetingTutorialState** d) {
+         StepWith<InstructionFinishLevelTutorial>(d)->OnBtnFinishLevel2Click();
+       }},
       {"the level button without a top bar",
-       [this](GreetingTutorialState** d) { StepWith<InstructionFinishLevelTutorial>(d)->OnBtnFinishLevelClick(); }},
-      {"the top bar without one", [this](GreetingTutorialState** d) { StepWith<TopBarTutorial>(d)->OnClickLevelBtn(); }},
-      {"the task button without a top bar", [this](GreetingTutorialState** d) { StepWith<InstructionTaskTutorial>(d)->OnClickTaskBtn(); }},
+       [this](GreetingTutorialState** d) {
+         StepWith<InstructionFinishLevelTutorial>(d)->OnBtnFinishLevelClick();
+       }},
+      {"the top bar without one",
+       [this](GreetingTutorialState** d) { StepWith<TopBarTutorial>(d)->OnClickLevelBtn(); }},
+      {"the task button without a top bar",
+       [this](GreetingTutorialState** d) { StepWith<InstructionTaskTutorial>(d)->OnClickTaskBtn(); }},
       {"renovate a piece that is not in the scene",
        [this](GreetingTutorialState** d) {
          auto* c = StepWith<RenovateBtnTutorial>(d);
          c->furnitureId = 100;
          c->OnClickRenovate();
        }},
-      {"a look without the chooser", [this](GreetingTutorialState** d) { StepWith<DecorationSkinTutorial>(d)->OnClickSkin(); }},
-      {"decorate without the restaurant", [this](GreetingTutorialState** d) { StepWith<MainMenuTutorial>(d)->OnClickDecorationBtn(); }},
+      {"a look without the chooser",
+       [this](GreetingTutorialState** d) { StepWith<DecorationSkinTutorial>(d)->OnClickSkin(); }},
+      {"decorate without the restaurant",
+       [this](GreetingTutorialState** d) { StepWith<MainMenuTutorial>(d)->OnClickDecorationBtn(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
