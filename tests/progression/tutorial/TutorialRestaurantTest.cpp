@@ -8,6 +8,7 @@
 #include "platform/Time.h"
 #include "platform/render/Backend.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/RectTransform.h"
 #include "progression/ProgressionFixture.h"
 #include "progression/restaurant/TaskDetailPanel.h"
 #include "progression/restaurant/TaskPanelController.h"
@@ -211,6 +212,32 @@ TEST_F(TutorialRestaurantTest, TheTaskPanelTutorialPressesTheRowOfItsTaskAndTheO
   EXPECT_FALSE(detail->claimBtn->interactable) << "the claim runs";
   app_->RunFrames(5);
   EXPECT_TRUE(data().IsDoneTask("0_1_2"));
+}
+
+TEST_F(TutorialRestaurantTest,
+       TheFurnitureFocusAsksForTheCameraOnceAndThePlacementMovesTheBubbleAtEveryEntry) {
+  auto* step = engine::GameObject::Create("Focus");
+  step->SetActive(false);
+  step->AddComponent<FocusFurnitureTutorial>()->funitureId = 104;
+  for (int i = 0; i < 2; ++i) {
+    step->SetActive(true);
+    step->SetActive(false);
+  }
+  ASSERT_EQ(log_->Count(WexelMessageType::OnChangeFurnitureSkin), 1)
+      << "it acts at its first activation only";
+  const Message& focus = log_->Last(WexelMessageType::OnChangeFurnitureSkin);
+  ASSERT_TRUE(focus.Get<int>(0) && focus.Get<int>(1) && focus.Get<bool>(2) && focus.Get<bool>(3));
+  EXPECT_EQ(*focus.Get<int>(0), 104);
+  EXPECT_EQ(*focus.Get<int>(1), -1) << "no look: only the camera and the host go there";
+  EXPECT_FALSE(*focus.Get<bool>(2));
+  EXPECT_FALSE(*focus.Get<bool>(3));
+
+  ASSERT_TRUE(TutorialCatalogue::Start("0_1_1_1"));
+  app_->RunFrames(1);
+  auto* panel = engine::GameObject::Find("Tutorial0_1_1_1/Dialog/DialogPanel");
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->GetComponent<engine::ui::RectTransform>()->anchoredPosition().y, 30.f)
+      << "over the detail popup the bubble sits below its claim";
 }
 
 TEST_F(TutorialRestaurantTest, AFollowedTargetThatStaysGoneRemovesTheTutorialSoNoMaskIsLeftBehind) {
