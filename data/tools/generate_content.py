@@ -932,6 +932,18 @@ def duration(seconds):
     return f"{seconds} s"
 
 
+def task_titles(tasks, texts):
+    """A title per task for the task list and its detail: what the customer asks for."""
+    titles = {}
+    for task in tasks:
+        names = [texts.get("name_" + c["Key"], c["Key"]) for c in task["CompleteCondition"]]
+        if not names:
+            continue
+        wanted = names[0] if len(names) == 1 else ", ".join(names[:-1]) + " and " + names[-1]
+        titles[task["TaskID"] + "_title"] = "Serve " + wanted
+    return titles
+
+
 def item_texts(items):
     names = {}
     for type_id, spec in PRODUCERS.items():
@@ -1060,6 +1072,7 @@ def main():
 
     texts = item_texts(items)
     texts.update(other_texts(iap))
+    texts.update(task_titles(tasks, texts))
     loc_dir = os.path.join(DATA_DIR, "localization")
     os.makedirs(loc_dir, exist_ok=True)
     path = os.path.join(loc_dir, "en.json")
