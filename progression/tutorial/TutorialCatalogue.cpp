@@ -10,6 +10,8 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
+#include "events/rank/RankEventServices.h"
+#include "events/rank/RankHud.h"
 #include "monetization/shop/ShopElements.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -22,6 +24,7 @@
 #include "progression/tutorial/TutorialBoardSteps.h"
 #include "progression/tutorial/TutorialDialogViews.h"
 #include "progression/tutorial/TutorialFeatureCatalogue.h"
+#include "progression/tutorial/TutorialMergeCatalogue.h"
 #include "progression/tutorial/TutorialSteps.h"
 #include "progression/tutorial/TutorialTemplate.h"
 #include "ui/hub/UIController.h"
@@ -205,6 +208,7 @@ void TutorialCatalogue::RegisterBuiltIn() {
   Register("10000000", Build10000000);
   Register("Story_2", BuildStory2);
   RegisterFeatureTutorials();
+  RegisterMergeTutorials();
   for (const auto& id : ItemIntroductions()) Register(id, [id] { BuildItemIntroduction(id); });
 }
 
@@ -220,12 +224,20 @@ std::string TutorialCatalogue::MergeChainCandidate() {
     return "ShopTutorial";
   // The daily orders wait for a daily card; until one shows, the chain stops here.
   if (!Done("DailyTutorial") && level > 6) return "DailyTutorial";
-  // The rank event's introduction comes next; that event is not on this screen yet.
+  // Last, the rank event's introduction: it has no template, the event opens its own panel.
+  if (!Done("ShowEventRank2") && level >= ConfigWrapperRankEvent::GetLevelOpenEvent() &&
+      ConfigWrapperRankEvent::GetActiveEvent())
+    return "ShowEventRank2";
   return {};
 }
 
 std::string TutorialCatalogue::OnMergeSceneLoaded() {
   const std::string id = MergeChainCandidate();
+  if (id == "ShowEventRank2") {
+    if (!InGameEventRank2Controller::TryFirstStart()) return {};
+    engine::Log::Debug("event rank 2 tut shown");
+    return id;
+  }
   if (id.empty() || !Has(id)) return {};
   if (id == "DailyTutorial") {
     if (!engine::SceneManager::FindObjectOfType<DailytaskUIController>()) return {};
