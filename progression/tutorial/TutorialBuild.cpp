@@ -30,8 +30,8 @@ engine::ui::Button* GoButton(engine::GameObject* step, const std::string& name, 
 
 engine::ui::Button* ContinueButton(engine::GameObject* step, GreetingTutorialState* dialog,
                                    const std::string& name, const std::string& key, engine::Vec2 position) {
-  auto* button = factory::MakeButton(step, name, TutorialText(key), "btn_green", {0.5f, 0.f}, position,
-                                     {220.f, 100.f});
+  auto* button =
+      factory::MakeButton(step, name, TutorialText(key), "btn_green", {0.5f, 0.f}, position, {220.f, 100.f});
   engine::Ref<GreetingTutorialState> ref = dialog;
   button->onClick.AddListener([ref] {
     if (ref) ref->OnClickChangeState();

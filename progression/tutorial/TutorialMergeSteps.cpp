@@ -164,7 +164,8 @@ void ShowOrderInfoController::OnEnable() {
 engine::Routine ShowOrderInfoController::Place() {
   co_await engine::NextFrame{};
   auto* card = FirstCard();
-  engine::GameObject* item = card && !card->TaskRequireItems.empty() ? card->TaskRequireItems.front() : nullptr;
+  engine::GameObject* item =
+      card && !card->TaskRequireItems.empty() ? card->TaskRequireItems.front() : nullptr;
   if (!item || !item->activeInHierarchy() || card->gameTask.CompleteCondition.empty()) {
     IgnoreLoopTutorial(false);
     ContinueStep(this);
@@ -179,7 +180,8 @@ void ShowOrderInfoController::OnShowOrderClick() {
   if (card && hub && !card->gameTask.CompleteCondition.empty())
     hub->ShowLisItemByItemTypeID(card->gameTask.CompleteCondition.front().Key, nullptr);
   IgnoreLoopTutorial(false);
-  if (auto* firebase = FirebaseServiceController::Instance()) firebase->LogUserGuideByStep("13_taporder_level2");
+  if (auto* firebase = FirebaseServiceController::Instance())
+    firebase->LogUserGuideByStep("13_taporder_level2");
   ContinueStep(this);
 }
 
@@ -207,7 +209,12 @@ engine::Routine RechargeTutorial::Place() {
     ContinueStep(this);
     co_return;
   }
+  target_ = target;
   PlaceOn(btnGo, target);
+}
+
+void RechargeTutorial::LateUpdate() {
+  if (target_ && btnGo) btnGo->transform().SetPosition(target_->transform().position());
 }
 
 void RechargeTutorial::OnClickBtnRecharge() {

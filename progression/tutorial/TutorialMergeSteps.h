@@ -95,9 +95,12 @@ class RechargeTutorial final : public engine::Component {
 
  protected:
   void OnEnable() override;
+  // Follows the button while its popup or bar still moves into place.
+  void LateUpdate() override;
 
  private:
   engine::Routine Place();
+  engine::Ref<engine::GameObject> target_;
   bool entered_ = false;
   bool continued_ = false;
 };

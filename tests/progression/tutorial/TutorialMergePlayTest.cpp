@@ -39,9 +39,10 @@ class TutorialMergePlayTest : public ::testing::Test {
                       "run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n")
                   .exitCode,
               0);
-    const std::string key = engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
-                                                       "/nonexistent", {})
-                                .GetString("save.key");
+    const std::string key =
+        engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
+                                   "/nonexistent", {})
+            .GetString("save.key");
     GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), key);
     edit(data);
     ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, key));
@@ -121,14 +122,15 @@ TEST_F(TutorialMergePlayTest, TheFirstEmptyProducerAtLevelFourIsRechargedFreeOnc
     data.IIDOnBoard = {fridge, second};
   }));
   const std::string root = "TutorialtutorialRecharge/StateMachine/";
-  const auto out = Run("run 8\ngoto Merge\nrun 4\ntopbar\ntap BoardScreen/Board/ItemHolders/4_3\nrun 1\nfind " + root +
-                       "RechargeFree/BtnRecharge\ntree BoardScreen/InfoDetail/Buttons/btnRechargeOrSpeedUp\n"
-                       "tap " + root + "RechargeFree/BtnRecharge\nrun 1\nfind " + root +
-                       "TapAgain\ntap " + root +
-                       "TapAgain/BtnOk\nrun 1\nfind TutorialtutorialRecharge\ntopbar\nstate\nrestart\nrun 8\n"
-                       "goto Merge\nrun 4\ntap BoardScreen/Board/ItemHolders/4_5\nrun 1\n"
-                       "find TutorialtutorialRecharge\n"
-                       "tree BoardScreen/InfoDetail/Buttons/btnRechargeOrSpeedUp\nstate\nquit\n");
+  const auto out =
+      Run("run 8\ngoto Merge\nrun 4\ntopbar\ntap BoardScreen/Board/ItemHolders/4_3\nrun 1\nfind " + root +
+          "RechargeFree/BtnRecharge\ntree BoardScreen/InfoDetail/Buttons/btnRechargeOrSpeedUp\n"
+          "tap " +
+          root + "RechargeFree/BtnRecharge\nrun 1\nfind " + root + "TapAgain\ntap " + root +
+          "TapAgain/BtnOk\nrun 1\nfind TutorialtutorialRecharge\ntopbar\nstate\nrestart\nrun 8\n"
+          "goto Merge\nrun 4\ntap BoardScreen/Board/ItemHolders/4_5\nrun 1\n"
+          "find TutorialtutorialRecharge\n"
+          "tree BoardScreen/InfoDetail/Buttons/btnRechargeOrSpeedUp\nstate\nquit\n");
   const auto finds = With(out, "found");
   ASSERT_EQ(finds.size(), 4u);
   EXPECT_TRUE(finds[0]["active"]) << "selecting the empty producer starts the tutorial";
