@@ -10,8 +10,10 @@
 #include "core/data/GameData.h"
 #include "core/store/SaveFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -22,7 +24,7 @@ using nlohmann::json;
 class TutorialMergePlayTest : public ::testing::Test {
  protected:
   std::vector<json> Run(const std::string& script) {
-    GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=none",
+    GameRun run = RunGame({"--headless", "--data-dir", dir_->Path().string(), "--set", "ads.test_policy=none",
                            "--clock", "2027-03-01 10:00:00", "--seed", "7", "--script", "-"},
                           script);
     EXPECT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
@@ -34,7 +36,7 @@ class TutorialMergePlayTest : public ::testing::Test {
 
   // A new game past the consent, edited to the state a case needs.
   void Start(const std::function<void(GameData&)>& edit) {
-    ASSERT_EQ(RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=none",
+    ASSERT_EQ(RunGame({"--headless", "--data-dir", dir_->Path().string(), "--set", "ads.test_policy=none",
                        "--clock", "2027-03-01 10:00:00", "--seed", "7", "--script", "-"},
                       "run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n")
                   .exitCode,
@@ -43,9 +45,9 @@ class TutorialMergePlayTest : public ::testing::Test {
         engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
                                    "/nonexistent", {})
             .GetString("save.key");
-    GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), key);
+    GameData data = SaveFile::Decode(engine::ReadFile(*dir_ / "data.dat").value(), key);
     edit(data);
-    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, key));
+    ASSERT_TRUE(SaveFile::Write(*dir_ / "data.dat", data, key));
   }
 
   static std::vector<json> With(const std::vector<json>& lines, const std::string& field) {
@@ -69,7 +71,7 @@ class TutorialMergePlayTest : public ::testing::Test {
     return {};
   }
 
-  TempFolder dir_;
+  std::unique_ptr<TempFolder> dir_ = std::make_unique<TempFolder>();
 };
 
 TEST_F(TutorialMergePlayTest, AMaskedStepLeavesTheScreensOwnButtonsDeaf) {
@@ -158,6 +160,43 @@ TEST_F(TutorialMergePlayTest, TheFirstEmptyProducerAtLevelFourIsRechargedFreeOnc
   const auto bars = With(out, "topbar");
   ASSERT_EQ(bars.size(), 2u);
   EXPECT_EQ(bars[1]["topbar"]["save"]["ruby"], bars[0]["topbar"]["save"]["ruby"]) << "the recharge was free";
+}
+
+TEST_F(TutorialMergePlayTest, TheRankEventIsIntroducedLastInTheMergeScreensChainAndOnce) {
+  struct Case {
+    bool dailyIntroduced;  // the chain's step before it
+    bool starts;
+  };
+  // Without the daily orders' introduction the chain stops before the rank event on this load.
+  for (const Case c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.dailyIntroduced);
+    dir_ = std::make_unique<TempFolder>();
+    ASSERT_NO_FATAL_FAILURE(Start([&](GameData& data) {
+      data.Level = 9;
+      MarkIntroductionsPlayed(data);
+      if (!c.dailyIntroduced) std::erase(data.Tutorials, "DailyTutorial");
+      data.ListCurrentDailyTasks.clear();  // no daily card: the daily introduction waits
+    }));
+    {
+      engine::PreferenceStore prefs(*dir_ / engine::PreferenceStore::kFileName);
+      prefs.SetString("DateChangeDailyReward", "2027/03/01");  // the day's calendar was seen
+      ASSERT_TRUE(prefs.Save());
+    }
+    const auto out =
+        Run("until scene Merge 30\nrun 3\nrank\npopups\nstate\nrestart\nuntil scene Merge 30\nrun 3\npopups\n"
+            "state\nquit\n");
+    const auto ranks = With(out, "rank");
+    ASSERT_EQ(ranks.size(), 1u);
+    EXPECT_EQ(ranks[0]["rank"]["round"] == 1, c.starts)
+        << "the first event's first round " << ranks[0].dump();
+    const auto popups = With(out, "popups");
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_EQ(Count(popups[0]["popups"], "EventRank2Panel"), c.starts ? 1 : 0) << popups[0].dump();
+    EXPECT_EQ(Count(popups[1]["popups"], "EventRank2Panel"), 0) << "never opened by itself again";
+    const auto states = With(out, "data");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(Count(states[1]["data"]["Tutorials"], "ShowEventRank2"), c.starts ? 1 : 0);
+  }
 }
 
 }  // namespace

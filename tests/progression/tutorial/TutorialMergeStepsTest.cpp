@@ -178,7 +178,8 @@ TEST_F(TutorialMergeStepsTest, TheScreensStartTheirTutorialsOnceUnderTheirCondit
       app_->RunFrames(1);
       info->bar().SetUpData(record);
       app_->RunFrames(1);
-      EXPECT_EQ(engine::GameObject::Find("TutorialtutorialRecharge"), nullptr) << "recorded once, never again";
+      EXPECT_EQ(engine::GameObject::Find("TutorialtutorialRecharge"), nullptr)
+          << "recorded once, never again";
     }
   }
 
