@@ -238,14 +238,16 @@ std::string TutorialCatalogue::OnMergeSceneLoaded() {
     engine::Log::Debug("event rank 2 tut shown");
     return id;
   }
-  if (id.empty() || !Has(id)) return {};
   if (id == "DailyTutorial") {
-    if (!engine::SceneManager::FindObjectOfType<DailytaskUIController>()) return {};
+    auto* card = engine::SceneManager::FindObjectOfType<DailytaskUIController>();
+    if (!card) return {};
+    // No template: the first card's own explanation opens; closing it starts "tut_dailyTask_2".
+    card->OnBtnInfoClick();
     Data()->AddDoneTutorial(id);
     Data()->SaveData(false);
-    Create(id);
     return id;
   }
+  if (id.empty() || !Has(id)) return {};
   Data()->AddDoneTutorial(id);
   Create(id);
   return id;

@@ -1,5 +1,5 @@
 // The templates of the tutorials that introduce a feature once the player
-// meets it: the incoming queue, the inventory, the shop, the daily orders, a
+// meets it: the incoming queue, the inventory, the shop, a
 // full board, the double bubble, and the restaurant's daily missions and
 // second-room story.
 
@@ -71,20 +71,6 @@ void BuildShop() {
   Finish(tut);
 }
 
-// Daily orders: a frame on the first card and a word on their timer.
-void BuildDaily() {
-  auto* tut = TutorialTemplate::Create("DailyTutorial");
-  auto* step = tut->AddStep("DailyOrders");
-  tut->AddMask(step);
-  auto* dialog = Say(step, "tut_daily_orders");
-  auto* frame = factory::MakeImage(step, "FocusFrame", engine::art::kInterfaceAtlas, "tut_frame",
-                                   {0.5f, 0.5f}, {0.f, 0.f}, {260.f, 300.f});
-  frame->raycastTarget = false;
-  step->AddComponent<DailyOrderFocusTutorial>()->focusFrame = frame->gameObject();
-  OkButton(step, dialog);
-  Finish(tut);
-}
-
 // A full board with nothing to merge: drag an item into the inventory.
 void BuildFullBoard(const std::string& itemId) {
   auto* tut = TutorialTemplate::Create("20000000");
@@ -148,7 +134,6 @@ void RegisterFeatureTutorials() {
   TutorialCatalogue::Register("11100000", BuildQueue);
   TutorialCatalogue::Register("GetItemFromInventoryTutorial", BuildInventory);
   TutorialCatalogue::Register("ShopTutorial", BuildShop);
-  TutorialCatalogue::Register("DailyTutorial", BuildDaily);
   TutorialCatalogue::Register("20000000", [] { BuildFullBoard("1_1_2"); });
   TutorialCatalogue::Register("tutorialDoubBubble", BuildDoubleBubble);
   TutorialCatalogue::Register("ShowDailyMission", BuildDailyMission);

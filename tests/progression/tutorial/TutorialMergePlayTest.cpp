@@ -199,5 +199,43 @@ TEST_F(TutorialMergePlayTest, TheRankEventIsIntroducedLastInTheMergeScreensChain
   }
 }
 
+TEST_F(TutorialMergePlayTest,
+       TheDailyOrdersExplainThemselvesAndTheirSecondWordFollowsWhenTheExplanationCloses) {
+  ASSERT_NO_FATAL_FAILURE(Start([](GameData& data) {
+    data.Level = 7;
+    MarkIntroductionsPlayed(data);
+    std::erase(data.Tutorials, "DailyTutorial");
+  }));
+  {
+    engine::PreferenceStore prefs(*dir_ / engine::PreferenceStore::kFileName);
+    prefs.SetString("DateChangeDailyReward", "2027/03/01");  // the day's calendar was seen
+    ASSERT_TRUE(prefs.Save());
+  }
+  const std::string root = "Tutorialtut_dailyTask_2/StateMachine/DailyBonus";
+  const auto out =
+      Run("until scene Merge 30\nrun 3\npopups\nfind Tutorialtut_dailyTask_2\n"
+          "tap InfoDailyTask/Panel/BtnClose\nrun 1\npopups\nfind " +
+          root + "/FocusFrame\ntap " + root +
+          "/BtnOk\nrun 1\nfind Tutorialtut_dailyTask_2\nstate\nrestart\n"
+          "until scene Merge 30\nrun 3\npopups\nfind Tutorialtut_dailyTask_2\nstate\nquit\n");
+  const auto popups = With(out, "popups");
+  ASSERT_EQ(popups.size(), 3u);
+  EXPECT_EQ(Count(popups[0]["popups"], "InfoDailyTask"), 1) << "the first card's explanation opens by itself";
+  EXPECT_EQ(Count(popups[1]["popups"], "InfoDailyTask"), 0);
+  EXPECT_TRUE(popups[2]["popups"].empty()) << popups[2].dump();
+  const auto finds = With(out, "found");
+  ASSERT_EQ(finds.size(), 4u);
+  EXPECT_FALSE(finds[0]["found"]) << "the second word waits for the explanation to close";
+  EXPECT_TRUE(finds[1]["active"]) << "it frames the daily card";
+  EXPECT_FALSE(finds[2]["found"]) << "OK ends it";
+  EXPECT_FALSE(finds[3]["found"]);
+  const auto states = With(out, "data");
+  ASSERT_EQ(states.size(), 2u);
+  for (const char* id : {"DailyTutorial", "tut_dailyTask_2"}) {
+    EXPECT_EQ(Count(states[0]["data"]["Tutorials"], id), 1) << id;
+    EXPECT_EQ(Count(states[1]["data"]["Tutorials"], id), 1) << id;
+  }
+}
+
 }  // namespace
 }  // namespace mk
