@@ -993,6 +993,7 @@ def merge_tutorial_texts():
         "tut_daily_task_2": "Serve a daily order in time and the next one asks a little more and pays even "
                             "better!",
         "txt_later": "Later",
+        "txt_open_it": "Open it",
         "txt_Free": "Free",
     }
 

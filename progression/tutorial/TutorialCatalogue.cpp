@@ -8,6 +8,7 @@
 #include "board/screen/InventoryPanelController.h"
 #include "board/screen/ItemInQueueController.h"
 #include "core/config/FirebaseServiceController.h"
+#include "core/data/ItemDataBase.h"
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
 #include "events/rank/RankEventServices.h"
@@ -126,6 +127,8 @@ void BuildItemIntroduction(const std::string& id) {
   ok->onClick.AddListener([step] {
     if (step) step->OnClickChangeState();
   });
+  const ItemDataBase* kind = Data() ? Data()->GetItemDataBase(id) : nullptr;
+  if (kind && kind->ItemType == 6) AddOpenChestButton(intro, dialog, focus);
   auto* last = tut->AddStep("Done");
   last->AddComponent<HideTutorialDialog>();
   last->AddComponent<TutorialEndState>();

@@ -1,5 +1,7 @@
 #include "progression/tutorial/TutorialMergeCatalogue.h"
 
+#include "board/BoardController.h"
+#include "board/ItemController.h"
 #include "board/screen/InfoDetailController.h"
 #include "monetization/shop/CurrencyPopups.h"
 #include "platform/GameObject.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiFactory.h"
+#include "progression/tutorial/TutorialBoardSteps.h"
 #include "progression/tutorial/TutorialBuild.h"
 #include "progression/tutorial/TutorialCatalogue.h"
 #include "progression/tutorial/TutorialDialogViews.h"
@@ -110,6 +113,25 @@ void BuildDailyTask2() {
 }
 
 }  // namespace
+
+void AddOpenChestButton(engine::GameObject* step, GreetingTutorialState* dialog,
+                        MergeItemFocusTutorial* focus) {
+  auto* info = step->AddComponent<ItemInformationTutorial>();
+  auto* open = factory::MakeButton(step, "BtnOpen", TutorialText("txt_open_it"), "btn_green", {0.5f, 0.f},
+                                   {80.f, 110.f}, {220.f, 100.f});
+  engine::Ref<MergeItemFocusTutorial> focusRef = focus;
+  engine::Ref<ItemInformationTutorial> infoRef = info;
+  engine::Ref<GreetingTutorialState> dialogRef = dialog;
+  // The bar opens the chest it shows: select the framed chest first.
+  open->onClick.AddListener([focusRef, infoRef, dialogRef] {
+    auto* board = TutorialBoard();
+    auto* cell = focusRef ? focusRef->activeHolder.Get() : nullptr;
+    auto* chest = cell ? cell->GetComponentInChildren<ItemController>() : nullptr;
+    if (board && chest && board->model().selected != chest->instanceId) board->OnItemClick(*chest);
+    if (infoRef) infoRef->OnClickOpenChest();
+    if (dialogRef) dialogRef->OnClickChangeState();
+  });
+}
 
 void RegisterMergeTutorials() {
   TutorialCatalogue::Register("TutShowOrderInfo", BuildShowOrderInfo);

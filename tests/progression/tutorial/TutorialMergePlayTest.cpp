@@ -106,6 +106,73 @@ quit
   EXPECT_TRUE(finds[1]["active"]) << "the step still waits for its merge";
 }
 
+TEST_F(TutorialMergePlayTest, AtLevelTwoTheQueueTutorialLeadsToTheFirstOrdersItemAndItsChainOnce) {
+  struct Case {
+    int level;
+    bool shows;
+  };
+  for (const Case c : {Case{2, true}, Case{3, false}}) {
+    SCOPED_TRACE(c.level);
+    dir_ = std::make_unique<TempFolder>();
+    ASSERT_NO_FATAL_FAILURE(Start([&](GameData& data) {
+      data.Level = c.level;
+      MarkIntroductionsPlayed(data);
+      std::erase(data.Tutorials, "11100000");
+      IngameItemData queued;
+      queued.ID = "2_1_1";
+      for (const char* id : {"queued-1", "queued-2"}) {
+        queued.InstanceID = id;
+        data.ListItemInQueue.push_back(queued);
+      }
+    }));
+    const std::string queue = "Tutorial11100000/StateMachine/TakeFromQueue/BtnQueue";
+    const std::string show = "TutorialTutShowOrderInfo/StateMachine/ShowOrder/BtnShowOrder";
+    const auto out =
+        Run("run 8\ngoto Merge\nrun 4\ntap " + queue + "\nrun 0.5\ntap " + queue + "\nrun 1\nfind " + show +
+            "\n" + (c.shows ? "tap " + show + "\nrun 1\npopups\n" : std::string()) +
+            "find TutorialTutShowOrderInfo\nstate\nquit\n");
+    const auto finds = With(out, "found");
+    ASSERT_EQ(finds.size(), 2u);
+    EXPECT_EQ(finds[0]["active"] == true, c.shows) << "the order's item follows the queue at level 2 only";
+    EXPECT_FALSE(finds[1]["found"]);
+    const auto states = With(out, "data");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(Count(states[0]["data"]["Tutorials"], "TutShowOrderInfo"), c.shows ? 1 : 0);
+    if (!c.shows) continue;
+    const auto popups = With(out, "popups");
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(Count(popups[0]["popups"], "ListItemInfoPanel"), 1) << "the item's chain opened";
+  }
+}
+
+TEST_F(TutorialMergePlayTest, AChestsIntroductionOpensTheChestForThePlayer) {
+  ASSERT_NO_FATAL_FAILURE(Start([](GameData& data) {
+    data.Level = 5;
+    MarkIntroductionsPlayed(data);
+    std::erase(data.Tutorials, "107_6_1");
+    IngameItemData chest;
+    chest.ID = "107_6_1";
+    chest.InstanceID = "queued-chest";
+    data.ListItemInQueue = {chest};
+  }));
+  const std::string intro = "Tutorial107_6_1/StateMachine/Introduce";
+  const auto out = Run(
+      "run 8\ngoto Merge\nrun 4\ntap UIController/AniBotRight/Content/BtnInQueue/ItemInQueue\nrun 2\nfind " +
+      intro + "/FocusFrame\ntap " + intro + "/BtnOpen\nrun 1\nfind Tutorial107_6_1\nstate\nquit\n");
+  const auto finds = With(out, "found");
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_TRUE(finds[0]["active"]) << "the new chest is framed";
+  EXPECT_FALSE(finds[1]["found"]);
+  const auto states = With(out, "data");
+  ASSERT_EQ(states.size(), 1u);
+  const auto& data = states[0]["data"];
+  EXPECT_EQ(Count(data["Tutorials"], "107_6_1"), 1);
+  bool opening = false;
+  for (const auto& r : data["IIDOnBoard"])
+    opening |= r["InstanceID"] == "queued-chest" && r["UnlockStart"] == 1;
+  EXPECT_TRUE(opening) << "the chest started opening";
+}
+
 TEST_F(TutorialMergePlayTest, TheFirstEmptyProducerAtLevelFourIsRechargedFreeOnceAndNeverAgain) {
   ASSERT_NO_FATAL_FAILURE(Start([](GameData& data) {
     data.Level = 4;
