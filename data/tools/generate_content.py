@@ -986,9 +986,8 @@ def merge_tutorial_texts():
     """The lines of the merge screen's tutorials that its own screens start."""
     return {
         "tut_show_order_info": "This customer wants this item. Tap it to see which chain it comes from.",
-        "tut_recharge_free": "This producer is empty and refills over time. Your first refill is on the house: "
-                             "tap Free!",
-        "tut_recharge_done": "Full again! Tap the producer to make new items.",
+        "tut_recharge_free": "This one needs time to refill, but your first speed-up is on the house: tap Free!",
+        "tut_recharge_done": "Ready again! Tap it to make new items.",
         "tut_first_buy_energy": "Low on energy? Trade a few gems for 100 energy right here.",
         "tut_daily_task_2": "Serve a daily order in time and the next one asks a little more and pays even "
                             "better!",

@@ -15,6 +15,7 @@
 #include "support/GameProcess.h"
 #include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
+#include "support/TestOutput.h"
 
 namespace mk {
 namespace {
@@ -193,9 +194,9 @@ TEST_F(TutorialMergePlayTest, TheFirstEmptyProducerAtLevelFourIsRechargedFreeOnc
   const std::string root = "TutorialtutorialRecharge/StateMachine/";
   const auto out =
       Run("run 8\ngoto Merge\nrun 4\ntopbar\ntap BoardScreen/Board/ItemHolders/4_3\nrun 1\nfind " + root +
-          "RechargeFree/BtnRecharge\ntree BoardScreen/InfoDetail/Buttons/btnRechargeOrSpeedUp\n"
-          "tap " +
-          root + "RechargeFree/BtnRecharge\nrun 1\nfind " + root + "TapAgain\ntap " + root +
+          "RechargeFree/BtnRecharge\ntree BoardScreen/InfoDetail/Buttons/btnRechargeOrSpeedUp\nshot " +
+          (TestOutputFolder() / "tutorial_first_recharge.png").string() + "\ntap " + root +
+          "RechargeFree/BtnRecharge\nrun 1\nfind " + root + "TapAgain\ntap " + root +
           "TapAgain/BtnOk\nrun 1\nfind TutorialtutorialRecharge\ntopbar\nstate\nrestart\nrun 8\n"
           "goto Merge\nrun 4\ntap BoardScreen/Board/ItemHolders/4_5\nrun 1\n"
           "find TutorialtutorialRecharge\n"
