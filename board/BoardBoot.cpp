@@ -56,7 +56,10 @@ void BuildBoardScreen() {
   InfoDetailController::Build(canvas, *board);
   InventoryHolder::Build(canvas, *board);
   canvas->AddComponent<MergeScreenStart>();
-  auto* state = ui::MakeCanvas("GamePlayState", 400)->gameObject();
+  // The screen's own buttons draw over the hub but under a tutorial's mask (210), so a
+  // masked step leaves only what it lifts above the mask (219) tappable.
+  constexpr int kScreenButtonsOrder = 160;
+  auto* state = ui::MakeCanvas("GamePlayState", kScreenButtonsOrder)->gameObject();
   state->AddComponent<GamePlayState>();
 }
 

@@ -74,6 +74,7 @@ void RegisterProgressionServices() {
   static LevelOrderQueue queue;
   Service<OrderQueueService>::Register(&queue);
   RegisterDailyServices();
+  RegisterTutorialServices();
 }
 
 }  // namespace mk

@@ -268,6 +268,7 @@ void InfoDetailBar::ResetData() {
       texts["txtSpeedUpCost"] = tr("txt_Free", "Free");
       services_.AddDoneTutorial(kRechargeTutorial);
       isDoingTut = true;
+      services_.CreateTutorial(kRechargeTutorial);
     } else if (env.PlayerLevel() <= 3) {
       shown.erase("btnRechargeOrSpeedUp");
     }

@@ -29,6 +29,8 @@ class InfoDetailServices {
   virtual void NotEnoughGem() = 0;
   virtual std::string Translate(const std::string& key, const std::string& fallback) = 0;
   virtual void AddDoneTutorial(const std::string& id) = 0;
+  // Builds the template of a tutorial the bar starts (the first recharge), once recorded.
+  virtual void CreateTutorial(const std::string& id) = 0;
   // The chain's level threshold; nullopt for a chain without one.
   virtual std::optional<int> LevelThreshold(int itemTypeId) = 0;
   virtual int GetPref(const std::string& key) = 0;

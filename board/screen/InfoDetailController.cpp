@@ -6,6 +6,7 @@
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/services/ProgressionServices.h"
+#include "core/services/TutorialService.h"
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
 #include "monetization/AdsController.h"
@@ -79,6 +80,7 @@ class GameInfoDetailServices final : public InfoDetailServices {
     return engine::Localization::Current().Translate(key, fallback);
   }
   void AddDoneTutorial(const std::string& id) override { DataController::Instance()->AddDoneTutorial(id); }
+  void CreateTutorial(const std::string& id) override { Service<TutorialService>::Get().Create(id); }
   std::optional<int> LevelThreshold(int typeId) override {
     const auto* row = DataController::Instance()->GetInfoMaxLevel(typeId);
     if (!row) return std::nullopt;

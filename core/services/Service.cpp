@@ -8,6 +8,7 @@
 #include "core/services/LiveEventService.h"
 #include "core/services/PlayerDataService.h"
 #include "core/services/ProgressionServices.h"
+#include "core/services/TutorialService.h"
 
 namespace mk {
 
@@ -30,7 +31,7 @@ std::vector<std::string> MissingOf() {
 std::vector<std::string> ServiceRegistry::Missing() {
   return MissingOf<PlayerDataService, ConsentStepService, DiscoveryRewardService, AdsService,
                    LiveEventService, BoardEventService, BoardScreenService, DailyOrdersService,
-                   DailyMissionsService, DecorationService, OrderQueueService>();
+                   DailyMissionsService, DecorationService, OrderQueueService, TutorialService>();
 }
 
 void ServiceRegistry::RequireAll() {

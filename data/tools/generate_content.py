@@ -994,6 +994,21 @@ def item_texts(items):
     return texts
 
 
+def merge_tutorial_texts():
+    """The lines of the merge screen's tutorials that its own screens start."""
+    return {
+        "tut_show_order_info": "This customer wants this item. Tap it to see which chain it comes from.",
+        "tut_recharge_free": "This one needs time to refill, but your first speed-up is on the house: tap Free!",
+        "tut_recharge_done": "Ready again! Tap it to make new items.",
+        "tut_first_buy_energy": "Low on energy? Trade a few gems for 100 energy right here.",
+        "tut_daily_task_2": "Serve a daily order in time and the next one asks a little more and pays even "
+                            "better!",
+        "txt_later": "Later",
+        "txt_open_it": "Open it",
+        "txt_Free": "Free",
+    }
+
+
 def other_texts(iap):
     texts = {"txt_milestone_title": "Day {0} milestone", "txt_player_level": "Level {0}"}
     for level in range(1, MAX_LEVEL + 1):
@@ -1073,6 +1088,7 @@ def main():
     texts = item_texts(items)
     texts.update(other_texts(iap))
     texts.update(task_titles(tasks, texts))
+    texts.update(merge_tutorial_texts())
     loc_dir = os.path.join(DATA_DIR, "localization")
     os.makedirs(loc_dir, exist_ok=True)
     path = os.path.join(loc_dir, "en.json")

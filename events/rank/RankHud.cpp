@@ -150,6 +150,15 @@ nlohmann::json RankCommand(const std::vector<std::string>&) {
 
 InGameEventRank2Controller* InGameEventRank2Controller::Instance() { return MergeButton().Get(); }
 
+bool InGameEventRank2Controller::TryFirstStart() {
+  if (!FirstStart()) return false;
+  if (auto* button = Instance())
+    button->OnClickOpenPanel();
+  else
+    EventRank2Panel::Spawn();
+  return true;
+}
+
 bool InGameEventRank2Controller::CanShowEventRank2() {
   auto* rounds = Rounds();
   return rounds && rounds->CanShowEventRank2();
@@ -213,8 +222,6 @@ void InGameEventRank2Controller::Update() {
   const double now = engine::Time::unscaledTime();
   if (frames_ == 3 || now >= nextSecond_) {
     nextSecond_ = now + 1.0;
-    bool opened = false;
-    if (frames_ == 3 && FirstStart()) opened = true;
     const bool v = CanShowEventRank2();
     if (auto* b = eventRankButton.Get(); b && b->activeSelf() != v) b->SetActive(v);
     if (v) {
@@ -227,7 +234,6 @@ void InGameEventRank2Controller::Update() {
         }
       }
     }
-    if (opened) OnClickOpenPanel();
   }
   if (openAt_ >= 0 && now >= openAt_) {
     openAt_ = -1;

@@ -14,6 +14,10 @@ namespace mk {
 class InGameEventRank2Controller final : public engine::Component {
  public:
   static InGameEventRank2Controller* Instance();
+  // The rank event's introduction, tried by the merge screen's tutorial chain when nothing
+  // before it starts: with "ShowEventRank2" not done, the player at the open level and the
+  // event switched on, starts the first event, records the id and opens the panel.
+  static bool TryFirstStart();
 
   engine::Ref<engine::GameObject> eventRankButton, notification, tfScoreTarget;
   engine::Ref<engine::ui::Text> txtCurrentScore, txtCurrentRank, txtRoundCountdown;

@@ -7,6 +7,7 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/services/ProgressionServices.h"
+#include "core/services/TutorialService.h"
 #include "core/store/DataController.h"
 #include "monetization/AdsController.h"
 #include "monetization/StoreServices.h"
@@ -84,9 +85,10 @@ void BuyEnergyController::Start() {
   if (txtGem) txtGem->text = "x" + std::to_string(cost);
   SetUpVideoButton();
   if (data && !data->IsDoneTutorial(kFirstBuyTutorial)) {
-    // The guided first purchase belongs to the tutorials; the popup only records that it was shown.
+    // The guided first purchase belongs to the tutorials, which draw it over this popup.
     data->AddDoneTutorial(kFirstBuyTutorial);
     isTutorial = true;
+    Service<TutorialService>::Get().Create(kFirstBuyTutorial);
   }
 }
 

@@ -8,8 +8,11 @@
 #include "board/screen/InventoryPanelController.h"
 #include "board/screen/ItemInQueueController.h"
 #include "core/config/FirebaseServiceController.h"
+#include "core/data/ItemDataBase.h"
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
+#include "events/rank/RankEventServices.h"
+#include "events/rank/RankHud.h"
 #include "monetization/shop/ShopElements.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -23,6 +26,7 @@
 #include "progression/tutorial/TutorialDialogViews.h"
 #include "progression/tutorial/TutorialFeatureCatalogue.h"
 #include "progression/tutorial/TutorialRestaurantCatalogue.h"
+#include "progression/tutorial/TutorialMergeCatalogue.h"
 #include "progression/tutorial/TutorialSteps.h"
 #include "progression/tutorial/TutorialTemplate.h"
 #include "ui/hub/UIController.h"
@@ -124,6 +128,8 @@ void BuildItemIntroduction(const std::string& id) {
   ok->onClick.AddListener([step] {
     if (step) step->OnClickChangeState();
   });
+  const ItemDataBase* kind = Data() ? Data()->GetItemDataBase(id) : nullptr;
+  if (kind && kind->ItemType == 6) AddOpenChestButton(intro, dialog, focus);
   auto* last = tut->AddStep("Done");
   last->AddComponent<HideTutorialDialog>();
   last->AddComponent<TutorialEndState>();
@@ -215,6 +221,7 @@ void TutorialCatalogue::RegisterBuiltIn() {
   Register("Story_2", BuildStory2);
   RegisterFeatureTutorials();
   RegisterRestaurantTutorials();
+  RegisterMergeTutorials();
   for (const auto& id : ItemIntroductions()) Register(id, [id] { BuildItemIntroduction(id); });
 }
 
@@ -230,20 +237,30 @@ std::string TutorialCatalogue::MergeChainCandidate() {
     return "ShopTutorial";
   // The daily orders wait for a daily card; until one shows, the chain stops here.
   if (!Done("DailyTutorial") && level > 6) return "DailyTutorial";
-  // The rank event's introduction comes next; that event is not on this screen yet.
+  // Last, the rank event's introduction: it has no template, the event opens its own panel.
+  if (!Done("ShowEventRank2") && level >= ConfigWrapperRankEvent::GetLevelOpenEvent() &&
+      ConfigWrapperRankEvent::GetActiveEvent())
+    return "ShowEventRank2";
   return {};
 }
 
 std::string TutorialCatalogue::OnMergeSceneLoaded() {
   const std::string id = MergeChainCandidate();
-  if (id.empty() || !Has(id)) return {};
-  if (id == "DailyTutorial") {
-    if (!engine::SceneManager::FindObjectOfType<DailytaskUIController>()) return {};
-    Data()->AddDoneTutorial(id);
-    Data()->SaveData(false);
-    Create(id);
+  if (id == "ShowEventRank2") {
+    if (!InGameEventRank2Controller::TryFirstStart()) return {};
+    engine::Log::Debug("event rank 2 tut shown");
     return id;
   }
+  if (id == "DailyTutorial") {
+    auto* card = engine::SceneManager::FindObjectOfType<DailytaskUIController>();
+    if (!card) return {};
+    // No template: the first card's own explanation opens; closing it starts "tut_dailyTask_2".
+    card->OnBtnInfoClick();
+    Data()->AddDoneTutorial(id);
+    Data()->SaveData(false);
+    return id;
+  }
+  if (id.empty() || !Has(id)) return {};
   Data()->AddDoneTutorial(id);
   Create(id);
   return id;

@@ -1,5 +1,5 @@
 // The templates of the tutorials that introduce a feature once the player
-// meets it: the incoming queue, the inventory, the shop, the daily orders, a
+// meets it: the incoming queue, the inventory, the shop, a
 // full board, the double bubble, and the restaurant's daily missions and
 // second-room story.
 
@@ -12,6 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiFactory.h"
 #include "progression/daily/DailyMissionPanelController.h"
+#include "progression/tutorial/TutorialBuild.h"
 #include "progression/tutorial/TutorialCatalogue.h"
 #include "progression/tutorial/TutorialFeatureSteps.h"
 #include "progression/tutorial/TutorialTemplate.h"
@@ -21,56 +22,17 @@ namespace mk {
 namespace {
 
 namespace factory = engine::ui::factory;
-
-GreetingTutorialState* Say(engine::GameObject* step, const std::string& key) {
-  auto* dialog = step->AddComponent<GreetingTutorialState>();
-  dialog->dialogType = 1;
-  dialog->key = key;
-  dialog->shouldPauseGame = false;
-  return dialog;
-}
-
-// A glowing tap area that the step's component places over the game's own button.
-engine::ui::Button* GoButton(engine::GameObject* step, const std::string& name, engine::Vec2 size,
-                             std::function<void()> onClick) {
-  auto* image = factory::MakeImage(step, name, engine::art::kInterfaceAtlas, "tut_frame", {0.5f, 0.5f},
-                                   {0.f, 0.f}, size);
-  auto* button = image->gameObject()->AddComponent<engine::ui::Button>();
-  button->onClick.AddListener(std::move(onClick));
-  return button;
-}
-
-// "OK" under the bubble: continues the dialog of its step.
-void OkButton(engine::GameObject* step, GreetingTutorialState* dialog) {
-  auto* ok = factory::MakeButton(step, "BtnOk", TutorialText("txt_ok"), "btn_green", {0.5f, 0.f},
-                                 {330.f, 110.f}, {220.f, 100.f});
-  engine::Ref<GreetingTutorialState> ref = dialog;
-  ok->onClick.AddListener([ref] {
-    if (ref) ref->OnClickChangeState();
-  });
-}
-
-void Finish(TutorialTemplate* tut) {
-  auto* last = tut->AddStep("Done");
-  last->AddComponent<HideTutorialDialog>();
-  last->AddComponent<TutorialEndState>();
-  tut->Begin();
-}
-
-template <class T>
-std::function<void()> Call(T* component, void (T::*method)()) {
-  engine::Ref<T> ref = component;
-  return [ref, method] {
-    if (auto* c = ref.Get()) (c->*method)();
-  };
-}
+using namespace tutorial_build;
 
 // Items waiting for a free cell come out of the queue button: take two.
 void BuildQueue() {
   auto* tut = TutorialTemplate::Create("11100000");
   auto* step = tut->AddStep("TakeFromQueue");
   tut->AddMask(step);
-  Say(step, "tut_11100000_queue");
+  auto* dialog = Say(step, "tut_11100000_queue");
+  // At level 2 the first order's items come next: where they are made.
+  dialog->shouldShowTutOrder = true;
+  dialog->pfTutShowOrderInfo = [] { TutorialCatalogue::Create("TutShowOrderInfo"); };
   auto* queue = step->AddComponent<QueueItemTutorial>();
   queue->btnQueue =
       GoButton(step, "BtnQueue", {170.f, 170.f}, Call(queue, &QueueItemTutorial::OnClickQueueItem))
@@ -106,20 +68,6 @@ void BuildShop() {
   auto* shop = step->AddComponent<ShopTutorial>();
   shop->btnShop =
       GoButton(step, "BtnShop", {200.f, 110.f}, Call(shop, &ShopTutorial::OnClickBtnShop))->gameObject();
-  Finish(tut);
-}
-
-// Daily orders: a frame on the first card and a word on their timer.
-void BuildDaily() {
-  auto* tut = TutorialTemplate::Create("DailyTutorial");
-  auto* step = tut->AddStep("DailyOrders");
-  tut->AddMask(step);
-  auto* dialog = Say(step, "tut_daily_orders");
-  auto* frame = factory::MakeImage(step, "FocusFrame", engine::art::kInterfaceAtlas, "tut_frame",
-                                   {0.5f, 0.5f}, {0.f, 0.f}, {260.f, 300.f});
-  frame->raycastTarget = false;
-  step->AddComponent<DailyOrderFocusTutorial>()->focusFrame = frame->gameObject();
-  OkButton(step, dialog);
   Finish(tut);
 }
 
@@ -186,7 +134,6 @@ void RegisterFeatureTutorials() {
   TutorialCatalogue::Register("11100000", BuildQueue);
   TutorialCatalogue::Register("GetItemFromInventoryTutorial", BuildInventory);
   TutorialCatalogue::Register("ShopTutorial", BuildShop);
-  TutorialCatalogue::Register("DailyTutorial", BuildDaily);
   TutorialCatalogue::Register("20000000", [] { BuildFullBoard("1_1_2"); });
   TutorialCatalogue::Register("tutorialDoubBubble", BuildDoubleBubble);
   TutorialCatalogue::Register("ShowDailyMission", BuildDailyMission);

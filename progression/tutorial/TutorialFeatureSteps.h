@@ -98,7 +98,7 @@ class ShopTutorial final : public engine::Component {
   bool continued_ = false;
 };
 
-// Frames the first daily-order card and opens the daily orders' explanation.
+// Frames the first daily-order card.
 class DailyOrderFocusTutorial final : public engine::Component {
  public:
   engine::Ref<engine::GameObject> focusFrame;

@@ -70,7 +70,7 @@ TEST(InfoDetailRulesTest, TheLuckyDrawHasItsLimitsPerPath) {
 struct FakeServices final : InfoDetailServices {
   std::set<std::string> videos;  // placements that can show
   std::map<std::string, int> prefs;
-  std::vector<std::string> adsShown, watched, spends, earns, done, rewards;
+  std::vector<std::string> adsShown, watched, spends, earns, done, created, rewards;
   std::vector<IngameItemData> queued;
   std::map<int, int> thresholds;
   int notEnough = 0, missions = 0;
@@ -93,6 +93,7 @@ struct FakeServices final : InfoDetailServices {
     return fallback.empty() ? key : fallback;
   }
   void AddDoneTutorial(const std::string& id) override { done.push_back(id); }
+  void CreateTutorial(const std::string& id) override { created.push_back(id); }
   std::optional<int> LevelThreshold(int typeId) override {
     auto it = thresholds.find(typeId);
     return it == thresholds.end() ? std::nullopt : std::optional<int>(it->second);
@@ -277,6 +278,7 @@ TEST(InfoDetailBarTest, TheFirstRechargeIsFreeAndTheTickLeavesItsPriceAlone) {
   EXPECT_EQ(f.bar.Cost, 0);
   EXPECT_EQ(f.bar.Text("txtSpeedUpCost"), "Free");
   EXPECT_EQ(f.services.done, std::vector<std::string>{"tutorialRecharge"});
+  EXPECT_EQ(f.services.created, std::vector<std::string>{"tutorialRecharge"});
   EXPECT_TRUE(f.bar.isDoingTut);
   f.bar.OnTick();
   EXPECT_EQ(f.bar.Text("txtSpeedUpCost"), "Free");

@@ -310,7 +310,10 @@ TEST_F(TutorialFrameworkTest, TheMergeScreenChainPicksTheFirstTutorialThatApplie
       {6, {"3_1_3"}, -1, ""},
       {7, {"3_1_3"}, -1, "DailyTutorial"},
       {12, {"3_1_3"}, -1, "DailyTutorial"},
-      {12, {"3_1_3", "DailyTutorial"}, -1, ""},
+      {8, {"3_1_3", "DailyTutorial"}, -1, ""},  // below the rank event's open level (9)
+      {9, {"3_1_3", "DailyTutorial"}, -1, "ShowEventRank2"},
+      {12, {"3_1_3", "DailyTutorial"}, -1, "ShowEventRank2"},
+      {12, {"3_1_3", "DailyTutorial", "ShowEventRank2"}, -1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.level) + " " + c.expected);
