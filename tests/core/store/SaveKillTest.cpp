@@ -79,10 +79,13 @@ TEST(SaveKillTest, AKilledGameAlwaysLeavesAValidSaveOfTheSameGame) {
   ASSERT_GE(lastCoins, 1000);
   const int rounds = Rounds();
   int advanced = 0;
+  // A machine that grew slower than during the timing run starts later: while
+  // too few kills land after a new save, the next ones move later.
+  int laterMs = 0;
   for (int round = 0; round < rounds; ++round) {
     const pid_t pid = Spawn(dir.Path(), script);
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random) + laterMs));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -95,6 +98,7 @@ TEST(SaveKillTest, AKilledGameAlwaysLeavesAValidSaveOfTheSameGame) {
     const int coins = CoinsOf(data);
     ASSERT_GE(coins, lastCoins) << "round " << round;
     advanced += coins > lastCoins;
+    if (advanced * 4 < round + 1) laterMs += startMs / 4;
     lastCoins = coins;
   }
   RecordProperty("rounds_with_new_saves", advanced);
