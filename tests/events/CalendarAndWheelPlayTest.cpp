@@ -17,10 +17,8 @@
 
 #include "core/data/GameData.h"
 #include "core/store/DataController.h"
-#include "core/store/SaveFile.h"
 #include "events/EventPlayFixture.h"
 #include "platform/AtomicFile.h"
-#include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
@@ -28,9 +26,7 @@
 namespace mk {
 namespace {
 
-const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
-constexpr const char* kClock = "2027-03-01 10:00:00";
-
+using testing::kData;
 using testing::Outcome;
 using testing::Pref;
 
@@ -60,48 +56,27 @@ std::optional<int> StoredInt(const std::filesystem::path& dir, const char* key) 
   return out;
 }
 
-class CalendarAndWheelPlayTest : public ::testing::Test {
+class CalendarAndWheelPlayTest : public testing::EventPlayTest {
  public:
-  std::vector<std::string> Args(const std::string& ads = "none") const {
-    return {"--headless",
-            "--data-dir",
-            dir_.Path().string(),
-            "--set",
-            "ads.test_policy=" + ads,
-            "--clock",
-            kClock,
-            "--seed",
-            "5"};
-  }
   Outcome Run(const std::string& script, const std::string& ads = "none") {
-    auto args = Args(ads);
-    args.insert(args.end(), {"--script", "-"});
-    GameRun run = RunGame(args, script);
-    Outcome outcome{run.exitCode, {}, run.err};
-    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
-    return outcome;
-  }
-  std::string Key() {
-    return engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+    return EventPlayTest::Run(script, {"--set", "ads.test_policy=" + ads});
   }
   // A new game moved to level 10 with coins to spend and the opening followed.
   void SaveAtLevel10(int gold) {
-    ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0);
-    GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
-    data.Level = 10;
-    // The opening and the passes' introductions are behind this player.
-    for (const char* done : {"3_1_3", "ShowEventPass2", "ShowEventPass"}) data.Tutorials.push_back(done);
-    for (auto& c : data.collectibles)
-      if (c.id == DataController::COIN_ID) c.amount = gold;
-    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_NO_FATAL_FAILURE(EditSave([gold](GameData& data) {
+      data.Level = 10;
+      // The opening and the passes' introductions are behind this player.
+      for (const char* done : {"3_1_3", "ShowEventPass2", "ShowEventPass"}) data.Tutorials.push_back(done);
+      for (auto& c : data.collectibles)
+        if (c.id == DataController::COIN_ID) c.amount = gold;
+    }));
   }
   int Gold(const nlohmann::json& state) {
     for (const auto& c : state["data"]["collectibles"])
       if (c["id"] == DataController::COIN_ID) return c["amount"].get<int>();
     return -1;
   }
-
-  TempFolder dir_;
 };
 
 bool Shows(const nlohmann::json& popupsLine, const std::string& name) {
