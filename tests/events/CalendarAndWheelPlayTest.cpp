@@ -176,6 +176,28 @@ TEST_F(CalendarAndWheelPlayTest, AVideoSpinStartsTheCoolDownTheHudCountsDown) {
   EXPECT_EQ(Pref(prefs[0], "PendingReward_Spin"), 0);
 }
 
+// The back key closes the wheel through the event panels' close; its first
+// close is stored once, and a later one closes the same way.
+TEST_F(CalendarAndWheelPlayTest, TheWheelsFirstCloseIsStoredOnce) {
+  SaveAtLevel10(500);
+  const std::string open = std::string("tap ") + kSpinButton + "\nrun 1\nfind SpinPanel\n";
+  const auto out = Run(std::string("run 8\ngoto Decoration\nrun 3\n") + kCloseArrivalPopups + "prefs\n" +
+                       open + "key escape\nrun 1\nfind SpinPanel\nprefs\n" + open +
+                       "key escape\nrun 1\nfind SpinPanel\nprefs\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 4u);
+  EXPECT_TRUE(finds[0]["active"]);
+  EXPECT_FALSE(finds[1]["active"]) << "the back key closes the wheel";
+  EXPECT_TRUE(finds[2]["active"]);
+  EXPECT_FALSE(finds[3]["active"]) << "and closes it again";
+  const auto prefs = out.With("prefs");
+  ASSERT_EQ(prefs.size(), 3u);
+  EXPECT_TRUE(Pref(prefs[0], "HasClickCloseSpinFirstTime").is_null());
+  EXPECT_EQ(Pref(prefs[1], "HasClickCloseSpinFirstTime"), 1);
+  EXPECT_EQ(Pref(prefs[2], "HasClickCloseSpinFirstTime"), 1);
+}
+
 nlohmann::json Wallet(const nlohmann::json& state) {
   return {state["data"]["collectibles"], state["data"]["ListItemInQueue"].size()};
 }
