@@ -19,13 +19,23 @@ constexpr const char* kAb = "/kapigateway/abtestingservice/sdk-request/get-confi
 // The real game, headless, with its SDK pointed at a local ingest server.
 class SdkProcessTest : public ::testing::Test {
  protected:
-  GameRun Play(const std::string& script) {
-    return RunGame(
-        {"--headless", "--data-dir", dir_.Path().string(), "--clock", "2027-03-01 10:00:00", "--set",
-         "sdk.ab_base_url=" + server_.Url(""), "--set", "sdk.single_url=" + server_.Url(kSingle), "--set",
-         "sdk.batch_url=" + server_.Url(kBatch), "--script", "-"},
-        script);
+  std::vector<std::string> Arguments() const {
+    return {"--headless",
+            "--data-dir",
+            dir_.Path().string(),
+            "--clock",
+            "2027-03-01 10:00:00",
+            "--set",
+            "sdk.ab_base_url=" + server_.Url(""),
+            "--set",
+            "sdk.single_url=" + server_.Url(kSingle),
+            "--set",
+            "sdk.batch_url=" + server_.Url(kBatch),
+            "--script",
+            "-"};
   }
+  GameRun Play(const std::string& script) { return RunGame(Arguments(), script); }
+  GameRun PlayInSteps(std::vector<InputStep> steps) { return RunGameInSteps(Arguments(), std::move(steps)); }
   std::vector<json> SessionRecords() const {
     std::vector<json> records;
     for (const auto& request : server_.Requests(kSingle)) {
@@ -52,7 +62,11 @@ TEST_F(SdkProcessTest, ASessionOf45SecondsOnTheTestClockReports45) {
 // writes the store and the process ends within seconds.
 TEST_F(SdkProcessTest, QuitWritesTheStoreAndEndsWithinFiveSecondsWhileEveryKindOfRequestIsHeld) {
   for (const char* path : {kAb, kBatch, kSingle}) server_.Hold(path);
-  GameRun run = Play("run 20\nquit\n");
+  // Quit once the A/B fetch and a batch are held: on a busy machine their
+  // threads may reach the server later than 20 game seconds of frames take.
+  GameRun run = PlayInSteps({{nullptr, "run 20\n", {}},
+                             {[this] { return server_.Count(kAb) >= 1 && server_.Count(kBatch) >= 1; },
+                              "quit\n", "run 0.25\nscenes\n"}});
   const auto ended = std::chrono::steady_clock::now();
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(server_.Count(kAb), 1u);

@@ -7,9 +7,28 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+
+namespace {
+
+// The backtrace of every thread of a hung child, when a debugger is installed.
+std::string ThreadStacksOf(pid_t pid) {
+  if (std::system("command -v gdb >/dev/null 2>&1") != 0) return "(gdb is not installed)\n";
+  const std::string command =
+      "timeout 60 gdb -q -batch -nx -p " + std::to_string(pid) + " -ex 'thread apply all bt' 2>&1";
+  std::string stacks;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char chunk[4096];
+    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) stacks.append(chunk, n);
+    pclose(pipe);
+  }
+  return stacks.empty() ? "(gdb printed nothing)\n" : stacks;
+}
+
+}  // namespace
 
 std::vector<std::string> GameRun::Lines() const {
   std::vector<std::string> lines;
@@ -93,7 +112,10 @@ GameRun RunGameInSteps(const std::vector<std::string>& args, std::vector<InputSt
     if (ready == 0) {
       idleMillis += allTaken ? 30000 : 10;
       if (idleMillis >= 30000) {
-        kill(pid, SIGKILL);  // hung: never leave a game running behind a test
+        // Hung: say where each of its threads stands, then never leave it running behind a test.
+        run.err += "\n[test harness] the game printed nothing for 30 s and did not end; its threads:\n" +
+                   ThreadStacksOf(pid);
+        kill(pid, SIGKILL);
         break;
       }
       continue;
