@@ -123,14 +123,7 @@ void BoardController::Start() {
     subscribed_ = true;
   }
   CheckCanMergeTime = model_->params().checkCanMergeTime;
-  const auto today = std::chrono::floor<std::chrono::days>(engine::LocalClock::Current().Now());
-  Retention::Update(engine::PreferenceStore::Current(), model_->params().mini ? Retention::kMiniPrefix : "",
-                    std::chrono::sys_days{today.time_since_epoch()},
-                    PlayerClassifyController::GetPlayerClassifyLevel(),
-                    [](std::string_view name, std::string_view value) {
-                      if (auto* config = FirebaseServiceController::Existing())
-                        config->SetUserProperty(name, value);
-                    });
+  UpdateRetention();
   if (auto* bus = MessageManager::Instance()) {
     bus->AddSubcriber(WexelMessageType::OnItemOnBoardChange, this);
     bus->AddSubcriber(WexelMessageType::OnDataChange, this);
@@ -375,20 +368,24 @@ void BoardController::OnItemEndDrag(ItemController& item) {
 
 // --- clock and saves ----------------------------------------------------------------------
 
+void BoardController::UpdateRetention() {
+  const auto today = std::chrono::floor<std::chrono::days>(engine::LocalClock::Current().Now());
+  Retention::Update(engine::PreferenceStore::Current(), model_->params().mini ? Retention::kMiniPrefix : "",
+                    std::chrono::sys_days{today.time_since_epoch()},
+                    PlayerClassifyController::GetPlayerClassifyLevel(),
+                    [](std::string_view name, std::string_view value) {
+                      if (auto* config = FirebaseServiceController::Existing())
+                        config->SetUserProperty(name, value);
+                    });
+}
+
 void BoardController::OnTick() {
   model_->OnTick();
   model_->FlushDeferred();
   if (--CheckCanMergeTime <= 0 && model_->dragging.empty()) {
     model_->CheckCanMerge();
     CheckCanMergeTime = model_->params().checkCanMergeTime;
-    const auto today = std::chrono::floor<std::chrono::days>(engine::LocalClock::Current().Now());
-    Retention::Update(engine::PreferenceStore::Current(), model_->params().mini ? Retention::kMiniPrefix : "",
-                      std::chrono::sys_days{today.time_since_epoch()},
-                      PlayerClassifyController::GetPlayerClassifyLevel(),
-                      [](std::string_view name, std::string_view value) {
-                        if (auto* config = FirebaseServiceController::Existing())
-                          config->SetUserProperty(name, value);
-                      });
+    UpdateRetention();
   }
   if (--CheckCanSaveDataTime <= 0 && model_->dragging.empty()) {
     SaveNow();

@@ -85,6 +85,8 @@ class BoardController final : public engine::Component, public ITimer, public IM
   void Bind(BoardParams params);
   void PlayEffects();
   void SaveNow();
+  // The day's retention marks and the player's segment as user properties.
+  void UpdateRetention();
 
   // The small board runs on its own clock.
   class MiniTick final : public MiniITimer {

@@ -11,12 +11,7 @@ OrderLineCheck CheckOrderLines(const GameTask& task,
   OrderLineCheck check;
   std::map<std::string, int> totals;
   for (const auto& line : task.CompleteCondition) {
-    int count = 0;
-    try {
-      count = line.GetValueToInt();
-    } catch (const std::exception&) {
-      count = 0;
-    }
+    const int count = line.GetValueToIntOr(0);
     totals[line.Key] += count;
     const bool met = countOnBoard(line.Key) >= totals[line.Key];
     check.met.push_back(met);

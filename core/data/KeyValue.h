@@ -19,6 +19,8 @@ struct KeyValue {
   int GetKeyToInt() const;
   float GetKeyToFloat() const;
   int GetValueToInt() const;
+  // The value as a number, or `fallback` where it is not one.
+  int GetValueToIntOr(int fallback) const;
   float GetValueToFloat() const;
   double GetValueToDouble() const;
 

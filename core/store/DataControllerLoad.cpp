@@ -33,17 +33,11 @@ namespace {
 
 engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
 
+using store_reading::AppendMapped;
 using store_reading::Config;
 using store_reading::FailureClass;
 using store_reading::Mapped;
 using store_reading::Record;
-
-template <class T>
-void AppendMapped(std::vector<T>& target, std::string_view key) {
-  std::vector<T> rows;
-  Mapped(rows, key);
-  target.insert(target.end(), rows.begin(), rows.end());
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <string_view>
+#include <vector>
 
 #include "core/config/FirebaseServiceController.h"
 #include "platform/JsonRecord.h"
@@ -29,6 +30,14 @@ void ReadInto(T& target, std::string_view key, Read read) {
 template <class T>
 void Mapped(T& target, std::string_view key) {
   ReadInto(target, key, [](std::string_view k) { return Config().ReadMapped<T>(k); });
+}
+
+// The rows of the table `key` added after those `target` holds.
+template <class T>
+void AppendMapped(std::vector<T>& target, std::string_view key) {
+  std::vector<T> rows;
+  Mapped(rows, key);
+  target.insert(target.end(), rows.begin(), rows.end());
 }
 
 template <class T>

@@ -35,6 +35,7 @@ namespace {
 engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
 double Now() { return ToolHelper::ConvertToUnixTimeNow(); }
 
+using store_reading::AppendMapped;
 using store_reading::Config;
 using store_reading::FailureClass;
 using store_reading::Mapped;
@@ -54,13 +55,6 @@ std::filesystem::path UnreadableName(const std::filesystem::path& file) {
   for (int n = 2; std::filesystem::exists(name); ++n)
     name = file.parent_path() / fmt::format("{}-{}", stem, n);
   return name;
-}
-
-template <class T>
-void AppendMapped(std::vector<T>& target, std::string_view key) {
-  std::vector<T> rows;
-  Mapped(rows, key);
-  target.insert(target.end(), rows.begin(), rows.end());
 }
 
 }  // namespace

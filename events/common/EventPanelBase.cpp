@@ -1,5 +1,8 @@
 #include "events/common/EventPanelBase.h"
 
+#include "core/messaging/MessageManager.h"
+#include "core/store/DataController.h"
+#include "events/common/EventProgressStore.h"
 #include "monetization/AdsController.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
@@ -18,6 +21,17 @@ void EventPanelBase::ClosePanel() {
     if (auto* ads = AdsController::Existing()) ads->ShowBannerAds();
   }
   Close(kEventCloseSeconds);
+}
+
+void EventPanelBase::OnClickClose() {
+  if (IsClosing()) return;
+  if (MarkFirstClose()) {
+    EventProgressStore::Save();
+    if (auto* bus = MessageManager::Instance())
+      bus->SendMessage(Message(WexelMessageType::OnLoadingCompleted));
+  }
+  ClosePanel();
+  if (auto* data = DataController::Existing()) data->showPopup = false;
 }
 
 void EventPanelBase::OpenLayer(engine::GameObject* layer, float alpha) {

@@ -13,9 +13,18 @@ class EventPanelBase : public BasePanel {
   static constexpr float kLayerAlpha = 157.f / 255.f;
 
   void ClosePanel();
+  // The close button: the first close of an event that marks it (MarkFirstClose)
+  // stores the mark and ends the loading for the start popups waiting behind
+  // this one; every close clears the popup flag.
+  void OnClickClose() override;
   // Shows a layer and fades its image in; closing fades it out, then hides it.
   static void OpenLayer(engine::GameObject* layer, float alpha = kLayerAlpha);
   static void CloseLayer(engine::GameObject* layer);
+
+ protected:
+  // Sets the event's "closed once" preference and says whether it was unset
+  // before; an event without one keeps the default.
+  virtual bool MarkFirstClose() { return false; }
 };
 
 }  // namespace mk

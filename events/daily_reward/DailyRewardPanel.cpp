@@ -305,16 +305,10 @@ void DailyRewardPanel::ShowNoAds(bool withTakeButtons) {
   });
 }
 
-void DailyRewardPanel::OnClickClose() {
-  if (IsClosing()) return;
-  if (D::HasClickCloseFirstTime() == 0) {
-    D::SetHasClickCloseFirstTime();
-    EventProgressStore::Save();
-    if (auto* bus = MessageManager::Instance())
-      bus->SendMessage(Message(WexelMessageType::OnLoadingCompleted));
-  }
-  ClosePanel();
-  if (auto* data = DataController::Existing()) data->showPopup = false;
+bool DailyRewardPanel::MarkFirstClose() {
+  if (D::HasClickCloseFirstTime() != 0) return false;
+  D::SetHasClickCloseFirstTime();
+  return true;
 }
 
 void DailyRewardPanel::SelfClose() {

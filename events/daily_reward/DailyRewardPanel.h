@@ -34,12 +34,12 @@ class DailyRewardPanel final : public EventPanelBase {
   void OnCollectRewardNomar(int type);
   // Chest layer buttons: 1 takes the chest, 2 takes it doubled by a video.
   void OnCloseRewardLayerCombo(int type);
-  void OnClickClose() override;
   void BTN_Click_OpenInfoLayer();
   void BTN_Click_CloseInfoLayer();
   void Refresh();
 
  protected:
+  bool MarkFirstClose() override;
   void OnDestroy() override;
 
  private:

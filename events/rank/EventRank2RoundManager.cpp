@@ -116,9 +116,15 @@ void EventRank2RoundManager::StartRoundPressed() {
   }
 }
 
-void EventRank2RoundManager::OnStartEventConfirmed() {
+void EventRank2RoundManager::OnStartEventConfirmed() { BeginRound(true); }
+
+void EventRank2RoundManager::OnStartRoundConfirmed() { BeginRound(false); }
+
+void EventRank2RoundManager::BeginRound(bool firstOfEvent) {
   if (roundStatus == RoundStatus::Won) {
-    engine::Log::Error("[EventRank2] OnStartEventConfirmed: Already Won! Cannot start new event!");
+    engine::Log::Error("[EventRank2] {}: Already Won! Cannot start new {}!",
+                       firstOfEvent ? "OnStartEventConfirmed" : "OnStartRoundConfirmed",
+                       firstOfEvent ? "event" : "round");
     return;
   }
   if (!isWaitingForRoundStart) return;
@@ -130,48 +136,30 @@ void EventRank2RoundManager::OnStartEventConfirmed() {
   isWaitingForRoundStart = false;
   D::SetIsWaitingForRoundStart(false);
   SetStatus(RoundStatus::InProgress);
-  shouldAutoOpenPanel = false;
+  if (firstOfEvent) {
+    shouldAutoOpenPanel = false;
+  } else {
+    // A later round starts from nothing against a fresh set of opponents;
+    // the cleared scores are stored before the opponents are made.
+    D::SetDualRankDone(false);
+    D::SetPlayerScore(0);
+    for (int i = 0; i < D::kBots; ++i) D::SetBotDualRankScore(i, 0);
+    S::Save();
+    if (auto* bots = EventRankManager::instance()) bots->CreateNewBots();
+    D::SetCurrentRound(currentRound);
+  }
   const double now = EventTime::Now();
   roundStartTimestamp = now;
   D::SetRoundStartTime(now);
   D::SetER2CheckinLastTime(now);
+  // StartNewEvent already set the first check-in of the event's first round.
+  if (!firstOfEvent) D::SetER2CheckinFirstTime(now);
   D::SetER2CheckinPause(0);
-  if (currentRound == 1) {
+  if (firstOfEvent && currentRound == 1) {
     // The first round opens the event's time.
     eventStartTimestamp = now;
     D::SetEventStartTime(now);
   }
-  S::Save();
-  StartRoundCountdown();
-  if (auto* bots = EventRankManager::instance()) bots->StartTicks(now);
-  OnUpdateRanking().Raise();
-}
-
-void EventRank2RoundManager::OnStartRoundConfirmed() {
-  if (roundStatus == RoundStatus::Won) {
-    engine::Log::Error("[EventRank2] OnStartRoundConfirmed: Already Won! Cannot start new round!");
-    return;
-  }
-  if (!isWaitingForRoundStart) return;
-  if (!HasEnoughTimeForNewRound()) {
-    OnEventTimeExpired();
-    return;
-  }
-  isWaitingForRoundStart = false;
-  D::SetIsWaitingForRoundStart(false);
-  SetStatus(RoundStatus::InProgress);
-  D::SetDualRankDone(false);
-  D::SetPlayerScore(0);
-  for (int i = 0; i < D::kBots; ++i) D::SetBotDualRankScore(i, 0);
-  S::Save();
-  if (auto* bots = EventRankManager::instance()) bots->CreateNewBots();
-  const double now = EventTime::Now();
-  roundStartTimestamp = now;
-  D::SetCurrentRound(currentRound);
-  D::SetRoundStartTime(now);
-  D::SetER2CheckinLastTime(now);
-  D::SetER2CheckinFirstTime(now);
-  D::SetER2CheckinPause(0);
   S::Save();
   StartRoundCountdown();
   if (auto* bots = EventRankManager::instance()) bots->StartTicks(now);

@@ -106,6 +106,9 @@ class EventRank2RoundManager final : public engine::PersistentSingleton<EventRan
   void OnApplicationPause(bool paused) override;
 
  private:
+  // Both start confirmations: the event's first round keeps the opponents and
+  // scores StartNewEvent made; a later round clears them and makes new ones.
+  void BeginRound(bool firstOfEvent);
   void FrameWatcher(double now);
   void SetStatus(RoundStatus status);
   bool countdownRunning_ = false;

@@ -279,16 +279,10 @@ void SpinPanel::ShowNoAds() {
       false);
 }
 
-void SpinPanel::OnClickClose() {
-  if (IsClosing()) return;
-  if (D::HasClickCloseFirstTime() == 0) {
-    D::SetHasClickCloseFirstTime();
-    EventProgressStore::Save();
-    if (auto* bus = MessageManager::Instance())
-      bus->SendMessage(Message(WexelMessageType::OnLoadingCompleted));
-  }
-  ClosePanel();
-  if (auto* data = DataController::Existing()) data->showPopup = false;
+bool SpinPanel::MarkFirstClose() {
+  if (D::HasClickCloseFirstTime() != 0) return false;
+  D::SetHasClickCloseFirstTime();
+  return true;
 }
 
 void SpinPanel::BTN_Click_OpenInfoLayer() {

@@ -35,11 +35,11 @@ class SpinPanel final : public EventPanelBase {
   void OnSpinByAds();
   // 1 takes the prize, 2 takes it twice after a video.
   void OnCloseRewardLayer(int type);
-  void OnClickClose() override;
   void BTN_Click_OpenInfoLayer();
   void BTN_Click_CloseInfoLayer();
 
  protected:
+  bool MarkFirstClose() override;
   void Update() override;
   void OnDestroy() override;
 

@@ -1,6 +1,8 @@
 #include "monetization/offers/DailyPack.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
@@ -34,6 +36,20 @@ namespace {
 int PlayerLevel() {
   auto* data = DataController::Existing();
   return data && data->gameData ? data->Level() : 0;
+}
+
+// Shows the time left to the draw's next turn (noon or midnight) on `text`, then
+// runs `atEnd`. The end restarts the owner's countdown, which stops this
+// routine, so `atEnd` runs from the job queue rather than from inside it.
+engine::Routine TurnCountdown(engine::Ref<engine::ui::Text> text, std::function<void()> atEnd) {
+  const double target = OfferTime::Now() + DailyPackDraw::SecondsToNextTurn(OfferTime::Now());
+  double left = target - OfferTime::Now();
+  while (left > 0) {
+    if (auto* t = text.Get()) t->text = OfferTime::ClockText(left);
+    co_await engine::WaitForSecondsRealtime{1.f};
+    left = target - OfferTime::Now();
+  }
+  engine::MainThreadJobQueue::Instance().Enqueue(std::move(atEnd));
 }
 
 void Send(WexelMessageType type) {
@@ -190,9 +206,13 @@ void DailyOfferIcon::Handle(const Message& message) {
 void DailyOfferIcon::OnClick() { DailyPackPanelController::Spawn(); }
 
 void DailyOfferIcon::Init() {
-  // One countdown per icon: a new Init replaces the running one.
+  // One countdown per icon: a new Init replaces the running one. Noon only
+  // re-reads the draw; midnight brings a new one.
   StopAllCoroutines();
-  StartCoroutine(Countdown());
+  engine::Ref<DailyOfferIcon> self(this);
+  StartCoroutine(TurnCountdown(countdownText, [self] {
+    if (auto* icon = self.Get()) icon->Init();
+  }));
   const int level = PlayerLevel();
   psd = DailyPackDraw::Read(DailyPackDraw::IconTier(level));
   const bool visible = level > 4 && DailyPackDraw::AnyLeft(psd);
@@ -202,22 +222,6 @@ void DailyOfferIcon::Init() {
   } else if (!isInGameMerge) {
     go->SetActive(true);
   }
-}
-
-engine::Routine DailyOfferIcon::Countdown() {
-  const double target = OfferTime::Now() + DailyPackDraw::SecondsToNextTurn(OfferTime::Now());
-  double left = target - OfferTime::Now();
-  while (left > 0) {
-    if (auto* text = countdownText.Get()) text->text = OfferTime::ClockText(left);
-    co_await engine::WaitForSecondsRealtime{1.f};
-    left = target - OfferTime::Now();
-  }
-  // Noon only re-reads the draw; midnight brings a new one. The restart stops
-  // this routine, so it runs from the job queue rather than from inside it.
-  engine::Ref<DailyOfferIcon> self(this);
-  engine::MainThreadJobQueue::Instance().Enqueue([self] {
-    if (auto* icon = self.Get()) icon->Init();
-  });
 }
 
 // --- the panel ------------------------------------------------------------------------
@@ -234,7 +238,10 @@ void StarterPackController::PackUpdate() {
 
 void StarterPackController::Init() {
   StopAllCoroutines();
-  StartCoroutine(Countdown());
+  engine::Ref<StarterPackController> self(this);
+  StartCoroutine(TurnCountdown(countdownText, [self] {
+    if (auto* c = self.Get()) c->PackUpdate();
+  }));
   for (auto* cell : packsActive) cell->SetVisible(false);
   packsActive.clear();
   psd = DailyPackDraw::Read(DailyPackDraw::PanelTier(PlayerLevel()));
@@ -261,20 +268,6 @@ void StarterPackController::Init() {
       rect->SetAnchoredPosition({first + spacing * static_cast<float>(i), 20.f});
     }
   }
-}
-
-engine::Routine StarterPackController::Countdown() {
-  const double target = OfferTime::Now() + DailyPackDraw::SecondsToNextTurn(OfferTime::Now());
-  double left = target - OfferTime::Now();
-  while (left > 0) {
-    if (auto* text = countdownText.Get()) text->text = OfferTime::ClockText(left);
-    co_await engine::WaitForSecondsRealtime{1.f};
-    left = target - OfferTime::Now();
-  }
-  engine::Ref<StarterPackController> self(this);
-  engine::MainThreadJobQueue::Instance().Enqueue([self] {
-    if (auto* c = self.Get()) c->PackUpdate();
-  });
 }
 
 DailyPackPanelController* DailyPackPanelController::Spawn() {

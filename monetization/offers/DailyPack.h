@@ -71,7 +71,6 @@ class DailyOfferIcon final : public engine::Component, public IMessageHandle {
 
  private:
   void Init();
-  engine::Routine Countdown();
   bool subscribed_ = false;
 };
 
@@ -98,7 +97,6 @@ class StarterPackController final : public engine::Component {
 
  private:
   void Init();
-  engine::Routine Countdown();
 };
 
 // The daily pack panel: three boxes, each a store pack, and a way on to the shop.

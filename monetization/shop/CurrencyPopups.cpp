@@ -1,7 +1,5 @@
 #include "monetization/shop/CurrencyPopups.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "core/config/FirebaseServiceController.h"
@@ -11,6 +9,7 @@
 #include "core/store/DataController.h"
 #include "monetization/AdsController.h"
 #include "monetization/StoreServices.h"
+#include "monetization/offers/OfferTime.h"
 #include "monetization/shop/AdQuota.h"
 #include "platform/Scene.h"
 #include "platform/art/DrawnArt.h"
@@ -110,7 +109,7 @@ engine::Routine BuyEnergyController::VideoCountdown() {
   if (n <= 0 && countDownText) countDownText->text = popup::Tr("txt_no_video", "No video");
   while (n > 0) {
     --n;
-    if (countDownText) countDownText->text = fmt::format("{:02}:{:02}:{:02}", n / 3600, n / 60 % 60, n % 60);
+    if (countDownText) countDownText->text = OfferTime::ClockText(n);
     co_await engine::WaitForSecondsRealtime{1.f};
   }
   co_await engine::WaitForSeconds{1.25f};

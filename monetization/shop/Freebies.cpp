@@ -1,7 +1,5 @@
 #include "monetization/shop/Freebies.h"
 
-#include <fmt/format.h>
-
 #include <chrono>
 
 #include "core/config/FirebaseServiceController.h"
@@ -12,6 +10,7 @@
 #include "core/timers/GlobalTimer.h"
 #include "core/util/ToolHelper.h"
 #include "monetization/AdsController.h"
+#include "monetization/offers/OfferTime.h"
 #include "monetization/shop/AdQuota.h"
 #include "monetization/shop/ShopPanelController.h"
 #include "platform/Log.h"
@@ -33,11 +32,6 @@ AdsController* Ads() { return AdsController::Instance(); }
 
 void Announce() {
   if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnDataChange));
-}
-
-std::string Clock(int seconds) {
-  seconds = std::max(seconds, 0);
-  return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
 int CostOf(const ShopItemConfig& row, const char* currency) {
@@ -127,7 +121,7 @@ engine::Routine ItemFreebiesElement::Countdown() {
   int s = AdsCooldownSeconds(adsName);
   while (s > 0) {
     s = AdsCooldownSeconds(adsName) - 1;
-    if (countDownText) countDownText->text = Clock(s);
+    if (countDownText) countDownText->text = OfferTime::ClockText(s);
     co_await engine::WaitForSecondsRealtime{1.f};
   }
   SetUpData();
@@ -375,7 +369,7 @@ void ItemFreebiesController::OnTick() {
   if (seconds <= 0) {
     SetUpData();
   } else if (refreshtxtLeft) {
-    refreshtxtLeft->text = Clock(seconds - 1);
+    refreshtxtLeft->text = OfferTime::ClockText(seconds - 1);
   }
 }
 

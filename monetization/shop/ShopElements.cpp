@@ -1,7 +1,5 @@
 #include "monetization/shop/ShopElements.h"
 
-#include <fmt/format.h>
-
 #include <chrono>
 #include <cmath>
 
@@ -12,6 +10,7 @@
 #include "core/store/DataController.h"
 #include "core/util/ToolHelper.h"
 #include "monetization/AdsController.h"
+#include "monetization/offers/OfferTime.h"
 #include "monetization/shop/AdQuota.h"
 #include "monetization/shop/ShopPanelController.h"
 #include "platform/LocalClock.h"
@@ -39,11 +38,6 @@ Pack OneEntry(const std::string& key, int value) {
   Pack pack;
   pack.Items = {{key, std::to_string(value)}};
   return pack;
-}
-
-std::string Clock(int seconds) {
-  seconds = std::max(seconds, 0);
-  return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
 void QueueItem(const std::string& id) {
@@ -135,7 +129,7 @@ engine::Routine GemCoinShopElement::AdsCountDown() {
   int s = AdsCooldownSeconds(adsName);
   while (s > 0) {
     s = AdsCooldownSeconds(adsName) - 1;
-    if (countDownText) countDownText->text = Clock(s);
+    if (countDownText) countDownText->text = OfferTime::ClockText(s);
     co_await engine::WaitForSecondsRealtime{1.f};
   }
   co_await engine::WaitForSeconds{1.25f};

@@ -1,7 +1,5 @@
 #include "monetization/shop/ShopPanelController.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 
 #include "core/energy/EnergyService.h"
@@ -10,6 +8,7 @@
 #include "core/store/DataController.h"
 #include "core/util/ToolHelper.h"
 #include "monetization/AdsController.h"
+#include "monetization/offers/OfferTime.h"
 #include "monetization/shop/ShopContent.h"
 #include "monetization/shop/ShopElements.h"
 #include "platform/PreferenceStore.h"
@@ -161,7 +160,7 @@ engine::Routine ShopPanelController::MidnightCountdown() {
     const int left = static_cast<int>(midnight - ToolHelper::ConvertToUnixTimeNow());
     if (left <= 0) break;
     if (txtDailyCountdown) {
-      txtDailyCountdown->text = fmt::format("{:02}:{:02}:{:02}", left / 3600, left / 60 % 60, left % 60);
+      txtDailyCountdown->text = OfferTime::ClockText(left);
     }
     co_await engine::WaitForSecondsRealtime{1.f};
   }

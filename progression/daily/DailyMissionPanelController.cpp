@@ -9,6 +9,7 @@
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
 #include "core/util/ToolHelper.h"
+#include "monetization/offers/OfferTime.h"
 #include "platform/Scene.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/UiFactory.h"
@@ -228,9 +229,7 @@ void DailyMissionPanelController::OnTick() {
   const auto now = engine::LocalClock::Current().Now();
   const auto sinceMidnight = duration_cast<seconds>(now - floor<days>(now)).count();
   const long remaining = std::max<long>(86400 - static_cast<long>(sinceMidnight), 0);
-  if (txtTimeCOuntDown)
-    txtTimeCOuntDown->text =
-        fmt::format("{:02}:{:02}:{:02}", remaining / 3600, remaining / 60 % 60, remaining % 60);
+  if (txtTimeCOuntDown) txtTimeCOuntDown->text = OfferTime::ClockText(static_cast<double>(remaining));
   // The open panel follows the counts and the clocks' reset at the day's end.
   SetUpData();
 }

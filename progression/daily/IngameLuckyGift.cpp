@@ -136,21 +136,15 @@ void IngameLuckyGift::OnClickFreeGift() {
   TimeStampIGLGLastDeactive = Now();
   Store(kDeactiveKey, TimeStampIGLGLastDeactive);
   state = 2;
-  auto* ads = AdsController::Instance();
-  if (!ads) return;
-  engine::Ref<IngameLuckyGift> self(this);
-  ads->ShowVideoReward(
-      [self] {
-        if (auto* g = self.Get()) g->OnRewardGift();
-      },
-      [self] {
-        if (auto* g = self.Get()) g->OnAdsClose();
-      },
-      adsName);
+  ShowGiftVideo(AdsController::Instance(), *this);
 }
 
 void IngameLuckyGift::OnRewardGift() {
   hasClaimReward = true;
+  GrantAndShowGift(adsName);
+}
+
+void IngameLuckyGift::GrantAndShowGift(const std::string& adsName) {
   const auto [key, amount] = GrantGift(adsName);
   Pack pack;
   pack.Items = {{key, std::to_string(amount)}};

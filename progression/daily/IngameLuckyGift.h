@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
+#include "monetization/AdsController.h"
 #include "platform/Component.h"
+#include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -37,6 +40,24 @@ class IngameLuckyGift final : public engine::Component {
   // Grants one drawn gift (the first one ever is the time skip) and returns
   // what it was, as a reward key and amount.
   static std::pair<std::string, int> GrantGift(const std::string& adsName);
+  // GrantGift, then the reward panel showing what it was.
+  static void GrantAndShowGift(const std::string& adsName);
+  // Plays the rewarded video of `gift`'s placement: a paid one calls its
+  // OnRewardGift, one closed unpaid its OnAdsClose; a gift destroyed
+  // meanwhile hears nothing. Nothing plays without `ads`.
+  template <class Gift>
+  static void ShowGiftVideo(AdsController* ads, Gift& gift) {
+    if (!ads) return;
+    engine::Ref<Gift> self(&gift);
+    ads->ShowVideoReward(
+        [self] {
+          if (auto* g = self.Get()) g->OnRewardGift();
+        },
+        [self] {
+          if (auto* g = self.Get()) g->OnAdsClose();
+        },
+        gift.adsName);
+  }
   // One second of the countdown cycle; the coroutine calls it.
   void Step();
   bool Eligible() const;

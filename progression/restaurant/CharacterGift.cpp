@@ -3,7 +3,6 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/store/DataController.h"
 #include "monetization/AdsController.h"
-#include "monetization/store/Pack.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/art/DrawnArt.h"
@@ -11,7 +10,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiFactory.h"
 #include "progression/daily/IngameLuckyGift.h"
-#include "ui/reward/RewardPanelController.h"
 
 namespace mk::restaurant {
 
@@ -82,25 +80,12 @@ void CharacterGift::Pop() {
 
 void CharacterGift::OnClickFreeGift() {
   giftPopUp->SetActive(false);
-  auto* ads = AdsController::Existing();
-  if (!ads) return;
-  engine::Ref<CharacterGift> self(this);
-  ads->ShowVideoReward(
-      [self] {
-        if (auto* g = self.Get()) g->OnRewardGift();
-      },
-      [self] {
-        if (auto* g = self.Get()) g->OnAdsClose();
-      },
-      adsName);
+  IngameLuckyGift::ShowGiftVideo(AdsController::Existing(), *this);
 }
 
 void CharacterGift::OnRewardGift() {
   hasClaimReward = true;
-  const auto [key, amount] = IngameLuckyGift::GrantGift(adsName);
-  Pack pack;
-  pack.Items = {{key, std::to_string(amount)}};
-  RewardPanelController::Spawn(pack);
+  IngameLuckyGift::GrantAndShowGift(adsName);
 }
 
 }  // namespace mk::restaurant

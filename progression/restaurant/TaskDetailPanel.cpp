@@ -39,11 +39,7 @@ void CellRow(engine::GameObject* parent, const std::vector<KeyValue>& lines, boo
     cell->gameObject()->GetComponent<engine::ui::RectTransform>()->Place({0.5f, 0.5f}, {x, 0.f},
                                                                          {kCellSize, kCellSize});
     if (counts) {
-      int count = 0;
-      try {
-        count = line.GetValueToInt();
-      } catch (const std::exception&) {
-      }
+      const int count = line.GetValueToIntOr(0);
       const int held = data->CountItem(line.Key, false);
       cell->SetUpData("icon_" + line.Key, line.Key, std::to_string(held) + "/" + std::to_string(count),
                       held >= count, held < count, false);

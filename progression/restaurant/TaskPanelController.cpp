@@ -34,11 +34,7 @@ int TaskLevelRequired(const GameTask& task) {
   int level = 0;
   for (const auto& kv : task.UnlockRequirements) {
     if (kv.Key != "2") continue;
-    try {
-      level = kv.GetValueToInt();
-    } catch (const std::exception&) {
-      level = 0;
-    }
+    level = kv.GetValueToIntOr(0);
   }
   return level;
 }
@@ -88,12 +84,7 @@ void TaskItemController::SetUpData(const GameTask& task) {
   } else {
     float x = -Content->GetComponent<engine::ui::RectTransform>()->sizeDelta().x / 2.f + kCellSize / 2.f;
     for (const auto& line : task.CompleteCondition) {
-      int count = 0;
-      try {
-        count = line.GetValueToInt();
-      } catch (const std::exception&) {
-        count = 0;
-      }
+      const int count = line.GetValueToIntOr(0);
       const int held = data->CountItem(line.Key, false);
       auto* cell = DisplayItem::Create(Content, "Item_" + line.Key, {kCellSize, kCellSize}, false);
       cell->gameObject()->GetComponent<engine::ui::RectTransform>()->Place({0.5f, 0.5f}, {x, 0.f},

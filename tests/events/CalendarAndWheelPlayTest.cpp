@@ -17,10 +17,8 @@
 
 #include "core/data/GameData.h"
 #include "core/store/DataController.h"
-#include "core/store/SaveFile.h"
 #include "events/EventPlayFixture.h"
 #include "platform/AtomicFile.h"
-#include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
@@ -28,9 +26,7 @@
 namespace mk {
 namespace {
 
-const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
-constexpr const char* kClock = "2027-03-01 10:00:00";
-
+using testing::kData;
 using testing::Outcome;
 using testing::Pref;
 
@@ -60,48 +56,27 @@ std::optional<int> StoredInt(const std::filesystem::path& dir, const char* key) 
   return out;
 }
 
-class CalendarAndWheelPlayTest : public ::testing::Test {
+class CalendarAndWheelPlayTest : public testing::EventPlayTest {
  public:
-  std::vector<std::string> Args(const std::string& ads = "none") const {
-    return {"--headless",
-            "--data-dir",
-            dir_.Path().string(),
-            "--set",
-            "ads.test_policy=" + ads,
-            "--clock",
-            kClock,
-            "--seed",
-            "5"};
-  }
   Outcome Run(const std::string& script, const std::string& ads = "none") {
-    auto args = Args(ads);
-    args.insert(args.end(), {"--script", "-"});
-    GameRun run = RunGame(args, script);
-    Outcome outcome{run.exitCode, {}, run.err};
-    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
-    return outcome;
-  }
-  std::string Key() {
-    return engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+    return EventPlayTest::Run(script, {"--set", "ads.test_policy=" + ads});
   }
   // A new game moved to level 10 with coins to spend and the opening followed.
   void SaveAtLevel10(int gold) {
-    ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0);
-    GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
-    data.Level = 10;
-    // The opening and the passes' introductions are behind this player.
-    for (const char* done : {"3_1_3", "ShowEventPass2", "ShowEventPass"}) data.Tutorials.push_back(done);
-    for (auto& c : data.collectibles)
-      if (c.id == DataController::COIN_ID) c.amount = gold;
-    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_NO_FATAL_FAILURE(EditSave([gold](GameData& data) {
+      data.Level = 10;
+      // The opening and the passes' introductions are behind this player.
+      for (const char* done : {"3_1_3", "ShowEventPass2", "ShowEventPass"}) data.Tutorials.push_back(done);
+      for (auto& c : data.collectibles)
+        if (c.id == DataController::COIN_ID) c.amount = gold;
+    }));
   }
   int Gold(const nlohmann::json& state) {
     for (const auto& c : state["data"]["collectibles"])
       if (c["id"] == DataController::COIN_ID) return c["amount"].get<int>();
     return -1;
   }
-
-  TempFolder dir_;
 };
 
 bool Shows(const nlohmann::json& popupsLine, const std::string& name) {
@@ -199,6 +174,28 @@ TEST_F(CalendarAndWheelPlayTest, AVideoSpinStartsTheCoolDownTheHudCountsDown) {
   EXPECT_EQ(Pref(prefs[0], "IsFree_Spin"), 1);
   EXPECT_GT(std::stod(Pref(prefs[0], "AdsTimeStamp_Spin").get<std::string>()), 0.0);
   EXPECT_EQ(Pref(prefs[0], "PendingReward_Spin"), 0);
+}
+
+// The back key closes the wheel through the event panels' close; its first
+// close is stored once, and a later one closes the same way.
+TEST_F(CalendarAndWheelPlayTest, TheWheelsFirstCloseIsStoredOnce) {
+  SaveAtLevel10(500);
+  const std::string open = std::string("tap ") + kSpinButton + "\nrun 1\nfind SpinPanel\n";
+  const auto out = Run(std::string("run 8\ngoto Decoration\nrun 3\n") + kCloseArrivalPopups + "prefs\n" +
+                       open + "key escape\nrun 1\nfind SpinPanel\nprefs\n" + open +
+                       "key escape\nrun 1\nfind SpinPanel\nprefs\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 4u);
+  EXPECT_TRUE(finds[0]["active"]);
+  EXPECT_FALSE(finds[1]["active"]) << "the back key closes the wheel";
+  EXPECT_TRUE(finds[2]["active"]);
+  EXPECT_FALSE(finds[3]["active"]) << "and closes it again";
+  const auto prefs = out.With("prefs");
+  ASSERT_EQ(prefs.size(), 3u);
+  EXPECT_TRUE(Pref(prefs[0], "HasClickCloseSpinFirstTime").is_null());
+  EXPECT_EQ(Pref(prefs[1], "HasClickCloseSpinFirstTime"), 1);
+  EXPECT_EQ(Pref(prefs[2], "HasClickCloseSpinFirstTime"), 1);
 }
 
 nlohmann::json Wallet(const nlohmann::json& state) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -35,12 +37,22 @@ struct Outcome {
       if (l.contains("error")) text += l.dump() + "\n";
     return text + err.substr(err.size() > 3000 ? err.size() - 3000 : 0);
   }
+  // The lines that have `field` ("data", "found", "prefs").
   std::vector<nlohmann::json> With(const std::string& field) const {
     std::vector<nlohmann::json> out;
     for (const auto& l : lines)
       if (l.contains(field)) out.push_back(l);
     return out;
   }
+  // The value of `field` in every line that has it ("rank").
+  std::vector<nlohmann::json> Values(const std::string& field) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& l : lines)
+      if (l.contains(field)) out.push_back(l[field]);
+    return out;
+  }
+  // The lines of the "find" command.
+  std::vector<nlohmann::json> Finds() const { return With("found"); }
 };
 
 inline nlohmann::json Pref(const nlohmann::json& prefsLine, const std::string& key) {
@@ -53,9 +65,15 @@ inline int MergePassFirstLevel() {
   return rows["ItemEventPass"][0]["ticketRequire"].get<int>();
 }
 
+// The test clock's day, as the calendar stores the day it last opened.
+inline constexpr const char* kTestDay = "2027/03/01";
+
 class EventPlayTest : public ::testing::Test {
  public:
-  Outcome Run(const std::string& script, const std::vector<std::string>& extra = {}) {
+  // The game over this test's data folder on the test clock and seed, with no
+  // ads and a store that approves at once; `extra` comes last, so its
+  // `--set` and `--clock` win.
+  std::vector<std::string> Args(const std::vector<std::string>& extra = {}) const {
     std::vector<std::string> args = {"--headless",
                                      "--data-dir",
                                      dir_.Path().string(),
@@ -70,31 +88,55 @@ class EventPlayTest : public ::testing::Test {
                                      "--seed",
                                      "5"};
     args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
+  Outcome Run(const std::string& script, const std::vector<std::string>& extra = {}) {
+    auto args = Args(extra);
     args.insert(args.end(), {"--script", "-"});
     GameRun run = RunGame(args, script);
     Outcome outcome{run.exitCode, {}, run.err};
     for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
+    if (std::getenv("MK_DUMP")) std::cerr << run.err << "\n";
     return outcome;
   }
 
-  std::string Key() {
+  std::string Key() const {
     return engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+  }
+
+  // A new game past its first start (the consent question answered).
+  void StartNewGame() { ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0); }
+
+  GameData Save() const { return SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key()); }
+
+  // Reads the save, lets `edit` change it and writes it back.
+  void EditSave(const std::function<void(GameData&)>& edit) {
+    GameData data = Save();
+    edit(data);
+    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
+  }
+
+  // A board of nothing but `pairs` pairs of `id`, row by row from the top left.
+  static void PlacePairs(GameData& data, int pairs, const std::string& id, bool ticketed = false) {
+    data.IIDOnBoard.clear();
+    for (int i = 0; i < pairs * 2; ++i) {
+      IngameItemData item;
+      item.ID = id;
+      item.Point = Point(i % 7, i / 7);
+      item.InstanceID = "pair-" + std::to_string(i);
+      item.IsHaveItemRank = ticketed;
+      data.IIDOnBoard.push_back(item);
+    }
   }
 
   // A new game moved to level 8 with pairs of first-level items to merge.
   void SaveAtUnlockLevel(int pairs, const std::string& orderItemsOf = "", bool mergePassIntroduced = false,
                          int level = 8) {
-    ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0);
-    GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    GameData data = Save();
     data.Level = level;
-    data.IIDOnBoard.clear();
-    for (int i = 0; i < pairs * 2; ++i) {
-      IngameItemData item;
-      item.ID = "2_1_1";
-      item.Point = Point(i % 7, i / 7);
-      item.InstanceID = "pair-" + std::to_string(i);
-      data.IIDOnBoard.push_back(item);
-    }
+    PlacePairs(data, pairs, "2_1_1");
     MarkIntroductionsPlayed(data);  // a level-8 player has met the merge screen's introductions
     if (mergePassIntroduced) data.Tutorials.push_back("ShowEventPass2");
     data.Tutorials.push_back("ShowEventRank2");  // the rank event's first start would cover the board
@@ -127,21 +169,26 @@ class EventPlayTest : public ::testing::Test {
     prefs.SetInt("CanShowEventPass2", 1);
     prefs.SetInt("CanShowEventPass", 1);
     // The daily reward calendar has already opened on the test clock's day.
-    prefs.SetString("DateChangeDailyReward", "2027/03/01");
+    prefs.SetString("DateChangeDailyReward", kTestDay);
     ASSERT_TRUE(prefs.Save());
   }
 
   // Marks tutorials done in the save (introductions a test is not about).
   void MarkDone(const std::vector<std::string>& tutorials) {
-    GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
-    for (const auto& t : tutorials) data.Tutorials.push_back(t);
-    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
+    EditSave([&](GameData& data) {
+      data.Tutorials.insert(data.Tutorials.end(), tutorials.begin(), tutorials.end());
+    });
   }
 
   void EditPrefs(const std::function<void(engine::PreferenceStore&)>& edit) {
     engine::PreferenceStore prefs(dir_ / "prefs.sqlite3");
     edit(prefs);
     ASSERT_TRUE(prefs.Save());
+  }
+
+  // The daily reward calendar has opened on the test clock's day, so it covers nothing.
+  void MarkCalendarSeen() {
+    EditPrefs([](engine::PreferenceStore& prefs) { prefs.SetString("DateChangeDailyReward", kTestDay); });
   }
 
   TempFolder dir_;

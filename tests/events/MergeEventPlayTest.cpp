@@ -6,16 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "core/data/GameData.h"
-#include "core/store/SaveFile.h"
 #include "core/util/ToolHelper.h"
 #include "events/EventPlayFixture.h"
 #include "platform/AtomicFile.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
@@ -24,11 +20,11 @@
 namespace mk {
 namespace {
 
-const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
-constexpr const char* kCells = "EventMergePanel/Panel/MainLayer/MiniBoard/ItemHolders/";
-
+using testing::kData;
 using testing::Outcome;
 using testing::Pref;
+
+constexpr const char* kCells = "EventMergePanel/Panel/MainLayer/MiniBoard/ItemHolders/";
 
 int Level() {
   return nlohmann::json::parse(engine::ReadFile(kData / "event_merge_data.json").value())["level"].get<int>();
@@ -41,83 +37,53 @@ std::vector<std::string> Ids(const nlohmann::json& state) {
   return ids;
 }
 
-class MergeEventPlayTest : public ::testing::Test {
+class MergeEventPlayTest : public testing::EventPlayTest {
  public:
   Outcome Run(const std::string& script, const std::string& clock = "2027-03-01 10:00:00",
               const std::string& ads = "none") {
-    std::vector<std::string> args = {"--headless",
-                                     "--data-dir",
-                                     dir_.Path().string(),
-                                     "--set",
-                                     "ads.test_policy=" + ads,
-                                     "--set",
-                                     "store.test_policy=approve",
-                                     "--set",
-                                     "store.test_delay=0",
-                                     "--clock",
-                                     clock,
-                                     "--seed",
-                                     "5",
-                                     "--script",
-                                     "-"};
-    GameRun run = RunGame(args, script);
-    Outcome outcome{run.exitCode, {}, run.err};
-    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
-    if (std::getenv("MK_DUMP")) std::cerr << run.err << "\n";
-    return outcome;
-  }
-
-  std::string Key() {
-    return engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+    return EventPlayTest::Run(script, {"--set", "ads.test_policy=" + ads, "--clock", clock});
   }
 
   // A new game moved to the event's level with gems to spend and the opening done.
-  void SaveAtUnlockLevel() {
-    ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0);
-    GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
-    data.Level = Level();
-    // The opening and the passes' introductions are not what these tests play.
-    for (const char* done : {"3_1_3", "ShowEventPass", "ShowEventPass2", "ShowEventRank2"})
-      data.Tutorials.push_back(done);
-    MarkIntroductionsPlayed(data);
-    for (auto& c : data.collectibles)
-      if (c.id == 2000000) c.amount = 100;
-    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
-    // The daily reward calendar has opened on the test clock's day.
-    engine::PreferenceStore prefs(dir_ / "prefs.sqlite3");
-    prefs.SetString("DateChangeDailyReward", "2027/03/01");
-    ASSERT_TRUE(prefs.Save());
+  void SaveAtEventLevel() {
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_NO_FATAL_FAILURE(EditSave([](GameData& data) {
+      data.Level = Level();
+      // The opening and the passes' introductions are not what these tests play.
+      for (const char* done : {"3_1_3", "ShowEventPass", "ShowEventPass2", "ShowEventRank2"})
+        data.Tutorials.push_back(done);
+      MarkIntroductionsPlayed(data);
+      for (auto& c : data.collectibles)
+        if (c.id == 2000000) c.amount = 100;
+    }));
+    MarkCalendarSeen();
   }
 
   // The same, introduced, in the middle of a week whose board holds a bubbled recipe at (3,3).
   void SaveMidWeekWithABubble() {
-    SaveAtUnlockLevel();
-    GameData data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
-    data.Tutorials.push_back("ShowEventMerge");
-    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
+    ASSERT_NO_FATAL_FAILURE(SaveAtEventLevel());
+    ASSERT_NO_FATAL_FAILURE(MarkDone({"ShowEventMerge"}));
     // The HUD of an introduced event starts the week.
     ASSERT_EQ(Run("run 8\ngoto Merge\nrun 4\nquit\n").exitCode, 0);
-    data = SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key());
-    ASSERT_FALSE(data.IIDOnBoard_Mini.empty());
-    IngameItemData bubble("500_1_5", Point(3, 3));
-    bubble.ITEM_STATUS = ITEM_STATUS::DOUBLE_BUBBLE;
-    bubble.BubbleTimeStamp =
-        ToolHelper::ConvertToUnixTime(ToolHelper::ToDateTime("2027/03/01", '/', ' ', '.')) + 36000;
-    bubble.InstanceID = "the-bubble";
-    data.IIDOnBoard_Mini.push_back(bubble);
-    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
+    ASSERT_FALSE(Save().IIDOnBoard_Mini.empty());
+    ASSERT_NO_FATAL_FAILURE(EditSave([](GameData& data) {
+      IngameItemData bubble("500_1_5", Point(3, 3));
+      bubble.ITEM_STATUS = ITEM_STATUS::DOUBLE_BUBBLE;
+      bubble.BubbleTimeStamp =
+          ToolHelper::ConvertToUnixTime(ToolHelper::ToDateTime(testing::kTestDay, '/', ' ', '.')) + 36000;
+      bubble.InstanceID = "the-bubble";
+      data.IIDOnBoard_Mini.push_back(bubble);
+    }));
   }
 
   static std::string Drag(const std::string& from, const std::string& to) {
     return std::string("drag ") + kCells + from + " " + kCells + to + "\nrun 1\n";
   }
   static std::string Tap(const std::string& path) { return "tap " + path + "\nrun 1\n"; }
-
-  TempFolder dir_;
 };
 
 TEST_F(MergeEventPlayTest, AFirstWeekIsPlayedOnTheSmallBoardAndKeptAcrossARestart) {
-  SaveAtUnlockLevel();
+  SaveAtEventLevel();
   const auto shot = (TestOutputFolder() / "merge-event-panel-headless.png").string();
   const std::string open =
       "run 8\ngoto Merge\nrun 4\n" + Tap("UIController/AniBotLeft/Content/BtnEventMerge");
@@ -174,7 +140,7 @@ TEST_F(MergeEventPlayTest, AFirstWeekIsPlayedOnTheSmallBoardAndKeptAcrossARestar
 }
 
 TEST_F(MergeEventPlayTest, ANewWeekAcrossAClockChangeStartsFromTheLayoutAndLaterWeeksSkipTheInformation) {
-  SaveAtUnlockLevel();
+  SaveAtEventLevel();
   const std::string open = Tap("UIController/AniBotLeft/Content/BtnEventMerge");
   const auto out = Run(
       "run 8\ngoto Merge\nrun 4\n" + open + Tap("EventMergePanel/Panel/StartLayer/BtnPlay") +
@@ -207,7 +173,7 @@ TEST_F(MergeEventPlayTest, ANewWeekAcrossAClockChangeStartsFromTheLayoutAndLater
 }
 
 TEST_F(MergeEventPlayTest, AWatchedVideoPaysThreeTicketsAndStartsTheCooldown) {
-  SaveAtUnlockLevel();
+  SaveAtEventLevel();
   const auto out =
       Run("run 8\ngoto Merge\nrun 4\n" + Tap("UIController/AniBotLeft/Content/BtnEventMerge") +
               Tap("EventMergePanel/Panel/StartLayer/BtnPlay") + Tap("EventMergePanel/Panel/InfoLayer/BtnOk") +
@@ -229,7 +195,7 @@ TEST_F(MergeEventPlayTest, AWatchedVideoPaysThreeTicketsAndStartsTheCooldown) {
 }
 
 TEST_F(MergeEventPlayTest, ThePackIsBoughtThroughTheStoreOnceAndItsButtonGoesForGood) {
-  SaveAtUnlockLevel();
+  SaveAtEventLevel();
   const auto decoration = (TestOutputFolder() / "merge-event-hud-restaurant.png").string();
   const auto merge = (TestOutputFolder() / "merge-event-hud-merge.png").string();
   const auto popupShot = (TestOutputFolder() / "merge-event-pack.png").string();
@@ -302,7 +268,7 @@ TEST_F(MergeEventPlayTest, ASelectedBubbleIsFreedForItsGemPrice) {
 }
 
 TEST_F(MergeEventPlayTest, TenProducerTapsOnTheMainBoardPayAtLeastOneTicket) {
-  SaveAtUnlockLevel();
+  SaveAtEventLevel();
   std::string taps = "tap BoardScreen/Board/ItemHolders/4_3\nrun 0.5\n";
   for (int i = 0; i < 10; ++i) taps += "tap BoardScreen/Board/ItemHolders/4_3\nrun 0.5\n";
   const auto out = Run("run 8\ngoto Merge\nrun 4\n" + taps +

@@ -17,10 +17,8 @@
 #include <thread>
 
 #include "core/data/GameData.h"
-#include "core/store/SaveFile.h"
+#include "events/EventPlayFixture.h"
 #include "platform/AtomicFile.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
@@ -29,34 +27,11 @@
 namespace mk {
 namespace {
 
-const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
+using testing::kData;
+using testing::Outcome;
+
 const std::string kPanel = "EventRank2Panel/Panel/";
 const std::string kButton = "UIController/AniBotLeft/Content/EventRank2/BtnEventRank2";
-
-struct Outcome {
-  int exitCode = -1;
-  std::vector<nlohmann::json> lines;
-  std::string Errors() const {
-    std::string text;
-    for (const auto& l : lines)
-      if (l.contains("error")) text += l.dump() + "\n";
-    return text;
-  }
-  // The value of `field` in every line that has it ("rank", "data").
-  std::vector<nlohmann::json> With(const std::string& field) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& l : lines)
-      if (l.contains(field)) out.push_back(l[field]);
-    return out;
-  }
-  // The lines of the "find" command.
-  std::vector<nlohmann::json> Finds() const {
-    std::vector<nlohmann::json> out;
-    for (const auto& l : lines)
-      if (l.contains("found")) out.push_back(l);
-    return out;
-  }
-};
 
 int RoundSeconds() {
   return nlohmann::json::parse(engine::ReadFile(kData / "event_rank2_data.json").value())["roundDuration"]
@@ -69,61 +44,28 @@ int FirstPlaceGems() {
   return 0;
 }
 
-class RankPlayTest : public ::testing::Test {
+class RankPlayTest : public testing::EventPlayTest {
  public:
-  std::vector<std::string> Args() {
-    return {"--headless",
-            "--data-dir",
-            dir_.Path().string(),
-            "--set",
-            "ads.test_policy=none",
-            "--clock",
-            "2027-03-01 10:00:00",
-            "--seed",
-            "5"};
-  }
-  Outcome Run(const std::string& script) {
-    auto args = Args();
-    args.insert(args.end(), {"--script", "-"});
-    GameRun run = RunGame(args, script);
-    Outcome outcome{run.exitCode, {}};
-    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
-    return outcome;
-  }
-  std::string Key() {
-    return engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
-  }
   static int Gems(const GameData& data) {
     for (const auto& c : data.collectibles)
       if (c.id == 2000000) return c.amount;
     return 0;
   }
-  GameData Save() { return SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), Key()); }
 
   // A new game moved to level 9 with ticketed pairs of level-`level` items.
-  void SaveAtUnlockLevel(int pairs, int level) {
-    ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0);
-    GameData data = Save();
-    data.Level = 9;
-    data.IIDOnBoard.clear();
-    for (int i = 0; i < pairs * 2; ++i) {
-      IngameItemData item;
-      item.ID = "2_1_" + std::to_string(level);
-      item.Point = Point(i % 7, i / 7);
-      item.InstanceID = "pair-" + std::to_string(i);
-      item.IsHaveItemRank = true;
-      data.IIDOnBoard.push_back(item);
-    }
-    // The passes were introduced already, so the restaurant opens no panel of theirs.
-    data.Tutorials.insert(data.Tutorials.end(), {"ShowEventPass2", "ShowEventPass"});
-    // The merge results are known already, so no discovery popup covers the board.
-    for (int l = 1; l <= 10; ++l) data.ListDiscoveryID.push_back("2_1_" + std::to_string(l));
-    MarkIntroductionsPlayed(data);
-    ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, Key()));
-    // The daily reward calendar has opened on the test clock's day, so it covers no button.
-    engine::PreferenceStore prefs(dir_ / "prefs.sqlite3");
-    prefs.SetString("DateChangeDailyReward", "2027/03/01");
-    ASSERT_TRUE(prefs.Save());
+  void SaveAtRankLevel(int pairs, int level) {
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    ASSERT_NO_FATAL_FAILURE(EditSave([&](GameData& data) {
+      data.Level = 9;
+      PlacePairs(data, pairs, "2_1_" + std::to_string(level), true);
+      // The passes were introduced already, so the restaurant opens no panel of theirs.
+      data.Tutorials.insert(data.Tutorials.end(), {"ShowEventPass2", "ShowEventPass"});
+      // The merge results are known already, so no discovery popup covers the board.
+      for (int l = 1; l <= 10; ++l) data.ListDiscoveryID.push_back("2_1_" + std::to_string(l));
+      MarkIntroductionsPlayed(data);
+    }));
+    // The daily reward calendar covers no button.
+    MarkCalendarSeen();
   }
 
   static std::string Merges(int pairs) {
@@ -136,13 +78,11 @@ class RankPlayTest : public ::testing::Test {
     }
     return merges;
   }
-
-  TempFolder dir_;
 };
 
 TEST_F(RankPlayTest, ARoundIsPlayedWonAndClaimedOnceAcrossARestart) {
   const int pairs = 8, level = 6;
-  SaveAtUnlockLevel(pairs, level);
+  SaveAtRankLevel(pairs, level);
   const int gems0 = Gems(Save());
   const auto board = (TestOutputFolder() / "rank-leaderboard.png").string();
   const auto popup = (TestOutputFolder() / "rank-reward-popup.png").string();
@@ -177,7 +117,7 @@ TEST_F(RankPlayTest, ARoundIsPlayedWonAndClaimedOnceAcrossARestart) {
   EXPECT_FALSE(finds[2]["active"]) << "the button rests through the cooldown";
   EXPECT_FALSE(finds[3]["active"]) << "also after a restart";
 
-  const auto rank = out.With("rank");
+  const auto rank = out.Values("rank");
   ASSERT_EQ(rank.size(), 6u);
   EXPECT_TRUE(rank[0]["waiting"]);
   EXPECT_EQ(rank[1]["status"], 1) << "the start button starts the round";
@@ -188,7 +128,7 @@ TEST_F(RankPlayTest, ARoundIsPlayedWonAndClaimedOnceAcrossARestart) {
   EXPECT_TRUE(rank[5]["claimed"]);
   EXPECT_EQ(rank[5]["status"], 5) << "after a restart a claimed event is over";
 
-  const auto states = out.With("data");
+  const auto states = out.Values("data");
   ASSERT_EQ(states.size(), 2u);
   auto gems = [](const nlohmann::json& data) {
     for (const auto& c : data["collectibles"])
@@ -205,7 +145,7 @@ TEST_F(RankPlayTest, ARoundIsPlayedWonAndClaimedOnceAcrossARestart) {
 // no payment and a pending claim, or one payment and the claim recorded.
 TEST_F(RankPlayTest, AKillAroundTheClaimNeverPaysTwiceOrLosesIt) {
   const int pairs = 8, level = 6;
-  SaveAtUnlockLevel(pairs, level);
+  SaveAtRankLevel(pairs, level);
   ASSERT_EQ(Run("run 8\ngoto Merge\nrun 5\ntap " + kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\ntap " +
                 kPanel + "BtnClose\nrun 1\n" + Merges(pairs) + "clock +" + std::to_string(RoundSeconds()) +
                 "\nrun 2\nquit\n")
@@ -251,7 +191,7 @@ TEST_F(RankPlayTest, AKillAroundTheClaimNeverPaysTwiceOrLosesIt) {
     // The next launch finishes or keeps what the kill left.
     const auto after = Run("run 8\ngoto Merge\nrun 5\nrank\nquit\n");
     ASSERT_EQ(after.exitCode, 0) << after.Errors();
-    const auto rank = after.With("rank");
+    const auto rank = after.Values("rank");
     ASSERT_EQ(rank.size(), 1u);
     const int gems = Gems(Save());
     if (rank[0]["claimed"].get<bool>()) {
@@ -267,7 +207,7 @@ TEST_F(RankPlayTest, AKillAroundTheClaimNeverPaysTwiceOrLosesIt) {
 }
 
 TEST_F(RankPlayTest, ALostRoundOffersTheNextOneAndTheRestaurantButtonOpensTheBoard) {
-  SaveAtUnlockLevel(1, 1);
+  SaveAtRankLevel(1, 1);
   const std::string decor = "UIController/AniLeft/Content/EventRank2/BtnEventRank2";
   const auto out =
       Run("run 8\ngoto Merge\nrun 5\ntap " + kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\ntap " + kPanel +
@@ -284,7 +224,7 @@ TEST_F(RankPlayTest, ALostRoundOffersTheNextOneAndTheRestaurantButtonOpensTheBoa
           "\ngoto Decoration\nrun 4\nshot " + (TestOutputFolder() / "rank-restaurant.png").string() +
           "\nfind " + decor + "\ntap " + decor + "\nrun 1\nfind EventRank2Panel\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
-  const auto rank = out.With("rank");
+  const auto rank = out.Values("rank");
   ASSERT_EQ(rank.size(), 2u);
   EXPECT_EQ(rank[0]["status"], 4) << "two points cannot beat nineteen cooks";
   EXPECT_EQ(rank[0]["round"], 2);

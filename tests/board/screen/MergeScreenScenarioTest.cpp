@@ -51,6 +51,21 @@ void StartWithOpeningPlayed(const std::filesystem::path& dir,
   ASSERT_TRUE(SaveFile::Write(dir / "data.dat", data, SaveKey()));
 }
 
+// Plays `script` over `dir` and keeps its output lines; a failed run fails the test.
+void Play(const std::filesystem::path& dir, const std::string& script, std::vector<nlohmann::json>& lines) {
+  GameRun run = RunGame(GameArgs(dir, script));
+  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+  for (const auto& line : run.Lines()) lines.push_back(nlohmann::json::parse(line));
+}
+
+// The lines that have `field` ("data", "found", "scenes").
+std::vector<nlohmann::json> With(const std::vector<nlohmann::json>& lines, const std::string& field) {
+  std::vector<nlohmann::json> out;
+  for (const auto& l : lines)
+    if (l.contains(field)) out.push_back(l);
+  return out;
+}
+
 const IngameItemData* At(const GameData& data, int x, int y) {
   for (const auto& r : data.IIDOnBoard) {
     if (r.Point.X == x && r.Point.Y == y) return &r;
@@ -61,14 +76,9 @@ const IngameItemData* At(const GameData& data, int x, int y) {
 TEST(MergeScreenScenarioTest, TheBarSellsAndUndoesAndTheQueueButtonPlacesItsItem) {
   TempFolder dir;
   ASSERT_NO_FATAL_FAILURE(StartWithOpeningPlayed(dir.Path()));
-  GameRun run = RunGame(GameArgs(dir.Path(), "board_bar_sell_undo_queue.txt"));
-  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
-  std::vector<nlohmann::json> states, finds;
-  for (const auto& line : run.Lines()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j.contains("data")) states.push_back(j);
-    if (j.contains("found")) finds.push_back(j);
-  }
+  std::vector<nlohmann::json> lines;
+  ASSERT_NO_FATAL_FAILURE(Play(dir.Path(), "board_bar_sell_undo_queue.txt", lines));
+  const auto states = With(lines, "data"), finds = With(lines, "found");
   ASSERT_EQ(finds.size(), 5u);
   ASSERT_EQ(states.size(), 3u);
   EXPECT_TRUE(finds[0]["found"]) << "an ice tray can be sold at level 6";
@@ -92,14 +102,9 @@ TEST(MergeScreenScenarioTest, TheBarSellsAndUndoesAndTheQueueButtonPlacesItsItem
 TEST(MergeScreenScenarioTest, AStoredProducerComesOutWithItsTimerMovedOnAndASlotIsBoughtWithGems) {
   TempFolder dir;
   ASSERT_NO_FATAL_FAILURE(StartWithOpeningPlayed(dir.Path()));
-  GameRun run = RunGame(GameArgs(dir.Path(), "board_inventory_store_take_out.txt"));
-  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
-  std::vector<nlohmann::json> states, finds;
-  for (const auto& line : run.Lines()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j.contains("data")) states.push_back(j);
-    if (j.contains("found")) finds.push_back(j);
-  }
+  std::vector<nlohmann::json> lines;
+  ASSERT_NO_FATAL_FAILURE(Play(dir.Path(), "board_inventory_store_take_out.txt", lines));
+  const auto states = With(lines, "data"), finds = With(lines, "found");
   ASSERT_EQ(states.size(), 3u);
   ASSERT_EQ(finds.size(), 3u);
   EXPECT_FALSE(finds[0]["found"]) << "the producer left the board";
@@ -125,15 +130,11 @@ TEST(MergeScreenScenarioTest, AStoredProducerComesOutWithItsTimerMovedOnAndASlot
 TEST(MergeScreenScenarioTest, TheBoardSurvivesAPauseAndARestartAndTheMenuButtonLeadsBack) {
   TempFolder dir;
   ASSERT_NO_FATAL_FAILURE(StartWithOpeningPlayed(dir.Path()));
-  GameRun run = RunGame(GameArgs(dir.Path(), "board_restart_and_menu_back.txt"));
-  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
-  std::vector<nlohmann::json> states;
+  std::vector<nlohmann::json> lines;
+  ASSERT_NO_FATAL_FAILURE(Play(dir.Path(), "board_restart_and_menu_back.txt", lines));
+  const auto states = With(lines, "data"), sceneLines = With(lines, "scenes");
   nlohmann::json scenes;
-  for (const auto& line : run.Lines()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j.contains("data")) states.push_back(j);
-    if (j.contains("scenes")) scenes = j;
-  }
+  if (!sceneLines.empty()) scenes = sceneLines.back();
   ASSERT_EQ(states.size(), 2u);
   const auto cells = [](const nlohmann::json& state) {
     std::map<std::string, std::string> out;
@@ -152,14 +153,9 @@ TEST(MergeScreenScenarioTest, AFirstDiscoveryShowsItsPopupAndPaysTheRewardOfItsL
       if ((r.Point == Point(3, 2) || r.Point == Point(3, 4))) r.ID = "2_1_2";
     }
   }));
-  GameRun run = RunGame(GameArgs(dir.Path(), "board_discovery.txt"));
-  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
-  std::vector<nlohmann::json> states, finds;
-  for (const auto& line : run.Lines()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j.contains("data")) states.push_back(j);
-    if (j.contains("found")) finds.push_back(j);
-  }
+  std::vector<nlohmann::json> lines;
+  ASSERT_NO_FATAL_FAILURE(Play(dir.Path(), "board_discovery.txt", lines));
+  const auto states = With(lines, "data"), finds = With(lines, "found");
   ASSERT_EQ(states.size(), 2u);
   ASSERT_EQ(finds.size(), 2u);
   EXPECT_TRUE(finds[0]["found"]);
@@ -180,13 +176,11 @@ TEST(MergeScreenScenarioTest,
     prefs.SetInt("Ad_EnergyChest", 60);
     ASSERT_TRUE(prefs.Save());
   }
-  GameRun run = RunGame(GameArgs(dir.Path(), "merge_screen_badges.txt"));
-  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
-  std::vector<nlohmann::json> finds;
+  std::vector<nlohmann::json> lines;
+  ASSERT_NO_FATAL_FAILURE(Play(dir.Path(), "merge_screen_badges.txt", lines));
+  const auto finds = With(lines, "found");
   nlohmann::json badge, prefs;
-  for (const auto& line : run.Lines()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j.contains("found")) finds.push_back(j);
+  for (const auto& j : lines) {
     if (j.value("name", "") == "taskNotification") badge = j;
     if (j.contains("prefs")) prefs = j["prefs"];
   }
