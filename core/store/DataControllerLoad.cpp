@@ -97,6 +97,7 @@ void DataController::LoadLocalData() {
       ReSetListGameCurrentTasks();
       ReCheckGameTask();
       RunDailySetUp();
+      Service<LiveEventService>::Get().SettleClaims();
     }
     return;
   }
@@ -122,6 +123,7 @@ void DataController::LoadLocalData() {
     Prefs().Save();
   }
   RunDailySetUp();
+  Service<LiveEventService>::Get().SettleClaims();
 }
 
 void DataController::RunDailySetUp() {
