@@ -103,9 +103,7 @@ Case TaskPassRow(const char* name, TaskTicketPass::Track track) {
             TaskTicketPass::AddOrderTickets(TaskTicketPass::Requirements()[1]);
           },
           [track] { return TaskTicketPass::Claim(track, 0); },
-          [track] {
-            return TaskTicketPass::Status(track, 0) == static_cast<int>(RewardRowStatus::Claimed);
-          }};
+          [track] { return TaskTicketPass::Status(track, 0) == static_cast<int>(RewardRowStatus::Claimed); }};
 }
 
 TEST_F(EventClaimKillTest, AClaimKilledBeforeItsProgressIsStoredIsPaidOnceAndRecordedAtTheNextLoad) {
@@ -113,12 +111,15 @@ TEST_F(EventClaimKillTest, AClaimKilledBeforeItsProgressIsStoredIsPaidOnceAndRec
       {"calendar day (the 8th, winning a chest)", [] { DataWrapperDailyReward::SetDayClaim(7); },
        // The claim is the 8th day; the 9th is a claim of its own.
        [] { return DailyRewardCalendar::BeginView() == 7 && !DailyRewardCalendar::TakeDay(1).empty(); },
-       [] { return DataWrapperDailyReward::DayClaim() == 8 && DataWrapperDailyReward::PendingChest() == 28; }},
+       [] {
+         return DataWrapperDailyReward::DayClaim() == 8 && DataWrapperDailyReward::PendingChest() == 28;
+       }},
       {"calendar chest", [] { DataWrapperDailyReward::SetPendingChest(29); },
        [] { return DailyRewardCalendar::TakeChest(1); },
        [] { return DataWrapperDailyReward::PendingChest() == -1; }},
       {"wheel prize", [] { DataWrapperSpin::SetPendingReward(2); },
-       [] { return !SpinWheel::TakePending(2).empty(); }, [] { return DataWrapperSpin::PendingReward() == -1; }},
+       [] { return !SpinWheel::TakePending(2).empty(); },
+       [] { return DataWrapperSpin::PendingReward() == -1; }},
       MergePassRow("merge-ticket pass, free row", D::Free),
       MergePassRow("merge-ticket pass, vip row", D::Vip),
       MergePassRow("merge-ticket pass, super row", D::Super),
