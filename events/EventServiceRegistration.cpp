@@ -5,9 +5,11 @@
 #include "core/services/LiveEventService.h"
 #include "events/daily_reward/DailyRewardEventServices.h"
 #include "events/endless/EndlessEventServices.h"
+#include "events/endless/EndlessOffer.h"
 #include "events/merge/MergeEventServices.h"
 #include "events/pass/MergeTicketPass.h"
 #include "events/pass/PassEventServices.h"
+#include "events/pass/TaskTicketPass.h"
 #include "events/rank/RankEventServices.h"
 #include "events/spin/SpinEventServices.h"
 
@@ -34,6 +36,13 @@ class LiveEvents final : public LiveEventService {
     ConfigWrapperMergeEvent::LoadConfig();
     ItemEventDailyRewardDataController::LoadDefaultItemEventDailyRewardsData();
     EventDailyRewardDataController::LoadDefaultEventDailyRewardData();
+  }
+  void SettleClaims() override {
+    DailyRewardCalendar::SettleClaims();
+    SpinWheel::SettleClaims();
+    MergeTicketPass::SettleClaims();
+    TaskTicketPass::SettleClaims();
+    EndlessOffer::SettleClaims();
   }
   bool CanDisPlayPackAfterOpen() override { return EventPassController::CanDisPlayPackAfterOpen(); }
   bool IsBuyPackSuper() override { return DataWrapperPassEvent::IsBuyPackSuper(); }

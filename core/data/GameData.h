@@ -53,6 +53,9 @@ struct GameData {
   // Store transactions granted but not yet confirmed to the store, so a
   // purchase the store delivers again after a stop is never granted twice.
   std::vector<std::string> StoreTransactions;
+  // Live-event claims whose goods are saved and whose own progress may not be
+  // stored yet; the next load completes them without granting them again.
+  std::vector<std::string> EventClaims;
 
   // EnergyTimeStamp starts at now (the game's time base).
   GameData();
@@ -70,7 +73,7 @@ struct GameData {
                      ListMiniDiscoveryID, ListCurrentDailyTasks, ListDailyMission, EnergyTimeStamp,
                      unlimitedEnergyTimeStamp, unlimitedEnergyTime, Level, AmountIAP, Day, InventorySlot,
                      SaveTime, userID, CurrentUnlockChest, PlayerTier, AdsSpeedUpTimeStamp, user_iap_value,
-                     BuyEnergyByGem, DailyMissionMilstone, StoreTransactions)
+                     BuyEnergyByGem, DailyMissionMilstone, StoreTransactions, EventClaims)
 };
 
 }  // namespace mk

@@ -19,6 +19,9 @@ class LiveEventService {
 
   // Every event table holder reads its table, in the data load's order.
   virtual void LoadEventTables() = 0;
+  // After the save is read: completes the reward claims a stop cut short
+  // between their grant and their progress (each is paid once).
+  virtual void SettleClaims() = 0;
   // Preferences of the task-ticket pass that core and the shop read: 1 once
   // its pack is bought; 2 once the paid reward of a row (from 0) is claimed.
   static constexpr const char* kBuyPackKey = "ep_BuyPack";

@@ -91,6 +91,7 @@ void DataController::LoadLocalData() {
       ReSetListGameCurrentTasks();
       ReCheckGameTask();
       RunDailySetUp();
+      Service<LiveEventService>::Get().SettleClaims();
     }
     return;
   }
@@ -116,6 +117,7 @@ void DataController::LoadLocalData() {
     Prefs().Save();
   }
   RunDailySetUp();
+  Service<LiveEventService>::Get().SettleClaims();
 }
 
 void DataController::RunDailySetUp() {

@@ -69,6 +69,6 @@ void EventProgressStore::ResetList(std::string_view key, int n) {
   SetIntList(key, std::vector<int>(static_cast<std::size_t>(std::max(n, 0)), 0));
 }
 
-void EventProgressStore::Save() { Prefs().Save(); }
+bool EventProgressStore::Save() { return Prefs().Save(); }
 
 }  // namespace mk

@@ -27,8 +27,8 @@ class EventProgressStore {
   static void SetEntry(std::string_view key, int n, int index, int value);
   static void ResetList(std::string_view key, int n);
 
-  // Flushes the preference store.
-  static void Save();
+  // Flushes the preference store; false when the commit did not reach the disk.
+  static bool Save();
 };
 
 }  // namespace mk

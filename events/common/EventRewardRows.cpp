@@ -67,7 +67,8 @@ void EventRewardRows::Grant(const std::vector<RewardEntry>& rewards, int times) 
   for (const auto& r : rewards) scaled.emplace_back(r.id, r.amount * times);
   RewardGrantOptions options;
   options.RefreshQueue = RewardGrantOptions::Refresh::AtOnce;
-  options.Save = RewardGrantOptions::SaveMode::Save;
+  options.Save = RewardGrantOptions::SaveMode::None;
+  options.SaveAfterUnlimitedEnergy = false;
   options.AnnounceData = RewardGrantOptions::Announce::AtEnd;
   RewardGrantHelper::GrantRewards(scaled, options);
 }

@@ -23,8 +23,8 @@ std::vector<RewardEntry> At(const nlohmann::json& table, int index);
 // reward, or an empty text.
 std::string Limits(const nlohmann::json& table, std::size_t minRows);
 // Grants `rewards` `times` over through the one reward routine (value items
-// convert through the value tables, unknown item ids are refused), saves the
-// game and announces the change.
+// convert through the value tables, unknown item ids are refused) and
+// announces the change; the caller's claim saves it (EventClaimJournal).
 void Grant(const std::vector<RewardEntry>& rewards, int times);
 // The same rewards as the texts the reward popups show.
 std::vector<KeyValue> AsKeyValues(const std::vector<RewardEntry>& rewards, int times);

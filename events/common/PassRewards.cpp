@@ -1,7 +1,6 @@
 #include "events/common/PassRewards.h"
 
-#include "core/store/DataController.h"
-#include "events/common/EventProgressStore.h"
+#include "events/common/EventClaimJournal.h"
 
 namespace mk {
 
@@ -18,15 +17,19 @@ std::vector<RewardEntry> PassCellRewards(const nlohmann::json& cell) {
   return out;
 }
 
-void GrantPassCell(const std::vector<RewardEntry>& rewards) {
-  RewardGrantOptions options;
-  options.IgnoredKeys = RewardGrantOptions::PassPerks();
-  options.Save = RewardGrantOptions::SaveMode::None;
-  options.SaveAfterUnlimitedEnergy = false;
-  options.AnnounceData = RewardGrantOptions::Announce::AtEnd;
-  RewardGrantHelper::GrantRewards(rewards, options);
-  if (auto* data = DataController::Existing(); data && data->gameData) data->SaveData(false);
-  EventProgressStore::Save();
+void GrantPassCell(const std::string& claimKey, const std::vector<RewardEntry>& rewards,
+                   const std::function<void()>& recordStatus) {
+  EventClaimJournal::Claim(
+      claimKey,
+      [&] {
+        RewardGrantOptions options;
+        options.IgnoredKeys = RewardGrantOptions::PassPerks();
+        options.Save = RewardGrantOptions::SaveMode::None;
+        options.SaveAfterUnlimitedEnergy = false;
+        options.AnnounceData = RewardGrantOptions::Announce::AtEnd;
+        RewardGrantHelper::GrantRewards(rewards, options);
+      },
+      recordStatus);
 }
 
 }  // namespace mk

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/store/DataController.h"
+#include "events/common/EventClaimJournal.h"
 #include "events/common/EventLimits.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventRewardRows.h"
@@ -85,9 +86,38 @@ bool DailyRewardCalendar::Usable() {
 
 bool DailyRewardCalendar::IsDue() { return DataWrapperDailyReward::DateChangeDailyReward() != Today(); }
 
+namespace {
+constexpr std::string_view kDayClaim = "DailyRewardDay";
+constexpr std::string_view kChestClaim = "DailyRewardChest";
+
+// The days taken as the next view shows them: a finished cycle reads as a new one.
+int ViewedDayClaim() {
+  const int stored = Store::GetInt("DayDayClaimDailyReward");
+  return stored >= DailyRewardCalendar::kDays ? 0 : DataWrapperDailyReward::DayClaim();
+}
+
+// The progress of taking day `day` (0-based): one day on, a chest won on the way pending.
+void RecordDay(int day) {
+  DataWrapperDailyReward::SetDayClaim(day + 1);
+  if (const int chest = DailyRewardCalendar::ChestRowAt(day + 1); chest >= 0)
+    DataWrapperDailyReward::SetPendingChest(chest);
+}
+}  // namespace
+
 int DailyRewardCalendar::BeginView() {
   if (Store::GetInt("DayDayClaimDailyReward") >= kDays) DataWrapperDailyReward::SetDayClaim(0);
   return DataWrapperDailyReward::DayClaim();
+}
+
+void DailyRewardCalendar::SettleClaims() {
+  EventClaimJournal::Settle(kDayClaim, [](const std::string& arg) {
+    const int day = std::atoi(arg.c_str());
+    if (ViewedDayClaim() == day) RecordDay(day);
+  });
+  EventClaimJournal::Settle(kChestClaim, [](const std::string& arg) {
+    if (DataWrapperDailyReward::PendingChest() == std::atoi(arg.c_str()))
+      DataWrapperDailyReward::ClearPendingChest();
+  });
 }
 
 int DailyRewardCalendar::Week(int dayClaim) { return std::clamp(dayClaim / 7, 0, 3); }
@@ -110,12 +140,9 @@ int DailyRewardCalendar::ChestRowAt(int dayClaim) {
 std::vector<RewardEntry> DailyRewardCalendar::TakeDay(int times) {
   const int day = BeginView();
   const auto rewards = ItemEventDailyRewardDataController::GetItemEventDailyRewardReward(day);
-  // The goods are saved before the day moves on: a stop in between offers
-  // the day again rather than losing it.
-  EventRewardRows::Grant(rewards, times);
-  DataWrapperDailyReward::SetDayClaim(day + 1);
-  if (const int chest = ChestRowAt(day + 1); chest >= 0) DataWrapperDailyReward::SetPendingChest(chest);
-  Store::Save();
+  EventClaimJournal::Claim(
+      std::string(kDayClaim) + ":" + std::to_string(day), [&] { EventRewardRows::Grant(rewards, times); },
+      [day] { RecordDay(day); });
   return rewards;
 }
 
@@ -123,9 +150,9 @@ bool DailyRewardCalendar::TakeChest(int times) {
   const int chest = DataWrapperDailyReward::PendingChest();
   if (chest < 0) return false;
   const auto rewards = ItemEventDailyRewardDataController::GetItemEventDailyRewardReward(chest);
-  EventRewardRows::Grant(rewards, times);
-  DataWrapperDailyReward::ClearPendingChest();
-  Store::Save();
+  EventClaimJournal::Claim(
+      std::string(kChestClaim) + ":" + std::to_string(chest), [&] { EventRewardRows::Grant(rewards, times); },
+      [] { DataWrapperDailyReward::ClearPendingChest(); });
   return true;
 }
 

@@ -67,6 +67,8 @@ class DailyRewardCalendar {
   static std::vector<RewardEntry> TakeDay(int times);
   // Grants the pending chest `times` over and clears it; false when none is pending.
   static bool TakeChest(int times);
+  // At load: completes a day or chest whose goods were saved before a stop.
+  static void SettleClaims();
 };
 
 class EventDailyRewardController {

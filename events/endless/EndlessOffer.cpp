@@ -5,6 +5,7 @@
 #include "core/devtools/CheatAccess.h"
 #include "core/rewards/RewardGrantHelper.h"
 #include "core/store/DataController.h"
+#include "events/common/EventClaimJournal.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
 #include "events/endless/EndlessEventServices.h"
@@ -47,9 +48,15 @@ void Advance(int index) {
     Store::SetEntry(kStatusKey, kStatusCount, index + 1, kClaimable);
 }
 
-void Grant(const std::vector<KeyValue>& rewards) {
+constexpr std::string_view kOfferClaim = "EndlessOffer";
+constexpr std::string_view kChestClaim = "EndlessChest";
+
+// The goods of a reward list that the save keeps: all but the keys, which
+// are the chain's own progress and are stored with it.
+void GrantGoods(const std::vector<KeyValue>& rewards) {
   std::vector<RewardEntry> entries;
   for (const auto& kv : rewards) {
+    if (kv.Key == "KeyEndless") continue;
     try {
       entries.emplace_back(kv.Key, kv.GetValueToInt());
     } catch (const std::exception&) {
@@ -58,14 +65,45 @@ void Grant(const std::vector<KeyValue>& rewards) {
   }
   RewardGrantOptions options;
   options.NamedKeys = {"Coin", "Gem", "Energy", "KeyEndless"};
-  options.KeyEndlessAmount = RewardGrantOptions::KeyAmount::LastEntryOfList;
   options.RefreshQueue = RewardGrantOptions::Refresh::AtOnce;
   options.Save = RewardGrantOptions::SaveMode::None;
   options.SaveAfterUnlimitedEnergy = false;
   options.AnnounceData = RewardGrantOptions::Announce::AtEnd;
   RewardGrantHelper::GrantRewards(entries, options);
-  if (auto* data = DataController::Existing(); data && data->gameData) data->SaveData(false);
-  Store::Save();
+}
+
+// The keys a reward list gives: each key entry counts the list's last value
+// (the offers' key amount sits last).
+void AddKeys(const std::vector<KeyValue>& rewards) {
+  int keys = 0;
+  for (const auto& kv : rewards) {
+    if (kv.Key != "KeyEndless") continue;
+    try {
+      keys += rewards.back().GetValueToInt();
+    } catch (const std::exception&) {
+    }
+  }
+  if (keys == 0) return;
+  DataWrapperEventEndless::SetKeySpecial(DataWrapperEventEndless::KeySpecial() + keys);
+  EventEndlessDataController::SetKeyEndless();
+}
+
+void RecordOffer(int index) {
+  Advance(index);
+  AddKeys(EndlessOffer::Rewards(index));
+}
+
+void RecordChest(int milestone) {
+  const auto keys = EndlessOffer::MilestoneKeys();
+  if (milestone < 0 || milestone >= static_cast<int>(keys.size())) return;
+  Store::SetInt(DataWrapperEventEndless::ChestFlagKey(keys[static_cast<std::size_t>(milestone)]), 1);
+  AddKeys(EndlessOffer::ChestRewards(milestone));
+}
+
+void ClaimOffer(int index) {
+  EventClaimJournal::Claim(
+      std::string(kOfferClaim) + ":" + std::to_string(index),
+      [index] { GrantGoods(EndlessOffer::Rewards(index)); }, [index] { RecordOffer(index); });
 }
 
 }  // namespace
@@ -130,8 +168,7 @@ int EndlessOffer::OfferOfProduct(const std::string& productId) {
 
 bool EndlessOffer::ClaimFree(int index) {
   if (TypeOf(index) != Type::Free || Status(index) != kClaimable || !Offer(index)) return false;
-  Advance(index);
-  Grant(Rewards(index));
+  ClaimOffer(index);
   Changed();
   return true;
 }
@@ -146,10 +183,20 @@ void EndlessOffer::AdvancePaid(int index) {
 bool EndlessOffer::ClaimCheat(int index) {
   if (!CheatAccess::Permit("endless offer claim") || Status(index) != kClaimable || !Offer(index))
     return false;
-  Advance(index);
-  Grant(Rewards(index));
+  ClaimOffer(index);
   Changed();
   return true;
+}
+
+void EndlessOffer::SettleClaims() {
+  EventClaimJournal::Settle(kOfferClaim, [](const std::string& arg) {
+    const int index = std::atoi(arg.c_str());
+    if (Offer(index) && Status(index) == kClaimable) RecordOffer(index);
+  });
+  EventClaimJournal::Settle(kChestClaim, [](const std::string& arg) {
+    const int milestone = std::atoi(arg.c_str());
+    if (Milestone(milestone) && !ChestOpened(milestone)) RecordChest(milestone);
+  });
 }
 
 std::vector<int> EndlessOffer::MilestoneKeys() { return ConfigWrapperKeyEventEndless::MilestoneKeys(); }
@@ -175,8 +222,9 @@ std::vector<int> EndlessOffer::OpenReachedChests() {
   const int k = DataWrapperEventEndless::KeySpecial();
   for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
     if (keys[static_cast<std::size_t>(i)] > k || ChestOpened(i)) continue;
-    Store::SetInt(DataWrapperEventEndless::ChestFlagKey(keys[static_cast<std::size_t>(i)]), 1);
-    Grant(ChestRewards(i));
+    EventClaimJournal::Claim(
+        std::string(kChestClaim) + ":" + std::to_string(i), [i] { GrantGoods(ChestRewards(i)); },
+        [i] { RecordChest(i); });
     opened.push_back(i);
   }
   if (!opened.empty()) Changed();

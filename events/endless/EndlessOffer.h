@@ -46,8 +46,10 @@ class EndlessOffer {
   static std::vector<KeyValue> ChestRewards(int milestone);
   static bool ChestOpened(int milestone);
   // Opens every chest whose milestone is reached and was not opened in this
-  // cycle: flag and rewards together, saved at once. The indexes opened.
+  // cycle, each paid once (EventClaimJournal). The indexes opened.
   static std::vector<int> OpenReachedChests();
+  // At load: completes a free offer or a chest whose goods were saved before a stop.
+  static void SettleClaims();
 
   // The key bar: the fill and its "a/b" (or the max) text.
   struct Bar {

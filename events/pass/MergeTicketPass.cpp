@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/devtools/CheatAccess.h"
+#include "events/common/EventClaimJournal.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
 #include "events/common/PassRewards.h"
@@ -30,6 +31,11 @@ const char* TrackCell(MergeTicketPass::Track track) {
 
 void Changed() {
   if (MergeTicketPass::OnChanged()) MergeTicketPass::OnChanged()();
+}
+
+constexpr std::string_view kRowClaim = "MergePassRow";
+std::string ClaimKey(MergeTicketPass::Track track, int level) {
+  return std::string(kRowClaim) + ":" + std::to_string(static_cast<int>(track)) + "_" + std::to_string(level);
 }
 }  // namespace
 
@@ -105,10 +111,25 @@ bool MergeTicketPass::Claim(Track track, int level) {
     return false;
   const auto* row = ConfigWrapperItemEventPassController::instance().GetItemEventPassData(level);
   if (!row || !row->is_object()) return false;
-  D::SetItemStatus(track, level, static_cast<int>(RewardRowStatus::Claimed));
-  GrantPassCell(PassCellRewards(row->value(TrackCell(track), nlohmann::json())));
+  GrantPassCell(
+      ClaimKey(track, level), PassCellRewards(row->value(TrackCell(track), nlohmann::json())),
+      [track, level] { D::SetItemStatus(track, level, static_cast<int>(RewardRowStatus::Claimed)); });
   Changed();
   return true;
+}
+
+void MergeTicketPass::SettleClaims() {
+  EventClaimJournal::Settle(kRowClaim, [](const std::string& arg) {
+    // "<track>_<level>"
+    const auto sep = arg.find('_');
+    if (sep == std::string::npos) return;
+    const int track = std::atoi(arg.c_str()), level = std::atoi(arg.c_str() + sep + 1);
+    if (track < D::Free || track > D::Super || level < 0 || level >= D::kLevels) return;
+    const auto list = D::ItemStatus(static_cast<Track>(track));
+    if (level < static_cast<int>(list.size()) &&
+        list[static_cast<std::size_t>(level)] == static_cast<int>(RewardRowStatus::Claimable))
+      D::SetItemStatus(static_cast<Track>(track), level, static_cast<int>(RewardRowStatus::Claimed));
+  });
 }
 
 bool MergeTicketPass::HasClaimable() {

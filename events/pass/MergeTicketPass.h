@@ -38,6 +38,8 @@ class MergeTicketPass {
   // Claims one cell: it must be Claimable on an owned track; the reward is
   // granted and saved with its status. False when refused.
   static bool Claim(Track track, int level);
+  // At load: marks claimed a cell whose goods were saved before a stop.
+  static void SettleClaims();
   // Some cell is Claimable on an owned track (the red dot).
   static bool HasClaimable();
 

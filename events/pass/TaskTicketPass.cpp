@@ -5,6 +5,7 @@
 
 #include "core/devtools/CheatAccess.h"
 #include "core/store/DataController.h"
+#include "events/common/EventClaimJournal.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
 #include "events/common/PassRewards.h"
@@ -24,6 +25,8 @@ std::string StatusKey(TaskTicketPass::Track track, int level) {
 void Changed() {
   if (TaskTicketPass::OnChanged()) TaskTicketPass::OnChanged()();
 }
+
+constexpr std::string_view kRowClaim = "TaskPassRow";
 
 void RaiseLevel(int i) {
   for (auto t : {TaskTicketPass::Free, TaskTicketPass::Vip}) {
@@ -113,11 +116,23 @@ bool TaskTicketPass::Claim(Track track, int level) {
   const auto& rows = ItemEventPassDataController::ItemEventPass();
   if (level >= static_cast<int>(rows.size()) || !rows[static_cast<std::size_t>(level)].is_object())
     return false;
-  Store::SetInt(StatusKey(track, level), static_cast<int>(RewardRowStatus::Claimed));
   const auto& row = rows[static_cast<std::size_t>(level)];
-  GrantPassCell(PassCellRewards(row.value(track == Vip ? "itemVip" : "itemFree", nlohmann::json())));
+  GrantPassCell(
+      std::string(kRowClaim) + ":" + StatusKey(track, level),
+      PassCellRewards(row.value(track == Vip ? "itemVip" : "itemFree", nlohmann::json())),
+      [track, level] { Store::SetInt(StatusKey(track, level), static_cast<int>(RewardRowStatus::Claimed)); });
   Changed();
   return true;
+}
+
+void TaskTicketPass::SettleClaims() {
+  // The argument is the row's status key; a key of no row is left alone.
+  EventClaimJournal::Settle(kRowClaim, [](const std::string& statusKey) {
+    for (auto t : {Free, Vip})
+      for (int i = 0; i < kLevels; ++i)
+        if (statusKey == StatusKey(t, i) && Status(t, i) == static_cast<int>(RewardRowStatus::Claimable))
+          Store::SetInt(statusKey, static_cast<int>(RewardRowStatus::Claimed));
+  });
 }
 
 bool TaskTicketPass::HasClaimable() {

@@ -37,6 +37,8 @@ class TaskTicketPass {
   static int Status(Track track, int level);
   static bool Owned(Track track);
   static bool Claim(Track track, int level);
+  // At load: marks claimed a cell whose goods were saved before a stop.
+  static void SettleClaims();
   static bool HasClaimable();
   static void RecordPurchase(const std::string& productId);
   static bool CanBuy();

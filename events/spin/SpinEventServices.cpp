@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/store/DataController.h"
+#include "events/common/EventClaimJournal.h"
 #include "events/common/EventLimits.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventRewardRows.h"
@@ -16,6 +17,7 @@ namespace mk {
 namespace {
 
 using Store = EventProgressStore;
+constexpr std::string_view kPrizeClaim = "SpinPrize";
 
 EventTableHolder& SpinTable() {
   static EventTableHolder table("event_spin_data", EventLimits::Record);
@@ -133,10 +135,16 @@ std::vector<RewardEntry> SpinWheel::TakePending(int times) {
   const int index = DataWrapperSpin::PendingReward();
   if (index < 0) return {};
   const auto rewards = ItemEventSpinDataController::GetItemEventSpinReward(index);
-  EventRewardRows::Grant(rewards, times);
-  DataWrapperSpin::SetPendingReward(-1);
-  Store::Save();
+  EventClaimJournal::Claim(
+      std::string(kPrizeClaim) + ":" + std::to_string(index), [&] { EventRewardRows::Grant(rewards, times); },
+      [] { DataWrapperSpin::SetPendingReward(-1); });
   return rewards;
+}
+
+void SpinWheel::SettleClaims() {
+  EventClaimJournal::Settle(kPrizeClaim, [](const std::string& arg) {
+    if (DataWrapperSpin::PendingReward() == std::atoi(arg.c_str())) DataWrapperSpin::SetPendingReward(-1);
+  });
 }
 
 bool EventSpinController::CanDisplayPack() {

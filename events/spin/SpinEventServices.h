@@ -73,6 +73,8 @@ class SpinWheel {
   static int Pay(TypeSpinState how, bool free);
   // Grants the pending prize `times` over (2 after a video) and clears it.
   static std::vector<RewardEntry> TakePending(int times);
+  // At load: clears a prize whose goods were saved before a stop.
+  static void SettleClaims();
 };
 
 class EventSpinController {

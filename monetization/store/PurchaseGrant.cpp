@@ -82,6 +82,18 @@ std::vector<PurchaseGrant::OwnershipRecorder>& Recorders() {
   return recorders;
 }
 
+// Goods the live events keep in the preferences (merge tickets, the endless
+// offer's keys): they are granted in the marks' commit, so a stop after the
+// save neither loses them nor grants them twice.
+bool KeptInPreferences(const std::string& key) { return key == "MiniTicket" || key == "KeyEndless"; }
+
+std::vector<RewardEntry> EntriesWhere(const Pack& pack, bool inPreferences) {
+  std::vector<RewardEntry> out;
+  for (const auto& entry : RewardEntry::FromKeyValues(pack.Items))
+    if (KeptInPreferences(entry.id) == inPreferences) out.push_back(entry);
+  return out;
+}
+
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
   return std::find(list.begin(), list.end(), id) != list.end();
 }
@@ -153,7 +165,7 @@ PurchaseGrant::Outcome PurchaseGrant::Grant(const PurchasedProduct& product, con
       data->SetAmountIAP(data->AmountIAP() + 1);
       AppsFlyerController::LogPurchaseOrders(data->AmountIAP());
     }
-    RewardGrantHelper::GrantRewards(RewardEntry::FromKeyValues(pack.Items), OptionsFor(form));
+    RewardGrantHelper::GrantRewards(EntriesWhere(pack, false), OptionsFor(form));
     saved.push_back(product.transactionId);
     data->SaveData(form == Form::Full);
   }
@@ -164,6 +176,7 @@ PurchaseGrant::Outcome PurchaseGrant::Grant(const PurchasedProduct& product, con
     auto& prefs = engine::PreferenceStore::Current();
     prefs.SetFloat(kTotalSpentKey, prefs.GetFloat(kTotalSpentKey, 0.f) + pack.Price);
     prefs.SetInt(product.productId, 1);
+    RewardGrantHelper::GrantRewards(EntriesWhere(pack, true), OptionsFor(form));
     for (const auto& record : Recorders()) record(product.productId);
     marked.push_back(product.transactionId);
     prefs.SetString(kMarkedKey, Joined(marked));

@@ -21,7 +21,8 @@ struct PurchasedProduct {
 
 // Grants bought packs exactly once. The grant and the transaction id go into
 // the save in one write; the purchase marks ("total_spended", the product's
-// preference) follow in one preference write; only then may the store forget
+// preference) follow in one preference write with the goods kept in the
+// preferences (merge tickets, endless keys); only then may the store forget
 // the purchase. A stop anywhere in between leaves a purchase that the store
 // delivers again and that is then completed without a second grant.
 class PurchaseGrant {

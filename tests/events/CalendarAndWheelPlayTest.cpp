@@ -1,7 +1,8 @@
 // The real game, headless, over a save at level 10: the restaurant opens the
 // daily calendar on the first arrival of a day and not again that day, the
 // lucky wheel's coin spin takes its price and grants its prize once across a
-// restart, and a prize won just before a kill is still there at the next start.
+// restart, a prize won just before a kill is still there at the next start,
+// and a kill around the calendar's take never pays a day twice or loses it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,8 +12,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <thread>
 
 #include "core/data/GameData.h"
@@ -267,6 +270,88 @@ TEST_F(CalendarAndWheelPlayTest, APrizeWonJustBeforeAKillComesBackAtTheNextStart
   ASSERT_EQ(prefs.size(), 1u);
   EXPECT_EQ(Pref(prefs[0], "PendingReward_Spin"), 0);
   EXPECT_EQ(Pref(prefs[0], "IsFree_Spin"), 1) << "the free spin stays used";
+}
+
+// The take is killed at moments around it: every next start has either the
+// day unpaid and still to take, or paid once and recorded, and no claim left
+// half done in the save.
+TEST_F(CalendarAndWheelPlayTest, AKillAroundTheDaysTakeNeverPaysItTwiceOrLosesIt) {
+  SaveAtLevel10(500);
+  const int gold0 = 500;
+  const auto day1 = nlohmann::json::parse(engine::ReadFile(kData / "item_daily_reward_data.json").value())[0];
+  const int coins = std::stoi(day1["Rewards"][0]["Value"].get<std::string>());
+  TempFolder snapshot;
+  std::filesystem::copy(
+      dir_.Path(), snapshot.Path(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  const std::string take =
+      "run 8\nclock set \"2027-03-02 09:00:00\"\ngoto Merge\nrun 4\ngoto Decoration\nrun 3\n"
+      "tap DailyRewardPanel/Panel/ClaimNo\n";
+  const auto scriptFile = snapshot.Path().parent_path() / (snapshot.Path().filename().string() + "-take.txt");
+  {
+    std::ofstream f(scriptFile);
+    f << take << "run 30\nquit\n";
+  }
+  const auto full = Run(take + "run 2\nstate\nquit\n");
+  ASSERT_EQ(full.exitCode, 0) << full.Errors();
+  ASSERT_EQ(Gold(full.With("data")[0]), gold0 + coins) << "a take left alone pays the day";
+  // When the take is stored on this machine now: the kills spread around it.
+  const auto Restore = [&] {
+    std::filesystem::remove_all(dir_.Path());
+    std::filesystem::copy(snapshot.Path(), dir_.Path(), std::filesystem::copy_options::recursive);
+  };
+  const auto Spawn = [&] {
+    auto args = Args();
+    args.insert(args.end(), {"--script", scriptFile.string()});
+    return SpawnGame(args);
+  };
+  const auto Stop = [](pid_t pid) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  };
+  Restore();
+  const auto begin = std::chrono::steady_clock::now();
+  const pid_t timed = Spawn();
+  ASSERT_GT(timed, 0);
+  const auto deadline = begin + std::chrono::seconds(60);
+  while (StoredInt(dir_.Path(), "DayDayClaimDailyReward").value_or(0) < 1 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const int takeMs = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+          .count());
+  Stop(timed);
+  ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the take was not stored within a minute";
+  std::mt19937 random(29);
+  std::uniform_int_distribution<int> delayMs(takeMs * 3 / 4, takeMs + 30);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  const int rounds = 3;
+#else
+  const int rounds = 8;
+#endif
+  int paidRounds = 0;
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Restore();
+    const pid_t pid = Spawn();
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    Stop(pid);
+    const auto after = Run("run 8\nstate\nprefs\nquit\n");
+    ASSERT_EQ(after.exitCode, 0) << after.Errors();
+    const auto state = after.With("data");
+    const auto prefs = after.With("prefs");
+    ASSERT_EQ(state.size(), 1u);
+    ASSERT_EQ(prefs.size(), 1u);
+    const auto taken = Pref(prefs[0], "DayDayClaimDailyReward");
+    const bool recorded = !taken.is_null() && taken.get<int>() == 1;
+    EXPECT_EQ(Gold(state[0]), recorded ? gold0 + coins : gold0) << "paid exactly when recorded";
+    EXPECT_TRUE(state[0]["data"]["EventClaims"].empty()) << "no claim left half done";
+    paidRounds += recorded;
+  }
+  std::filesystem::remove(scriptFile);
+  std::cout << "takes paid before the kill: " << paidRounds << " of " << rounds << "\n";
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST(GameDataTest, NewRecordWritesAll34FieldsInSaveOrder) {
                                              "user_iap_value",
                                              "BuyEnergyByGem",
                                              "DailyMissionMilstone",
-                                             "StoreTransactions"};
+                                             "StoreTransactions",
+                                             "EventClaims"};
   const auto json = engine::JsonRecord::ToJson(GameData{});
   EXPECT_EQ(KeysOf(json), expected);
   EXPECT_EQ(json.find("null"), std::string::npos);

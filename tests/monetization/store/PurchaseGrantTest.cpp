@@ -1,8 +1,11 @@
 #include "core/registry/ResourceHelper.h"
+#include "core/services/LiveEventService.h"
+#include "core/services/Service.h"
 #include "core/store/StoreFixture.h"
 #include "monetization/store/PurchaseGrant.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
+#include "support/LogCapture.h"
 
 namespace mk {
 namespace {
@@ -96,6 +99,36 @@ TEST_F(PurchaseGrantTest, ADeliveredAgainTransactionIsNeverGrantedTwice) {
   EXPECT_EQ(reloaded.Gem(), gems + 50);
   EXPECT_NEAR(Spent(), 4.99f, 1e-4);
   EXPECT_TRUE(PurchaseGrant::IsSettled("T1"));
+}
+
+// Goods the live events keep in the preferences (endless keys, merge
+// tickets) go with the marks: a stop after the save and before the marks'
+// commit neither loses them nor pays them twice when the purchase comes back.
+TEST_F(PurchaseGrantTest, GoodsKeptInThePreferencesComeOnceWithTheMarks) {
+  const Pack pack = PackOf({{"Gem", "50"}, {"KeyEndless", "5"}, {"MiniTicket", "3"}});
+  auto& events = Service<LiveEventService>::Get();
+  const int gems = data_.Gem(), keys = events.KeySpecial(), tickets = events.MergeTicket();
+  ASSERT_TRUE(prefs_->Save());
+  {
+    LogCapture quiet;  // the store that cannot commit logs why
+    engine::PreferenceStore lost(dir_ / "no-such-folder" / engine::PreferenceStore::kFileName);
+    engine::PreferenceStore::SetCurrent(&lost);
+    EXPECT_EQ(PurchaseGrant::Grant(Bought("T1"), pack, PurchaseGrant::Form::Full),
+              PurchaseGrant::Outcome::Granted);
+    EXPECT_EQ(events.KeySpecial(), keys + 5);
+    app_.reset();
+    OpenPrefs();
+  }
+  auto& reloaded = Loaded();
+  EXPECT_EQ(reloaded.Gem(), gems + 50);
+  EXPECT_EQ(events.KeySpecial(), keys) << "the keys went with the lost commit";
+  for (int delivery = 0; delivery < 2; ++delivery) {
+    EXPECT_EQ(PurchaseGrant::Grant(Bought("T1"), pack, PurchaseGrant::Form::Reduced),
+              PurchaseGrant::Outcome::AlreadyGranted);
+    EXPECT_EQ(reloaded.Gem(), gems + 50) << delivery;
+    EXPECT_EQ(events.KeySpecial(), keys + 5) << delivery;
+    EXPECT_EQ(events.MergeTicket(), tickets + 3) << delivery;
+  }
 }
 
 TEST_F(PurchaseGrantTest, TheReducedGrantReadsItemsFromTheirIdsAndQueuesUnlimitedEnergy) {
