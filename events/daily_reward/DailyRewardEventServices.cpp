@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/store/DataController.h"
+#include "core/tables/TableKeys.h"
 #include "events/common/EventLimits.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventRewardRows.h"
@@ -17,11 +18,11 @@ namespace {
 using Store = EventProgressStore;
 
 EventTableHolder& RewardTable() {
-  static EventTableHolder table("event_daily_reward_data", EventLimits::Record);
+  static EventTableHolder table(TableKeys::event_daily_reward_data, EventLimits::Record);
   return table;
 }
 EventTableHolder& RewardDays() {
-  static EventTableHolder table("item_daily_reward_data", [](const nlohmann::json& t) {
+  static EventTableHolder table(TableKeys::item_daily_reward_data, [](const nlohmann::json& t) {
     return EventRewardRows::Limits(t, DailyRewardCalendar::kRows);
   });
   return table;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/tables/TableKeys.h"
 #include "events/common/EventLimits.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
@@ -12,17 +13,17 @@ namespace {
 using Store = EventProgressStore;
 
 EventTableHolder& EventTable() {
-  static EventTableHolder table("event_endless_data", EventLimits::Record);
+  static EventTableHolder table(TableKeys::event_endless_data, EventLimits::Record);
   return table;
 }
 EventTableHolder& ItemTable() {
-  static EventTableHolder table("item_event_endless_data", [](const nlohmann::json& t) {
+  static EventTableHolder table(TableKeys::item_event_endless_data, [](const nlohmann::json& t) {
     return EventLimits::EndlessOffers(t, ConfigWrapperItemEventEndless::kMaxOffers);
   });
   return table;
 }
 EventTableHolder& KeyTable() {
-  static EventTableHolder table("item_key_endless_data", EventLimits::EndlessMilestones);
+  static EventTableHolder table(TableKeys::item_key_endless_data, EventLimits::EndlessMilestones);
   return table;
 }
 constexpr const char* kStatusKey = "ItemStatus_EndlessEvent";

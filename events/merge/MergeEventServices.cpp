@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/store/DataController.h"
+#include "core/tables/TableKeys.h"
 #include "core/util/ToolHelper.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
@@ -18,7 +19,7 @@ namespace {
 using P = EventProgressStore;
 
 EventTableHolder& MergeTable() {
-  static EventTableHolder table("event_merge_data");
+  static EventTableHolder table(TableKeys::event_merge_data);
   return table;
 }
 
@@ -55,7 +56,7 @@ const EventTableHolder& ConfigWrapperMergeEvent::Table() { return MergeTable(); 
 
 std::vector<IngameItemData> ConfigWrapperMergeEvent::StartingLayout() {
   static EventTableHolder board = [] {
-    EventTableHolder holder("event_merge_board");
+    EventTableHolder holder(TableKeys::event_merge_board);
     holder.builtInOnly = true;
     return holder;
   }();

@@ -1,5 +1,6 @@
 #include "events/pass/PassEventServices.h"
 
+#include "core/tables/TableKeys.h"
 #include "events/common/EventLimits.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
@@ -12,24 +13,24 @@ namespace {
 using Store = EventProgressStore;
 
 EventTableHolder& PassTable() {
-  static EventTableHolder table("event_pass2_data", EventLimits::Record);
+  static EventTableHolder table(TableKeys::event_pass2_data, EventLimits::Record);
   return table;
 }
 EventTableHolder& PassRows() {
-  static EventTableHolder table("item_event_pass2_data",
+  static EventTableHolder table(TableKeys::item_event_pass2_data,
                                 [](const nlohmann::json& t) { return EventLimits::PassLevels(t, true); });
   return table;
 }
 EventTableHolder& OrderPassTable() {
   static EventTableHolder table = [] {
-    EventTableHolder t("event_pass_data", EventLimits::Record);
+    EventTableHolder t(TableKeys::event_pass_data, EventLimits::Record);
     t.builtInOnly = true;
     return t;
   }();
   return table;
 }
 EventTableHolder& OrderPassRows() {
-  static EventTableHolder table("item_event_pass_data",
+  static EventTableHolder table(TableKeys::item_event_pass_data,
                                 [](const nlohmann::json& t) { return EventLimits::PassLevels(t, false); });
   return table;
 }

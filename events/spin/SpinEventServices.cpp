@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/store/DataController.h"
+#include "core/tables/TableKeys.h"
 #include "events/common/EventLimits.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventRewardRows.h"
@@ -18,11 +19,11 @@ namespace {
 using Store = EventProgressStore;
 
 EventTableHolder& SpinTable() {
-  static EventTableHolder table("event_spin_data", EventLimits::Record);
+  static EventTableHolder table(TableKeys::event_spin_data, EventLimits::Record);
   return table;
 }
 EventTableHolder& SpinSlots() {
-  static EventTableHolder table("item_event_spin_data",
+  static EventTableHolder table(TableKeys::item_event_spin_data,
                                 [](const nlohmann::json& t) { return EventRewardRows::Limits(t, 2); });
   return table;
 }
