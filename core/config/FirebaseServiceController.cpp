@@ -266,7 +266,7 @@ void FirebaseServiceController::LogEarn(std::string_view name, int amount, std::
   Analytics().LogEvent(AnalyticsEvent::earn_virtual_currency,
                        {Text(AnalyticsParam::virtual_currency_name, name),
                         Integer(AnalyticsParam::value, amount), Text(AnalyticsParam::item_name, source)});
-  VantorAnalyticController::ResourceLog(PlayerLevel(), FlowType::Source, std::string(source),
+  VantorAnalyticController::ResourceLog(PlayerLevel(), vantor::FlowType::Source, std::string(source),
                                         std::string(source), std::string(name), amount);
 }
 
@@ -274,7 +274,7 @@ void FirebaseServiceController::LogSpend(std::string_view name, int amount, std:
   Analytics().LogEvent(AnalyticsEvent::spend_virtual_currency,
                        {Text(AnalyticsParam::virtual_currency_name, name),
                         Integer(AnalyticsParam::value, amount), Text(AnalyticsParam::item_name, source)});
-  VantorAnalyticController::ResourceLog(PlayerLevel(), FlowType::Sink, std::string(source),
+  VantorAnalyticController::ResourceLog(PlayerLevel(), vantor::FlowType::Sink, std::string(source),
                                         std::string(source), std::string(name), amount);
 }
 
