@@ -21,10 +21,11 @@ namespace mk {
 // cache age of zero and then, on every path, asks the data store to load once
 // (through the registered PlayerDataService, as it reads level, device and language).
 // Each table getter returns the remote text of its key or the built-in text
-// of the same name (a file "<key>.json" in the content folder), by the key's
-// rule. A remote text that is not JSON, or does not fit its record when read
-// through ReadMapped/ReadRecord, is replaced by the built-in text; that is
-// logged and reported to analytics once per key.
+// of the same name (a file "<key>.json" in the content folder), by the rule
+// its owning folder registered for the key (TableRegistry). A remote text that
+// is not JSON, or does not fit its record when read through
+// ReadMapped/ReadRecord, is replaced by the built-in text; that is logged and
+// reported to analytics once per key.
 class FirebaseServiceController final : public engine::Singleton<FirebaseServiceController> {
  public:
   // The remote-configuration service (default: HttpRemoteConfig from the settings).

@@ -56,11 +56,7 @@ int ConfigWrapperMergeEvent::GetPercentTicket() { return MergeTable().Int("perce
 const EventTableHolder& ConfigWrapperMergeEvent::Table() { return MergeTable(); }
 
 std::vector<IngameItemData> ConfigWrapperMergeEvent::StartingLayout() {
-  static EventTableHolder board = [] {
-    EventTableHolder holder(TableKeys::event_merge_board);
-    holder.builtInOnly = true;
-    return holder;
-  }();
+  static EventTableHolder board(TableKeys::event_merge_board);
   if (!board.IsLoaded()) board.Load();
   std::vector<IngameItemData> layout;
   for (const auto& cell : board.List("IIDOnBoard")) {

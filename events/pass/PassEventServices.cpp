@@ -23,11 +23,7 @@ EventTableHolder& PassRows() {
   return table;
 }
 EventTableHolder& OrderPassTable() {
-  static EventTableHolder table = [] {
-    EventTableHolder t(TableKeys::event_pass_data, EventLimits::Record);
-    t.builtInOnly = true;
-    return t;
-  }();
+  static EventTableHolder table(TableKeys::event_pass_data, EventLimits::Record);
   return table;
 }
 EventTableHolder& OrderPassRows() {

@@ -31,11 +31,7 @@ EventTableHolder& RankRows() {
   return table;
 }
 EventTableHolder& OldRankTable() {
-  static EventTableHolder table = [] {
-    EventTableHolder t(TableKeys::event_rank_data);
-    t.builtInOnly = true;
-    return t;
-  }();
+  static EventTableHolder table(TableKeys::event_rank_data);
   return table;
 }
 EventTableHolder& OldRankRows() {
