@@ -12,6 +12,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
 #include "board/BoardBoot.h"
+#include "board/BoardTables.h"
 #include "core/analytics/VantorSdkBridge.h"
 #include "core/boot/GameBoot.h"
 #include "core/boot/ScriptWatches.h"
@@ -19,8 +20,12 @@
 #include "core/devtools/TableChecks.h"
 #include "core/notifications/LocalNotificationManager.h"
 #include "core/services/Service.h"
+#include "core/tables/CoreTables.h"
+#include "core/tables/TableRegistry.h"
+#include "events/EventTables.h"
 #include "events/EventsBoot.h"
 #include "monetization/MonetizationBoot.h"
+#include "monetization/store/StoreTables.h"
 #include "platform/CommandLine.h"
 #include "platform/ContentFolder.h"
 #include "platform/DataFolder.h"
@@ -38,6 +43,7 @@
 #include "platform/ui/Gallery.h"
 #include "platform/ui/WidgetDescription.h"
 #include "progression/ProgressionBoot.h"
+#include "progression/ProgressionTables.h"
 #include "sdk/analytics/PlayTimeCheckService.h"
 #include "sdk/analytics/VantorAnalytics.h"
 #include "sdk/core/VantorRuntime.h"
@@ -48,6 +54,15 @@ namespace {
 constexpr std::chrono::milliseconds kQuitGrace{2000};
 
 void OnStopSignal(int) { mk::app::gStopRequested = 1; }
+
+// Every folder's table list; the full boot registers them through each folder's Register function.
+void RegisterTables() {
+  mk::RegisterCoreTables();
+  mk::RegisterBoardTables();
+  mk::RegisterProgressionTables();
+  mk::RegisterStoreTables();
+  mk::RegisterEventTables();
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "marigold-kitchen: %s\n", message.c_str());
@@ -77,6 +92,7 @@ int main(int argc, char** argv) {
 
   if (cl.contentDir) engine::ContentFolder::SetPath(*cl.contentDir);
   if (cl.checkTables) {
+    RegisterTables();
     // The developer tools' own checks, then the designer's cross-table checks.
     int problems = mk::RunTableChecks(engine::ContentFolder::Path(), std::cout);
     problems += mk::CheckContent(engine::ContentFolder::Path(), std::cout);
@@ -118,6 +134,7 @@ int main(int argc, char** argv) {
   mk::RegisterScriptWatches();
   try {
     mk::ServiceRegistry::RequireAll();
+    mk::TableRegistry::Game().RequireSound();
   } catch (const std::logic_error& e) {
     return Fail(e.what());
   }

@@ -3,12 +3,17 @@
 // loading to each benchmark, which drives its data store itself.
 
 #include "board/BoardBoot.h"
+#include "board/BoardTables.h"
 #include "core/services/PlayerDataService.h"
 #include "core/startup/UMPManager.h"
 #include "core/store/DataController.h"
+#include "core/tables/CoreTables.h"
 #include "events/EventServiceRegistration.h"
+#include "events/EventTables.h"
 #include "monetization/MonetizationBoot.h"
+#include "monetization/store/StoreTables.h"
 #include "progression/ProgressionBoot.h"
+#include "progression/ProgressionTables.h"
 #include "ui/UiBoot.h"
 
 namespace {
@@ -34,6 +39,11 @@ const bool kRegistered = [] {
   mk::RegisterProgressionServices();
   mk::RegisterMonetizationServices();
   mk::RegisterEventServices();
+  mk::RegisterCoreTables();
+  mk::RegisterBoardTables();
+  mk::RegisterProgressionTables();
+  mk::RegisterStoreTables();
+  mk::RegisterEventTables();
   return true;
 }();
 

@@ -3,6 +3,7 @@
 #include "board/BoardController.h"
 #include "board/BoardHubSeam.h"
 #include "board/BoardIconsAhead.h"
+#include "board/BoardTables.h"
 #include "board/screen/DiscoveryRewardsPanel.h"
 #include "board/screen/GamePlayState.h"
 #include "board/screen/InfoDetailController.h"
@@ -120,6 +121,7 @@ class BoardScreen final : public BoardScreenService {
 }  // namespace
 
 void RegisterBoard() {
+  RegisterBoardTables();
   GameSceneParts::Add("Merge", GameSceneParts::kScreen, BuildBoardScreen);
   GameSceneParts::Add("Splash", GameSceneParts::kBackground, BuildBoardIconsAhead);
   ConnectHub();

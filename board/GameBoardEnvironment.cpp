@@ -5,6 +5,7 @@
 #include "board/BoardHubSeam.h"
 #include "board/BoardRules.h"
 #include "core/audio/AudioController.h"
+#include "core/data/IntroductionIds.h"
 #include "core/messaging/MessageManager.h"
 #include "core/notifications/PushNotificationController.h"
 #include "core/services/LiveEventService.h"
@@ -110,7 +111,7 @@ std::vector<int> GameBoardEnvironment::GetListLinkedItemTypeID(int itemTypeId) {
 }
 
 int GameBoardEnvironment::PassTicketRoom() {
-  if (mini_ || !Store().IsDoneTutorial("ShowEventPass2")) return 0;
+  if (mini_ || !Store().IsDoneTutorial(IntroductionIds::ShowEventPass2)) return 0;
   return Events().PassTicketRoom();
 }
 void GameBoardEnvironment::AddPassTickets(int tickets) { Events().AddPassTickets(tickets); }

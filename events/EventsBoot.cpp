@@ -1,6 +1,7 @@
 #include "events/EventsBoot.h"
 
 #include "events/EventServiceRegistration.h"
+#include "events/EventTables.h"
 #include "events/endless/EndlessHud.h"
 #include "events/merge/MergeEventHud.h"
 #include "events/merge/MergeEventRules.h"
@@ -14,6 +15,7 @@
 namespace mk {
 
 void RegisterEvents() {
+  RegisterEventTables();
   RegisterEventServices();
   PurchaseGrant::AddOwnershipRecorder(MergeTicketPass::RecordPurchase);
   PurchaseGrant::AddOwnershipRecorder(TaskTicketPass::RecordPurchase);

@@ -201,13 +201,13 @@ void IronSourceAdsController::OnImpressionData(const ImpressionData& data) {
   if (!data.revenue) return;
   AppsFlyerController::LogAdRevenue(data.mediationAdUnitName, *data.revenue, data.mediationAdUnitName,
                                     data.mediationAdUnitId, data.placement);
-  AdType type;
+  vantor::AdType type;
   if (data.adUnit == "interstitial") {
-    type = AdType::Interstitial;
+    type = vantor::AdType::Interstitial;
   } else if (data.adUnit == "rewarded_video") {
-    type = AdType::Reward;
+    type = vantor::AdType::Reward;
   } else if (data.adUnit == "banner") {
-    type = AdType::Banner;
+    type = vantor::AdType::Banner;
   } else {
     return;
   }

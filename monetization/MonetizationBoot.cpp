@@ -13,6 +13,7 @@
 #include "monetization/store/PackController.h"
 #include "monetization/store/StoreController.h"
 #include "monetization/store/StoreScriptCommands.h"
+#include "monetization/store/StoreTables.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -24,6 +25,7 @@
 namespace mk {
 
 void RegisterMonetization() {
+  RegisterStoreTables();
   RegisterMonetizationServices();
   // The purchase processor must exist before the data load releases it.
   GameSceneParts::Add("Splash", GameSceneParts::kBackground, [] {

@@ -6,6 +6,7 @@
 #include "core/messaging/MessageManager.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
+#include "core/tables/TableKeys.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 
@@ -79,7 +80,7 @@ DecorationState DecorationDataController::Reconcile(const DecorationState& saved
 void DecorationDataController::LoadData() {
   try {
     dataDecorationCollection =
-        FirebaseServiceController::Instance()->ReadRecord<DecorationCollection>("decoration_data");
+        FirebaseServiceController::Instance()->ReadRecord<DecorationCollection>(TableKeys::decoration_data);
   } catch (const std::exception& e) {
     engine::Log::Error("decoration_data cannot be read: {}", e.what());
     dataDecorationCollection = {};

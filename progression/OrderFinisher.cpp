@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "core/config/FirebaseServiceController.h"
+#include "core/data/IntroductionIds.h"
 #include "core/devtools/CheatAccess.h"
 #include "core/messaging/MessageManager.h"
 #include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "core/util/ToolHelper.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/pass/PassEventServices.h"
 #include "events/pass/TaskTicketPass.h"
 #include "events/rank/RankEventServices.h"
@@ -126,7 +128,7 @@ void OrderFinisher::GiveEventCredit(const GameTask& task) {
   const double now = ToolHelper::ConvertToUnixTimeNow();
   double rankStamp = 0;
   try {
-    rankStamp = std::stod(Prefs().GetString("er_dual_rank_time_stamp", "0"));
+    rankStamp = std::stod(Prefs().GetString(EventPrefs::er_dual_rank_time_stamp, "0"));
   } catch (const std::exception&) {
     rankStamp = 0;
   }
@@ -134,7 +136,7 @@ void OrderFinisher::GiveEventCredit(const GameTask& task) {
       now <= rankStamp + EventRankDataController::numPackLifeTime()) {
     SetEventRank(task);
   }
-  if (data->IsDoneTutorial("ShowEventPass") && EventPassController::CanDisPlayPackAfterOpen())
+  if (data->IsDoneTutorial(IntroductionIds::ShowEventPass) && EventPassController::CanDisPlayPackAfterOpen())
     SetEventPass(task);
 }
 
@@ -168,7 +170,8 @@ void OrderFinisher::SetEventPass(const GameTask& task) {
 }
 
 void OrderFinisher::SetEventRank(const GameTask& task) {
-  Prefs().SetInt("er_player_score", Prefs().GetInt("er_player_score", 0) + GetTotalTicket(task));
+  Prefs().SetInt(EventPrefs::er_player_score,
+                 Prefs().GetInt(EventPrefs::er_player_score, 0) + GetTotalTicket(task));
 }
 
 std::string OrderFinisher::FunnelStep(const std::string& taskId) {

@@ -8,6 +8,7 @@
 #include "progression/DecorationDataController.h"
 #include "progression/NewTaskUIController.h"
 #include "progression/PanelLevelController.h"
+#include "progression/ProgressionTables.h"
 #include "progression/RestaurantLevelUp.h"
 #include "progression/TaskQueueManagerSimple.h"
 #include "progression/daily/DailyBoot.h"
@@ -51,6 +52,7 @@ class LevelOrderQueue final : public OrderQueueService {
 }  // namespace
 
 void RegisterProgression() {
+  RegisterProgressionTables();
   RegisterProgressionServices();
   GameSceneParts::Add("Merge", GameSceneParts::kOverlay, [] { NewTaskUIController::Build(); });
   // The top bar's level button opens the level panel.

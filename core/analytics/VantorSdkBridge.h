@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/analytics/VantorRecords.h"
+#include "core/analytics/VantorRecordQueue.h"
 
 namespace mk {
 
-// Hands the game's analytics records to the publisher SDK's upload service.
+// Hands the game's SDK records to the publisher SDK's upload service.
 class VantorSdkBridge {
  public:
   // Registers the hand-over for the after-first-scene load stage, when the
@@ -13,8 +13,8 @@ class VantorSdkBridge {
   static void Install();
   // Connects the queue to the SDK now (the stage hook's work).
   static void Connect();
-  // Builds the SDK record of one game record and sends it.
-  static void Forward(const VantorRecord& record);
+  // Makes the SDK record of one sent record and hands it to the SDK's upload.
+  static void Forward(const PendingVantorRecord& record);
 };
 
 }  // namespace mk

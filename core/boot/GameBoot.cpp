@@ -7,6 +7,7 @@
 #include "core/startup/StartupScenes.h"
 #include "core/startup/UMPManager.h"
 #include "core/store/DataController.h"
+#include "core/tables/CoreTables.h"
 #include "platform/Localization.h"
 #include "sdk/core/VDeviceInfoRepo.h"
 
@@ -44,6 +45,7 @@ void RegisterGameServices() {
 }
 
 void RegisterGame() {
+  RegisterCoreTables();
   StartupScenes::Register();
   RegisterGameServices();
   RegisterGameScriptCommands();

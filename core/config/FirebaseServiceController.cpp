@@ -9,6 +9,8 @@
 #include "core/config/HttpRemoteConfig.h"
 #include "core/data/ConfigRecords.h"
 #include "core/services/PlayerDataService.h"
+#include "core/tables/TableKeys.h"
+#include "core/tables/TableRegistry.h"
 #include "platform/ContentFolder.h"
 #include "platform/Log.h"
 #include "platform/MainThreadJobQueue.h"
@@ -16,65 +18,14 @@
 namespace mk {
 namespace {
 
-// How a key's text is chosen.
-enum class Rule {
-  TestMode,  // the remote value unless test mode is on or it is empty
-  Remote,    // the remote value unless it is empty
-  BuiltIn,   // never read remotely
-  TestIds,   // the remote value when longer than 9 characters
-};
-
-struct KeyRule {
-  std::string_view key;
-  Rule rule;
-};
-
-constexpr KeyRule kRules[] = {
-    {"Item_Data", Rule::Remote},
-    {"Info_Max_Level", Rule::TestMode},
-    {"Level_Data", Rule::TestMode},
-    {"task_data", Rule::TestMode},
-    {"Double_Bubble_Config", Rule::TestMode},
-    {"Milestones_Data", Rule::TestMode},
-    {"DiscoveryList", Rule::TestMode},
-    {"MiniDiscoveryList", Rule::TestMode},
-    {"DiscoveryRewards", Rule::TestMode},
-    {"MiniDiscoveryRewards", Rule::TestMode},
-    {"MiniDropItems", Rule::TestMode},
-    {"Shop_Item_Config", Rule::TestMode},
-    {"new_update", Rule::Remote},
-    {"show_pack_for_ios", Rule::Remote},
-    {"version_data", Rule::Remote},
-    {"remote_CMP", Rule::Remote},
-    {"First_Board_Data", Rule::TestMode},
-    {"First_Drops_Data", Rule::TestMode},
-    {"DailyTask", Rule::TestMode},
-    {"Player_Classify_Data", Rule::Remote},
-    {"test_ids", Rule::TestIds},
-    {"event_pass_data", Rule::BuiltIn},
-    {"item_event_pass_data", Rule::TestMode},
-    {"event_pass2_data", Rule::TestMode},
-    {"item_event_pass2_data", Rule::TestMode},
-    {"event_endless_data", Rule::TestMode},
-    {"item_event_endless_data", Rule::TestMode},
-    {"item_key_endless_data", Rule::TestMode},
-    {"event_rank_data", Rule::BuiltIn},
-    {"item_event_rank_data", Rule::TestMode},
-    {"event_rank2_data", Rule::TestMode},
-    {"item_event_rank2_data", Rule::TestMode},
-    {"event_spin_data", Rule::TestMode},
-    {"item_event_spin_data", Rule::TestMode},
-    {"event_merge_data", Rule::TestMode},
-    {"event_merge_board", Rule::BuiltIn},
-    {"event_daily_reward_data", Rule::TestMode},
-    {"item_daily_reward_data", Rule::TestMode},
-};
-
-Rule RuleOf(std::string_view key) {
-  for (const auto& entry : kRules) {
-    if (entry.key == key) return entry.rule;
-  }
-  return Rule::BuiltIn;
+// A key no folder registered is read from its built-in file only; that is
+// logged once, as it is a key spelled outside TableKeys.
+TableRule RuleOf(std::string_view key) {
+  if (const auto* registered = TableRegistry::Game().Find(key)) return registered->entry.rule;
+  static std::set<std::string, std::less<>> reported;
+  if (reported.emplace(key).second)
+    engine::Log::Warning("table {} is not registered; reading it built in", key);
+  return TableRule::BuiltIn;
 }
 
 struct Services {
@@ -174,21 +125,21 @@ std::optional<std::string> FirebaseServiceController::RemoteValue(std::string_vi
 FirebaseServiceController::Source FirebaseServiceController::ChooseSource(std::string_view key) {
   const auto remote = RemoteValue(key);
   const std::string remoteText = remote.value_or("");
-  if (key == "new_update" && !remoteText.empty()) engine::Log::Debug("UpdateData{}", remoteText);
-  if (key == "First_Board_Data") engine::Log::Debug(" remote: {}", remoteText);
+  if (key == TableKeys::new_update && !remoteText.empty()) engine::Log::Debug("UpdateData{}", remoteText);
+  if (key == TableKeys::First_Board_Data) engine::Log::Debug(" remote: {}", remoteText);
 
   bool useRemote = false;
   switch (RuleOf(key)) {
-    case Rule::TestMode:
+    case TableRule::TestMode:
       useRemote = !isTestMode && !remoteText.empty();
       break;
-    case Rule::Remote:
+    case TableRule::Remote:
       useRemote = !remoteText.empty();
       break;
-    case Rule::BuiltIn:
+    case TableRule::BuiltIn:
       useRemote = false;
       break;
-    case Rule::TestIds:
+    case TableRule::TestIds:
       useRemote = remoteText.size() > 9;
       break;
   }
@@ -203,7 +154,7 @@ std::string FirebaseServiceController::GetText(std::string_view key) { return Ch
 
 std::string FirebaseServiceController::GetBuiltInText(std::string_view key) {
   if (auto it = builtInTexts_.find(key); it != builtInTexts_.end()) return it->second;
-  const auto path = engine::ContentFolder::File(std::string(key) + ".json");
+  const auto path = engine::ContentFolder::File(TableFileName(key));
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     engine::Log::Error("built-in table {} is missing ({})", key, path.string());
@@ -230,7 +181,7 @@ bool FirebaseServiceController::IsTestDevice() {
   const std::string device = Player().DeviceUniqueId();
   if (device.empty()) return false;
   try {
-    for (const auto& id : ReadRecord<TestIdCollection>("test_ids").ids) {
+    for (const auto& id : ReadRecord<TestIdCollection>(TableKeys::test_ids).ids) {
       if (id == device) return true;
     }
   } catch (const engine::JsonError& e) {
@@ -315,7 +266,7 @@ void FirebaseServiceController::LogEarn(std::string_view name, int amount, std::
   Analytics().LogEvent(AnalyticsEvent::earn_virtual_currency,
                        {Text(AnalyticsParam::virtual_currency_name, name),
                         Integer(AnalyticsParam::value, amount), Text(AnalyticsParam::item_name, source)});
-  VantorAnalyticController::ResourceLog(PlayerLevel(), FlowType::Source, std::string(source),
+  VantorAnalyticController::ResourceLog(PlayerLevel(), vantor::FlowType::Source, std::string(source),
                                         std::string(source), std::string(name), amount);
 }
 
@@ -323,7 +274,7 @@ void FirebaseServiceController::LogSpend(std::string_view name, int amount, std:
   Analytics().LogEvent(AnalyticsEvent::spend_virtual_currency,
                        {Text(AnalyticsParam::virtual_currency_name, name),
                         Integer(AnalyticsParam::value, amount), Text(AnalyticsParam::item_name, source)});
-  VantorAnalyticController::ResourceLog(PlayerLevel(), FlowType::Sink, std::string(source),
+  VantorAnalyticController::ResourceLog(PlayerLevel(), vantor::FlowType::Sink, std::string(source),
                                         std::string(source), std::string(name), amount);
 }
 

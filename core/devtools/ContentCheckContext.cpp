@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/tables/TableKeys.h"
+#include "core/tables/TableRegistry.h"
 #include "platform/JsonLimits.h"
 
 namespace mk::content {
@@ -85,7 +87,7 @@ const Json* ContentCheckContext::Table(const std::string& key, bool wantArray) {
   if (found == tables_.end()) {
     std::string error;
     std::string path = key;
-    auto parsed = ReadJson(dataDir_ / (key + ".json"), path, error);
+    auto parsed = ReadJson(dataDir_ / TableFileName(key), path, error);
     if (!parsed) {
       Report(key, path, error);
     } else if (wantArray != parsed->is_array()) {
@@ -113,6 +115,21 @@ const Json* ContentCheckContext::Localization() {
     localization_ = std::move(parsed);
   }
   return *localization_ ? &**localization_ : nullptr;
+}
+
+void ContentCheckContext::CheckRecordTable(const std::string& key, const std::vector<FieldSpec>& fields) {
+  if (const Json* table = Table(key, false)) CheckRecord(key, key, *table, fields);
+}
+
+void ContentCheckContext::NeedText(const std::string& textKey, const std::string& why) {
+  const Json* texts = Localization();
+  if (!texts) return;
+  const std::string table = "localization/en";
+  auto it = texts->find(textKey);
+  if (it == texts->end())
+    Report(table, "en." + textKey, "missing English text (" + why + ")");
+  else if (!it->is_string() || it->get<std::string>().empty())
+    Report(table, "en." + textKey, "must be a non-empty text");
 }
 
 void ContentCheckContext::Report(const std::string& table, const std::string& path,
@@ -245,12 +262,12 @@ std::set<std::string> ContentCheckContext::ObtainableAtLevel(int level) {
   if (cached != obtainable_.end()) return cached->second;
 
   std::set<std::string> seeds;
-  if (const Json* board = Table("First_Board_Data", true))
+  if (const Json* board = Table(TableKeys::First_Board_Data, true))
     for (const auto& rec : *board)
       if (rec.is_object() && rec.contains("ID") && rec["ID"].is_string())
         seeds.insert(rec["ID"].get<std::string>());
   std::map<std::string, int> taskLevel;
-  if (const Json* levels = Table("Level_Data", true)) {
+  if (const Json* levels = Table(TableKeys::Level_Data, true)) {
     for (const auto& row : *levels) {
       if (!row.is_object() || !row.contains("Level") || !row["Level"].is_number_integer()) continue;
       int rowLevel = row["Level"].get<int>();
@@ -260,7 +277,7 @@ std::set<std::string> ContentCheckContext::ObtainableAtLevel(int level) {
       if (rowLevel < level && row.contains("Rewards")) AddKeys(seeds, &row["Rewards"]);
     }
   }
-  if (const Json* tasks = Table("task_data", true)) {
+  if (const Json* tasks = Table(TableKeys::task_data, true)) {
     for (const auto& task : *tasks) {
       if (!task.is_object() || !task.contains("TaskID") || !task["TaskID"].is_string()) continue;
       auto it = taskLevel.find(task["TaskID"].get<std::string>());
@@ -268,7 +285,7 @@ std::set<std::string> ContentCheckContext::ObtainableAtLevel(int level) {
         AddKeys(seeds, &task["Rewards"]);
     }
   }
-  if (const Json* milestones = Table("Milestones_Data", true)) {
+  if (const Json* milestones = Table(TableKeys::Milestones_Data, true)) {
     for (const auto& row : *milestones) {
       if (!row.is_object() || !row.contains("LevelRequire") || !row["LevelRequire"].is_array()) continue;
       bool claimable = true;

@@ -54,6 +54,11 @@ class ContentCheckContext {
   void CheckRecord(const std::string& table, const std::string& path, const Json& record,
                    const std::vector<FieldSpec>& fields, bool strict = true);
 
+  // A record table (an object at its root) with these fields.
+  void CheckRecordTable(const std::string& key, const std::vector<FieldSpec>& fields);
+  // The English text `textKey` must be present and non-empty; `why` names its use.
+  void NeedText(const std::string& textKey, const std::string& why);
+
   // Reward keys: one of the allowed named keys, or the id of an item row.
   void CheckRewardKey(const std::string& table, const std::string& path, const std::string& key,
                       const std::set<std::string>& namedKeys);
@@ -83,14 +88,17 @@ class ContentCheckContext {
 std::string At(const std::string& path, size_t index);
 std::string Dot(const std::string& path, const std::string& field);
 
-// The groups of checks, each in its own source file.
+// Core's checks; the other folders keep theirs next to their table lists.
+// The item checks build the item index every other check looks ids up in.
 void CheckItemTables(ContentCheckContext& ctx);
-void CheckBoardTables(ContentCheckContext& ctx);
-void CheckProgressionTables(ContentCheckContext& ctx);
-void CheckDailyTables(ContentCheckContext& ctx);
-void CheckStoreTables(ContentCheckContext& ctx);
-void CheckRecordTables(ContentCheckContext& ctx);
-void CheckEventTables(ContentCheckContext& ctx);
+void CheckWallet(ContentCheckContext& ctx);
+void CheckPlayerSegments(ContentCheckContext& ctx);
+void CheckVersionData(ContentCheckContext& ctx);
+void CheckRemoteCmp(ContentCheckContext& ctx);
+void CheckNewUpdate(ContentCheckContext& ctx);
+void CheckShowPackForIos(ContentCheckContext& ctx);
+void CheckTestIds(ContentCheckContext& ctx);
+// The texts of the items, currencies and level panel; after every table check.
 void CheckTexts(ContentCheckContext& ctx);
 
 inline const std::set<std::string> kCurrencyKeys = {"Coin", "Gem", "Energy"};

@@ -15,8 +15,14 @@ struct ContentProblem {
   std::string message;
 };
 
-// Runs every table and cross-table check over the JSON files of dataDir
-// (one file per table key, named "<key>.json", plus "localization/en.json").
+class TableRegistry;
+
+// Runs the checks of every registered table (the item table's first) and the
+// text checks over the JSON files of dataDir (one file per table key, named
+// "<key>.json", plus "localization/en.json").
+std::vector<ContentProblem> FindContentProblems(const std::filesystem::path& dataDir,
+                                                const TableRegistry& registry);
+// The same over the game's registry (TableRegistry::Game()).
 std::vector<ContentProblem> FindContentProblems(const std::filesystem::path& dataDir);
 
 // Prints each problem as "<table key> <json path>: <message>", one a line, and

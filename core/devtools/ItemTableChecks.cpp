@@ -2,11 +2,12 @@
 #include <sstream>
 
 #include "core/devtools/ContentCheckContext.h"
+#include "core/tables/TableKeys.h"
 
 namespace mk::content {
 namespace {
 
-const std::string kItems = "Item_Data";
+const std::string kItems = TableKeys::Item_Data;
 
 const std::vector<FieldSpec> kItemFields = {
     {"ID", Kind::Text},
@@ -161,7 +162,7 @@ void CheckItemRow(ContentCheckContext& ctx, const std::string& path, const Json&
 }
 
 void CheckInfoMaxLevel(ContentCheckContext& ctx) {
-  const std::string key = "Info_Max_Level";
+  const std::string key = TableKeys::Info_Max_Level;
   const Json* table = ctx.Table(key, true);
   if (!table) return;
   std::set<int> listed;
@@ -259,8 +260,9 @@ void CheckItemTables(ContentCheckContext& ctx) {
     if (!last.empty()) handedOut.insert(last);
   }
   std::set<std::string> given = handedOut;
-  for (const char* key : {"First_Board_Data", "Level_Data", "task_data", "Milestones_Data",
-                          "Shop_Item_Config", "MiniDropItems"}) {
+  for (const char* key :
+       {TableKeys::First_Board_Data, TableKeys::Level_Data, TableKeys::task_data, TableKeys::Milestones_Data,
+        TableKeys::Shop_Item_Config, TableKeys::MiniDropItems}) {
     const Json* list = ctx.Table(key, true);
     if (!list) continue;
     for (const auto& row : *list) {
@@ -270,7 +272,7 @@ void CheckItemTables(ContentCheckContext& ctx) {
     }
   }
   // The merge event's small board starts every week from its own layout.
-  if (const Json* board = ctx.Table("event_merge_board", false))
+  if (const Json* board = ctx.Table(TableKeys::event_merge_board, false))
     for (const auto& cell : ListOf(*board, "IIDOnBoard")) given.insert(TextOf(cell, "ID"));
   for (const auto& [chain, ids] : ctx.chains) {
     bool reachable =

@@ -9,6 +9,8 @@
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/devtools/CheatAccess.h"
+#include "core/tables/TableKeys.h"
+#include "core/tables/TableRegistry.h"
 #include "platform/ContentFolder.h"
 #include "platform/JsonMapping.h"
 #include "platform/Log.h"
@@ -119,7 +121,7 @@ void ItemTableCheck::CheckRow(const ItemDataBase& row) {
 // --- order tables -------------------------------------------------------------------
 
 bool TaskTableCheck::CheckData(const BuiltInTextReader& read) {
-  const auto tasks = ParseArray(read, "task_data", log_);
+  const auto tasks = ParseArray(read, TableKeys::task_data, log_);
   if (!tasks) return false;
   for (const Json& task : *tasks) {
     const std::string id = task.is_object() ? task.value("TaskID", std::string()) : std::string();
@@ -142,7 +144,7 @@ bool TaskTableCheck::CheckData(const BuiltInTextReader& read) {
   }
   log_.Note("Pass CheckValidTask ");
 
-  const auto daily = ParseArray(read, "DailyTask", log_);
+  const auto daily = ParseArray(read, TableKeys::DailyTask, log_);
   if (!daily) return false;
   for (const Json& order : *daily) {
     const Json& task = order.is_object() && order.contains("GameTask") ? order["GameTask"] : Json();
@@ -176,7 +178,7 @@ bool TaskTableCheck::CheckData(const BuiltInTextReader& read) {
 namespace {
 
 std::optional<std::vector<ItemDataBase>> ReadItems(const BuiltInTextReader& read, TableCheckLog& log) {
-  const auto text = read("Item_Data");
+  const auto text = read(TableKeys::Item_Data);
   if (!text) {
     log.Problem("built-in table Item_Data is missing");
     return std::nullopt;
@@ -208,7 +210,7 @@ int RunTableChecks(const std::filesystem::path& dataDir, std::ostream& out) {
   TableCheckLog log;
   log.write = [&out](const std::string& text, bool) { out << text << '\n'; };
   const BuiltInTextReader read = [&dataDir](std::string_view key) -> std::optional<std::string> {
-    std::ifstream file(dataDir / (std::string(key) + ".json"), std::ios::binary);
+    std::ifstream file(dataDir / TableFileName(key), std::ios::binary);
     if (!file) return std::nullopt;
     std::ostringstream text;
     text << file.rdbuf();
@@ -234,7 +236,7 @@ BuiltInTextReader GameBuiltInTexts() {
       if (text.empty()) return std::nullopt;
       return text;
     }
-    std::ifstream file(engine::ContentFolder::File(std::string(key) + ".json"), std::ios::binary);
+    std::ifstream file(engine::ContentFolder::File(TableFileName(key)), std::ios::binary);
     if (!file) return std::nullopt;
     std::ostringstream text;
     text << file.rdbuf();

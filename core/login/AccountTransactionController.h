@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/store/PreferenceKeys.h"
 #include "platform/Object.h"
 #include "platform/Singleton.h"
 
@@ -11,7 +12,7 @@ namespace mk {
 // signed in, and signs out (reloading the game through "Reset").
 class AccountTransactionController final : public engine::Singleton<AccountTransactionController> {
  public:
-  static constexpr const char* kLoginApplePreference = "LoginApple";
+  static constexpr const char* kLoginApplePreference = PreferenceKeys::LoginApple;
   static constexpr const char* kAppleUserIdPreference = "AppleUserId";
 
   std::string loginPanelPrefab;  // asset address of the login panel (default: its template)

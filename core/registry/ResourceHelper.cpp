@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data/IntroductionIds.h"
 #include "core/services/LiveEventService.h"
 #include "core/store/DataController.h"
 #include "platform/PreferenceStore.h"
@@ -30,7 +31,8 @@ bool ResourceHelper::ReservedLookAvailable() {
   auto* data = DataController::Existing();
   return prefs.GetInt(LiveEventService::kBuyPackKey, 0) == 1 &&
          Service<LiveEventService>::Get().CanDisPlayPackAfterOpen() && data &&
-         data->IsDoneTutorial("ShowEventPass") && prefs.GetInt(LiveEventService::VipItemStatusKey(9), 0) == 2;
+         data->IsDoneTutorial(IntroductionIds::ShowEventPass) &&
+         prefs.GetInt(LiveEventService::VipItemStatusKey(9), 0) == 2;
 }
 
 namespace {

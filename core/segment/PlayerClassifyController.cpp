@@ -1,6 +1,7 @@
 #include "core/segment/PlayerClassifyController.h"
 
 #include "core/config/FirebaseServiceController.h"
+#include "core/tables/TableKeys.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 
@@ -24,7 +25,8 @@ const T* AtSegment(const std::vector<T>& list, int segment, const char* what) {
 
 void PlayerClassifyController::LoadData() {
   try {
-    Table() = FirebaseServiceController::Instance()->ReadRecord<PlayerClassifyData>("Player_Classify_Data");
+    Table() = FirebaseServiceController::Instance()->ReadRecord<PlayerClassifyData>(
+        TableKeys::Player_Classify_Data);
   } catch (const engine::JsonError& e) {
     engine::Log::Error("Player_Classify_Data cannot be read ({}); keeping the initial thresholds", e.what());
     Table() = PlayerClassifyData{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/segment/PlayerClassifyData.h"
+#include "core/store/PreferenceKeys.h"
 
 namespace mk {
 
@@ -9,7 +10,7 @@ namespace mk {
 class PlayerClassifyController {
  public:
   // Preference (float): the sum of the prices of all packs bought.
-  static constexpr const char* TOTAL_IAP_SPENDED = "total_spended";
+  static constexpr const char* TOTAL_IAP_SPENDED = PreferenceKeys::total_spended;
   static constexpr int kSegmentCount = 7;
 
   // Reads "Player_Classify_Data"; a table that cannot be read keeps the initial thresholds.

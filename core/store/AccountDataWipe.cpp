@@ -5,6 +5,7 @@
 
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
+#include "core/store/PreferenceKeys.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -39,7 +40,7 @@ void AccountDataWipe::ReloadAfterDeleteAcc(const Deletion& deleteTask) {
     if (ec) engine::Log::Warning("cannot delete {}: {}", entry.path().string(), ec.message());
   }
   if (SignOut()) SignOut()();
-  prefs.SetInt("LoginApple", 0);
+  prefs.SetInt(PreferenceKeys::LoginApple, 0);
   data->LoadData(false);
   engine::Log::Info("ReloadAfterDeleteAcc");
   if (auto* switcher = SceneController::Existing()) switcher->ForceLoadScene("Reset", true, false);

@@ -13,6 +13,7 @@
 #include "core/services/HubServices.h"
 #include "core/store/PreferenceKeys.h"
 #include "core/store/SaveFile.h"
+#include "core/tables/TableKeys.h"
 #include "core/timers/GlobalTimer.h"
 #include "core/util/ToolHelper.h"
 #include "platform/Application.h"
@@ -102,23 +103,24 @@ void DataController::EnsureGameData() {
 
 const ItemDataBase* DataController::GetItemDataBase(const std::string& ID) {
   if (ItemDataBases.empty()) {
-    ItemDataBases = FirebaseServiceController::Instance()->ReadMapped<std::vector<ItemDataBase>>("Item_Data");
+    ItemDataBases =
+        FirebaseServiceController::Instance()->ReadMapped<std::vector<ItemDataBase>>(TableKeys::Item_Data);
   }
   return FindIn(ItemDataBases, [&](const ItemDataBase& row) { return row.ID == ID; });
 }
 
 const PlayerLevelData* DataController::GetPlayerLevelData(int Level) {
   if (PlayerLevelDatas.empty()) {
-    PlayerLevelDatas =
-        FirebaseServiceController::Instance()->ReadMapped<std::vector<PlayerLevelData>>("Level_Data");
+    PlayerLevelDatas = FirebaseServiceController::Instance()->ReadMapped<std::vector<PlayerLevelData>>(
+        TableKeys::Level_Data);
   }
   return FindIn(PlayerLevelDatas, [&](const PlayerLevelData& row) { return row.Level == Level; });
 }
 
 const KeyValueMaxLevel* DataController::GetInfoMaxLevel(int ID) {
   if (ListInfoMaxLevel.empty()) {
-    ListInfoMaxLevel =
-        FirebaseServiceController::Instance()->ReadMapped<std::vector<KeyValueMaxLevel>>("Info_Max_Level");
+    ListInfoMaxLevel = FirebaseServiceController::Instance()->ReadMapped<std::vector<KeyValueMaxLevel>>(
+        TableKeys::Info_Max_Level);
   }
   return FindIn(ListInfoMaxLevel, [&](const KeyValueMaxLevel& row) {
     try {
@@ -201,11 +203,11 @@ void DataController::AddDoneTutorial(const std::string& tutID) {
 // --- version and the post timer ---------------------------------------------------------
 
 void DataController::LoadVersiondata() {
-  version = FirebaseServiceController::Instance()->ReadRecord<VersionApp>("version_data");
+  version = FirebaseServiceController::Instance()->ReadRecord<VersionApp>(TableKeys::version_data);
 }
 
 void DataController::GetRemoteCMP() {
-  remoteCMP = FirebaseServiceController::Instance()->ReadRecord<RemoteCMP>("remote_CMP");
+  remoteCMP = FirebaseServiceController::Instance()->ReadRecord<RemoteCMP>(TableKeys::remote_CMP);
 }
 
 namespace {

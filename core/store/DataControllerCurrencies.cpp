@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/data/IntroductionIds.h"
 #include "core/messaging/MessageManager.h"
 #include "core/services/LiveEventService.h"
 #include "core/services/ProgressionServices.h"
@@ -54,10 +55,11 @@ int DataController::Energy() { return GetCollectibleById(ENERGY_ID).amount; }
 bool DataController::PassPerkOwned() {
   auto& events = Service<LiveEventService>::Get();
   const bool orderPassPerk = Prefs().GetInt(LiveEventService::kBuyPackKey, 0) == 1 &&
-                             events.CanDisPlayPackAfterOpen() && IsDoneTutorial("ShowEventPass") &&
+                             events.CanDisPlayPackAfterOpen() &&
+                             IsDoneTutorial(IntroductionIds::ShowEventPass) &&
                              Prefs().GetInt(LiveEventService::VipItemStatusKey(0), 0) == 2;
-  const bool mergePassPerk =
-      events.IsBuyPackSuper() && events.CanDisplayEventPass() && IsDoneTutorial("ShowEventPass2");
+  const bool mergePassPerk = events.IsBuyPackSuper() && events.CanDisplayEventPass() &&
+                             IsDoneTutorial(IntroductionIds::ShowEventPass2);
   return orderPassPerk || mergePassPerk;
 }
 

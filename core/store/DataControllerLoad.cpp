@@ -20,6 +20,7 @@
 #include "core/store/DataControllerReading.h"
 #include "core/store/PreferenceKeys.h"
 #include "core/store/SaveFile.h"
+#include "core/tables/TableKeys.h"
 #include "core/util/ToolHelper.h"
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
@@ -62,19 +63,19 @@ void DataController::LoadData(bool) {
 }
 
 void DataController::PrepareGameData() {
-  AppendMapped(ListGameTasks, "task_data");
-  Mapped(DoubleBubbleConfig, "Double_Bubble_Config");
-  AppendMapped(MilestonesDatas, "Milestones_Data");
+  AppendMapped(ListGameTasks, TableKeys::task_data);
+  Mapped(DoubleBubbleConfig, TableKeys::Double_Bubble_Config);
+  AppendMapped(MilestonesDatas, TableKeys::Milestones_Data);
   DiscoveryList.clear();
-  Mapped(DiscoveryList, "DiscoveryList");
+  Mapped(DiscoveryList, TableKeys::DiscoveryList);
   MiniDiscoveryList.clear();
-  Mapped(MiniDiscoveryList, "MiniDiscoveryList");
-  Mapped(DiscoveryRewards, "DiscoveryRewards");
-  Mapped(MiniDiscoveryRewards, "MiniDiscoveryRewards");
-  Mapped(MiniDropItems, "MiniDropItems");
-  Record(newUpdateData, "new_update");
-  Record(showPackForIOSReview, "show_pack_for_ios");
-  Mapped(itemsConfig, "Shop_Item_Config");
+  Mapped(MiniDiscoveryList, TableKeys::MiniDiscoveryList);
+  Mapped(DiscoveryRewards, TableKeys::DiscoveryRewards);
+  Mapped(MiniDiscoveryRewards, TableKeys::MiniDiscoveryRewards);
+  Mapped(MiniDropItems, TableKeys::MiniDropItems);
+  Record(newUpdateData, TableKeys::new_update);
+  Record(showPackForIOSReview, TableKeys::show_pack_for_ios);
+  Mapped(itemsConfig, TableKeys::Shop_Item_Config);
   Service<DailyOrdersService>::Get().PrepareGameData();
   Service<LiveEventService>::Get().LoadEventTables();
 }

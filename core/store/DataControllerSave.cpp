@@ -20,6 +20,7 @@
 #include "core/store/DataControllerReading.h"
 #include "core/store/PreferenceKeys.h"
 #include "core/store/SaveFile.h"
+#include "core/tables/TableKeys.h"
 #include "core/util/ToolHelper.h"
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
@@ -138,16 +139,16 @@ void DataController::SetAsideUnreadable(bool backUpUnreadable) {
 void DataController::ResetData() {
   EnsurePaths();
   Collectibles start;
-  Record(start, "collectible_data");
+  Record(start, TableKeys::collectible_data);
   gameData = std::make_unique<GameData>(start.collectibles);
-  AppendMapped(gameData->IIDOnBoard, "First_Board_Data");
+  AppendMapped(gameData->IIDOnBoard, TableKeys::First_Board_Data);
   gameData->IIDOnBoard_Mini = {};
   gameData->CurrentTasks = {};
   gameData->SaveTime = Now();
   if (const auto* first = GetPlayerLevelData(1)) {
     for (const auto& id : first->TaskRequire) gameData->CurrentTasks.push_back(id);
   }
-  AppendMapped(gameData->ListInitItemIDs, "First_Drops_Data");
+  AppendMapped(gameData->ListInitItemIDs, TableKeys::First_Drops_Data);
   gameData->ListInitItemIDs_Mini = {};
   // Queues left by an earlier game (a wiped account, a save beyond repair)
   // would offer its orders; the new game starts each level afresh.

@@ -22,6 +22,11 @@ inline constexpr const char* should_show_top_notification = "should_show_top_not
 inline constexpr const char* should_play_hello = "should_play_hello";
 inline constexpr const char* should_open_starter = "should_open_starter";
 
+// Everything the player paid in the store, in the products' prices.
+inline constexpr const char* total_spended = "total_spended";
+// 1 while the player is signed in with an Apple account.
+inline constexpr const char* LoginApple = "LoginApple";
+
 // The freebies shop's six slots: the item id on offer in a slot, and how many are left.
 inline std::string ActiveFreebies(int slot) { return "active_freebies_" + std::to_string(slot); }
 inline std::string ActiveFreebiesRemain(int slot) {

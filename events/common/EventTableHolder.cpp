@@ -18,7 +18,7 @@ bool TryParse(const std::string& text, nlohmann::json& out) {
 void EventTableHolder::Load() {
   auto* config = FirebaseServiceController::Instance();
   nlohmann::json parsed;
-  const std::string text = builtInOnly ? config->GetBuiltInText(key_) : config->GetText(key_);
+  const std::string text = config->GetText(key_);
   std::string broken;
   if (!TryParse(text, parsed)) {
     broken = "does not parse";

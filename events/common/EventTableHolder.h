@@ -8,7 +8,8 @@
 namespace mk {
 
 // One live-event table as its configuration holder keeps it: the JSON of the
-// table's key, read through the configuration service. A remote text that does
+// table's key, read through the configuration service by the key's rule in the
+// table registry (some event tables are never read remotely). A remote text that does
 // not parse falls back to the built-in text of the same key; a built-in text
 // that does not parse leaves the table empty (the content checker reports it).
 // A holder with limits also falls back when the remote text breaks them.
@@ -19,9 +20,6 @@ class EventTableHolder {
 
   explicit EventTableHolder(std::string key, Limits limits = {})
       : key_(std::move(key)), limits_(std::move(limits)) {}
-
-  // Reads the built-in text only (tables the remote configuration never overrides).
-  bool builtInOnly = false;
 
   void Load();
   bool IsLoaded() const { return loaded_; }

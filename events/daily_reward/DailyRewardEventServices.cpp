@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/store/DataController.h"
+#include "core/tables/TableKeys.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/common/EventClaimJournal.h"
 #include "events/common/EventLimits.h"
 #include "events/common/EventProgressStore.h"
@@ -18,11 +20,11 @@ namespace {
 using Store = EventProgressStore;
 
 EventTableHolder& RewardTable() {
-  static EventTableHolder table("event_daily_reward_data", EventLimits::Record);
+  static EventTableHolder table(TableKeys::event_daily_reward_data, EventLimits::Record);
   return table;
 }
 EventTableHolder& RewardDays() {
-  static EventTableHolder table("item_daily_reward_data", [](const nlohmann::json& t) {
+  static EventTableHolder table(TableKeys::item_daily_reward_data, [](const nlohmann::json& t) {
     return EventRewardRows::Limits(t, DailyRewardCalendar::kRows);
   });
   return table;
@@ -54,25 +56,31 @@ std::vector<RewardEntry> ItemEventDailyRewardDataController::GetItemEventDailyRe
   return EventRewardRows::At(Days(), index);
 }
 
-int DataWrapperDailyReward::DayClaim() { return std::clamp(Store::GetInt("DayDayClaimDailyReward"), 0, 28); }
-void DataWrapperDailyReward::SetDayClaim(int days) { Store::SetInt("DayDayClaimDailyReward", days); }
-int DataWrapperDailyReward::DayChangeDailyReward() { return Store::GetInt("DayChangeDailyReward"); }
+int DataWrapperDailyReward::DayClaim() {
+  return std::clamp(Store::GetInt(EventPrefs::DayDayClaimDailyReward), 0, 28);
+}
+void DataWrapperDailyReward::SetDayClaim(int days) {
+  Store::SetInt(EventPrefs::DayDayClaimDailyReward, days);
+}
+int DataWrapperDailyReward::DayChangeDailyReward() { return Store::GetInt(EventPrefs::DayChangeDailyReward); }
 std::string DataWrapperDailyReward::DateChangeDailyReward() {
-  return Store::GetText("DateChangeDailyReward");
+  return Store::GetText(EventPrefs::DateChangeDailyReward);
 }
 void DataWrapperDailyReward::MarkOpenedToday() {
   const std::string today = Today();
-  Store::SetText("DateChangeDailyReward", today);
-  Store::SetInt("DayChangeDailyReward", DayOfMonth(today));
+  Store::SetText(EventPrefs::DateChangeDailyReward, today);
+  Store::SetInt(EventPrefs::DayChangeDailyReward, DayOfMonth(today));
 }
-int DataWrapperDailyReward::PendingChest() { return Store::GetInt("ChestDailyReward") - 1; }
-void DataWrapperDailyReward::SetPendingChest(int row) { Store::SetInt("ChestDailyReward", row + 1); }
-void DataWrapperDailyReward::ClearPendingChest() { Store::SetInt("ChestDailyReward", 0); }
+int DataWrapperDailyReward::PendingChest() { return Store::GetInt(EventPrefs::ChestDailyReward) - 1; }
+void DataWrapperDailyReward::SetPendingChest(int row) {
+  Store::SetInt(EventPrefs::ChestDailyReward, row + 1);
+}
+void DataWrapperDailyReward::ClearPendingChest() { Store::SetInt(EventPrefs::ChestDailyReward, 0); }
 int DataWrapperDailyReward::HasClickCloseFirstTime() {
-  return Store::GetInt("HasClickCloseDailyRewardFirstTime");
+  return Store::GetInt(EventPrefs::HasClickCloseDailyRewardFirstTime);
 }
 void DataWrapperDailyReward::SetHasClickCloseFirstTime() {
-  Store::SetInt("HasClickCloseDailyRewardFirstTime", 1);
+  Store::SetInt(EventPrefs::HasClickCloseDailyRewardFirstTime, 1);
 }
 
 bool DailyRewardCalendar::Usable() {
@@ -92,7 +100,7 @@ constexpr std::string_view kChestClaim = "DailyRewardChest";
 
 // The days taken as the next view shows them: a finished cycle reads as a new one.
 int ViewedDayClaim() {
-  const int stored = Store::GetInt("DayDayClaimDailyReward");
+  const int stored = Store::GetInt(EventPrefs::DayDayClaimDailyReward);
   return stored >= DailyRewardCalendar::kDays ? 0 : DataWrapperDailyReward::DayClaim();
 }
 
@@ -105,7 +113,7 @@ void RecordDay(int day) {
 }  // namespace
 
 int DailyRewardCalendar::BeginView() {
-  if (Store::GetInt("DayDayClaimDailyReward") >= kDays) DataWrapperDailyReward::SetDayClaim(0);
+  if (Store::GetInt(EventPrefs::DayDayClaimDailyReward) >= kDays) DataWrapperDailyReward::SetDayClaim(0);
   return DataWrapperDailyReward::DayClaim();
 }
 
@@ -168,8 +176,8 @@ void EventDailyRewardController::OnClickOpenDaily() {
 }
 
 void EventDailyRewardController::OnClickResetDaily() {
-  Store::SetText("DateChangeDailyReward", "");
-  Store::SetInt("DayChangeDailyReward", DayOfMonth(Today()) - 1);
+  Store::SetText(EventPrefs::DateChangeDailyReward, "");
+  Store::SetInt(EventPrefs::DayChangeDailyReward, DayOfMonth(Today()) - 1);
   Store::Save();
 }
 

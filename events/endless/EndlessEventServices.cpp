@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/tables/TableKeys.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/common/EventLimits.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
@@ -12,17 +14,17 @@ namespace {
 using Store = EventProgressStore;
 
 EventTableHolder& EventTable() {
-  static EventTableHolder table("event_endless_data", EventLimits::Record);
+  static EventTableHolder table(TableKeys::event_endless_data, EventLimits::Record);
   return table;
 }
 EventTableHolder& ItemTable() {
-  static EventTableHolder table("item_event_endless_data", [](const nlohmann::json& t) {
+  static EventTableHolder table(TableKeys::item_event_endless_data, [](const nlohmann::json& t) {
     return EventLimits::EndlessOffers(t, ConfigWrapperItemEventEndless::kMaxOffers);
   });
   return table;
 }
 EventTableHolder& KeyTable() {
-  static EventTableHolder table("item_key_endless_data", EventLimits::EndlessMilestones);
+  static EventTableHolder table(TableKeys::item_key_endless_data, EventLimits::EndlessMilestones);
   return table;
 }
 constexpr const char* kStatusKey = "ItemStatus_EndlessEvent";
@@ -59,27 +61,37 @@ std::vector<int> ConfigWrapperKeyEventEndless::MilestoneKeys() {
   return keys;
 }
 
-int DataWrapperEventEndless::KeySpecial() { return Store::GetInt("KeySpecial_EndlessEvent"); }
-void DataWrapperEventEndless::SetKeySpecial(int value) { Store::SetInt("KeySpecial_EndlessEvent", value); }
-int DataWrapperEventEndless::FirstOpenEvent() { return Store::GetInt("FirstOpenEvent_EndlessEvent"); }
-void DataWrapperEventEndless::SetFirstOpenEvent(int value) {
-  Store::SetInt("FirstOpenEvent_EndlessEvent", value);
+int DataWrapperEventEndless::KeySpecial() { return Store::GetInt(EventPrefs::KeySpecial_EndlessEvent); }
+void DataWrapperEventEndless::SetKeySpecial(int value) {
+  Store::SetInt(EventPrefs::KeySpecial_EndlessEvent, value);
 }
-int DataWrapperEventEndless::CurrentLevelKey() { return Store::GetInt("CurrentLevelKey_EndlessEvent"); }
-int DataWrapperEventEndless::CurrentLevel() { return Store::GetInt("CurrentLevel_EndlessEvent"); }
-std::string DataWrapperEventEndless::DayToReset() { return Store::GetText("DayToReset_EndlessEvent"); }
-std::string DataWrapperEventEndless::DayToUnactive() { return Store::GetText("DayToUnactive_EndlessEvent"); }
+int DataWrapperEventEndless::FirstOpenEvent() {
+  return Store::GetInt(EventPrefs::FirstOpenEvent_EndlessEvent);
+}
+void DataWrapperEventEndless::SetFirstOpenEvent(int value) {
+  Store::SetInt(EventPrefs::FirstOpenEvent_EndlessEvent, value);
+}
+int DataWrapperEventEndless::CurrentLevelKey() {
+  return Store::GetInt(EventPrefs::CurrentLevelKey_EndlessEvent);
+}
+int DataWrapperEventEndless::CurrentLevel() { return Store::GetInt(EventPrefs::CurrentLevel_EndlessEvent); }
+std::string DataWrapperEventEndless::DayToReset() {
+  return Store::GetText(EventPrefs::DayToReset_EndlessEvent);
+}
+std::string DataWrapperEventEndless::DayToUnactive() {
+  return Store::GetText(EventPrefs::DayToUnactive_EndlessEvent);
+}
 std::vector<int> DataWrapperEventEndless::ItemStatus() { return Store::GetIntList(kStatusKey, 24); }
 std::string DataWrapperEventEndless::ChestFlagKey(int milestoneKeys) {
   return "EventEndlessFirsTime" + std::to_string(milestoneKeys);
 }
 
 void EventEndlessDataController::ResetData() {
-  Store::SetText("DayToReset_EndlessEvent", EventTime::DateIn(6));
-  Store::SetText("DayToUnactive_EndlessEvent", EventTime::DateIn(5));
-  Store::SetInt("CurrentLevel_EndlessEvent", 0);
-  Store::SetInt("KeySpecial_EndlessEvent", 0);
-  Store::SetInt("CurrentLevelKey_EndlessEvent", 0);
+  Store::SetText(EventPrefs::DayToReset_EndlessEvent, EventTime::DateIn(6));
+  Store::SetText(EventPrefs::DayToUnactive_EndlessEvent, EventTime::DateIn(5));
+  Store::SetInt(EventPrefs::CurrentLevel_EndlessEvent, 0);
+  Store::SetInt(EventPrefs::KeySpecial_EndlessEvent, 0);
+  Store::SetInt(EventPrefs::CurrentLevelKey_EndlessEvent, 0);
   Store::ResetList(kStatusKey, 24);
   Store::SetEntry(kStatusKey, 24, 0, 1);
   for (int k : ConfigWrapperKeyEventEndless::MilestoneKeys())
@@ -87,7 +99,7 @@ void EventEndlessDataController::ResetData() {
   Store::SetDouble("PackTimeStamp_EndlessEvent", std::trunc(EventTime::Now()));
   // The cycle is marked started here, so the restaurant's next visit does not
   // start it again and clear what was taken meanwhile.
-  Store::SetInt("FirstOpenEvent_EndlessEvent", 1);
+  Store::SetInt(EventPrefs::FirstOpenEvent_EndlessEvent, 1);
   Store::Save();
 }
 
@@ -108,7 +120,7 @@ void EventEndlessDataController::SetKeyEndless() {
       break;
     }
   }
-  Store::SetInt("CurrentLevelKey_EndlessEvent", std::min(level, 2));
+  Store::SetInt(EventPrefs::CurrentLevelKey_EndlessEvent, std::min(level, 2));
 }
 
 bool EventEndlessController::CanDisplayPack() {

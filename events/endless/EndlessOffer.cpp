@@ -5,6 +5,7 @@
 #include "core/devtools/CheatAccess.h"
 #include "core/rewards/RewardGrantHelper.h"
 #include "core/store/DataController.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/common/EventClaimJournal.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
@@ -42,7 +43,7 @@ void Changed() {
 // level after the keys, and the next offer open.
 void Advance(int index) {
   Store::SetEntry(kStatusKey, kStatusCount, index, kClaimed);
-  Store::SetInt("CurrentLevel_EndlessEvent", DataWrapperEventEndless::CurrentLevel() + 1);
+  Store::SetInt(EventPrefs::CurrentLevel_EndlessEvent, DataWrapperEventEndless::CurrentLevel() + 1);
   EventEndlessDataController::SetKeyEndless();
   if (index + 1 < EndlessOffer::OfferCount())
     Store::SetEntry(kStatusKey, kStatusCount, index + 1, kClaimable);

@@ -3,6 +3,7 @@
 #include "board/BoardController.h"
 #include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/common/EventCountdownText.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
@@ -198,7 +199,8 @@ class MergeEventFirstShow final : public engine::Component {
     done_ = true;
     auto* data = DataController::Existing();
     if (!data || !data->gameData || data->IsDoneTutorial(C::kIntroTutorial)) return;
-    if (!EventMergeController::CanDisplayEventMerge() || EventProgressStore::GetInt("CanShowEventMerge") != 1)
+    if (!EventMergeController::CanDisplayEventMerge() ||
+        EventProgressStore::GetInt(EventPrefs::CanShowEventMerge) != 1)
       return;
     if (data->showPopup) return;  // another introduction goes first; this one waits for the next visit
     data->AddDoneTutorial(C::kIntroTutorial);

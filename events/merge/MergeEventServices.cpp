@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "core/store/DataController.h"
+#include "core/tables/TableKeys.h"
 #include "core/util/ToolHelper.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
 #include "platform/LocalClock.h"
@@ -18,7 +20,7 @@ namespace {
 using P = EventProgressStore;
 
 EventTableHolder& MergeTable() {
-  static EventTableHolder table("event_merge_data");
+  static EventTableHolder table(TableKeys::event_merge_data);
   return table;
 }
 
@@ -54,11 +56,7 @@ int ConfigWrapperMergeEvent::GetPercentTicket() { return MergeTable().Int("perce
 const EventTableHolder& ConfigWrapperMergeEvent::Table() { return MergeTable(); }
 
 std::vector<IngameItemData> ConfigWrapperMergeEvent::StartingLayout() {
-  static EventTableHolder board = [] {
-    EventTableHolder holder("event_merge_board");
-    holder.builtInOnly = true;
-    return holder;
-  }();
+  static EventTableHolder board(TableKeys::event_merge_board);
   if (!board.IsLoaded()) board.Load();
   std::vector<IngameItemData> layout;
   for (const auto& cell : board.List("IIDOnBoard")) {
@@ -77,40 +75,54 @@ std::vector<IngameItemData> ConfigWrapperMergeEvent::StartingLayout() {
   return layout;
 }
 
-int DataWrapperMergeEvent::Ticket() { return P::GetInt("Ticket_MergeEvent"); }
-void DataWrapperMergeEvent::SetTicket(int value) { P::SetInt("Ticket_MergeEvent", value); }
-int DataWrapperMergeEvent::TicketClick() { return P::GetInt("TicketClick_MergeEvent"); }
-void DataWrapperMergeEvent::SetTicketClick(int value) { P::SetInt("TicketClick_MergeEvent", value); }
-int DataWrapperMergeEvent::NewReward() { return P::GetInt("NewReward_MergeEvent"); }
-void DataWrapperMergeEvent::SetNewReward(int value) { P::SetInt("NewReward_MergeEvent", value); }
-int DataWrapperMergeEvent::CurrentReward() { return P::GetInt("CurrentReward_MergeEvent"); }
-void DataWrapperMergeEvent::SetCurrentReward(int value) { P::SetInt("CurrentReward_MergeEvent", value); }
-int DataWrapperMergeEvent::CurrentGem() { return P::GetInt("CurrentGem_MergeEvent", 10); }
-void DataWrapperMergeEvent::SetCurrentGem(int value) { P::SetInt("CurrentGem_MergeEvent", value); }
-std::string DataWrapperMergeEvent::DayToReset() { return P::GetText("DayToReset_MergeEvent"); }
+int DataWrapperMergeEvent::Ticket() { return P::GetInt(EventPrefs::Ticket_MergeEvent); }
+void DataWrapperMergeEvent::SetTicket(int value) { P::SetInt(EventPrefs::Ticket_MergeEvent, value); }
+int DataWrapperMergeEvent::TicketClick() { return P::GetInt(EventPrefs::TicketClick_MergeEvent); }
+void DataWrapperMergeEvent::SetTicketClick(int value) {
+  P::SetInt(EventPrefs::TicketClick_MergeEvent, value);
+}
+int DataWrapperMergeEvent::NewReward() { return P::GetInt(EventPrefs::NewReward_MergeEvent); }
+void DataWrapperMergeEvent::SetNewReward(int value) { P::SetInt(EventPrefs::NewReward_MergeEvent, value); }
+int DataWrapperMergeEvent::CurrentReward() { return P::GetInt(EventPrefs::CurrentReward_MergeEvent); }
+void DataWrapperMergeEvent::SetCurrentReward(int value) {
+  P::SetInt(EventPrefs::CurrentReward_MergeEvent, value);
+}
+int DataWrapperMergeEvent::CurrentGem() { return P::GetInt(EventPrefs::CurrentGem_MergeEvent, 10); }
+void DataWrapperMergeEvent::SetCurrentGem(int value) { P::SetInt(EventPrefs::CurrentGem_MergeEvent, value); }
+std::string DataWrapperMergeEvent::DayToReset() { return P::GetText(EventPrefs::DayToReset_MergeEvent); }
 void DataWrapperMergeEvent::SetDayToReset(const std::string& date) {
-  P::SetText("DayToReset_MergeEvent", date);
+  P::SetText(EventPrefs::DayToReset_MergeEvent, date);
 }
-double DataWrapperMergeEvent::AdsTimeStamp() { return P::GetDouble("AdsTimeStamp_MergeEvent"); }
-void DataWrapperMergeEvent::SetAdsTimeStamp(double value) { P::SetDouble("AdsTimeStamp_MergeEvent", value); }
-int DataWrapperMergeEvent::DayChange() { return P::GetInt("DayChange_MergeEvent"); }
-void DataWrapperMergeEvent::SetDayChange(int value) { P::SetInt("DayChange_MergeEvent", value); }
-std::string DataWrapperMergeEvent::DayChangeDate() { return P::GetText("DayChangeDate_MergeEvent"); }
+double DataWrapperMergeEvent::AdsTimeStamp() { return P::GetDouble(EventPrefs::AdsTimeStamp_MergeEvent); }
+void DataWrapperMergeEvent::SetAdsTimeStamp(double value) {
+  P::SetDouble(EventPrefs::AdsTimeStamp_MergeEvent, value);
+}
+int DataWrapperMergeEvent::DayChange() { return P::GetInt(EventPrefs::DayChange_MergeEvent); }
+void DataWrapperMergeEvent::SetDayChange(int value) { P::SetInt(EventPrefs::DayChange_MergeEvent, value); }
+std::string DataWrapperMergeEvent::DayChangeDate() {
+  return P::GetText(EventPrefs::DayChangeDate_MergeEvent);
+}
 void DataWrapperMergeEvent::SetDayChangeDate(const std::string& date) {
-  P::SetText("DayChangeDate_MergeEvent", date);
+  P::SetText(EventPrefs::DayChangeDate_MergeEvent, date);
 }
-int DataWrapperMergeEvent::CountAvailableAds() { return P::GetInt("CountAvailableAds_MergeEvent", 10); }
+int DataWrapperMergeEvent::CountAvailableAds() {
+  return P::GetInt(EventPrefs::CountAvailableAds_MergeEvent, 10);
+}
 void DataWrapperMergeEvent::SetCountAvailableAds(int value) {
-  P::SetInt("CountAvailableAds_MergeEvent", value);
+  P::SetInt(EventPrefs::CountAvailableAds_MergeEvent, value);
 }
-bool DataWrapperMergeEvent::IsBuyPack() { return P::GetInt("IsBuyPack_MergeEvent") != 0; }
-void DataWrapperMergeEvent::SetIsBuyPack(bool value) { P::SetInt("IsBuyPack_MergeEvent", value ? 1 : 0); }
-double DataWrapperMergeEvent::PackTimeStamp() { return P::GetDouble("PackTimeStamp_MergeEvent"); }
+bool DataWrapperMergeEvent::IsBuyPack() { return P::GetInt(EventPrefs::IsBuyPack_MergeEvent) != 0; }
+void DataWrapperMergeEvent::SetIsBuyPack(bool value) {
+  P::SetInt(EventPrefs::IsBuyPack_MergeEvent, value ? 1 : 0);
+}
+double DataWrapperMergeEvent::PackTimeStamp() { return P::GetDouble(EventPrefs::PackTimeStamp_MergeEvent); }
 void DataWrapperMergeEvent::SetPackTimeStamp(double value) {
-  P::SetDouble("PackTimeStamp_MergeEvent", value);
+  P::SetDouble(EventPrefs::PackTimeStamp_MergeEvent, value);
 }
-int DataWrapperMergeEvent::FirstTimeOpenStart() { return P::GetInt("Merge_FirstTimeOpenStart"); }
-void DataWrapperMergeEvent::SetFirstTimeOpenStart(int value) { P::SetInt("Merge_FirstTimeOpenStart", value); }
+int DataWrapperMergeEvent::FirstTimeOpenStart() { return P::GetInt(EventPrefs::Merge_FirstTimeOpenStart); }
+void DataWrapperMergeEvent::SetFirstTimeOpenStart(int value) {
+  P::SetInt(EventPrefs::Merge_FirstTimeOpenStart, value);
+}
 
 bool EventMergeController::CanDisplayEventMerge() {
   using C = ConfigWrapperMergeEvent;

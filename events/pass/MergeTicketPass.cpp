@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/devtools/CheatAccess.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/common/EventClaimJournal.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
@@ -59,7 +60,7 @@ void MergeTicketPass::ResetData() {
   D::SetBuyPack(D::Super, false);
   D::SetBuyPack(D::Vip, false);
   D::SetCurrentTicket(0);
-  EventProgressStore::SetInt("NewTicket_PassEvent", 0);
+  EventProgressStore::SetInt(EventPrefs::NewTicket_PassEvent, 0);
   D::SetCurrentLevel(0);
   D::SetNewLevel(0);
   D::SetDayToReset(EventTime::DateIn(kCycleDays));

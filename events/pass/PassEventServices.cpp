@@ -1,5 +1,7 @@
 #include "events/pass/PassEventServices.h"
 
+#include "core/tables/TableKeys.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/common/EventLimits.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
@@ -12,24 +14,20 @@ namespace {
 using Store = EventProgressStore;
 
 EventTableHolder& PassTable() {
-  static EventTableHolder table("event_pass2_data", EventLimits::Record);
+  static EventTableHolder table(TableKeys::event_pass2_data, EventLimits::Record);
   return table;
 }
 EventTableHolder& PassRows() {
-  static EventTableHolder table("item_event_pass2_data",
+  static EventTableHolder table(TableKeys::item_event_pass2_data,
                                 [](const nlohmann::json& t) { return EventLimits::PassLevels(t, true); });
   return table;
 }
 EventTableHolder& OrderPassTable() {
-  static EventTableHolder table = [] {
-    EventTableHolder t("event_pass_data", EventLimits::Record);
-    t.builtInOnly = true;
-    return t;
-  }();
+  static EventTableHolder table(TableKeys::event_pass_data, EventLimits::Record);
   return table;
 }
 EventTableHolder& OrderPassRows() {
-  static EventTableHolder table("item_event_pass_data",
+  static EventTableHolder table(TableKeys::item_event_pass_data,
                                 [](const nlohmann::json& t) { return EventLimits::PassLevels(t, false); });
   return table;
 }
@@ -86,28 +84,36 @@ const nlohmann::json& ItemEventPassDataController::ItemEventPass() {
   return OrderPassRows().List("ItemEventPass");
 }
 
-int DataWrapperPassEvent::NewTicket() { return Store::GetInt("NewTicket_PassEvent"); }
+int DataWrapperPassEvent::NewTicket() { return Store::GetInt(EventPrefs::NewTicket_PassEvent); }
 void DataWrapperPassEvent::SetNewTicket(int value) {
-  Store::SetInt("NewTicket_PassEvent", value);
+  Store::SetInt(EventPrefs::NewTicket_PassEvent, value);
   Store::Save();
 }
-int DataWrapperPassEvent::NewLevel() { return Store::GetInt("NewLevel_PassEvent"); }
-void DataWrapperPassEvent::SetNewLevel(int value) { Store::SetInt("NewLevel_PassEvent", value); }
-int DataWrapperPassEvent::CurrentTicket() { return Store::GetInt("CurrentTicket_PassEvent"); }
-void DataWrapperPassEvent::SetCurrentTicket(int value) { Store::SetInt("CurrentTicket_PassEvent", value); }
-int DataWrapperPassEvent::CurrentLevel() { return Store::GetInt("CurrentLevel_PassEvent"); }
-void DataWrapperPassEvent::SetCurrentLevel(int value) { Store::SetInt("CurrentLevel_PassEvent", value); }
-std::string DataWrapperPassEvent::DayToReset() { return Store::GetText("DayToReset_PassEvent"); }
-void DataWrapperPassEvent::SetDayToReset(const std::string& date) {
-  Store::SetText("DayToReset_PassEvent", date);
+int DataWrapperPassEvent::NewLevel() { return Store::GetInt(EventPrefs::NewLevel_PassEvent); }
+void DataWrapperPassEvent::SetNewLevel(int value) { Store::SetInt(EventPrefs::NewLevel_PassEvent, value); }
+int DataWrapperPassEvent::CurrentTicket() { return Store::GetInt(EventPrefs::CurrentTicket_PassEvent); }
+void DataWrapperPassEvent::SetCurrentTicket(int value) {
+  Store::SetInt(EventPrefs::CurrentTicket_PassEvent, value);
 }
-int DataWrapperPassEvent::FirstOpenPopup() { return Store::GetInt("FirstOpenPopup_PassEvent"); }
-void DataWrapperPassEvent::SetFirstOpenPopup(int value) { Store::SetInt("FirstOpenPopup_PassEvent", value); }
-bool DataWrapperPassEvent::IsBuyPackVip() { return Store::GetInt("IsBuyPackVip_PassEvent") != 0; }
-bool DataWrapperPassEvent::IsBuyPackSuper() { return Store::GetInt("IsBuyPackSuper_PassEvent") != 0; }
+int DataWrapperPassEvent::CurrentLevel() { return Store::GetInt(EventPrefs::CurrentLevel_PassEvent); }
+void DataWrapperPassEvent::SetCurrentLevel(int value) {
+  Store::SetInt(EventPrefs::CurrentLevel_PassEvent, value);
+}
+std::string DataWrapperPassEvent::DayToReset() { return Store::GetText(EventPrefs::DayToReset_PassEvent); }
+void DataWrapperPassEvent::SetDayToReset(const std::string& date) {
+  Store::SetText(EventPrefs::DayToReset_PassEvent, date);
+}
+int DataWrapperPassEvent::FirstOpenPopup() { return Store::GetInt(EventPrefs::FirstOpenPopup_PassEvent); }
+void DataWrapperPassEvent::SetFirstOpenPopup(int value) {
+  Store::SetInt(EventPrefs::FirstOpenPopup_PassEvent, value);
+}
+bool DataWrapperPassEvent::IsBuyPackVip() { return Store::GetInt(EventPrefs::IsBuyPackVip_PassEvent) != 0; }
+bool DataWrapperPassEvent::IsBuyPackSuper() {
+  return Store::GetInt(EventPrefs::IsBuyPackSuper_PassEvent) != 0;
+}
 void DataWrapperPassEvent::SetBuyPack(Track track, bool owned) {
-  if (track == Vip) Store::SetInt("IsBuyPackVip_PassEvent", owned ? 1 : 0);
-  if (track == Super) Store::SetInt("IsBuyPackSuper_PassEvent", owned ? 1 : 0);
+  if (track == Vip) Store::SetInt(EventPrefs::IsBuyPackVip_PassEvent, owned ? 1 : 0);
+  if (track == Super) Store::SetInt(EventPrefs::IsBuyPackSuper_PassEvent, owned ? 1 : 0);
 }
 const char* DataWrapperPassEvent::StatusKey(Track track) {
   switch (track) {

@@ -1,8 +1,10 @@
 #include "events/pass/PassHud.h"
 
+#include "core/data/IntroductionIds.h"
 #include "core/devtools/CheatAccess.h"
 #include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/common/EventCountdownText.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
@@ -114,18 +116,20 @@ void AddHud(const char* name, const char* caption, int slot, bool mergeScreen, b
 
 bool MergePassShown(bool mergeScreen) {
   auto* data = DataController::Existing();
-  if (!data || !data->IsDoneTutorial("ShowEventPass2") || !NewEventPassController::CanDisplayEventPass())
+  if (!data || !data->IsDoneTutorial(IntroductionIds::ShowEventPass2) ||
+      !NewEventPassController::CanDisplayEventPass())
     return false;
   return !mergeScreen || D::NewTicket() < MergeTicketPass::MaxTickets();
 }
 
 bool TaskPassShown(bool mergeScreen) {
   auto* data = DataController::Existing();
-  if (!data || !data->IsDoneTutorial("ShowEventPass") || !EventPassDataController::GetActiveEvent())
+  if (!data || !data->IsDoneTutorial(IntroductionIds::ShowEventPass) ||
+      !EventPassDataController::GetActiveEvent())
     return false;
   if (!TaskTicketPass::IsRunning()) return false;
-  return !mergeScreen ||
-         (EventPassController::CanDisplayPack() && EventProgressStore::GetInt("first_time_254") == 0);
+  return !mergeScreen || (EventPassController::CanDisplayPack() &&
+                          EventProgressStore::GetInt(EventPrefs::first_time_254) == 0);
 }
 
 void BuildHud(bool mergeScreen);
@@ -238,8 +242,8 @@ PassPanel* OpenMergePass() {
 
 PassPanel* OpenTaskPass() {
   auto* panel = PassPanel::Spawn(TaskPassModel());
-  if (panel && EventProgressStore::GetInt("FirstOpenEventPass") == 0) {
-    EventProgressStore::SetInt("FirstOpenEventPass", 1);
+  if (panel && EventProgressStore::GetInt(EventPrefs::FirstOpenEventPass) == 0) {
+    EventProgressStore::SetInt(EventPrefs::FirstOpenEventPass, 1);
     EventPanelBase::OpenLayer(panel->startLayer.Get());
   }
   return panel;
@@ -247,11 +251,11 @@ PassPanel* OpenTaskPass() {
 
 bool NewEventPassController::ShowIntroduction() {
   auto* data = DataController::Existing();
-  if (!data || !data->gameData || data->IsDoneTutorial("ShowEventPass2") || !CanDisplayEventPass() ||
-      PanelOpen())
+  if (!data || !data->gameData || data->IsDoneTutorial(IntroductionIds::ShowEventPass2) ||
+      !CanDisplayEventPass() || PanelOpen())
     return false;
   if (!OpenMergePass()) return false;
-  data->AddDoneTutorial("ShowEventPass2");
+  data->AddDoneTutorial(IntroductionIds::ShowEventPass2);
   data->SaveData(false);
   RebuildRestaurantHud();
   return true;

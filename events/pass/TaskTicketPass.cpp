@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "core/data/IntroductionIds.h"
 #include "core/devtools/CheatAccess.h"
+#include "core/services/LiveEventService.h"
 #include "core/store/DataController.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/common/EventClaimJournal.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
@@ -19,7 +22,8 @@ namespace {
 using Store = EventProgressStore;
 
 std::string StatusKey(TaskTicketPass::Track track, int level) {
-  return (track == TaskTicketPass::Vip ? "vip_item_status_" : "free_item_status_") + std::to_string(level);
+  if (track == TaskTicketPass::Vip) return LiveEventService::VipItemStatusKey(level);
+  return "free_item_status_" + std::to_string(level);
 }
 
 void Changed() {
@@ -41,12 +45,12 @@ void RaiseToTotal() {
   if (r.empty()) return;
   const int tickets = TaskTicketPass::Tickets();
   const int last = static_cast<int>(r.size()) - 1;
-  int level = std::max(Store::GetInt("ep_new_level"), PassTrack::LevelFor(r, tickets));
-  Store::SetInt("ep_new_level", level);
+  int level = std::max(Store::GetInt(EventPrefs::ep_new_level), PassTrack::LevelFor(r, tickets));
+  Store::SetInt(EventPrefs::ep_new_level, level);
   for (int i = 0; i < std::min(level, TaskTicketPass::kLevels); ++i) RaiseLevel(i);
   if (level == last && tickets >= TaskTicketPass::kTicketCap) RaiseLevel(last);
-  if (tickets >= TaskTicketPass::kTicketCap && Store::GetInt("first_time_254") == 0)
-    Store::SetInt("first_time_254", 1);
+  if (tickets >= TaskTicketPass::kTicketCap && Store::GetInt(EventPrefs::first_time_254) == 0)
+    Store::SetInt(EventPrefs::first_time_254, 1);
 }
 }  // namespace
 
@@ -58,35 +62,35 @@ std::function<void()>& TaskTicketPass::OnChanged() {
 std::vector<int> TaskTicketPass::Requirements() {
   return PassTrack::Requirements(ItemEventPassDataController::ItemEventPass());
 }
-int TaskTicketPass::Tickets() { return Store::GetInt("ep_new_ticket"); }
-int TaskTicketPass::Level() { return Store::GetInt("ep_new_level"); }
+int TaskTicketPass::Tickets() { return Store::GetInt(EventPrefs::ep_new_ticket); }
+int TaskTicketPass::Level() { return Store::GetInt(EventPrefs::ep_new_level); }
 
 double TaskTicketPass::EndTime() {
-  return Store::GetDouble("ep_time_stamp") + EventPassDataController::GetTimeForLimitEvent();
+  return Store::GetDouble(EventPrefs::ep_time_stamp) + EventPassDataController::GetTimeForLimitEvent();
 }
 
 bool TaskTicketPass::IsRunning() {
-  if (Store::GetInt("ep_after_open") != 1) return false;
+  if (Store::GetInt(EventPrefs::ep_after_open) != 1) return false;
   if (EventTime::Now() < EndTime()) return true;
-  Store::SetInt("ep_after_open", 2);
+  Store::SetInt(EventPrefs::ep_after_open, 2);
   Store::Save();
   engine::Log::Info("task-ticket pass: the lifetime is over");
   return false;
 }
 
 void TaskTicketPass::SetPackLifeTimeAndTimeStamp() {
-  Store::SetDouble("ep_time_stamp", static_cast<double>(static_cast<long long>(EventTime::Now())));
+  Store::SetDouble(EventPrefs::ep_time_stamp, static_cast<double>(static_cast<long long>(EventTime::Now())));
 }
 
 bool TaskTicketPass::TryFirstShow() {
   auto* data = DataController::Existing();
-  if (!data || !data->gameData || data->IsDoneTutorial("ShowEventPass")) return false;
-  if (Store::GetInt("ep_after_open") != 0) return false;
+  if (!data || !data->gameData || data->IsDoneTutorial(IntroductionIds::ShowEventPass)) return false;
+  if (Store::GetInt(EventPrefs::ep_after_open) != 0) return false;
   if (data->Level() < EventPassDataController::GetLevelOpenEvent() || !EventPassController::CanDisplayPack())
     return false;
-  Store::SetInt("ep_after_open", 1);
+  Store::SetInt(EventPrefs::ep_after_open, 1);
   SetPackLifeTimeAndTimeStamp();
-  data->AddDoneTutorial("ShowEventPass");
+  data->AddDoneTutorial(IntroductionIds::ShowEventPass);
   data->SaveData(false);
   Store::Save();
   Changed();
@@ -94,7 +98,7 @@ bool TaskTicketPass::TryFirstShow() {
 }
 
 void TaskTicketPass::AddOrderTickets(int tickets) {
-  Store::SetInt("ep_new_ticket", std::min(Tickets() + std::max(tickets, 0), kTicketCap));
+  Store::SetInt(EventPrefs::ep_new_ticket, std::min(Tickets() + std::max(tickets, 0), kTicketCap));
   RaiseToTotal();
   Store::Save();
   Changed();
@@ -108,7 +112,9 @@ bool TaskTicketPass::AddDeveloperTickets(int amount) {
 }
 
 int TaskTicketPass::Status(Track track, int level) { return Store::GetInt(StatusKey(track, level)); }
-bool TaskTicketPass::Owned(Track track) { return track == Free || Store::GetInt("ep_BuyPack") == 1; }
+bool TaskTicketPass::Owned(Track track) {
+  return track == Free || Store::GetInt(LiveEventService::kBuyPackKey) == 1;
+}
 
 bool TaskTicketPass::Claim(Track track, int level) {
   if (level < 0 || level >= kLevels || !Owned(track) || !IsRunning()) return false;
@@ -146,7 +152,7 @@ bool TaskTicketPass::HasClaimable() {
 
 void TaskTicketPass::RecordPurchase(const std::string& productId) {
   if (productId != kGoldProduct) return;
-  Store::SetInt("ep_BuyPack", 1);
+  Store::SetInt(LiveEventService::kBuyPackKey, 1);
   engine::Log::Info("task-ticket pass: the gold pass is owned");
   Changed();
 }

@@ -5,6 +5,7 @@
 #include "core/devtools/CheatAccess.h"
 #include "core/rewards/RewardGrantHelper.h"
 #include "core/store/DataController.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
 #include "events/rank/DataWrapperRankEvent.h"
@@ -25,10 +26,10 @@ using R = EventRankDataController;
 
 constexpr const char* kGate = "er_after_open";
 constexpr const char* kLifeStamp = "er_time_stamp";
-constexpr const char* kPlayerScore = "er_player_score";
+constexpr const char* kPlayerScore = EventPrefs::er_player_score;
 constexpr const char* kBotName = "er_bot_dual_rank_name_";
 constexpr const char* kBotScore = "er_bot_dual_rank_score_";
-constexpr const char* kRoundStamp = "er_dual_rank_time_stamp";
+constexpr const char* kRoundStamp = EventPrefs::er_dual_rank_time_stamp;
 constexpr const char* kFirstTimeOpen = "er_first_time_open";
 constexpr const char* kLastCheckin = "er_dual_rank_checkin_last_time";
 constexpr const char* kFirstCheckin = "er_dual_rank_checkin_first_time";

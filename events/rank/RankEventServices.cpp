@@ -3,6 +3,7 @@
 #include "board/BoardRules.h"
 #include "core/audio/AudioController.h"
 #include "core/store/DataController.h"
+#include "core/tables/TableKeys.h"
 #include "core/util/NumberText.h"
 #include "events/common/EventProgressStore.h"
 #include "events/common/EventTime.h"
@@ -18,7 +19,7 @@ namespace {
 using D = DataWrapperRankEvent;
 
 EventTableHolder& RankTable() {
-  static EventTableHolder table("event_rank2_data", ConfigWrapperRankEvent::Limits);
+  static EventTableHolder table(TableKeys::event_rank2_data, ConfigWrapperRankEvent::Limits);
   return table;
 }
 std::vector<NewItemEventRankData>& RankRowList() {
@@ -26,19 +27,15 @@ std::vector<NewItemEventRankData>& RankRowList() {
   return rows;
 }
 EventTableHolder& RankRows() {
-  static EventTableHolder table("item_event_rank2_data");
+  static EventTableHolder table(TableKeys::item_event_rank2_data);
   return table;
 }
 EventTableHolder& OldRankTable() {
-  static EventTableHolder table = [] {
-    EventTableHolder t("event_rank_data");
-    t.builtInOnly = true;
-    return t;
-  }();
+  static EventTableHolder table(TableKeys::event_rank_data);
   return table;
 }
 EventTableHolder& OldRankRows() {
-  static EventTableHolder table("item_event_rank_data");
+  static EventTableHolder table(TableKeys::item_event_rank_data);
   return table;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/store/DataController.h"
+#include "core/tables/TableKeys.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/common/EventClaimJournal.h"
 #include "events/common/EventLimits.h"
 #include "events/common/EventProgressStore.h"
@@ -20,11 +22,11 @@ using Store = EventProgressStore;
 constexpr std::string_view kPrizeClaim = "SpinPrize";
 
 EventTableHolder& SpinTable() {
-  static EventTableHolder table("event_spin_data", EventLimits::Record);
+  static EventTableHolder table(TableKeys::event_spin_data, EventLimits::Record);
   return table;
 }
 EventTableHolder& SpinSlots() {
-  static EventTableHolder table("item_event_spin_data",
+  static EventTableHolder table(TableKeys::item_event_spin_data,
                                 [](const nlohmann::json& t) { return EventRewardRows::Limits(t, 2); });
   return table;
 }
@@ -62,8 +64,8 @@ void EventSpinDataController::ResetData() {
   const std::string today = Today();
   DataWrapperSpin::SetIsFreeSpin(true);
   DataWrapperSpin::SetCurrentCoin(GetMinCoinPrice());
-  Store::SetText("DateChange_Spin", today);
-  Store::SetInt("DayChange_Spin", today.size() >= 10 ? std::atoi(today.c_str() + 8) : 0);
+  Store::SetText(EventPrefs::DateChange_Spin, today);
+  Store::SetInt(EventPrefs::DayChange_Spin, today.size() >= 10 ? std::atoi(today.c_str() + 8) : 0);
   DataWrapperSpin::SetAdsTimeStamp(0);
   Store::Save();
 }
@@ -82,20 +84,28 @@ std::vector<RewardEntry> ItemEventSpinDataController::GetItemEventSpinReward(int
   return EventRewardRows::At(Slots(), index);
 }
 
-int DataWrapperSpin::CurrentCoin() { return Store::GetInt("CurrentCoin_Spin", 200); }
-void DataWrapperSpin::SetCurrentCoin(int price) { Store::SetInt("CurrentCoin_Spin", price); }
-double DataWrapperSpin::AdsTimeStamp() { return Store::GetDouble("AdsTimeStamp_Spin"); }
+int DataWrapperSpin::CurrentCoin() { return Store::GetInt(EventPrefs::CurrentCoin_Spin, 200); }
+void DataWrapperSpin::SetCurrentCoin(int price) { Store::SetInt(EventPrefs::CurrentCoin_Spin, price); }
+double DataWrapperSpin::AdsTimeStamp() { return Store::GetDouble(EventPrefs::AdsTimeStamp_Spin); }
 void DataWrapperSpin::SetAdsTimeStamp(double stamp) {
-  Store::SetDouble("AdsTimeStamp_Spin", std::trunc(stamp));
+  Store::SetDouble(EventPrefs::AdsTimeStamp_Spin, std::trunc(stamp));
 }
-int DataWrapperSpin::DayChange() { return Store::GetInt("DayChange_Spin"); }
-std::string DataWrapperSpin::DateChange() { return Store::GetText("DateChange_Spin"); }
-bool DataWrapperSpin::IsFreeSpin() { return Store::GetInt("IsFree_Spin") == 0; }
-void DataWrapperSpin::SetIsFreeSpin(bool available) { Store::SetInt("IsFree_Spin", available ? 0 : 1); }
-int DataWrapperSpin::PendingReward() { return Store::GetInt("PendingReward_Spin") - 1; }
-void DataWrapperSpin::SetPendingReward(int index) { Store::SetInt("PendingReward_Spin", index + 1); }
-int DataWrapperSpin::HasClickCloseFirstTime() { return Store::GetInt("HasClickCloseSpinFirstTime"); }
-void DataWrapperSpin::SetHasClickCloseFirstTime() { Store::SetInt("HasClickCloseSpinFirstTime", 1); }
+int DataWrapperSpin::DayChange() { return Store::GetInt(EventPrefs::DayChange_Spin); }
+std::string DataWrapperSpin::DateChange() { return Store::GetText(EventPrefs::DateChange_Spin); }
+bool DataWrapperSpin::IsFreeSpin() { return Store::GetInt(EventPrefs::IsFree_Spin) == 0; }
+void DataWrapperSpin::SetIsFreeSpin(bool available) {
+  Store::SetInt(EventPrefs::IsFree_Spin, available ? 0 : 1);
+}
+int DataWrapperSpin::PendingReward() { return Store::GetInt(EventPrefs::PendingReward_Spin) - 1; }
+void DataWrapperSpin::SetPendingReward(int index) {
+  Store::SetInt(EventPrefs::PendingReward_Spin, index + 1);
+}
+int DataWrapperSpin::HasClickCloseFirstTime() {
+  return Store::GetInt(EventPrefs::HasClickCloseSpinFirstTime);
+}
+void DataWrapperSpin::SetHasClickCloseFirstTime() {
+  Store::SetInt(EventPrefs::HasClickCloseSpinFirstTime, 1);
+}
 
 bool SpinWheel::Usable() {
   std::string why = EventRewardRows::Limits(ItemEventSpinDataController::Slots(), 2);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/data/KeyValue.h"
+#include "core/tables/TableKeys.h"
 #include "monetization/store/Pack.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -37,7 +38,7 @@ class RelaxCornerController final : public BasePanel {
   static constexpr const char* adsName = "Ad_Relax";
   static constexpr const char* packName = "name_relaxcorneroffer";
   static constexpr const char* kProductId = "com.marigold.kitchen.relaxcorneroffer";
-  static constexpr const char* kTableKey = "relax_corner";
+  static constexpr const char* kTableKey = TableKeys::relax_corner;
   static constexpr int kSteps = 20;
   static inline const std::vector<std::string> packIds = {"com.marigold.kitchen.newstarter1",
                                                           "com.marigold.kitchen.newstarter2"};

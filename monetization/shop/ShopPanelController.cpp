@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/data/IntroductionIds.h"
 #include "core/energy/EnergyService.h"
 #include "core/messaging/MessageManager.h"
 #include "core/services/LiveEventService.h"
@@ -125,7 +126,7 @@ void ShopPanelController::SetupGoldPassPack() {
   if (!goGoldPassPack) return;
   auto* data = DataController::Existing();
   if (data && data->showPackForIOSReview.isShow) goGoldPassPack->SetActive(true);
-  if (data && data->IsDoneTutorial("ShowEventPass") &&
+  if (data && data->IsDoneTutorial(IntroductionIds::ShowEventPass) &&
       Service<LiveEventService>::Get().CanDisPlayPackAfterOpen()) {
     goGoldPassPack->SetActive(engine::PreferenceStore::Current().GetInt(LiveEventService::kBuyPackKey, 0) ==
                               0);

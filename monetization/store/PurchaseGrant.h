@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/store/PreferenceKeys.h"
 #include "monetization/store/Pack.h"
 
 namespace mk {
@@ -33,7 +34,7 @@ class PurchaseGrant {
   // (a purchase delivered with no button present).
   enum class Form { Full, Reduced };
 
-  static constexpr const char* kTotalSpentKey = "total_spended";
+  static constexpr const char* kTotalSpentKey = PreferenceKeys::total_spended;
   static constexpr const char* kMarkedKey = "store_marked_transactions";
 
   // Records what a product owns beyond its goods (a pass track, an offer's

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/store/PreferenceKeys.h"
 #include "monetization/store/PackController.h"
 #include "monetization/store/StoreController.h"
 #include "monetization/store/TestStoreModal.h"
@@ -33,7 +34,8 @@ nlohmann::json Status() {
   return {{"open", store.IsInitialized()},
           {"pending", pending},
           {"awaiting", store.Store()->AwaitingAnswer()},
-          {"total_spended", engine::PreferenceStore::Current().GetFloat(PurchaseGrant::kTotalSpentKey, 0.f)}};
+          {PreferenceKeys::total_spended,
+           engine::PreferenceStore::Current().GetFloat(PurchaseGrant::kTotalSpentKey, 0.f)}};
 }
 
 // A kept button per product, built like a shop's: the store button and its pack handler.

@@ -6,6 +6,7 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/rewards/RewardGrantHelper.h"
 #include "core/store/DataController.h"
+#include "core/tables/TableKeys.h"
 #include "core/util/ToolHelper.h"
 #include "platform/JsonMapping.h"
 #include "platform/Log.h"
@@ -44,7 +45,7 @@ DailyMissionsController* DailyMissionsController::Instance() {
 void DailyMissionsController::LoadData() {
   try {
     Datas = engine::JsonMapping::Deserialize<std::vector<DailyMissionsData>>(
-        FirebaseServiceController::Instance()->GetBuiltInText("DailyMissions"));
+        FirebaseServiceController::Instance()->GetBuiltInText(TableKeys::DailyMissions));
   } catch (const std::exception& e) {
     engine::Log::Error("table DailyMissions cannot be read: {}", e.what());
   }

@@ -7,6 +7,7 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
+#include "core/tables/TableKeys.h"
 #include "core/util/ToolHelper.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -45,7 +46,7 @@ double DailyTasksManager::Now() { return ToolHelper::ConvertToUnixTimeNow(); }
 void DailyTasksManager::PrepareGameData() {
   try {
     ListDailyGameTask =
-        FirebaseServiceController::Instance()->ReadMapped<std::vector<DailyGameTask>>("DailyTask");
+        FirebaseServiceController::Instance()->ReadMapped<std::vector<DailyGameTask>>(TableKeys::DailyTask);
   } catch (const std::exception& e) {
     engine::Log::Error("table DailyTask cannot be read: {}", e.what());
   }

@@ -4,6 +4,7 @@
 #include "core/messaging/MessageManager.h"
 #include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/merge/MergeEventServices.h"
 #include "events/pass/PassEventServices.h"
 #include "events/spin/SpinEventServices.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/UiFactory.h"
 #include "progression/DecorationDataController.h"
+#include "progression/ProgressionPreferenceKeys.h"
 #include "progression/restaurant/LoadingSequence.h"
 #include "progression/restaurant/RestaurantScreen.h"
 #include "ui/popup/PopupView.h"
@@ -152,14 +154,16 @@ void DecorationSkinPanel::Handle(const Message& message) {
 
 void DecorationSkinPanel::SetFlags(bool apply) {
   const int level = DataController::Instance()->Level();
-  if (apply && level == EventSpinDataController::GetLevelUnlockEvent()) SetFlag("CanShowEventSpin");
-  if (apply && level == ConfigWrapperMergeEvent::GetLevelUnlockEvent()) SetFlag("CanShowEventMerge");
-  if (level == 7) SetFlag("CanShowDailyMission");
-  if (level >= ConfigWrapperPassEvent::GetLevelUnlockEvent() && Prefs().GetInt("CanShowEventPass2", 0) == 0)
-    SetFlag("CanShowEventPass2");
+  if (apply && level == EventSpinDataController::GetLevelUnlockEvent()) SetFlag(EventPrefs::CanShowEventSpin);
+  if (apply && level == ConfigWrapperMergeEvent::GetLevelUnlockEvent())
+    SetFlag(EventPrefs::CanShowEventMerge);
+  if (level == 7) SetFlag(ProgressionPrefs::CanShowDailyMission);
+  if (level >= ConfigWrapperPassEvent::GetLevelUnlockEvent() &&
+      Prefs().GetInt(EventPrefs::CanShowEventPass2, 0) == 0)
+    SetFlag(EventPrefs::CanShowEventPass2);
   const int passLevel = EventPassDataController::GetLevelOpenEvent();
   const bool passDue = apply ? level >= passLevel : level == passLevel;
-  if (passDue && Prefs().GetInt("CanShowEventPass", 0) == 0) SetFlag("CanShowEventPass");
+  if (passDue && Prefs().GetInt(EventPrefs::CanShowEventPass, 0) == 0) SetFlag(EventPrefs::CanShowEventPass);
 }
 
 void DecorationSkinPanel::OnClickApplyBtn() {

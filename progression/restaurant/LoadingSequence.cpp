@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/data/IntroductionIds.h"
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/daily_reward/DailyRewardEventServices.h"
 #include "events/merge/MergeEventServices.h"
 #include "events/pass/PassEventServices.h"
@@ -12,6 +14,7 @@
 #include "monetization/shop/ShopElements.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
+#include "progression/ProgressionPreferenceKeys.h"
 #include "progression/tutorial/TutorialCatalogue.h"
 #include "ui/topbar/TopBarController.h"
 
@@ -46,7 +49,7 @@ bool ShowEventSpinTut() {
   // A prize won before the game stopped comes back first.
   if (EventSpinController::ShowPendingPrize()) return true;
   if (Done("ShowEventSpin") || Level() < EventSpinDataController::GetLevelUnlockEvent() ||
-      !EventSpinController::CanDisplayPack() || !Flag("CanShowEventSpin"))
+      !EventSpinController::CanDisplayPack() || !Flag(EventPrefs::CanShowEventSpin))
     return false;
   EventSpinController::ShowIntroduction();
   Record("ShowEventSpin");
@@ -54,29 +57,31 @@ bool ShowEventSpinTut() {
 }
 
 bool ShowEventMergeTut() {
-  if (Done("ShowEventMerge") || !EventMergeController::CanDisplayEventMerge() || !Flag("CanShowEventMerge"))
+  if (Done("ShowEventMerge") || !EventMergeController::CanDisplayEventMerge() ||
+      !Flag(EventPrefs::CanShowEventMerge))
     return false;
   Record("ShowEventMerge");
   return true;
 }
 
 bool ShowDailyMissionTut() {
-  if (Done("ShowDailyMission") || Level() != 8 || !Flag("CanShowDailyMission")) return false;
+  if (Done("ShowDailyMission") || Level() != 8 || !Flag(ProgressionPrefs::CanShowDailyMission)) return false;
   TutorialCatalogue::Create("ShowDailyMission");
   Record("ShowDailyMission");
   return true;
 }
 
 bool ShowEventPass2Tut() {
-  if (Done("ShowEventPass2") || !NewEventPassController::CanDisplayEventPass() || !Flag("CanShowEventPass2"))
+  if (Done(IntroductionIds::ShowEventPass2) || !NewEventPassController::CanDisplayEventPass() ||
+      !Flag(EventPrefs::CanShowEventPass2))
     return false;
   // The pass opens itself and records the introduction once it showed.
   return NewEventPassController::ShowIntroduction();
 }
 
 bool ShowEventPassTut() {
-  if (Done("ShowEventPass") || Level() < EventPassDataController::GetLevelOpenEvent() ||
-      !EventPassController::CanDisplayPack() || !Flag("CanShowEventPass"))
+  if (Done(IntroductionIds::ShowEventPass) || Level() < EventPassDataController::GetLevelOpenEvent() ||
+      !EventPassController::CanDisplayPack() || !Flag(EventPrefs::CanShowEventPass))
     return false;
   // The pass starts its lifetime, opens and records the introduction itself.
   return EventPassController::ShowIntroduction();
@@ -152,10 +157,14 @@ LoadingServices LoadingServices::Real() {
   };
   s.today = [] { return TodayDayOfYear(); };
   s.energyChestDay = [] { return Prefs().GetInt("Ad_EnergyChest_1", -1); };
-  s.lastShopOpen = [] { return PrefDouble("FirstCheckOpenShop"); };
-  s.setLastShopOpen = [](double v) { Prefs().SetString("FirstCheckOpenShop", std::to_string(v)); };
-  s.lastStarterAfterLoad = [] { return PrefDouble("StarterPackAfterBFM"); };
-  s.setLastStarterAfterLoad = [](double v) { Prefs().SetString("StarterPackAfterBFM", std::to_string(v)); };
+  s.lastShopOpen = [] { return PrefDouble(ProgressionPrefs::FirstCheckOpenShop); };
+  s.setLastShopOpen = [](double v) {
+    Prefs().SetString(ProgressionPrefs::FirstCheckOpenShop, std::to_string(v));
+  };
+  s.lastStarterAfterLoad = [] { return PrefDouble(ProgressionPrefs::StarterPackAfterBFM); };
+  s.setLastStarterAfterLoad = [](double v) {
+    Prefs().SetString(ProgressionPrefs::StarterPackAfterBFM, std::to_string(v));
+  };
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/BoardBoot.h"
+#include "board/BoardTables.h"
 #include "core/data/IngameItemData.h"
 #include "core/messaging/MessageManager.h"
 #include "core/services/AdsService.h"
@@ -14,10 +15,14 @@
 #include "core/services/ProgressionServices.h"
 #include "core/startup/UMPManager.h"
 #include "core/store/DataController.h"
+#include "core/tables/CoreTables.h"
 #include "events/EventServiceRegistration.h"
+#include "events/EventTables.h"
 #include "monetization/MonetizationBoot.h"
+#include "monetization/store/StoreTables.h"
 #include "platform/Log.h"
 #include "progression/ProgressionBoot.h"
+#include "progression/ProgressionTables.h"
 #include "ui/UiBoot.h"
 
 namespace mk {
@@ -74,6 +79,11 @@ class TestServices {
   // Registers the set above with every fake function cleared.
   static void Install() {
     Get() = {};
+    RegisterCoreTables();
+    RegisterBoardTables();
+    RegisterProgressionTables();
+    RegisterStoreTables();
+    RegisterEventTables();
     RegisterUiServices();
     RegisterBoardServices();
     RegisterProgressionServices();

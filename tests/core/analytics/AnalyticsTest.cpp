@@ -4,6 +4,7 @@
 
 #include "core/analytics/AnalyticsNames.h"
 #include "core/analytics/VantorAnalyticController.h"
+#include "core/analytics/VantorRecordQueue.h"
 #include "core/config/FakeAnalytics.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/util/Utils.h"
@@ -70,24 +71,19 @@ TEST_F(AnalyticsTest, EarnAndSpendSendTheEventAndAResourceRecord) {
   EXPECT_EQ(std::get<std::string>(*earn.Find("item_name")), "gem_earn_login");
   EXPECT_EQ(analytics_->events[1].name, "spend_virtual_currency");
 
+  // The SDK's resource records wait until the SDK is up (their fields: VantorSdkBridgeTest).
   const auto records = VantorRecordQueue::Pending();
   ASSERT_EQ(records.size(), 2u);
-  const auto& source = std::get<VResourceLog>(records[0]);
-  EXPECT_EQ(source.flowType, FlowType::Source);
-  EXPECT_EQ(source.itemType, "gem_earn_login");
-  EXPECT_EQ(source.itemId, "gem_earn_login");
-  EXPECT_EQ(source.currency, "gem");
-  EXPECT_EQ(source.amount, 30);
-  EXPECT_EQ(source.currentLevel, 6);
-  EXPECT_EQ(std::get<VResourceLog>(records[1]).flowType, FlowType::Sink);
+  EXPECT_EQ(records[0].event, "v_sdk_resource_data");
+  EXPECT_EQ(records[1].event, "v_sdk_resource_data");
 
   // The SDK takes the waiting records over when it installs its receiver.
-  std::vector<VantorRecord> received;
-  VantorRecordQueue::SetReceiver([&received](const VantorRecord& r) { received.push_back(r); });
+  std::vector<std::string_view> received;
+  VantorRecordQueue::SetReceiver([&received](const PendingVantorRecord& r) { received.push_back(r.event); });
   EXPECT_EQ(received.size(), 2u);
   VantorAnalyticController::LevelLog(3);
   ASSERT_EQ(received.size(), 3u);
-  EXPECT_EQ(std::get<VLevelLog>(received[2]).difficulty, "normal");
+  EXPECT_EQ(received[2], "v_sdk_level_data");
   EXPECT_TRUE(VantorRecordQueue::Pending().empty());
 }
 
@@ -146,17 +142,6 @@ TEST_F(AnalyticsTest, AStampOutsideTheCalendarIsReportedAndReadsAsTheEpoch) {
   EXPECT_EQ(ToolHelper::ConvertFromUnixTime(86400), ToolHelper::Epoch() + std::chrono::days{1});
   ASSERT_EQ(analytics_->events.size(), 1u);
   EXPECT_EQ(analytics_->events[0].name, "ErrorConvertFromUnixTime");
-}
-
-TEST(VantorRecordsTest, ConstructorsNormalise) {
-  EXPECT_EQ(VLevelLog(-3, "normal", LevelStatus::Pass, 12.9).currentLevel, 0);
-  EXPECT_EQ(VLevelLog(2, "normal", LevelStatus::Pass, 12.9).durationSeconds, 12);
-  EXPECT_EQ(VInAppLog("p", -1, "", "shop", "t", "tok").localizedPrice, 0);
-  EXPECT_EQ(VInAppLog("p", 1.99, "", "shop", "t", "tok").isoCurrencyCode, "USD");
-  EXPECT_EQ(VInAppLog("p", 1.99, "EUR", "shop", "t", "tok").isoCurrencyCode, "EUR");
-  EXPECT_EQ(VResourceLog(FlowType::Sink, "a", "gem", "a", -5).amount, 0);
-  EXPECT_EQ(VAdLog(AdType::Reward, "gift", "exact", "VN", -0.2, "net", "med").revenue, 0);
-  EXPECT_DOUBLE_EQ(VAdLog(AdType::Reward, "gift", "exact", "VN", 0.02, "net", "med").revenue, 0.02);
 }
 
 TEST(JsonLinesAnalyticsTest, WritesOneLinePerEventToTheDataFolderAndTheWatchers) {

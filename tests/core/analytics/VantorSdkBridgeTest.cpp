@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/analytics/VantorAnalyticController.h"
 #include "core/analytics/VantorSdkBridge.h"
 #include "sdk/analytics/AnalyticsTestSupport.h"
@@ -41,8 +43,9 @@ TEST_F(VantorSdkBridgeTest, ALevelRecordOfTheGameReachesTheIngestServer) {
 
 TEST_F(VantorSdkBridgeTest, ResourceAdAndPurchaseRecordsKeepTheirFields) {
   VantorSdkBridge::Connect();
-  VantorAnalyticController::ResourceLog(4, FlowType::Sink, "currency", "shop_box", "Gem", 25);
-  VantorImpressionTracking::LogImpression(AdType::Reward, "Ad_ShopBox", "exact", "de", 0.00002, "net", "med");
+  VantorAnalyticController::ResourceLog(4, vantor::FlowType::Sink, "currency", "shop_box", "Gem", 25);
+  VantorImpressionTracking::LogImpression(vantor::AdType::Reward, "Ad_ShopBox", "exact", "de", 0.00002, "net",
+                                          "med");
   VantorAnalyticController::InAppLog("pack_small", "EUR", 4.99, "tx-1", "token-1", "shop");
   const auto records = Uploaded(3);
   ASSERT_EQ(records.size(), 3u);
@@ -61,6 +64,22 @@ TEST_F(VantorSdkBridgeTest, ResourceAdAndPurchaseRecordsKeepTheirFields) {
   const std::string body = server_.Requests(vantor::kBatchPath).back().body;
   EXPECT_NE(body.find(R"(\\\"localizedPrice\\\":4.99)"), std::string::npos);
   EXPECT_NE(body.find(R"(\\\"adRev\\\":2E-05)"), std::string::npos);
+}
+
+TEST_F(VantorSdkBridgeTest, AmountsThatAreNoNumberOrBelowZeroAreSentAsZero) {
+  VantorSdkBridge::Connect();
+  VantorAnalyticController::ResourceLog(-2, vantor::FlowType::Source, "currency", "gift", "Coin", -5);
+  VantorImpressionTracking::LogImpression(vantor::AdType::Interstitial, "Ad_Gem", "exact", "de", std::nan(""),
+                                          "net", "med");
+  VantorAnalyticController::InAppLog("pack_small", "", -1, "tx-2", "", "shop");
+  const auto records = Uploaded(3);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0]["amount"], 0);
+  EXPECT_EQ(records[1]["adRev"], 0);
+  EXPECT_EQ(records[2]["isoCurrencyCode"], "USD");
+  EXPECT_FALSE(records[2].contains("purchaseToken"));
+  EXPECT_NE(server_.Requests(vantor::kBatchPath).back().body.find(R"(\\\"localizedPrice\\\":0.0)"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
+#include "progression/daily/DailyTables.h"
+
 #include <algorithm>
 
 #include "core/devtools/ContentCheckContext.h"
+#include "core/tables/TableKeys.h"
+#include "core/tables/TableRegistry.h"
 
 namespace mk::content {
 namespace {
@@ -21,8 +25,8 @@ std::set<int> TypesAskedFor(const ContentCheckContext& ctx, const Json& conditio
 // Walks every run of orders each level offers at once and reports a group
 // that some step leaves without a candidate, once per group and level.
 void CheckDailyCandidates(ContentCheckContext& ctx, const Json& daily) {
-  const Json* levels = ctx.Table("Level_Data", true);
-  const Json* tasks = ctx.Table("task_data", true);
+  const Json* levels = ctx.Table(TableKeys::Level_Data, true);
+  const Json* tasks = ctx.Table(TableKeys::task_data, true);
   if (!levels || !tasks) return;
   std::map<std::string, std::set<int>> taskTypes;
   for (const auto& task : *tasks)
@@ -58,7 +62,7 @@ void CheckDailyCandidates(ContentCheckContext& ctx, const Json& daily) {
       for (const auto& [group, bySet] : open)
         for (const auto& [step, ok] : bySet) {
           if (ok || !reported.insert(group).second) continue;
-          ctx.Report("DailyTask", "DailyTask",
+          ctx.Report(TableKeys::DailyTask, TableKeys::DailyTask,
                      "group " + std::to_string(group) + " has no candidate at step " + std::to_string(step) +
                          " at level " + std::to_string(number) + " while orders " + queue[first] +
                          " onwards run, so it gets no daily order");
@@ -68,11 +72,11 @@ void CheckDailyCandidates(ContentCheckContext& ctx, const Json& daily) {
 }
 
 void CheckDailyOrders(ContentCheckContext& ctx) {
-  const std::string key = "DailyTask";
+  const std::string key = TableKeys::DailyTask;
   const Json* table = ctx.Table(key, true);
   if (!table) return;
   std::set<std::string> levelTasks;
-  if (const Json* tasks = ctx.Table("task_data", true))
+  if (const Json* tasks = ctx.Table(TableKeys::task_data, true))
     for (const auto& task : *tasks) levelTasks.insert(TextOf(task, "TaskID"));
 
   std::set<std::string> ids;
@@ -148,9 +152,11 @@ void CheckDailyOrders(ContentCheckContext& ctx) {
 }
 
 void CheckDailyMissions(ContentCheckContext& ctx) {
-  const std::string key = "DailyMissions";
+  const std::string key = TableKeys::DailyMissions;
   const Json* table = ctx.Table(key, true);
   if (!table) return;
+  for (const auto& row : *table)
+    ctx.NeedText("txt_Mission_Name_" + std::to_string(IntOf(row, "ID")), "daily mission name");
   if (table->size() != kDailyMissionCount)
     ctx.Report(key, key, "the game counts exactly ten missions, ids 1 to 10");
   for (size_t i = 0; i < table->size(); ++i) {
@@ -178,10 +184,17 @@ void CheckDailyMissions(ContentCheckContext& ctx) {
 }
 
 }  // namespace
+}  // namespace mk::content
 
-void CheckDailyTables(ContentCheckContext& ctx) {
-  CheckDailyOrders(ctx);
-  CheckDailyMissions(ctx);
+namespace mk {
+
+void RegisterDailyTables() {
+  static constexpr TableEntry kTables[] = {
+      {TableKeys::DailyTask, TableRule::TestMode, "std::vector<DailyGameTask>", content::CheckDailyOrders},
+      {TableKeys::DailyMissions, TableRule::BuiltIn, "std::vector<DailyMissionsData>",
+       content::CheckDailyMissions},
+  };
+  TableRegistry::Game().Register("progression", kTables);
 }
 
-}  // namespace mk::content
+}  // namespace mk

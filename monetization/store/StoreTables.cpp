@@ -1,4 +1,8 @@
+#include "monetization/store/StoreTables.h"
+
 #include "core/devtools/ContentCheckContext.h"
+#include "core/tables/TableKeys.h"
+#include "core/tables/TableRegistry.h"
 
 namespace mk::content {
 namespace {
@@ -13,24 +17,7 @@ const std::set<std::string> kPackKeys = {"Coin",       "Gem",        "Energy",
 constexpr int kDailyPools = 3;
 constexpr int kDailyPoolSize = 6;
 constexpr size_t kRelaxSteps = 20;
-constexpr size_t kSegments = 7;
 constexpr int kShopOpensAtLevel = 5;
-
-// Rewarded placements that count their views: one missing from a segment is never limited there.
-const std::vector<std::string> kCountedPlacements = {"Ad_Relax",
-                                                     "Ad_EnergyItem",
-                                                     "Ad_ShopRefresh",
-                                                     "Ad_Gem",
-                                                     "Ad_ItemRecharge",
-                                                     "Ad_Bubble",
-                                                     "Ad_Luckygift_Bubble",
-                                                     "Ad_Luckygift_Map",
-                                                     "MilestoneX2",
-                                                     "LevelUpx2",
-                                                     "Get_Free",
-                                                     "Ad_EnergyChest",
-                                                     "Ad_EnergyChest_1",
-                                                     "Ad_EnergyChest_2_22"};
 
 const std::vector<FieldSpec> kPackFields = {
     {"PackID", Kind::Text},   {"Price", Kind::Number},       {"PackTier", Kind::Text},
@@ -38,7 +25,7 @@ const std::vector<FieldSpec> kPackFields = {
 };
 
 void CheckShopItems(ContentCheckContext& ctx) {
-  const std::string key = "Shop_Item_Config";
+  const std::string key = TableKeys::Shop_Item_Config;
   const Json* table = ctx.Table(key, true);
   if (!table) return;
   bool adRow = false, gemRow = false;
@@ -110,8 +97,10 @@ void CheckPackList(ContentCheckContext& ctx, const std::string& key, const Json&
 }
 
 void CheckStorePacks(ContentCheckContext& ctx) {
-  const std::string key = "IAP_Config";
+  const std::string key = TableKeys::IAP_Config;
   if (const Json* table = ctx.Table(key, false)) {
+    for (const auto& pack : ListOf(*table, "packs"))
+      if (!TextOf(pack, "PackName").empty()) ctx.NeedText(TextOf(pack, "PackName"), "store pack name");
     std::set<std::string> ids;
     std::map<std::string, const Json*> byName;
     CheckPackList(ctx, key, *table, ids, byName);
@@ -140,7 +129,7 @@ void CheckStorePacks(ContentCheckContext& ctx) {
       }
   }
 
-  const std::string relaxKey = "relax_corner";
+  const std::string relaxKey = TableKeys::relax_corner;
   if (const Json* table = ctx.Table(relaxKey, false)) {
     std::set<std::string> ids;
     std::map<std::string, const Json*> byName;
@@ -150,69 +139,20 @@ void CheckStorePacks(ContentCheckContext& ctx) {
   }
 }
 
-void CheckPlayerSegments(ContentCheckContext& ctx) {
-  const std::string key = "Player_Classify_Data";
-  const Json* table = ctx.Table(key, false);
-  if (!table) return;
-  ctx.CheckRecord(key, key, *table,
-                  {{"moneyThreshold", Kind::Array},
-                   {"LevelThresholds", Kind::IntList},
-                   {"adsSettingsCollection", Kind::Array},
-                   {"adsFullConditions", Kind::Array},
-                   {"LevelBannerAds", Kind::Int}});
-  for (const char* field : {"moneyThreshold", "LevelThresholds"}) {
-    const Json& list = ListOf(*table, field);
-    if (list.size() != 3) ctx.Report(key, Dot(key, field), "needs exactly 3 thresholds");
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (!list[i].is_number())
-        ctx.Report(key, At(Dot(key, field), i), "must be a number");
-      else if (i > 0 && list[i - 1].is_number() && list[i].get<double>() <= list[i - 1].get<double>())
-        ctx.Report(key, At(Dot(key, field), i), "thresholds must rise");
-    }
-  }
-  const Json& settings = ListOf(*table, "adsSettingsCollection");
-  if (settings.size() != kSegments)
-    ctx.Report(key, Dot(key, "adsSettingsCollection"), "needs one entry per segment 0 to 6");
-  for (size_t s = 0; s < settings.size(); ++s) {
-    std::string path = At(Dot(key, "adsSettingsCollection"), s);
-    ctx.CheckRecord(key, path, settings[s], {{"adsSettings", Kind::Array}});
-    std::set<std::string> names;
-    const Json& list = ListOf(settings[s], "adsSettings");
-    for (size_t i = 0; i < list.size(); ++i) {
-      std::string at = At(Dot(path, "adsSettings"), i);
-      ctx.CheckRecord(key, at, list[i],
-                      {{"adsName", Kind::Text}, {"adsQuota", Kind::Int}, {"adsCooldown", Kind::Int}});
-      if (!names.insert(TextOf(list[i], "adsName")).second)
-        ctx.Report(key, Dot(at, "adsName"), "placement listed twice");
-      if (IntOf(list[i], "adsQuota") < 1)
-        ctx.Report(key, Dot(at, "adsQuota"), "a quota below 1 never lets the ad show");
-      if (IntOf(list[i], "adsCooldown", -1) < 0)
-        ctx.Report(key, Dot(at, "adsCooldown"), "must be 0 or more seconds");
-    }
-    for (const auto& placement : kCountedPlacements)
-      if (!names.count(placement))
-        ctx.Report(key, Dot(path, "adsSettings"),
-                   "placement \"" + placement + "\" is missing, so it is never limited");
-  }
-  const Json& conditions = ListOf(*table, "adsFullConditions");
-  if (conditions.size() != kSegments)
-    ctx.Report(key, Dot(key, "adsFullConditions"), "needs one entry per segment 0 to 6");
-  for (size_t s = 0; s < conditions.size(); ++s)
-    ctx.CheckRecord(key, At(Dot(key, "adsFullConditions"), s), conditions[s],
-                    {{"Task_ID", Kind::Text, false},
-                     {"ToMapCount", Kind::Int},
-                     {"DoneTaskCount", Kind::Int},
-                     {"DoneLevelCount", Kind::Int},
-                     {"DecorCount", Kind::Int},
-                     {"TimeCheck", Kind::Int}});
-}
-
 }  // namespace
+}  // namespace mk::content
 
-void CheckStoreTables(ContentCheckContext& ctx) {
-  CheckShopItems(ctx);
-  CheckStorePacks(ctx);
-  CheckPlayerSegments(ctx);
+namespace mk {
+
+void RegisterStoreTables() {
+  static constexpr TableEntry kTables[] = {
+      {TableKeys::Shop_Item_Config, TableRule::TestMode, "std::vector<ShopItemConfig>",
+       content::CheckShopItems},
+      {TableKeys::IAP_Config, TableRule::BuiltIn, "Packs", content::CheckStorePacks},
+      // Checked with IAP_Config.
+      {TableKeys::relax_corner, TableRule::BuiltIn, "Packs"},
+  };
+  TableRegistry::Game().Register("monetization", kTables);
 }
 
-}  // namespace mk::content
+}  // namespace mk

@@ -1,4 +1,8 @@
+#include "events/EventTables.h"
+
 #include "core/devtools/ContentCheckContext.h"
+#include "core/tables/TableKeys.h"
+#include "core/tables/TableRegistry.h"
 
 namespace mk::content {
 namespace {
@@ -107,7 +111,7 @@ void CheckRewardRows(ContentCheckContext& ctx, const std::string& key, const Jso
 void CheckEndlessProduct(ContentCheckContext& ctx, const std::string& key, const std::string& path,
                          size_t index, const Json& rewards) {
   const std::string product = "com.marigold.kitchen.endless_" + std::to_string(index + 1);
-  const Json* iap = ctx.Table("IAP_Config", false);
+  const Json* iap = ctx.Table(TableKeys::IAP_Config, false);
   if (!iap) return;
   for (const auto& pack : ListOf(*iap, "packs")) {
     if (TextOf(pack, "PackID") != product) continue;
@@ -120,7 +124,7 @@ void CheckEndlessProduct(ContentCheckContext& ctx, const std::string& key, const
 }
 
 void CheckEndless(ContentCheckContext& ctx) {
-  const std::string offers = "item_event_endless_data";
+  const std::string offers = TableKeys::item_event_endless_data;
   if (const Json* table = ctx.Table(offers, false)) {
     ctx.CheckRecord(offers, offers, *table, {{"ItemEndlessData", Kind::Array}});
     const Json& list = ListOf(*table, "ItemEndlessData");
@@ -138,7 +142,7 @@ void CheckEndless(ContentCheckContext& ctx) {
       if (type == 1) CheckEndlessProduct(ctx, offers, path, i, rewards);
     }
   }
-  const std::string keys = "item_key_endless_data";
+  const std::string keys = TableKeys::item_key_endless_data;
   if (const Json* table = ctx.Table(keys, false)) {
     ctx.CheckRecord(keys, keys, *table, {{"KeyEndlessData", Kind::Array}});
     const Json& list = ListOf(*table, "KeyEndlessData");
@@ -158,7 +162,7 @@ void CheckEndless(ContentCheckContext& ctx) {
 
 // The merge event's starting layout: known items on distinct cells of the 5-by-5 board.
 void CheckMergeBoard(ContentCheckContext& ctx) {
-  const std::string key = "event_merge_board";
+  const std::string key = TableKeys::event_merge_board;
   const Json* table = ctx.Table(key, false);
   if (!table) return;
   ctx.CheckRecord(key, key, *table, {{"IIDOnBoard", Kind::Array}});
@@ -180,88 +184,119 @@ void CheckMergeBoard(ContentCheckContext& ctx) {
   }
 }
 
-}  // namespace
+void CheckRank2Rewards(ContentCheckContext& ctx) {
+  const std::string key = TableKeys::item_event_rank2_data;
+  if (const Json* rank2 = ctx.Table(key, false)) {
+    ctx.CheckRecord(key, key, *rank2, {{"rewards", Kind::Array}});
+    CheckRewardRows(ctx, key, ListOf(*rank2, "rewards"), Dot(key, "rewards"), 3, kEventKeys);
+  }
+}
 
-void CheckEventTables(ContentCheckContext& ctx) {
-  CheckRecordTable(ctx, "event_pass2_data", EventRecord(true, true, {{"dayEnd", Kind::Text}}));
-  CheckRecordTable(ctx, "event_pass_data", EventRecord(true, true, {{"dayEnd", Kind::Text}}));
-  CheckRecordTable(ctx, "event_endless_data", EventRecord(true, true));
-  CheckRecordTable(ctx, "event_rank_data", EventRecord(true, true, {{"dayEnd", Kind::Text}}));
-  CheckRecordTable(ctx, "event_rank2_data",
-                   EventRecord(true, true,
-                               {{"dayEnd", Kind::Text},
-                                {"roundDuration", Kind::Int},
-                                {"totalEventDuration", Kind::Int},
-                                {"cooldownDuration", Kind::Int},
-                                {"botScoreInterval", Kind::Int},
-                                {"percentSpawnTicket", Kind::Number}}));
-  CheckRecordTable(ctx, "event_merge_data",
-                   EventRecord(true, true,
-                               {{"minGem", Kind::Int},
-                                {"maxGem", Kind::Int},
-                                {"countDownAds", Kind::Int},
-                                {"percentTicket", Kind::Int}}));
-  CheckMergeBoard(ctx);
-  CheckRecordTable(ctx, "event_daily_reward_data", EventRecord(false, false));
+void CheckWheel(ContentCheckContext& ctx) {
+  const std::string key = TableKeys::event_spin_data;
   CheckRecordTable(
-      ctx, "event_spin_data",
+      ctx, key,
       EventRecord(false, false,
                   {{"minCoin", Kind::Int}, {"maxCoin", Kind::Int}, {"countDownAds", Kind::Int}}));
-
-  CheckPassLevels(ctx, "item_event_pass2_data", false);
-  CheckPassLevels(ctx, "item_event_pass_data", true);
-  CheckEndless(ctx);
-
-  if (const Json* rank = ctx.Table("item_event_rank_data", true))
-    CheckRewardRows(ctx, "item_event_rank_data", *rank, "item_event_rank_data", 2, kEventKeys);
-  if (const Json* rank2 = ctx.Table("item_event_rank2_data", false)) {
-    ctx.CheckRecord("item_event_rank2_data", "item_event_rank2_data", *rank2, {{"rewards", Kind::Array}});
-    CheckRewardRows(ctx, "item_event_rank2_data", ListOf(*rank2, "rewards"), "item_event_rank2_data.rewards",
-                    3, kEventKeys);
-  }
-  if (const Json* spin = ctx.Table("item_event_spin_data", true))
-    CheckRewardRows(ctx, "item_event_spin_data", *spin, "item_event_spin_data", 2, kEventKeys);
-  if (const Json* wheel = ctx.Table("event_spin_data", false)) {
-    if (IntOf(*wheel, "minCoin") < 1)
-      ctx.Report("event_spin_data", "event_spin_data.minCoin", "must be at least 1");
+  if (const Json* wheel = ctx.Table(key, false)) {
+    if (IntOf(*wheel, "minCoin") < 1) ctx.Report(key, Dot(key, "minCoin"), "must be at least 1");
     if (IntOf(*wheel, "maxCoin") < IntOf(*wheel, "minCoin"))
-      ctx.Report("event_spin_data", "event_spin_data.maxCoin", "must not be below minCoin");
-    if (IntOf(*wheel, "countDownAds") < 0)
-      ctx.Report("event_spin_data", "event_spin_data.countDownAds", "must not be negative");
+      ctx.Report(key, Dot(key, "maxCoin"), "must not be below minCoin");
+    if (IntOf(*wheel, "countDownAds") < 0) ctx.Report(key, Dot(key, "countDownAds"), "must not be negative");
   }
-  if (const Json* daily = ctx.Table("item_daily_reward_data", true)) {
-    CheckRewardRows(ctx, "item_daily_reward_data", *daily, "item_daily_reward_data", kDailyRewardEntries,
-                    kEventKeys);
+}
+
+void CheckCalendarRewards(ContentCheckContext& ctx) {
+  const std::string key = TableKeys::item_daily_reward_data;
+  if (const Json* daily = ctx.Table(key, true)) {
+    CheckRewardRows(ctx, key, *daily, key, kDailyRewardEntries, kEventKeys);
     if (daily->size() != kDailyRewardEntries)
-      ctx.Report("item_daily_reward_data", "item_daily_reward_data",
-                 "the calendar has exactly 28 days and 4 chests");
+      ctx.Report(key, key, "the calendar has exactly 28 days and 4 chests");
   }
 }
 
-void CheckRecordTables(ContentCheckContext& ctx) {
-  CheckRecordTable(ctx, "version_data",
-                   {{"androidVersion", Kind::Text},
-                    {"iosVersion", Kind::Text},
-                    {"RateUs", Kind::Int},
-                    {"CheatIDs", Kind::TextList}});
-  CheckRecordTable(ctx, "remote_CMP", {{"type", Kind::Text}});
-  CheckRecordTable(ctx, "new_update", {{"show", Kind::Bool}, {"obligatory", Kind::Bool}});
-  CheckRecordTable(ctx, "show_pack_for_ios", {{"isShow", Kind::Bool}});
-  CheckRecordTable(ctx, "test_ids", {{"ids", Kind::TextList}});
-  if (const Json* version = ctx.Table("version_data", false)) {
-    std::string text = TextOf(*version, "androidVersion");
-    size_t start = 0;
-    while (!text.empty()) {
-      size_t end = text.find('.', start);
-      std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      if (!ParseInt(part)) {
-        ctx.Report("version_data", "version_data.androidVersion", "must be numbers joined by \".\"");
-        break;
-      }
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-  }
+// The reward rows of a list table of two reward entries per row.
+template <const char* Key>
+void CheckTwoRewardRows(ContentCheckContext& ctx) {
+  if (const Json* rows = ctx.Table(Key, true)) CheckRewardRows(ctx, Key, *rows, Key, 2, kEventKeys);
 }
 
+}  // namespace
 }  // namespace mk::content
+
+namespace mk {
+
+void RegisterEventTables() {
+  using content::ContentCheckContext;
+  using content::EventRecord;
+  using content::Kind;
+  static constexpr TableEntry kTables[] = {
+      {TableKeys::event_pass2_data, TableRule::TestMode, "EventTableHolder",
+       [](ContentCheckContext& ctx) {
+         content::CheckRecordTable(ctx, TableKeys::event_pass2_data,
+                                   EventRecord(true, true, {{"dayEnd", Kind::Text}}));
+       }},
+      {TableKeys::event_pass_data, TableRule::BuiltIn, "EventTableHolder",
+       [](ContentCheckContext& ctx) {
+         content::CheckRecordTable(ctx, TableKeys::event_pass_data,
+                                   EventRecord(true, true, {{"dayEnd", Kind::Text}}));
+       }},
+      {TableKeys::event_endless_data, TableRule::TestMode, "EventTableHolder",
+       [](ContentCheckContext& ctx) {
+         content::CheckRecordTable(ctx, TableKeys::event_endless_data, EventRecord(true, true));
+       }},
+      {TableKeys::event_rank_data, TableRule::BuiltIn, "EventTableHolder",
+       [](ContentCheckContext& ctx) {
+         content::CheckRecordTable(ctx, TableKeys::event_rank_data,
+                                   EventRecord(true, true, {{"dayEnd", Kind::Text}}));
+       }},
+      {TableKeys::event_rank2_data, TableRule::TestMode, "EventTableHolder",
+       [](ContentCheckContext& ctx) {
+         content::CheckRecordTable(ctx, TableKeys::event_rank2_data,
+                                   EventRecord(true, true,
+                                               {{"dayEnd", Kind::Text},
+                                                {"roundDuration", Kind::Int},
+                                                {"totalEventDuration", Kind::Int},
+                                                {"cooldownDuration", Kind::Int},
+                                                {"botScoreInterval", Kind::Int},
+                                                {"percentSpawnTicket", Kind::Number}}));
+       }},
+      {TableKeys::event_merge_data, TableRule::TestMode, "EventTableHolder",
+       [](ContentCheckContext& ctx) {
+         content::CheckRecordTable(ctx, TableKeys::event_merge_data,
+                                   EventRecord(true, true,
+                                               {{"minGem", Kind::Int},
+                                                {"maxGem", Kind::Int},
+                                                {"countDownAds", Kind::Int},
+                                                {"percentTicket", Kind::Int}}));
+       }},
+      {TableKeys::event_merge_board, TableRule::BuiltIn, "GameData (the small board)",
+       content::CheckMergeBoard},
+      {TableKeys::event_daily_reward_data, TableRule::TestMode, "EventTableHolder",
+       [](ContentCheckContext& ctx) {
+         content::CheckRecordTable(ctx, TableKeys::event_daily_reward_data, EventRecord(false, false));
+       }},
+      {TableKeys::event_spin_data, TableRule::TestMode, "EventTableHolder", content::CheckWheel},
+      {TableKeys::item_event_pass2_data, TableRule::TestMode, "EventTableHolder",
+       [](ContentCheckContext& ctx) {
+         content::CheckPassLevels(ctx, TableKeys::item_event_pass2_data, false);
+       }},
+      {TableKeys::item_event_pass_data, TableRule::TestMode, "EventTableHolder",
+       [](ContentCheckContext& ctx) {
+         content::CheckPassLevels(ctx, TableKeys::item_event_pass_data, true);
+       }},
+      // One check covers the endless offer's products and its key milestones.
+      {TableKeys::item_event_endless_data, TableRule::TestMode, "EventTableHolder", content::CheckEndless},
+      {TableKeys::item_key_endless_data, TableRule::TestMode, "EventTableHolder"},
+      {TableKeys::item_event_rank_data, TableRule::TestMode, "EventTableHolder",
+       content::CheckTwoRewardRows<TableKeys::item_event_rank_data>},
+      {TableKeys::item_event_rank2_data, TableRule::TestMode, "EventTableHolder", content::CheckRank2Rewards},
+      {TableKeys::item_event_spin_data, TableRule::TestMode, "EventTableHolder",
+       content::CheckTwoRewardRows<TableKeys::item_event_spin_data>},
+      {TableKeys::item_daily_reward_data, TableRule::TestMode, "EventTableHolder",
+       content::CheckCalendarRewards},
+  };
+  TableRegistry::Game().Register("events", kTables);
+}
+
+}  // namespace mk

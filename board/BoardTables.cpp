@@ -1,4 +1,8 @@
+#include "board/BoardTables.h"
+
 #include "core/devtools/ContentCheckContext.h"
+#include "core/tables/TableKeys.h"
+#include "core/tables/TableRegistry.h"
 
 namespace mk::content {
 namespace {
@@ -9,7 +13,7 @@ constexpr int kStatusDoubleBubble = 1;
 constexpr int kStatusSealToNone = 4;
 
 void CheckFirstBoard(ContentCheckContext& ctx) {
-  const std::string key = "First_Board_Data";
+  const std::string key = TableKeys::First_Board_Data;
   const Json* board = ctx.Table(key, true);
   if (!board) return;
   if (board->empty()) ctx.Report(key, key, "a new game needs items on its board");
@@ -64,7 +68,7 @@ void CheckFirstBoard(ContentCheckContext& ctx) {
 }
 
 void CheckFirstDrops(ContentCheckContext& ctx) {
-  const std::string key = "First_Drops_Data";
+  const std::string key = TableKeys::First_Drops_Data;
   const Json* drops = ctx.Table(key, true);
   if (!drops) return;
   std::set<std::string> roots;
@@ -88,7 +92,7 @@ void CheckFirstDrops(ContentCheckContext& ctx) {
 }
 
 void CheckBubbleConfig(ContentCheckContext& ctx) {
-  const std::string key = "Double_Bubble_Config";
+  const std::string key = TableKeys::Double_Bubble_Config;
   const Json* config = ctx.Table(key, false);
   if (!config) return;
   ctx.CheckRecord(key, key, *config,
@@ -165,7 +169,7 @@ void CheckDiscovery(ContentCheckContext& ctx, const std::string& listKey, const 
 }
 
 void CheckMiniDrops(ContentCheckContext& ctx) {
-  const std::string key = "MiniDropItems";
+  const std::string key = TableKeys::MiniDropItems;
   const Json* table = ctx.Table(key, true);
   if (!table) return;
   for (size_t i = 0; i < table->size(); ++i) {
@@ -177,8 +181,8 @@ void CheckMiniDrops(ContentCheckContext& ctx) {
   }
 }
 
-void CheckInventoryAndWallet(ContentCheckContext& ctx) {
-  const std::string slots = "Buy_Slot";
+void CheckInventory(ContentCheckContext& ctx) {
+  const std::string slots = TableKeys::Buy_Slot;
   if (const Json* prices = ctx.Table(slots, true)) {
     // Slots are bought from 3 up to 32, each priced by the entry of the current count.
     if (prices->size() < 32)
@@ -191,36 +195,38 @@ void CheckInventoryAndWallet(ContentCheckContext& ctx) {
         ctx.Report(slots, At(slots, i), "a slot that can be bought needs a price above 0");
     }
   }
-  const std::string wallet = "collectible_data";
-  if (const Json* data = ctx.Table(wallet, false)) {
-    ctx.CheckRecord(wallet, wallet, *data, {{"collectibles", Kind::Array}});
-    std::set<long long> ids;
-    if (data->contains("collectibles") && (*data)["collectibles"].is_array()) {
-      const Json& list = (*data)["collectibles"];
-      for (size_t i = 0; i < list.size(); ++i) {
-        ctx.CheckRecord(wallet, At(Dot(wallet, "collectibles"), i), list[i],
-                        {{"id", Kind::Int}, {"amount", Kind::Int}});
-        if (list[i].is_object() && list[i].contains("id") && list[i]["id"].is_number_integer())
-          ids.insert(list[i]["id"].get<long long>());
-      }
-    }
-    for (long long id : {1000000LL, 2000000LL, 3000000LL, 4000000LL})
-      if (!ids.count(id))
-        ctx.Report(wallet, Dot(wallet, "collectibles"),
-                   "no starting amount for currency " + std::to_string(id));
-  }
 }
 
 }  // namespace
+}  // namespace mk::content
 
-void CheckBoardTables(ContentCheckContext& ctx) {
-  CheckFirstBoard(ctx);
-  CheckFirstDrops(ctx);
-  CheckBubbleConfig(ctx);
-  CheckDiscovery(ctx, "DiscoveryList", "DiscoveryRewards");
-  CheckDiscovery(ctx, "MiniDiscoveryList", "MiniDiscoveryRewards");
-  CheckMiniDrops(ctx);
-  CheckInventoryAndWallet(ctx);
+namespace mk {
+
+void RegisterBoardTables() {
+  using content::ContentCheckContext;
+  static constexpr TableEntry kTables[] = {
+      {TableKeys::First_Board_Data, TableRule::TestMode, "std::vector<IngameItemData>",
+       content::CheckFirstBoard},
+      {TableKeys::First_Drops_Data, TableRule::TestMode, "std::vector<InitItemIDs>",
+       content::CheckFirstDrops},
+      {TableKeys::Double_Bubble_Config, TableRule::TestMode, "DoubleBubbleConfig",
+       content::CheckBubbleConfig},
+      {TableKeys::DiscoveryList, TableRule::TestMode, "std::vector<std::string>",
+       [](ContentCheckContext& ctx) {
+         content::CheckDiscovery(ctx, TableKeys::DiscoveryList, TableKeys::DiscoveryRewards);
+       }},
+      // Checked with DiscoveryList.
+      {TableKeys::DiscoveryRewards, TableRule::TestMode, "std::vector<DiscoveryReward>"},
+      {TableKeys::MiniDiscoveryList, TableRule::TestMode, "std::vector<std::string>",
+       [](ContentCheckContext& ctx) {
+         content::CheckDiscovery(ctx, TableKeys::MiniDiscoveryList, TableKeys::MiniDiscoveryRewards);
+       }},
+      // Checked with MiniDiscoveryList.
+      {TableKeys::MiniDiscoveryRewards, TableRule::TestMode, "std::vector<MiniDiscoveryReward>"},
+      {TableKeys::MiniDropItems, TableRule::TestMode, "std::vector<MiniDropItem>", content::CheckMiniDrops},
+      {TableKeys::Buy_Slot, TableRule::BuiltIn, "std::vector<int>", content::CheckInventory},
+  };
+  TableRegistry::Game().Register("board", kTables);
 }
 
-}  // namespace mk::content
+}  // namespace mk

@@ -1,12 +1,17 @@
+#include "progression/ProgressionTables.h"
+
 #include <algorithm>
 
 #include "core/devtools/ContentCheckContext.h"
+#include "core/tables/TableKeys.h"
+#include "core/tables/TableRegistry.h"
+#include "progression/daily/DailyTables.h"
 
 namespace mk::content {
 namespace {
 
-const std::string kLevels = "Level_Data";
-const std::string kTasks = "task_data";
+const std::string kLevels = TableKeys::Level_Data;
+const std::string kTasks = TableKeys::task_data;
 
 // Task ids the game names in its code, and the level they belong to.
 const std::vector<std::string> kNamedTasks = {"0_1_1", "0_1_2", "0_1_3", "0_1_9", "0_1_12", "0_1_13",
@@ -35,9 +40,9 @@ const std::vector<FieldSpec> kTaskFields = {
     {"Rewards", Kind::KeyValueList},
 };
 
-// The skin counts of every furniture of "decoration_data".
+// The skin counts of every furniture of TableKeys::decoration_data.
 std::map<int, size_t> LoadFurniture(ContentCheckContext& ctx) {
-  const std::string key = "decoration_data";
+  const std::string key = TableKeys::decoration_data;
   std::map<int, size_t> skins;
   const Json* table = ctx.Table(key, false);
   if (!table) return skins;
@@ -93,9 +98,14 @@ void CheckFurnitureText(ContentCheckContext& ctx, const std::string& table, cons
                "furniture " + parts[1] + " has 2 looks or fewer, so this level-up opens no skin chooser");
 }
 
-}  // namespace
-
 void CheckProgressionTables(ContentCheckContext& ctx) {
+  if (const Json* levels = ctx.Table(kLevels, true))
+    for (const auto& row : *levels)
+      ctx.NeedText("name_level_" + std::to_string(IntOf(row, "Level")), "level name");
+  if (const Json* milestones = ctx.Table(TableKeys::Milestones_Data, true))
+    for (const auto& row : *milestones)
+      ctx.NeedText("name_day_" + std::to_string(IntOf(row, "ID")), "milestone name");
+
   auto furniture = LoadFurniture(ctx);
 
   std::map<std::string, size_t> taskIndex;
@@ -187,7 +197,7 @@ void CheckProgressionTables(ContentCheckContext& ctx) {
     }
   }
 
-  const std::string key = "Milestones_Data";
+  const std::string key = TableKeys::Milestones_Data;
   const Json* milestones = ctx.Table(key, true);
   if (!milestones) return;
   if (milestones->empty()) ctx.Report(key, key, "the milestone chain needs at least one milestone");
@@ -213,4 +223,21 @@ void CheckProgressionTables(ContentCheckContext& ctx) {
   }
 }
 
+}  // namespace
 }  // namespace mk::content
+
+namespace mk {
+
+void RegisterProgressionTables() {
+  static constexpr TableEntry kTables[] = {
+      // One check covers the orders, the levels, the milestones and the furniture they name.
+      {TableKeys::task_data, TableRule::TestMode, "std::vector<GameTask>", content::CheckProgressionTables},
+      {TableKeys::Level_Data, TableRule::TestMode, "std::vector<PlayerLevelData>"},
+      {TableKeys::Milestones_Data, TableRule::TestMode, "std::vector<MilestonesData>"},
+      {TableKeys::decoration_data, TableRule::BuiltIn, "DecorationCollection"},
+  };
+  TableRegistry::Game().Register("progression", kTables);
+  RegisterDailyTables();
+}
+
+}  // namespace mk

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace mk {
+
+// The daily layer's tables: the daily orders and the daily missions.
+void RegisterDailyTables();
+
+}  // namespace mk
