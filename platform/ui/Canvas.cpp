@@ -97,7 +97,9 @@ const std::vector<Canvas*>& Canvas::RootCanvasesInOrder() {
   for (Canvas* c : EnabledList()) {
     if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+  // Enable sequences are unique, so the order is total and an in-place sort
+  // (which, unlike a stable one, allocates nothing) keeps it exact.
+  std::sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->enableSequence_ < b->enableSequence_;
   });
