@@ -1,6 +1,6 @@
-#include "platform/render/FrameDamage.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/render/FrameDamage.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -18,7 +18,8 @@ struct Box {
 };
 
 void AddBox(RenderList& list, Box b, Color color = Color::White()) {
-  const Vec2 corners[4] = {{b.x, b.y}, {b.x + b.size, b.y}, {b.x + b.size, b.y + b.size}, {b.x, b.y + b.size}};
+  const Vec2 corners[4] = {
+      {b.x, b.y}, {b.x + b.size, b.y}, {b.x + b.size, b.y + b.size}, {b.x, b.y + b.size}};
   const Vec2 uvs[4] = {};
   list.AddQuad(-1, corners, uvs, color);
 }
