@@ -84,7 +84,12 @@ BENCHMARK(BM_BoardFrameWithDrag)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The board with nothing moving but its effects: what a steady frame costs.
 void BM_BoardFrameSteady(benchmark::State& state) {
   BoardScreen s;
-  s.store.app->RunFrames(30);
+  // Warm up as a window does, drawing every frame, so the lists the draw
+  // keeps between frames have grown before counting.
+  for (int i = 0; i < 30; ++i) {
+    s.store.app->RunFrame(1.f / 60.f);
+    engine::ui::UiRuntime::Current()->BuildRenderList();
+  }
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     s.store.app->RunFrame(1.f / 60.f);

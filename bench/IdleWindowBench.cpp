@@ -42,7 +42,10 @@ BENCHMARK(BM_IdleBareWindow)
     ->MinTime(3.0)
     ->Unit(benchmark::kMicrosecond);
 
-void BM_IdleRestaurantWindow(benchmark::State& state) {
+// Opens the game's window, builds a screen into it with `build` and runs it
+// untouched: settles for a second, then times frames.
+template <class Build>
+void RunIdleWindow(benchmark::State& state, Build&& build) {
   bench::Store store;
   std::string error;
   auto backend = engine::render::MakeWindowBackend(Options(), &error);
@@ -50,26 +53,31 @@ void BM_IdleRestaurantWindow(benchmark::State& state) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }
-  engine::GameObject::Create("MessageManager")->AddComponent<mk::MessageManager>();
-  store.data->PrepareGameData();
-  store.data->LoadLocalData();
-  mk::DecorationDataController::Instance()->LoadData();
-  mk::restaurant::RestaurantRoom::Build();
-  mk::restaurant::RestaurantScreen::Build();
-  mk::BuildHud(false);
-  for (int i = 0; i < 60; ++i) {
+  build(store);
+  auto frame = [&] {
     backend->PumpEvents();
     store.app->RunFrame(1.f / 60.f);
     backend->Present();
-  }
+  };
+  for (int i = 0; i < 60; ++i) frame();
   const std::uint64_t shownBefore = backend->FramesShown();
-  for (auto _ : state) {
-    backend->PumpEvents();
-    store.app->RunFrame(1.f / 60.f);
-    backend->Present();
-  }
+  for (auto _ : state) frame();
   state.counters["shown"] = benchmark::Counter(static_cast<double>(backend->FramesShown() - shownBefore),
                                                benchmark::Counter::kAvgIterations);
+}
+
+// The restaurant with its customers walking: every frame is shown, but only
+// around the figures that moved is redrawn.
+void BM_IdleRestaurantWindow(benchmark::State& state) {
+  RunIdleWindow(state, [](bench::Store& store) {
+    engine::GameObject::Create("MessageManager")->AddComponent<mk::MessageManager>();
+    store.data->PrepareGameData();
+    store.data->LoadLocalData();
+    mk::DecorationDataController::Instance()->LoadData();
+    mk::restaurant::RestaurantRoom::Build();
+    mk::restaurant::RestaurantScreen::Build();
+    mk::BuildHud(false);
+  });
 }
 BENCHMARK(BM_IdleRestaurantWindow)
     ->UseRealTime()
@@ -80,29 +88,11 @@ BENCHMARK(BM_IdleRestaurantWindow)
 // The full board in a window with nothing moving: every frame after the
 // first draws what the window already shows.
 void BM_IdleBoardWindow(benchmark::State& state) {
-  bench::Store store;
-  std::string error;
-  auto backend = engine::render::MakeWindowBackend(Options(), &error);
-  if (!backend) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  store.FullBoard();
-  auto* canvas = engine::ui::factory::MakeCanvas("BoardScreen")->gameObject();
-  mk::BoardController::Build(canvas);
-  for (int i = 0; i < 60; ++i) {
-    backend->PumpEvents();
-    store.app->RunFrame(1.f / 60.f);
-    backend->Present();
-  }
-  const std::uint64_t shownBefore = backend->FramesShown();
-  for (auto _ : state) {
-    backend->PumpEvents();
-    store.app->RunFrame(1.f / 60.f);
-    backend->Present();
-  }
-  state.counters["shown"] = benchmark::Counter(static_cast<double>(backend->FramesShown() - shownBefore),
-                                               benchmark::Counter::kAvgIterations);
+  RunIdleWindow(state, [](bench::Store& store) {
+    store.FullBoard();
+    auto* canvas = engine::ui::factory::MakeCanvas("BoardScreen")->gameObject();
+    mk::BoardController::Build(canvas);
+  });
 }
 BENCHMARK(BM_IdleBoardWindow)
     ->UseRealTime()

@@ -104,6 +104,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (!self) return;
 
   parent_ = parent;
+  ++structureVersion_;
   Scene* scene = parent ? parent->scene_ : scene_;
   if (parent) {
     parent->children_.push_back(std::move(self));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ class GameObject final : public Object {
   GameObject* parent() const { return parent_; }
   // Moves this object under `parent` (null: to the root of its scene), last among the siblings.
   void SetParent(GameObject* parent, bool worldPositionStays = false);
+  // Changes whenever an object changes parent or any object's live components
+  // change, so what is worked out from the hierarchy can be kept until then.
+  static std::uint64_t StructureVersion() { return structureVersion_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
   GameObject* Child(int index) const;
   int GetSiblingIndex() const;
@@ -75,7 +79,10 @@ class GameObject final : public Object {
   explicit GameObject(std::string name);
   Component* Attach(std::unique_ptr<Component> component);
   // Forgets the remembered lookups; called whenever the live components change.
-  void ForgetLookups() const { lookups_.clear(); }
+  void ForgetLookups() const {
+    lookups_.clear();
+    ++structureVersion_;
+  }
   template <class T>
   T* FindComponent() const;
   // Takes this object out of its parent's children or its scene's roots.
@@ -95,6 +102,7 @@ class GameObject final : public Object {
     void* found;
   };
   mutable std::vector<Lookup> lookups_;
+  static inline std::uint64_t structureVersion_ = 0;
 };
 
 template <class T, class... Args>

@@ -40,6 +40,28 @@ PixelImage Grayscale(const PixelImage& img) {
   return out;
 }
 
+// A rectangle of the list (y up) in SDL's pixels (y down), out to whole pixels.
+SDL_Rect ToSdl(const ScreenRect& r, int height) {
+  return {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(height - r.y - r.height)),
+          static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height))};
+}
+
+bool Reaches(const SDL_FRect& a, const SDL_Rect& r) {
+  return a.x <= static_cast<float>(r.x + r.w) && a.x + a.w >= static_cast<float>(r.x) &&
+         a.y <= static_cast<float>(r.y + r.h) && a.y + a.h >= static_cast<float>(r.y);
+}
+
+// Whether the triangle at `first` may cover a pixel of `r`.
+bool Reaches(const std::vector<SDL_Vertex>& v, const int* first, const SDL_Rect& r) {
+  SDL_FPoint lo = v[first[0]].position, hi = lo;
+  for (int k = 1; k < 3; ++k) {
+    const SDL_FPoint p = v[first[k]].position;
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  return Reaches(SDL_FRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, r);
+}
+
 }  // namespace
 
 SdlDraw::~SdlDraw() {
@@ -64,8 +86,8 @@ SDL_Texture* SdlDraw::AtlasTexture(int atlas, bool gray) {
 }
 
 const SdlDraw::TextTexture* SdlDraw::Text(const TextRun& run) {
-  const auto key = std::make_tuple(run.utf8, run.pixelSize, run.bold);
-  if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
+  const auto view = std::make_tuple(std::string_view(run.utf8), run.pixelSize, run.bold);
+  if (auto it = texts_.find(view); it != texts_.end()) return &it->second;
   if (texts_.size() >= kMaxCachedTexts) {
     for (auto& [_, t] : texts_) SDL_DestroyTexture(t.texture);
     texts_.clear();
@@ -79,29 +101,16 @@ const SdlDraw::TextTexture* SdlDraw::Text(const TextRun& run) {
   SDL_FreeSurface(surface);
   if (!t.texture) return nullptr;
   SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-  return &texts_.emplace(key, t).first->second;
+  return &texts_.emplace(std::make_tuple(run.utf8, run.pixelSize, run.bold), t).first->second;
 }
 
-void SdlDraw::SetClip(const DrawCommand& c, int height) {
-  if (!c.clipped) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
-  }
-  const SDL_Rect r{static_cast<int>(std::floor(c.clip.x)),
-                   static_cast<int>(std::floor(height - c.clip.y - c.clip.height)),
-                   static_cast<int>(std::ceil(c.clip.width)), static_cast<int>(std::ceil(c.clip.height))};
-  SDL_RenderSetClipRect(renderer_, &r);
+Vec2 SdlDraw::TextSize(const TextRun& run) {
+  const TextTexture* t = Text(run);
+  return t ? Vec2{static_cast<float>(t->width), static_cast<float>(t->height)} : Vec2{};
 }
 
-void SdlDraw::Draw(const RenderList& list, int /*width*/, int height, Color clear) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
-  // Fills the viewport only (a clear would paint over a window's letterbox bars).
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(renderer_, nullptr);
-  // Untextured geometry blends by the renderer's draw mode.
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
+void SdlDraw::Draw(const RenderList& list, int /*width*/, int height, Color clear,
+                   std::span<const ScreenRect> regions) {
   vertices_.resize(list.vertices().size());
   for (size_t i = 0; i < list.vertices().size(); ++i) {
     const Vertex& v = list.vertices()[i];
@@ -109,26 +118,63 @@ void SdlDraw::Draw(const RenderList& list, int /*width*/, int height, Color clea
     vertices_[i].color = {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
     vertices_[i].tex_coord = {v.uv.x, v.uv.y};
   }
+  if (regions.empty()) DrawPass(list, height, clear, nullptr);
+  for (const ScreenRect& r : regions) {
+    const SDL_Rect region = ToSdl(r, height);
+    if (region.w > 0 && region.h > 0) DrawPass(list, height, clear, &region);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlDraw::DrawPass(const RenderList& list, int height, Color clear, const SDL_Rect* region) {
+  SDL_RenderSetClipRect(renderer_, region);
+  SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+  // Fills the viewport only (a clear would paint over a window's letterbox bars).
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_, nullptr);
+  // Untextured geometry blends by the renderer's draw mode.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
   const std::vector<int>& indices = list.indices();
   for (const DrawCommand& c : list.commands()) {
-    SetClip(c, height);
+    // A command's own clip in whole pixels, then cut to the region, so a
+    // region draws exactly the pixels the whole frame would.
+    SDL_Rect clip{};
+    const SDL_Rect* use = region;
+    if (c.clipped) {
+      clip = ToSdl(c.clip, height);
+      if (region && !SDL_IntersectRect(&clip, region, &clip)) continue;
+      use = &clip;
+    }
+    SDL_RenderSetClipRect(renderer_, use);
     if (c.kind == CommandKind::Triangles) {
       if (c.indexCount == 0) continue;
+      const int* first = indices.data() + c.firstIndex;
+      int count = c.indexCount;
+      if (region) {
+        regionIndices_.clear();
+        for (int i = 0; i + 2 < c.indexCount; i += 3) {
+          if (Reaches(vertices_, first + i, *region))
+            regionIndices_.insert(regionIndices_.end(), first + i, first + i + 3);
+        }
+        if (regionIndices_.empty()) continue;
+        first = regionIndices_.data();
+        count = static_cast<int>(regionIndices_.size());
+      }
       SDL_Texture* tex = c.atlas >= 0 ? AtlasTexture(c.atlas, c.grayscale) : nullptr;
-      SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
-                         indices.data() + c.firstIndex, c.indexCount);
+      SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), first, count);
       continue;
     }
     const TextRun& run = list.texts()[c.text];
     const TextTexture* t = Text(run);
     if (!t) continue;
-    SDL_SetTextureColorMod(t->texture, Byte(run.color.r), Byte(run.color.g), Byte(run.color.b));
-    SDL_SetTextureAlphaMod(t->texture, Byte(run.color.a));
     const SDL_FRect dst{run.topLeft.x, static_cast<float>(height) - run.topLeft.y,
                         static_cast<float>(t->width), static_cast<float>(t->height)};
+    if (region && !Reaches(dst, *region)) continue;
+    SDL_SetTextureColorMod(t->texture, Byte(run.color.r), Byte(run.color.g), Byte(run.color.b));
+    SDL_SetTextureAlphaMod(t->texture, Byte(run.color.a));
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 bool SdlDraw::ReadPixels(int width, int height, PixelImage& out) {

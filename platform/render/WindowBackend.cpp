@@ -2,10 +2,12 @@
 
 #include <map>
 #include <optional>
+#include <span>
 
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/render/Backend.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/WindowFit.h"
 #include "platform/render/detail/SdlDraw.h"
@@ -59,6 +61,7 @@ class WindowBackend final : public Backend {
   }
 
   ~WindowBackend() override {
+    if (frame_) SDL_DestroyTexture(frame_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
   }
@@ -72,19 +75,32 @@ class WindowBackend final : public Backend {
 
   // Shows the frame only when it differs from the one on screen (or the
   // window lost its pixels); otherwise sleeps until an event or the next tick.
+  // The frame is kept in a texture, so a frame where a few things moved over a
+  // still screen redraws just around them.
   void Present() override {
     UpdateScreenSize();
+    const bool kept = KeepFrame();
     const RenderList& list = runtime_.renderList();
     const std::uint64_t atlases = AtlasVersions();
-    const bool changed = mustRedraw_ || atlases != shownAtlases_ || !(list == shown_) ||
-                         !(box_ == shownBox_) || !(runtime_.clearColor == shownClear_);
-    if (!changed) {
+    const bool whole = mustRedraw_ || atlases != shownAtlases_ || !(box_ == shownBox_) ||
+                       !(runtime_.clearColor == shownClear_) || !damage_.Find(shown_, list, draw_);
+    if (!whole && damage_.rects().empty()) {
       const double left = pacer_.SecondsLeft(FrameRate());
       if (left > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000.0));
       pacer_.Pace(true, 0);
       return;
     }
-    DrawLetterboxed(list);
+    // Past half the screen one pass over everything is cheaper than several.
+    const bool part = !whole && damage_.Area() < 0.5f * static_cast<float>(box_.width * box_.height);
+    if (kept) {
+      SDL_SetRenderTarget(renderer_, frame_);
+      draw_.Draw(list, box_.width, box_.height, runtime_.clearColor,
+                 part ? std::span<const ScreenRect>(damage_.rects()) : std::span<const ScreenRect>());
+      SDL_SetRenderTarget(renderer_, nullptr);
+      ShowFrame();
+    } else {
+      DrawLetterboxed(list);
+    }
     SDL_RenderPresent(renderer_);
     shown_ = list;
     shownAtlases_ = atlases;
@@ -151,6 +167,33 @@ class WindowBackend final : public Backend {
     }
   }
 
+  // A texture the size of the interface holding the frame; false when the
+  // renderer cannot draw into one (the frame is then drawn whole each time).
+  bool KeepFrame() {
+    if (frame_ && frameWidth_ == box_.width && frameHeight_ == box_.height) return true;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    if (!SDL_RenderTargetSupported(renderer_) || box_.width <= 0 || box_.height <= 0) return false;
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box_.width,
+                               box_.height);
+    if (!frame_) return false;
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    frameWidth_ = box_.width;
+    frameHeight_ = box_.height;
+    mustRedraw_ = true;  // a new texture holds nothing yet
+    return true;
+  }
+
+  void ShowFrame() {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, kBar.r, kBar.g, kBar.b, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect box{box_.x, box_.y, box_.width, box_.height};
+    SDL_RenderCopy(renderer_, frame_, nullptr, &box);
+  }
+
   void DrawLetterboxed(const RenderList& list) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -180,6 +223,14 @@ class WindowBackend final : public Backend {
 
   void Handle(const SDL_Event& e, Application& app) {
     switch (e.type) {
+      case SDL_RENDER_TARGETS_RESET:
+        mustRedraw_ = true;  // the kept frame lost its pixels
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+        mustRedraw_ = true;
+        break;
       case SDL_QUIT:
         closed_ = true;
         app.Quit();
@@ -268,6 +319,10 @@ class WindowBackend final : public Backend {
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
+  SDL_Texture* frame_ = nullptr;  // what the window shows, kept between frames
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+  FrameDamage damage_;
   WindowOptions options_;
   detail::SdlDraw draw_;
   ui::UiRuntime runtime_;

@@ -81,10 +81,11 @@ void Canvas::PlaceOnScreen() {
   if (!rt) rt = gameObject()->AddComponent<RectTransform>();
   const float scale = scaleFactor();
   const Vec2 screen = Screen::size();
-  rt->drivenByCanvas_ = true;
-  rt->anchorMin_ = rt->anchorMax_ = {0.f, 0.f};
-  rt->pivot_ = {0.5f, 0.5f};
-  rt->sizeDelta_ = screen / scale;
+  RectTransform::Reshape(rt->drivenByCanvas_, true);
+  RectTransform::Reshape(rt->anchorMin_, Vec2{0.f, 0.f});
+  RectTransform::Reshape(rt->anchorMax_, Vec2{0.f, 0.f});
+  RectTransform::Reshape(rt->pivot_, Vec2{0.5f, 0.5f});
+  RectTransform::Reshape(rt->sizeDelta_, screen / scale);
   Transform& t = gameObject()->transform();
   t.SetLocalRotation(0.f);
   t.SetLocalScale({scale, scale});
@@ -97,7 +98,9 @@ const std::vector<Canvas*>& Canvas::RootCanvasesInOrder() {
   for (Canvas* c : EnabledList()) {
     if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+  // Enable sequences are unique, so the order is total and an in-place sort
+  // (which, unlike a stable one, allocates nothing) keeps it exact.
+  std::sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->enableSequence_ < b->enableSequence_;
   });
@@ -108,7 +111,7 @@ void Canvas::UpdateRootCanvases() {
   for (Canvas* c : EnabledList()) {
     // A canvas moved under another one is laid out like any rectangle again.
     if (!c->isRootCanvas()) {
-      if (auto* rt = c->GetComponent<RectTransform>()) rt->drivenByCanvas_ = false;
+      if (auto* rt = c->GetComponent<RectTransform>()) RectTransform::Reshape(rt->drivenByCanvas_, false);
     }
   }
   for (Canvas* c : RootCanvasesInOrder()) c->PlaceOnScreen();

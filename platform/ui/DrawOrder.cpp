@@ -49,7 +49,8 @@ class Walker {
   void Flatten(std::vector<DrawEntry>& out) {
     order_.clear();
     for (int i = 0; i < used_; ++i) order_.push_back(i);
-    std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) {
+    // Sequences are unique: an in-place sort keeps the order and allocates nothing.
+    std::sort(order_.begin(), order_.end(), [this](int a, int b) {
       const Batch& x = batches_[a];
       const Batch& y = batches_[b];
       return x.order != y.order ? x.order < y.order : x.sequence < y.sequence;

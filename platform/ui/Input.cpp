@@ -25,6 +25,7 @@ struct Event {
 struct State {
   std::mutex queueMutex;  // backends may inject from an event thread
   std::deque<Event> queue;
+  std::deque<Event> applying;  // the frame's events, kept so a frame allocates none
 
   std::set<KeyCode> held, downThisFrame, upThisFrame;
   std::vector<Touch> touches;
@@ -212,12 +213,12 @@ void Input::ProcessQueue() {
   s.wheel = 0.f;
   s.text.clear();
 
-  std::deque<Event> events;
   {
     std::lock_guard lock(s.queueMutex);
-    events.swap(s.queue);
+    s.applying.swap(s.queue);
   }
-  for (const Event& e : events) Apply(e);
+  for (const Event& e : s.applying) Apply(e);
+  s.applying.clear();
   EventSystem::Current().Tick(Time::unscaledTime());
 }
 

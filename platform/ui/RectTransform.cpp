@@ -7,12 +7,16 @@
 namespace engine::ui {
 namespace {
 
+std::uint64_t gShapeVersion = 0;
+
 RectTransform* ParentRect(const GameObject* go) {
   GameObject* p = go->parent();
   return p ? p->GetComponent<RectTransform>() : nullptr;
 }
 
 }  // namespace
+
+void RectTransform::Reshaped() { ++gShapeVersion; }
 
 RectTransform* RectTransform::Create(std::string name, GameObject* parent) {
   GameObject* go = GameObject::Create(std::move(name), parent);
@@ -77,48 +81,50 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
 
 void RectTransform::SetAnchorMin(Vec2 v) {
   SyncFromTransform();
-  anchorMin_ = v;
+  Reshape(anchorMin_, v);
   Apply();
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
   SyncFromTransform();
-  anchorMax_ = v;
+  Reshape(anchorMax_, v);
   Apply();
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   SyncFromTransform();
-  anchorMin_ = min;
-  anchorMax_ = max;
+  Reshape(anchorMin_, min);
+  Reshape(anchorMax_, max);
   Apply();
 }
 
 void RectTransform::SetPivot(Vec2 v) {
   SyncFromTransform();
-  pivot_ = v;
+  Reshape(pivot_, v);
   Apply();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
   SyncFromTransform();
-  sizeDelta_ = v;
+  Reshape(sizeDelta_, v);
   Apply();
 }
 
 void RectTransform::Place(Vec2 anchorAndPivot, Vec2 anchoredPosition, Vec2 size) {
   SyncFromTransform();
-  anchorMin_ = anchorMax_ = pivot_ = anchorAndPivot;
-  sizeDelta_ = size;
+  Reshape(anchorMin_, anchorAndPivot);
+  Reshape(anchorMax_, anchorAndPivot);
+  Reshape(pivot_, anchorAndPivot);
+  Reshape(sizeDelta_, size);
   SetAnchoredPosition(anchoredPosition);
 }
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
   SyncFromTransform();
-  anchorMin_ = {0.f, 0.f};
-  anchorMax_ = {1.f, 1.f};
-  pivot_ = {0.5f, 0.5f};
-  sizeDelta_ = {-(left + right), -(bottom + top)};
+  Reshape(anchorMin_, Vec2{0.f, 0.f});
+  Reshape(anchorMax_, Vec2{1.f, 1.f});
+  Reshape(pivot_, Vec2{0.5f, 0.5f});
+  Reshape(sizeDelta_, Vec2{-(left + right), -(bottom + top)});
   SetAnchoredPosition({(left - right) * 0.5f, (bottom - top) * 0.5f});
 }
 
@@ -132,9 +138,14 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 Rect RectTransform::rect() const {
+  // The size follows the parents' up to the canvas: worked out once per change.
+  if (rectShape_ == gShapeVersion && rectStructure_ == GameObject::StructureVersion()) return rect_;
   Vec2 size = sizeDelta_;
   if (!drivenByCanvas_) size += ParentSize().Scaled(anchorMax_ - anchorMin_);
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rectShape_ = gShapeVersion;
+  rectStructure_ = GameObject::StructureVersion();
+  return rect_;
 }
 
 void RectTransform::GetWorldCorners(Vec2 out[4]) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Component.h"
@@ -79,6 +80,14 @@ class RectTransform : public Component {
   Vec2 ParentPivotOffset() const;
   void SyncFromTransform() const;
   void Write() const;
+  // Every rectangle's size may follow from this one's: the ones kept are stale.
+  static void Reshaped();
+  template <class T>
+  static void Reshape(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    Reshaped();
+  }
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
@@ -90,6 +99,10 @@ class RectTransform : public Component {
   mutable Vec2 referenceAtWrite_{};
   mutable bool hasWritten_ = false;
   bool drivenByCanvas_ = false;  // a root canvas sets its own size and placement
+  // rect() as last worked out, kept while no rectangle's shape and no parent changed.
+  mutable Rect rect_{};
+  mutable std::uint64_t rectShape_ = ~std::uint64_t{0};
+  mutable std::uint64_t rectStructure_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine::ui

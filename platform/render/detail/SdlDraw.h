@@ -4,26 +4,32 @@
 #include <SDL.h>
 
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/render/FrameDamage.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderList.h"
 
 namespace engine::render::detail {
 
-class SdlDraw {
+class SdlDraw final : public TextMeasure {
  public:
   explicit SdlDraw(SDL_Renderer* renderer) : renderer_(renderer) {}
-  ~SdlDraw();
+  ~SdlDraw() override;
   SdlDraw(const SdlDraw&) = delete;
   SdlDraw& operator=(const SdlDraw&) = delete;
 
   // Clears to `clear` and draws the list; `height` is the output height in
-  // pixels (the list is y up, SDL is y down).
-  void Draw(const RenderList& list, int width, int height, Color clear);
+  // pixels (the list is y up, SDL is y down). With `regions`, only inside them
+  // (in the list's pixels): the rest of the target keeps what it had.
+  void Draw(const RenderList& list, int width, int height, Color clear,
+            std::span<const ScreenRect> regions = {});
+  Vec2 TextSize(const TextRun& run) override;
   // Reads what was drawn.
   bool ReadPixels(int width, int height, PixelImage& out);
 
@@ -40,12 +46,14 @@ class SdlDraw {
   };
   SDL_Texture* AtlasTexture(int atlas, bool gray);
   const TextTexture* Text(const TextRun& run);
-  void SetClip(const DrawCommand& c, int height);
+  void DrawPass(const RenderList& list, int height, Color clear, const SDL_Rect* region);
 
   SDL_Renderer* renderer_;
   std::map<int, AtlasTextures> atlases_;
-  std::map<std::tuple<std::string, int, bool>, TextTexture> texts_;
+  // Looked up by a view of the text, so finding a drawn one copies nothing.
+  std::map<std::tuple<std::string, int, bool>, TextTexture, std::less<>> texts_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<int> regionIndices_;  // a command's triangles that reach a region
 };
 
 // An SDL surface of the current pixels, for PNG writing.
