@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -150,22 +151,56 @@ template <Dialect D, class T>
 void Write(Out& out, const T& value);
 
 // The compact text of a plain record written straight into a string: the same
-// bytes as dumping its document, without building one.
-void AppendText(std::string& out, std::string_view text);
-void AppendDouble(std::string& out, double value);
+// bytes as dumping its document, without building one. The string's capacity
+// is reused, so a record written again and again allocates nothing.
+class CompactWriter {
+ public:
+  explicit CompactWriter(std::string& out);
+  // Cuts the string to exactly what was written.
+  void Finish() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+
+  // At least `n` writable bytes at the returned position; Advance commits them.
+  char* Room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - p_) < n) Grow(n);
+    return p_;
+  }
+  void Advance(char* to) { p_ = to; }
+  void Put(char c) {
+    *Room(1) = c;
+    ++p_;
+  }
+  void Put(const char* text, std::size_t n) {
+    std::memcpy(Room(n), text, n);
+    p_ += n;
+  }
+
+ private:
+  void Grow(std::size_t n);
+
+  std::string& out_;
+  char* p_;
+  char* end_;
+};
+
+void AppendText(CompactWriter& out, std::string_view text);
+void AppendDouble(CompactWriter& out, double value);
 
 template <class T>
-void WriteCompact(std::string& out, const T& value) {
+void WriteCompact(CompactWriter& out, const T& value) {
   if constexpr (std::is_same_v<T, bool>) {
-    out += value ? "true" : "false";
+    if (value) {
+      out.Put("true", 4);
+    } else {
+      out.Put("false", 5);
+    }
   } else if constexpr (std::is_enum_v<T>) {
     WriteCompact(out, static_cast<std::underlying_type_t<T>>(value));
   } else if constexpr (std::is_integral_v<T>) {
     // Widened as the document stores them, so a char is a number, not a letter.
     using Wide = std::conditional_t<std::is_signed_v<T>, std::int64_t, std::uint64_t>;
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<Wide>(value)).ptr;
-    out.append(buffer, end);
+    constexpr std::size_t kDigits = 24;
+    char* at = out.Room(kDigits);
+    out.Advance(std::to_chars(at, at + kDigits, static_cast<Wide>(value)).ptr);
   } else if constexpr (std::is_same_v<T, float>) {
     AppendDouble(out, FloatForWriting(value));
   } else if constexpr (std::is_floating_point_v<T>) {
@@ -173,25 +208,32 @@ void WriteCompact(std::string& out, const T& value) {
   } else if constexpr (std::is_same_v<T, std::string>) {
     AppendText(out, value);
   } else if constexpr (IsVector<T>::value) {
-    out += '[';
+    out.Put('[');
     bool first = true;
     for (const auto& element : value) {
-      if (!first) out += ',';
+      if (!first) out.Put(',');
       first = false;
       WriteCompact<typename T::value_type>(out, element);
     }
-    out += ']';
+    out.Put(']');
   } else if constexpr (FieldRecord<T>) {
-    out += '{';
+    out.Put('{');
     bool first = true;
-    value.VisitFields([&out, &first](const char* name, const auto& field) {
-      if (!first) out += ',';
+    // The field list passes each name as its literal, so its length is known here.
+    value.VisitFields([&out, &first](const auto& name, const auto& field) {
+      constexpr std::size_t n = std::extent_v<std::remove_reference_t<decltype(name)>> - 1;
+      char* at = out.Room(n + 4);
+      if (!first) *at++ = ',';
       first = false;
-      AppendText(out, name);
-      out += ':';
+      *at++ = '"';
+      std::memcpy(at, name, n);
+      at += n;
+      *at++ = '"';
+      *at++ = ':';
+      out.Advance(at);
       WriteCompact(out, field);
     });
-    out += '}';
+    out.Put('}');
   } else {
     static_assert(kUnsupported<T>, "the plain-record serialiser has no form for this type");
   }
@@ -323,12 +365,20 @@ class JsonRecord {
   static std::string ToJson(const T& record, bool pretty = false) {
     if (!pretty) {
       std::string text;
-      json_detail::WriteCompact(text, record);
+      ToJsonInto(record, text);
       return text;
     }
     json_detail::Out out;
     json_detail::Write<json_detail::Dialect::PlainRecord>(out, record);
     return json_detail::Dump(out, pretty);
+  }
+
+  // The compact text into `out`, replacing what it held and reusing its capacity.
+  template <json_detail::FieldRecord T>
+  static void ToJsonInto(const T& record, std::string& out) {
+    json_detail::CompactWriter writer(out);
+    json_detail::WriteCompact(writer, record);
+    writer.Finish();
   }
 
   template <json_detail::FieldRecord T>
