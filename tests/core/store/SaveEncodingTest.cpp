@@ -21,7 +21,8 @@
 namespace mk {
 namespace {
 
-const std::filesystem::path kSaves = std::filesystem::path(MK_TEST_DATA_DIR).parent_path() / "core/store/saves";
+const std::filesystem::path kSaves =
+    std::filesystem::path(MK_TEST_DATA_DIR).parent_path() / "core/store/saves";
 constexpr std::string_view kKey = "MKitchen9";
 
 IngameItemData Item(std::string id, int x, int y, int n) {
@@ -176,7 +177,8 @@ TEST(SaveEncodingTest, AWrittenSaveIsTheEncodingAndReusingTheBufferLeavesNoTail)
   // hold exactly each save's bytes.
   for (const char* name : {"inventory", "empty", "unicode-key", "full-board", "inventory"}) {
     SCOPED_TRACE(name);
-    const Case& c = *std::find_if(Cases().begin(), Cases().end(), [&](const Case& k) { return k.name == std::string(name); });
+    const Case& c = *std::find_if(Cases().begin(), Cases().end(),
+                                  [&](const Case& k) { return k.name == std::string(name); });
     const GameData data = c.make();
     ASSERT_TRUE(SaveFile::Write(dir / "data.dat", data, c.key));
     const auto written = engine::ReadFile(dir / "data.dat");
