@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -162,11 +164,12 @@ void ScrambleUnits(std::string_view input, const std::u16string& keyUnits, std::
 }
 
 // With an ASCII key, an ASCII byte is one unit and stays one ASCII byte, so
-// the bytes are XOR-ed in place, a block of whole key periods at a time (the
-// key's phase is the same at each block's start). Stops at the first byte
-// outside ASCII and returns how many bytes it did.
+// the bytes are XOR-ed in place, eight at a time, a block of whole key
+// periods at a time (the key's phase is the same at each block's start).
+// Stops at the first byte outside ASCII and returns how many bytes it did.
 std::size_t ScrambleAsciiInPlace(char* text, std::size_t size, std::string_view key) {
-  constexpr std::size_t kBlockAtLeast = 256;
+  constexpr std::size_t kBlockAtLeast = 1024;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
   const std::size_t period = key.size();
   const std::size_t block = (kBlockAtLeast + period - 1) / period * period;
   std::string pattern;
@@ -178,14 +181,20 @@ std::size_t ScrambleAsciiInPlace(char* text, std::size_t size, std::string_view 
     const std::size_t length = std::min(block, size - done);
     char* at = text + done;
     const char* mask = pattern.data() + phase;
-    unsigned char high = 0;
-    for (std::size_t j = 0; j < length; ++j) high |= static_cast<unsigned char>(at[j]);
-    if (high & 0x80) {
-      std::size_t j = 0;
-      for (; static_cast<unsigned char>(at[j]) < 0x80; ++j) at[j] = static_cast<char>(at[j] ^ mask[j]);
-      return done + j;
+    std::size_t j = 0;
+    for (; j + 8 <= length; j += 8) {
+      std::uint64_t word = 0;
+      std::uint64_t maskWord = 0;
+      std::memcpy(&word, at + j, 8);
+      if (word & kHighBits) break;
+      std::memcpy(&maskWord, mask + j, 8);
+      word ^= maskWord;
+      std::memcpy(at + j, &word, 8);
     }
-    for (std::size_t j = 0; j < length; ++j) at[j] = static_cast<char>(at[j] ^ mask[j]);
+    for (; j < length; ++j) {
+      if (static_cast<unsigned char>(at[j]) >= 0x80) return done + j;
+      at[j] = static_cast<char>(at[j] ^ mask[j]);
+    }
     done += length;
     phase = (phase + length) % period;
   }
