@@ -51,35 +51,19 @@ void CompactWriter::Grow(std::size_t n) {
   end_ = out_.data() + out_.size();
 }
 
-void AppendText(CompactWriter& out, std::string_view text) {
-  // Plain printable ASCII is copied as it stands; anything to escape or
-  // repair goes through the library's own writer, so the bytes match a dump.
-  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
-  });
-  if (plain) {
-    char* at = out.Room(text.size() + 2);
-    *at++ = '"';
-    std::memcpy(at, text.data(), text.size());
-    at += text.size();
-    *at++ = '"';
-    out.Advance(at);
-  } else {
-    const std::string dumped =
-        Out(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    out.Put(dumped.data(), dumped.size());
-  }
+void AppendEscapedText(CompactWriter& out, std::string_view text) {
+  // Invalid UTF-8 is replaced, as in a dump of the document.
+  const std::string dumped =
+      Out(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  out.Put(dumped.data(), dumped.size());
 }
 
-void AppendDouble(CompactWriter& out, double value) {
+char* PutDouble(char* at, double value) {
   if (!std::isfinite(value)) {
-    out.Put("null", 4);
-    return;
+    std::memcpy(at, "null", 4);
+    return at + 4;
   }
-  constexpr std::size_t kRoom = 64;
-  char* at = out.Room(kRoom);
-  out.Advance(nlohmann::detail::to_chars(at, at + kRoom, value));
+  return nlohmann::detail::to_chars(at, at + kScalarRoom, value);
 }
 
 double FloatForWriting(float value) {

@@ -182,58 +182,116 @@ class CompactWriter {
   char* end_;
 };
 
-void AppendText(CompactWriter& out, std::string_view text);
-void AppendDouble(CompactWriter& out, double value);
+// Room enough for any number, true, false or null.
+inline constexpr std::size_t kScalarRoom = 64;
+
+// Texts to escape or repair and non-zero numbers leave the inline path.
+void AppendEscapedText(CompactWriter& out, std::string_view text);
+char* PutDouble(char* at, double value);
+
+inline void AppendText(CompactWriter& out, std::string_view text) {
+  // Plain printable ASCII is copied as it stands; anything else goes through
+  // the library's own writer, so the bytes match a dump.
+  char* start = out.Room(text.size() + 2);
+  char* at = start;
+  *at++ = '"';
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\') {
+      out.Advance(start);
+      AppendEscapedText(out, text);
+      return;
+    }
+    *at++ = c;
+  }
+  *at++ = '"';
+  out.Advance(at);
+}
+
+// Writes a scalar at `at` (with kScalarRoom bytes free) and returns its end.
+template <class T>
+char* PutScalar(char* at, const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    if (value) {
+      std::memcpy(at, "true", 4);
+      return at + 4;
+    }
+    std::memcpy(at, "false", 5);
+    return at + 5;
+  } else if constexpr (std::is_enum_v<T>) {
+    return PutScalar(at, static_cast<std::underlying_type_t<T>>(value));
+  } else if constexpr (std::is_integral_v<T>) {
+    bool digit = value < T{10};
+    if constexpr (std::is_signed_v<T>) digit = digit && value >= T{0};
+    if (digit) {
+      *at = static_cast<char>('0' + value);
+      return at + 1;
+    }
+    // Widened as the document stores them, so a char is a number, not a letter.
+    using Wide = std::conditional_t<std::is_signed_v<T>, std::int64_t, std::uint64_t>;
+    return std::to_chars(at, at + kScalarRoom, static_cast<Wide>(value)).ptr;
+  } else {
+    double wide = 0;
+    if constexpr (std::is_same_v<T, float>) {
+      wide = FloatForWriting(value);
+    } else {
+      wide = DoubleForWriting(static_cast<double>(value));
+    }
+    if (wide == 0 && !std::signbit(wide)) {
+      std::memcpy(at, "0.0", 3);
+      return at + 3;
+    }
+    return PutDouble(at, wide);
+  }
+}
+
+template <class T>
+inline constexpr bool kScalar = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 
 template <class T>
 void WriteCompact(CompactWriter& out, const T& value) {
-  if constexpr (std::is_same_v<T, bool>) {
-    if (value) {
-      out.Put("true", 4);
-    } else {
-      out.Put("false", 5);
-    }
-  } else if constexpr (std::is_enum_v<T>) {
-    WriteCompact(out, static_cast<std::underlying_type_t<T>>(value));
-  } else if constexpr (std::is_integral_v<T>) {
-    // Widened as the document stores them, so a char is a number, not a letter.
-    using Wide = std::conditional_t<std::is_signed_v<T>, std::int64_t, std::uint64_t>;
-    constexpr std::size_t kDigits = 24;
-    char* at = out.Room(kDigits);
-    out.Advance(std::to_chars(at, at + kDigits, static_cast<Wide>(value)).ptr);
-  } else if constexpr (std::is_same_v<T, float>) {
-    AppendDouble(out, FloatForWriting(value));
-  } else if constexpr (std::is_floating_point_v<T>) {
-    AppendDouble(out, DoubleForWriting(static_cast<double>(value)));
+  if constexpr (kScalar<T>) {
+    out.Advance(PutScalar(out.Room(kScalarRoom), value));
   } else if constexpr (std::is_same_v<T, std::string>) {
     AppendText(out, value);
   } else if constexpr (IsVector<T>::value) {
+    // Each element is followed by a comma; the last one's becomes the bracket.
     out.Put('[');
-    bool first = true;
     for (const auto& element : value) {
-      if (!first) out.Put(',');
-      first = false;
       WriteCompact<typename T::value_type>(out, element);
+      out.Put(',');
     }
-    out.Put(']');
+    char* end = out.Room(1);
+    if (!value.empty()) --end;
+    *end = ']';
+    out.Advance(end + 1);
   } else if constexpr (FieldRecord<T>) {
     out.Put('{');
-    bool first = true;
-    // The field list passes each name as its literal, so its length is known here.
-    value.VisitFields([&out, &first](const auto& name, const auto& field) {
+    // The field list passes each name as its literal, so its length is known
+    // here; a scalar shares its name's room.
+    value.VisitFields([&out](const auto& name, const auto& field) {
+      using Field = std::remove_cvref_t<decltype(field)>;
       constexpr std::size_t n = std::extent_v<std::remove_reference_t<decltype(name)>> - 1;
-      char* at = out.Room(n + 4);
-      if (!first) *at++ = ',';
-      first = false;
+      char* at = out.Room(n + 4 + kScalarRoom);
       *at++ = '"';
       std::memcpy(at, name, n);
       at += n;
       *at++ = '"';
       *at++ = ':';
-      out.Advance(at);
-      WriteCompact(out, field);
+      if constexpr (kScalar<Field>) {
+        at = PutScalar(at, field);
+        *at++ = ',';
+        out.Advance(at);
+      } else {
+        out.Advance(at);
+        WriteCompact(out, field);
+        out.Put(',');
+      }
     });
-    out.Put('}');
+    char* end = out.Room(1);
+    if (end[-1] == ',') --end;
+    *end = '}';
+    out.Advance(end + 1);
   } else {
     static_assert(kUnsupported<T>, "the plain-record serialiser has no form for this type");
   }

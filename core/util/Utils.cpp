@@ -164,7 +164,7 @@ void ScrambleUnits(std::string_view input, const std::u16string& keyUnits, std::
 }
 
 // With an ASCII key, an ASCII byte is one unit and stays one ASCII byte, so
-// the bytes are XOR-ed in place, eight at a time, a block of whole key
+// the bytes are XOR-ed in place, words at a time, a block of whole key
 // periods at a time (the key's phase is the same at each block's start).
 // Stops at the first byte outside ASCII and returns how many bytes it did.
 std::size_t ScrambleAsciiInPlace(char* text, std::size_t size, std::string_view key) {
@@ -182,6 +182,15 @@ std::size_t ScrambleAsciiInPlace(char* text, std::size_t size, std::string_view 
     char* at = text + done;
     const char* mask = pattern.data() + phase;
     std::size_t j = 0;
+    for (; j + 32 <= length; j += 32) {
+      std::uint64_t words[4];
+      std::uint64_t masks[4];
+      std::memcpy(words, at + j, sizeof words);
+      if ((words[0] | words[1] | words[2] | words[3]) & kHighBits) break;
+      std::memcpy(masks, mask + j, sizeof masks);
+      for (int w = 0; w < 4; ++w) words[w] ^= masks[w];
+      std::memcpy(at + j, words, sizeof words);
+    }
     for (; j + 8 <= length; j += 8) {
       std::uint64_t word = 0;
       std::uint64_t maskWord = 0;
