@@ -71,7 +71,7 @@ void BM_SaveDataItems(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(store.dir / "data.dat")));
 }
-BENCHMARK(BM_SaveDataItems)->Arg(63)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveDataItems)->Arg(63)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_RawWriteItems(benchmark::State& state) {
   Store store;
@@ -81,7 +81,7 @@ void BM_RawWriteItems(benchmark::State& state) {
   for (auto _ : state) RawDurableReplace(path, bytes);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_RawWriteItems)->Arg(63)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawWriteItems)->Arg(63)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_EncodeFullBoard(benchmark::State& state) {
   Store store;

@@ -36,30 +36,34 @@ std::string Dump(const Out& document, bool pretty) {
   return document.dump(pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void AppendText(std::string& out, std::string_view text) {
-  // Plain printable ASCII is copied as it stands; anything to escape or
-  // repair goes through the library's own writer, so the bytes match a dump.
-  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
-  });
-  if (plain) {
-    out += '"';
-    out += text;
-    out += '"';
-  } else {
-    out += Out(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  }
+CompactWriter::CompactWriter(std::string& out) : out_(out) {
+  // Only the part beyond the text it held last is cleared.
+  constexpr std::size_t kFirstSize = 256;
+  out_.resize(std::max(out_.capacity(), kFirstSize));
+  p_ = out_.data();
+  end_ = p_ + out_.size();
 }
 
-void AppendDouble(std::string& out, double value) {
+void CompactWriter::Grow(std::size_t n) {
+  const auto used = static_cast<std::size_t>(p_ - out_.data());
+  out_.resize(std::max(out_.size() * 2, used + n));
+  p_ = out_.data() + used;
+  end_ = out_.data() + out_.size();
+}
+
+void AppendEscapedText(CompactWriter& out, std::string_view text) {
+  // Invalid UTF-8 is replaced, as in a dump of the document.
+  const std::string dumped =
+      Out(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  out.Put(dumped.data(), dumped.size());
+}
+
+char* PutDouble(char* at, double value) {
   if (!std::isfinite(value)) {
-    out += "null";
-    return;
+    std::memcpy(at, "null", 4);
+    return at + 4;
   }
-  std::array<char, 64> buffer{};
-  char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+  return nlohmann::detail::to_chars(at, at + kScalarRoom, value);
 }
 
 double FloatForWriting(float value) {

@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -150,48 +151,147 @@ template <Dialect D, class T>
 void Write(Out& out, const T& value);
 
 // The compact text of a plain record written straight into a string: the same
-// bytes as dumping its document, without building one.
-void AppendText(std::string& out, std::string_view text);
-void AppendDouble(std::string& out, double value);
+// bytes as dumping its document, without building one. The string's capacity
+// is reused, so a record written again and again allocates nothing.
+class CompactWriter {
+ public:
+  explicit CompactWriter(std::string& out);
+  // Cuts the string to exactly what was written.
+  void Finish() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
 
+  // At least `n` writable bytes at the returned position; Advance commits them.
+  char* Room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - p_) < n) Grow(n);
+    return p_;
+  }
+  void Advance(char* to) { p_ = to; }
+  void Put(char c) {
+    *Room(1) = c;
+    ++p_;
+  }
+  void Put(const char* text, std::size_t n) {
+    std::memcpy(Room(n), text, n);
+    p_ += n;
+  }
+
+ private:
+  void Grow(std::size_t n);
+
+  std::string& out_;
+  char* p_;
+  char* end_;
+};
+
+// Room enough for any number, true, false or null.
+inline constexpr std::size_t kScalarRoom = 64;
+
+// Texts to escape or repair and non-zero numbers leave the inline path.
+void AppendEscapedText(CompactWriter& out, std::string_view text);
+char* PutDouble(char* at, double value);
+
+inline void AppendText(CompactWriter& out, std::string_view text) {
+  // Plain printable ASCII is copied as it stands; anything else goes through
+  // the library's own writer, so the bytes match a dump.
+  char* start = out.Room(text.size() + 2);
+  char* at = start;
+  *at++ = '"';
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\') {
+      out.Advance(start);
+      AppendEscapedText(out, text);
+      return;
+    }
+    *at++ = c;
+  }
+  *at++ = '"';
+  out.Advance(at);
+}
+
+// Writes a scalar at `at` (with kScalarRoom bytes free) and returns its end.
 template <class T>
-void WriteCompact(std::string& out, const T& value) {
+char* PutScalar(char* at, const T& value) {
   if constexpr (std::is_same_v<T, bool>) {
-    out += value ? "true" : "false";
+    if (value) {
+      std::memcpy(at, "true", 4);
+      return at + 4;
+    }
+    std::memcpy(at, "false", 5);
+    return at + 5;
   } else if constexpr (std::is_enum_v<T>) {
-    WriteCompact(out, static_cast<std::underlying_type_t<T>>(value));
+    return PutScalar(at, static_cast<std::underlying_type_t<T>>(value));
   } else if constexpr (std::is_integral_v<T>) {
+    bool digit = value < T{10};
+    if constexpr (std::is_signed_v<T>) digit = digit && value >= T{0};
+    if (digit) {
+      *at = static_cast<char>('0' + value);
+      return at + 1;
+    }
     // Widened as the document stores them, so a char is a number, not a letter.
     using Wide = std::conditional_t<std::is_signed_v<T>, std::int64_t, std::uint64_t>;
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<Wide>(value)).ptr;
-    out.append(buffer, end);
-  } else if constexpr (std::is_same_v<T, float>) {
-    AppendDouble(out, FloatForWriting(value));
-  } else if constexpr (std::is_floating_point_v<T>) {
-    AppendDouble(out, DoubleForWriting(static_cast<double>(value)));
+    return std::to_chars(at, at + kScalarRoom, static_cast<Wide>(value)).ptr;
+  } else {
+    double wide = 0;
+    if constexpr (std::is_same_v<T, float>) {
+      wide = FloatForWriting(value);
+    } else {
+      wide = DoubleForWriting(static_cast<double>(value));
+    }
+    if (wide == 0 && !std::signbit(wide)) {
+      std::memcpy(at, "0.0", 3);
+      return at + 3;
+    }
+    return PutDouble(at, wide);
+  }
+}
+
+template <class T>
+inline constexpr bool kScalar = std::is_arithmetic_v<T> || std::is_enum_v<T>;
+
+template <class T>
+void WriteCompact(CompactWriter& out, const T& value) {
+  if constexpr (kScalar<T>) {
+    out.Advance(PutScalar(out.Room(kScalarRoom), value));
   } else if constexpr (std::is_same_v<T, std::string>) {
     AppendText(out, value);
   } else if constexpr (IsVector<T>::value) {
-    out += '[';
-    bool first = true;
+    // Each element is followed by a comma; the last one's becomes the bracket.
+    out.Put('[');
     for (const auto& element : value) {
-      if (!first) out += ',';
-      first = false;
       WriteCompact<typename T::value_type>(out, element);
+      out.Put(',');
     }
-    out += ']';
+    char* end = out.Room(1);
+    if (!value.empty()) --end;
+    *end = ']';
+    out.Advance(end + 1);
   } else if constexpr (FieldRecord<T>) {
-    out += '{';
-    bool first = true;
-    value.VisitFields([&out, &first](const char* name, const auto& field) {
-      if (!first) out += ',';
-      first = false;
-      AppendText(out, name);
-      out += ':';
-      WriteCompact(out, field);
+    out.Put('{');
+    // The field list passes each name as its literal, so its length is known
+    // here; a scalar shares its name's room.
+    value.VisitFields([&out](const auto& name, const auto& field) {
+      using Field = std::remove_cvref_t<decltype(field)>;
+      constexpr std::size_t n = std::extent_v<std::remove_reference_t<decltype(name)>> - 1;
+      char* at = out.Room(n + 4 + kScalarRoom);
+      *at++ = '"';
+      std::memcpy(at, name, n);
+      at += n;
+      *at++ = '"';
+      *at++ = ':';
+      if constexpr (kScalar<Field>) {
+        at = PutScalar(at, field);
+        *at++ = ',';
+        out.Advance(at);
+      } else {
+        out.Advance(at);
+        WriteCompact(out, field);
+        out.Put(',');
+      }
     });
-    out += '}';
+    char* end = out.Room(1);
+    if (end[-1] == ',') --end;
+    *end = '}';
+    out.Advance(end + 1);
   } else {
     static_assert(kUnsupported<T>, "the plain-record serialiser has no form for this type");
   }
@@ -323,12 +423,20 @@ class JsonRecord {
   static std::string ToJson(const T& record, bool pretty = false) {
     if (!pretty) {
       std::string text;
-      json_detail::WriteCompact(text, record);
+      ToJsonInto(record, text);
       return text;
     }
     json_detail::Out out;
     json_detail::Write<json_detail::Dialect::PlainRecord>(out, record);
     return json_detail::Dump(out, pretty);
+  }
+
+  // The compact text into `out`, replacing what it held and reusing its capacity.
+  template <json_detail::FieldRecord T>
+  static void ToJsonInto(const T& record, std::string& out) {
+    json_detail::CompactWriter writer(out);
+    json_detail::WriteCompact(writer, record);
+    writer.Finish();
   }
 
   template <json_detail::FieldRecord T>

@@ -10,7 +10,14 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 }
 
 std::string SaveFile::Encode(const GameData& data, std::string_view key) {
-  return Utils::XOROperator(engine::JsonRecord::ToJson(data), key);
+  std::string bytes;
+  EncodeInto(data, key, bytes);
+  return bytes;
+}
+
+void SaveFile::EncodeInto(const GameData& data, std::string_view key, std::string& out) {
+  engine::JsonRecord::ToJsonInto(data, out);
+  Utils::XOROperatorInPlace(out, key);
 }
 
 std::string SaveFile::Unscramble(std::string_view fileBytes, std::string_view key) {
@@ -25,7 +32,15 @@ GameData SaveFile::Decode(std::string_view fileBytes, std::string_view key) {
 }
 
 bool SaveFile::Write(const std::filesystem::path& path, const GameData& data, std::string_view key) {
-  return engine::WriteFileAtomically(path, Encode(data, key));
+  // The buffer is kept between saves, so a save of a size seen before
+  // allocates nothing. It is taken out while in use: the atomic write first
+  // carries out waiting saves, which then encode into a buffer of their own.
+  thread_local std::string spare;
+  std::string bytes = std::move(spare);
+  EncodeInto(data, key, bytes);
+  const bool written = engine::WriteFileAtomically(path, bytes);
+  spare = std::move(bytes);
+  return written;
 }
 
 }  // namespace mk

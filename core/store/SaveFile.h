@@ -18,6 +18,8 @@ class SaveFile {
   static constexpr std::string_view kBackUpFile = "dataBackUp.dat";
 
   static std::string Encode(const GameData& data, std::string_view key);
+  // The same into `out`, reusing its capacity.
+  static void EncodeInto(const GameData& data, std::string_view key, std::string& out);
   // The unscrambled JSON text of a file's bytes.
   static std::string Unscramble(std::string_view fileBytes, std::string_view key);
   // Throws engine::JsonError when the text is not a save record.

@@ -1,6 +1,9 @@
 #include "core/util/Utils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -99,18 +102,16 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& code) {
   return 1;
 }
 
-}  // namespace
-
-// One pass over the bytes: each code point is split into UTF-16 units, each
-// unit XOR-ed with the key's unit at its position, and the units joined
-// back into UTF-8 (a high surrogate waits for the unit after it).
-std::string Utils::XOROperator(std::string_view input, std::string_view key) {
-  const std::u16string keyUnits = Utf8ToUtf16(key);
-  if (keyUnits.empty()) throw std::invalid_argument("the scrambler key must not be empty");
+// One pass over the bytes, from the key's unit `keyAt`, appended to `out`:
+// each code point is split into UTF-16 units, each unit XOR-ed with the key's
+// unit at its position, and the units joined back into UTF-8 (a high surrogate
+// waits for the unit after it).
+void ScrambleUnits(std::string_view input, const std::u16string& keyUnits, std::size_t keyAt,
+                   std::string& out) {
+  const std::size_t base = out.size();
   // Every input byte gives at most one unit and every unit at most three bytes.
-  std::string out(input.size() * 3 + 4, '\0');
-  char* p = out.data();
-  std::size_t keyAt = 0;
+  out.resize(base + input.size() * 3 + 4);
+  char* p = out.data() + base;
   char32_t pendingHigh = 0;
   const auto emit = [&](char16_t raw) {
     const char16_t u = static_cast<char16_t>(raw ^ keyUnits[keyAt]);
@@ -160,7 +161,76 @@ std::string Utils::XOROperator(std::string_view input, std::string_view key) {
   }
   if (pendingHigh) p = PutUtf8(p, pendingHigh);
   out.resize(static_cast<std::size_t>(p - out.data()));
-  return out;
+}
+
+// With an ASCII key, an ASCII byte is one unit and stays one ASCII byte, so
+// the bytes are XOR-ed in place, words at a time, a block of whole key
+// periods at a time (the key's phase is the same at each block's start).
+// Stops at the first byte outside ASCII and returns how many bytes it did.
+std::size_t ScrambleAsciiInPlace(char* text, std::size_t size, std::string_view key) {
+  constexpr std::size_t kBlockAtLeast = 1024;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  const std::size_t period = key.size();
+  const std::size_t block = (kBlockAtLeast + period - 1) / period * period;
+  std::string pattern;
+  pattern.reserve(block + 2 * period);
+  while (pattern.size() < block + period) pattern += key;
+  std::size_t done = 0;
+  std::size_t phase = 0;
+  while (done < size) {
+    const std::size_t length = std::min(block, size - done);
+    char* at = text + done;
+    const char* mask = pattern.data() + phase;
+    std::size_t j = 0;
+    for (; j + 32 <= length; j += 32) {
+      std::uint64_t words[4];
+      std::uint64_t masks[4];
+      std::memcpy(words, at + j, sizeof words);
+      if ((words[0] | words[1] | words[2] | words[3]) & kHighBits) break;
+      std::memcpy(masks, mask + j, sizeof masks);
+      for (int w = 0; w < 4; ++w) words[w] ^= masks[w];
+      std::memcpy(at + j, words, sizeof words);
+    }
+    for (; j + 8 <= length; j += 8) {
+      std::uint64_t word = 0;
+      std::uint64_t maskWord = 0;
+      std::memcpy(&word, at + j, 8);
+      if (word & kHighBits) break;
+      std::memcpy(&maskWord, mask + j, 8);
+      word ^= maskWord;
+      std::memcpy(at + j, &word, 8);
+    }
+    for (; j < length; ++j) {
+      if (static_cast<unsigned char>(at[j]) >= 0x80) return done + j;
+      at[j] = static_cast<char>(at[j] ^ mask[j]);
+    }
+    done += length;
+    phase = (phase + length) % period;
+  }
+  return done;
+}
+
+}  // namespace
+
+std::string Utils::XOROperator(std::string_view input, std::string_view key) {
+  std::string text(input);
+  XOROperatorInPlace(text, key);
+  return text;
+}
+
+void Utils::XOROperatorInPlace(std::string& text, std::string_view key) {
+  const std::u16string keyUnits = Utf8ToUtf16(key);
+  if (keyUnits.empty()) throw std::invalid_argument("the scrambler key must not be empty");
+  const bool asciiKey =
+      std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const std::size_t done = asciiKey ? ScrambleAsciiInPlace(text.data(), text.size(), key) : 0;
+  if (done == text.size()) return;
+  // From the first character outside ASCII on (or all of it, for a key
+  // outside ASCII), through UTF-16 units; each byte done was one unit.
+  std::string rest;
+  ScrambleUnits(std::string_view(text).substr(done), keyUnits, done % keyUnits.size(), rest);
+  text.resize(done);
+  text += rest;
 }
 
 std::u16string Utils::Utf8ToUtf16(std::string_view text) {

@@ -29,6 +29,9 @@ class Utils {
   // The same on UTF-8 texts (lone surrogates, which a scrambled text may hold,
   // survive the trip through UTF-8).
   static std::string XOROperator(std::string_view input, std::string_view key);
+  // The same, replacing `text` (an ASCII text with an ASCII key keeps its
+  // bytes' places, so no second buffer is needed).
+  static void XOROperatorInPlace(std::string& text, std::string_view key);
 
   // UTF-8 to UTF-16 and back. Ill-formed bytes read as U+FFFD; encoded lone
   // surrogates are kept both ways.

@@ -254,6 +254,19 @@ TEST(UtilsTest, Utf8ScramblerMatchesTheTwoStepConversion) {
     if (Utils::Utf8ToUtf16(key).empty()) continue;
     ASSERT_EQ(Utils::XOROperator(text, key), twoStep(text, key)) << "round " << round;
   }
+  // Long ASCII texts with ASCII keys of any length (the in-place path, a block
+  // of key periods at a time), some with characters outside ASCII far in.
+  const std::vector<std::string> tails = {"", "\xc3\xa9", "\xf0\x9f\x8d\x95", "\xff", "\xed\xa0\x80"};
+  for (int round = 0; round < 200; ++round) {
+    std::string text(next() % 5000, '\0');
+    for (char& c : text) c = static_cast<char>(0x20 + (next() >> 24) % 0x5f);
+    if (!text.empty() && round % 2) text.insert(next() % text.size(), tails[next() % tails.size()]);
+    std::string key(1 + next() % (round % 4 ? 16 : 1500), '\0');
+    for (char& c : key) c = static_cast<char>((next() >> 24) % 0x80);
+    std::string inPlace = text;
+    Utils::XOROperatorInPlace(inPlace, key);
+    ASSERT_EQ(inPlace, twoStep(text, key)) << "round " << round;
+  }
   EXPECT_THROW(Utils::XOROperator(std::string_view("x"), std::string_view("")), std::invalid_argument);
 }
 
