@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -156,10 +157,16 @@ std::string IndependentEncoding(const GameData& data, std::string_view key) {
   return Utils::Utf16ToUtf8(Utils::XOROperator(Utils::Utf8ToUtf16(json), Utils::Utf8ToUtf16(key)));
 }
 
+// When the save format gains a field, MK_WRITE_SAVE_FIXTURES=1 writes the
+// files anew from the independent encoding; review their diff before keeping it.
 TEST(SaveEncodingTest, RepresentativeSavesEncodeToTheBytesAnEarlierBuildWrote) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     const GameData data = c.make();
+    if (std::getenv("MK_WRITE_SAVE_FIXTURES")) {
+      ASSERT_TRUE(engine::WriteFileAtomically(kSaves / (std::string(c.name) + ".dat"),
+                                              IndependentEncoding(data, c.key)));
+    }
     const auto stored = engine::ReadFile(kSaves / (std::string(c.name) + ".dat"));
     ASSERT_TRUE(stored) << "missing " << c.name << ".dat";
     const std::string encoded = SaveFile::Encode(data, c.key);
