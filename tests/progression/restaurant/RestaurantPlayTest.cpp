@@ -16,6 +16,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/ScriptedPlay.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
 
@@ -92,28 +93,9 @@ class RestaurantPlayTest : public ::testing::Test {
   void OneOrderFromLevelTwo(int coins) {
     NewGame();
     GameData data = Read();
-    std::map<std::string, GameTask> tasks;
-    for (const auto& row : nlohmann::json::parse(engine::ReadFile(kData / "task_data.json").value())) {
-      const auto task = engine::JsonRecord::FromJson<GameTask>(row.dump());
-      tasks[task.TaskID] = task;
-    }
     for (int i = 1; i <= 12; ++i) data.DoneTasks.push_back("0_1_" + std::to_string(i));
     data.Tutorials.push_back("3_1_3");  // twelve orders in, the board's opening is long played
-    std::set<int> used;
-    for (const auto& item : data.IIDOnBoard) used.insert(item.Point.ToArrayIndex());
-    int n = 0;
-    for (const auto& line : tasks.at("0_1_13").CompleteCondition) {
-      for (int k = 0; k < std::stoi(line.Value); ++k) {
-        int cell = 0;
-        while (used.contains(cell)) ++cell;
-        used.insert(cell);
-        IngameItemData item;
-        item.ID = line.Key;
-        item.Point = Point(cell);
-        item.InstanceID = "resto-item-" + std::to_string(n++);
-        data.IIDOnBoard.push_back(item);
-      }
-    }
+    testing::PlaceTaskItems(data, testing::BuiltInTasks().at("0_1_13"), "resto-item-");
     SetCoins(data, coins);
     Write(data);
   }

@@ -17,12 +17,14 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/ScriptedPlay.h"
 #include "support/TempFolder.h"
 
 namespace mk {
 namespace {
 
 using nlohmann::json;
+using testing::Count;
 
 std::string SaveKey() {
   return engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
@@ -72,10 +74,6 @@ class TutorialFeaturePlayTest : public ::testing::Test {
     data.Tutorials.push_back("3_1_3");
     edit(data);
     ASSERT_TRUE(SaveFile::Write(*dir_ / "data.dat", data, key_));
-  }
-
-  static int Count(const json& list, const std::string& id) {
-    return static_cast<int>(std::count(list.begin(), list.end(), id));
   }
 
   std::unique_ptr<TempFolder> dir_ = std::make_unique<TempFolder>();

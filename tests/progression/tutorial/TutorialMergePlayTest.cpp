@@ -14,6 +14,7 @@
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/PlayedTutorials.h"
+#include "support/ScriptedPlay.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
 
@@ -21,6 +22,8 @@ namespace mk {
 namespace {
 
 using nlohmann::json;
+using testing::Count;
+using testing::With;
 
 class TutorialMergePlayTest : public ::testing::Test {
  protected:
@@ -49,18 +52,6 @@ class TutorialMergePlayTest : public ::testing::Test {
     GameData data = SaveFile::Decode(engine::ReadFile(*dir_ / "data.dat").value(), key);
     edit(data);
     ASSERT_TRUE(SaveFile::Write(*dir_ / "data.dat", data, key));
-  }
-
-  static std::vector<json> With(const std::vector<json>& lines, const std::string& field) {
-    std::vector<json> out;
-    for (const auto& line : lines) {
-      if (line.contains(field)) out.push_back(line);
-    }
-    return out;
-  }
-
-  static int Count(const json& list, const std::string& id) {
-    return static_cast<int>(std::count(list.begin(), list.end(), id));
   }
 
   // The first text under a `tree` reply, depth first.

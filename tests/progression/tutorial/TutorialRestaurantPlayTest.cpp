@@ -17,6 +17,7 @@
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/PlayedTutorials.h"
+#include "support/ScriptedPlay.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
 
@@ -24,6 +25,8 @@ namespace mk {
 namespace {
 
 using nlohmann::json;
+using testing::Count;
+using testing::With;
 
 constexpr const char* kTaskButton = "MainCanvas/MainMenuState/BottomRegion/BtnTask";
 constexpr const char* kFirstRowFinish = "TaskPanel/Panel/TaskContent/TaskItem/BtnFinish";
@@ -57,40 +60,9 @@ class TutorialRestaurantPlayTest : public ::testing::Test {
 
   // Tasks `done` finished and the items of `ready` on free cells of the board.
   void Progress(GameData& data, int level, const std::vector<std::string>& done, const std::string& ready) {
-    std::map<std::string, GameTask> tasks;
-    for (const auto& row : json::parse(
-             engine::ReadFile(std::filesystem::path(MK_SOURCE_DATA_DIR) / "task_data.json").value())) {
-      const auto task = engine::JsonRecord::FromJson<GameTask>(row.dump());
-      tasks[task.TaskID] = task;
-    }
     data.Level = level;
     for (const auto& id : done) data.DoneTasks.push_back(id);
-    std::set<int> used;
-    for (const auto& item : data.IIDOnBoard) used.insert(item.Point.ToArrayIndex());
-    int n = 0;
-    for (const auto& line : tasks.at(ready).CompleteCondition) {
-      for (int k = 0; k < std::stoi(line.Value); ++k) {
-        int cell = 0;
-        while (used.contains(cell)) ++cell;
-        used.insert(cell);
-        IngameItemData item;
-        item.ID = line.Key;
-        item.Point = Point(cell);
-        item.InstanceID = "tut-item-" + std::to_string(n++);
-        data.IIDOnBoard.push_back(item);
-      }
-    }
-  }
-
-  static std::vector<json> With(const std::vector<json>& lines, const std::string& field) {
-    std::vector<json> out;
-    for (const auto& line : lines) {
-      if (line.contains(field)) out.push_back(line);
-    }
-    return out;
-  }
-  static int Count(const json& list, const std::string& id) {
-    return static_cast<int>(std::count(list.begin(), list.end(), id));
+    testing::PlaceTaskItems(data, testing::BuiltInTasks().at(ready), "tut-item-");
   }
 
   TempFolder dir_;
