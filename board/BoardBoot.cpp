@@ -1,7 +1,6 @@
 #include "board/BoardBoot.h"
 
 #include "board/BoardController.h"
-#include "board/BoardHubSeam.h"
 #include "board/BoardIconsAhead.h"
 #include "board/BoardTables.h"
 #include "board/screen/DiscoveryRewardsPanel.h"
@@ -14,14 +13,10 @@
 #include "core/services/BoardServices.h"
 #include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
-#include "monetization/offers/HourglassCanvas.h"
-#include "monetization/shop/ShopElements.h"
-#include "monetization/shop/ShopPanelController.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/ui/UiFactory.h"
 #include "ui/hub/UIController.h"
-#include "ui/topbar/TopBarController.h"
 
 namespace mk {
 
@@ -73,32 +68,6 @@ BoardController* MainBoard() {
   return object ? object->GetComponent<BoardController>() : nullptr;
 }
 
-// The hub and the top bar answer the board's requests.
-void ConnectHub() {
-  auto& seam = BoardHubSeam::Current();
-  seam.showInfo = [](const IngameItemData* record) {
-    if (auto* bar = InfoDetailController::Current()) bar->bar().SetUpData(record);
-  };
-  seam.showBuyEnergy = [] {
-    if (auto* hub = UIController::Current()) hub->ShowBuyEnergy();
-  };
-  seam.spawnEarnEffect = [](const std::string& currency, int amount, engine::Vec2 from) {
-    auto* topBar = engine::SceneManager::FindObjectOfType<TopBarController>();
-    if (!topBar) {
-      if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnDataChange));
-      return;
-    }
-    if (currency == "Coin")
-      topBar->SpawnEarnGoldEffect(from, amount);
-    else if (currency == "Gem")
-      topBar->SpawnEarnRubyEffect(from, amount);
-    else if (currency == "Energy")
-      topBar->SpawnEarnEnergyEffect(from, amount);
-    else if (currency == "UnlimitedEnergy")
-      topBar->SpawnEarnUnlimitedEnergyEffect(from, amount);
-  };
-}
-
 // What the data store asks of the board screen; finished orders take their
 // items off the board the player sees.
 class BoardScreen final : public BoardScreenService {
@@ -124,17 +93,6 @@ void RegisterBoard() {
   RegisterBoardTables();
   GameSceneParts::Add("Merge", GameSceneParts::kScreen, BuildBoardScreen);
   GameSceneParts::Add("Splash", GameSceneParts::kBackground, BuildBoardIconsAhead);
-  ConnectHub();
-  // A player stuck waiting for producers is offered the hourglass pack.
-  BoardHubSeam::Current().showOfferHourglass = [] {
-    if (!engine::SceneManager::FindObjectOfType<HourglassCanvas>()) HourglassCanvas::Spawn();
-  };
-  // The merge screen's shop button and its badge of the free daily offers.
-  BoardHubSeam::Current().openShop = [] { ShopPanelController::Spawn("", false); };
-  BoardHubSeam::Current().freeDailyOfferActive = [] {
-    return DailyOfferElement::IsOfferActive(GamePlayState::kFreeOffer) ||
-           DailyOfferElement::IsOfferActive(GamePlayState::kEnergyChestOffer);
-  };
   RegisterBoardServices();
 }
 

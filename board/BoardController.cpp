@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/BoardHubSeam.h"
 #include "board/BoardRules.h"
 #include "board/EffectItemController.h"
 #include "board/GameBoardEnvironment.h"
@@ -19,6 +18,7 @@
 #include "platform/LocalClock.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Canvas.h"
@@ -26,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/topbar/TopBarController.h"
 
 namespace mk {
 
@@ -54,6 +55,25 @@ BoardController::~BoardController() = default;
 namespace {
 // Down from the anchor, clear of the order cards.
 constexpr float kBoardOffsetY = -8.f;
+
+// The top bar's earn effect for "Coin", "Gem", "Energy" or "UnlimitedEnergy",
+// flying from a screen point; it updates the counters. Without a top bar the
+// counters still learn of the change.
+void SpawnEarnEffect(const std::string& currency, int amount, engine::Vec2 from) {
+  auto* topBar = engine::SceneManager::FindObjectOfType<TopBarController>();
+  if (!topBar) {
+    if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnDataChange));
+    return;
+  }
+  if (currency == "Coin")
+    topBar->SpawnEarnGoldEffect(from, amount);
+  else if (currency == "Gem")
+    topBar->SpawnEarnRubyEffect(from, amount);
+  else if (currency == "Energy")
+    topBar->SpawnEarnEnergyEffect(from, amount);
+  else if (currency == "UnlimitedEnergy")
+    topBar->SpawnEarnUnlimitedEnergyEffect(from, amount);
+}
 }  // namespace
 
 BoardController* BoardController::Build(GameObject* parent, BoardParams params) {
@@ -269,12 +289,7 @@ void BoardController::PlayEffects() {
       case BoardFx::Kind::Earn: {
         GameObject* cell = CellObject(fx.from);
         const Vec2 from = cell ? cell->transform().position() : Vec2{};
-        if (auto& earn = BoardHubSeam::Current().spawnEarnEffect) {
-          earn(fx.currency, fx.amount, from);
-        } else {
-          // Without the top bar's effect the counters still learn of the change.
-          env_->Send(Message(WexelMessageType::OnDataChange));
-        }
+        SpawnEarnEffect(fx.currency, fx.amount, from);
         break;
       }
       default:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "board/BoardHubSeam.h"
 #include "board/BoardRules.h"
+#include "board/screen/InfoDetailController.h"
 #include "core/audio/AudioController.h"
 #include "core/data/IntroductionIds.h"
 #include "core/messaging/MessageManager.h"
@@ -13,8 +13,11 @@
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
 #include "core/util/ToolHelper.h"
+#include "monetization/offers/HourglassCanvas.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Scene.h"
+#include "ui/hub/UIController.h"
 
 namespace mk {
 
@@ -123,7 +126,7 @@ void GameBoardEnvironment::OnRankItemMerged(const IngameItemData& dragged, const
   if (mini_) return;
   const int amount = Events().RankMergeScore(dragged, target);
   if (amount > 0) {
-    if (auto& show = BoardHubSeam::Current().rankScoreGained) show(amount, result.Point);
+    Events().OnRankScoreGained(amount, result.Point);
   }
 }
 void GameBoardEnvironment::MarkRankItem(IngameItemData& record, const ItemDataBase* kind) {
@@ -137,8 +140,8 @@ void GameBoardEnvironment::SetMergeEventTapCount(int taps) { Events().SetMergeEv
 void GameBoardEnvironment::AddMergeEventTicket() { Events().AddMergeEventTicket(); }
 
 void GameBoardEnvironment::ShowBuyEnergy() {
-  if (auto& show = BoardHubSeam::Current().showBuyEnergy) {
-    show();
+  if (auto* hub = UIController::Current()) {
+    hub->ShowBuyEnergy();
     return;
   }
   static bool logged = false;
@@ -146,7 +149,8 @@ void GameBoardEnvironment::ShowBuyEnergy() {
 }
 void GameBoardEnvironment::ShowOfferHourglass() {
   if (mini_) return;
-  if (auto& show = BoardHubSeam::Current().showOfferHourglass) show();
+  // A player stuck waiting for producers is offered the hourglass pack.
+  if (!engine::SceneManager::FindObjectOfType<HourglassCanvas>()) HourglassCanvas::Spawn();
 }
 void GameBoardEnvironment::OnShowInfo(const IngameItemData* record) {
   // The small board feeds no selected-item bar: its bubbles have the event panel's popup.
@@ -154,7 +158,7 @@ void GameBoardEnvironment::OnShowInfo(const IngameItemData* record) {
     Events().OnMiniSelect(record);
     return;
   }
-  if (auto& show = BoardHubSeam::Current().showInfo) show(record);
+  if (auto* bar = InfoDetailController::Current()) bar->bar().SetUpData(record);
 }
 std::vector<KeyValue> GameBoardEnvironment::MiniDropRewards(int level) {
   const MiniDropItem* row = Store().GetMiniDropItem(level);

@@ -11,6 +11,7 @@
 #include "events/pass/PassEventServices.h"
 #include "events/pass/TaskTicketPass.h"
 #include "events/rank/RankEventServices.h"
+#include "events/rank/RankHud.h"
 #include "events/spin/SpinEventServices.h"
 
 namespace mk {
@@ -91,6 +92,7 @@ class BoardEvents final : public BoardEventService {
     if (auto& select = MergeEventBoardSeam::Current().onSelect) select(record);
   }
   void OnMiniMergeLevel(int level) override { EventMergeDataController::OnMiniMerge(level); }
+  void OnRankScoreGained(int amount, Point cell) override { ShowRankScoreGained(amount, cell); }
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "progression/ProgressionBoot.h"
 
-#include "board/BoardHubSeam.h"
 #include "core/services/ProgressionServices.h"
 #include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
@@ -49,6 +48,12 @@ class LevelOrderQueue final : public OrderQueueService {
   void ForgetAllQueues() override { TaskQueueManagerSimple::Instance()->ForgetAllQueues(); }
 };
 
+// The merge screen's order button shows the level's tasks.
+class LevelTaskList final : public TaskListService {
+ public:
+  void OpenTaskList() override { TaskPanelController::Spawn(); }
+};
+
 }  // namespace
 
 void RegisterProgression() {
@@ -63,14 +68,14 @@ void RegisterProgression() {
       }
     });
   }
-  // The merge screen's order button shows the level's tasks.
-  BoardHubSeam::Current().openTaskList = [] { TaskPanelController::Spawn(); };
   restaurant::RegisterRestaurant();
   RegisterDaily();
   RegisterTutorials();
 }
 
 void RegisterProgressionServices() {
+  static LevelTaskList taskList;
+  Service<TaskListService>::Register(&taskList);
   static RestaurantDecoration decoration;
   Service<DecorationService>::Register(&decoration);
   static LevelOrderQueue queue;

@@ -1,14 +1,16 @@
 #include "board/screen/GamePlayState.h"
 
 #include "board/BoardController.h"
-#include "board/BoardHubSeam.h"
 #include "core/audio/AudioController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
+#include "core/services/ProgressionServices.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
 #include "monetization/AdsController.h"
 #include "monetization/AppsFlyerController.h"
+#include "monetization/shop/ShopElements.h"
+#include "monetization/shop/ShopPanelController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -112,25 +114,13 @@ void GamePlayState::Update() {
 
 void GamePlayState::CheckShopNotification() {
   if (!dailyOfferNotification) return;
-  const auto& active = BoardHubSeam::Current().freeDailyOfferActive;
-  dailyOfferNotification->SetActive(active && active());
+  dailyOfferNotification->SetActive(DailyOfferElement::IsOfferActive(kFreeOffer) ||
+                                    DailyOfferElement::IsOfferActive(kEnergyChestOffer));
 }
 
-void GamePlayState::OnClickTaskBtn() {
-  if (const auto& open = BoardHubSeam::Current().openTaskList) {
-    open();
-  } else {
-    engine::Log::Error("merge screen: no task list is registered for the order button");
-  }
-}
+void GamePlayState::OnClickTaskBtn() { Service<TaskListService>::Get().OpenTaskList(); }
 
-void GamePlayState::OnClickShopBtn() {
-  if (const auto& open = BoardHubSeam::Current().openShop) {
-    open();
-  } else {
-    engine::Log::Error("merge screen: no shop is registered for the shop button");
-  }
-}
+void GamePlayState::OnClickShopBtn() { ShopPanelController::Spawn("", false); }
 
 engine::Routine GamePlayState::HandLoop() {
   auto* hand = ui::factory::MakeImage(gameObject(), "HandTutorial", engine::art::kInterfaceAtlas, "hand",

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/data/Point.h"
 #include "core/services/Service.h"
 
 namespace mk {
@@ -66,6 +67,8 @@ class BoardEventService {
   // The small board's selection (null: none) and a merge reaching `level` there.
   virtual void OnMiniSelect(const IngameItemData* record) = 0;
   virtual void OnMiniMergeLevel(int level) = 0;
+  // The rank event's score rose by a merge of ticketed items on `cell`: its button's earn effect.
+  virtual void OnRankScoreGained(int amount, Point cell) = 0;
 };
 
 }  // namespace mk

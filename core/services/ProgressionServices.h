@@ -50,6 +50,15 @@ class DecorationService {
   virtual void LoadData() = 0;
 };
 
+// The task list, opened by the merge screen's order button.
+class TaskListService {
+ public:
+  static constexpr const char* kServiceName = "TaskListService (progression)";
+  virtual ~TaskListService() = default;
+
+  virtual void OpenTaskList() = 0;
+};
+
 // TaskQueueManagerSimple: which of a level's orders are on offer, which wait.
 class OrderQueueService {
  public:

@@ -31,7 +31,8 @@ std::vector<std::string> MissingOf() {
 std::vector<std::string> ServiceRegistry::Missing() {
   return MissingOf<PlayerDataService, ConsentStepService, DiscoveryRewardService, AdsService,
                    LiveEventService, BoardEventService, BoardScreenService, DailyOrdersService,
-                   DailyMissionsService, DecorationService, OrderQueueService, TutorialService>();
+                   DailyMissionsService, DecorationService, OrderQueueService, TaskListService,
+                   TutorialService>();
 }
 
 void ServiceRegistry::RequireAll() {

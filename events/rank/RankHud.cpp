@@ -1,7 +1,6 @@
 #include "events/rank/RankHud.h"
 
 #include "board/BoardController.h"
-#include "board/BoardHubSeam.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/devtools/CheatAccess.h"
 #include "core/startup/GameSceneParts.h"
@@ -331,21 +330,22 @@ bool EventRank2IntegrationHelper::DebugStartNewEvent() {
   return true;
 }
 
+void ShowRankScoreGained(int amount, Point cell) {
+  auto* button = InGameEventRank2Controller::Instance();
+  if (!button) {
+    engine::Log::Warning("[EventRank2] InGameEventRank2Controller.Instance is null, cannot spawn effect!");
+    return;
+  }
+  engine::Vec2 from = button->gameObject()->transform().position();
+  if (auto* board = engine::SceneManager::FindObjectOfType<BoardController>()) {
+    if (auto* c = board->CellObject(cell)) from = c->transform().position();
+  }
+  button->SpawnEarnTicketEffect(from, amount);
+}
+
 void RegisterRankHud() {
   GameSceneParts::Add("Merge", GameSceneParts::kHud + 3, BuildMergeButton);
   GameSceneParts::Add("Decoration", GameSceneParts::kHud + 3, BuildDecorButton);
-  BoardHubSeam::Current().rankScoreGained = [](int amount, Point cell) {
-    auto* button = InGameEventRank2Controller::Instance();
-    if (!button) {
-      engine::Log::Warning("[EventRank2] InGameEventRank2Controller.Instance is null, cannot spawn effect!");
-      return;
-    }
-    engine::Vec2 from = button->gameObject()->transform().position();
-    if (auto* board = engine::SceneManager::FindObjectOfType<BoardController>()) {
-      if (auto* c = board->CellObject(cell)) from = c->transform().position();
-    }
-    button->SpawnEarnTicketEffect(from, amount);
-  };
   engine::ScriptDriver::RegisterCommand("rank", RankCommand);
 }
 

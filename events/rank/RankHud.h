@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/Point.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -77,5 +78,7 @@ class EventRank2IntegrationHelper {
 // The buttons of both game scenes, the merge screen's first start of the
 // event, the ticket marks' fly-in and the "rank" script command.
 void RegisterRankHud();
+// The rank button's earn effect for a score gained by a merge on `cell`.
+void ShowRankScoreGained(int amount, Point cell);
 
 }  // namespace mk
