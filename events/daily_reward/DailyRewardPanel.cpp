@@ -86,7 +86,7 @@ DailyRewardPanel* DailyRewardPanel::Spawn() {
       PopupView::Build(kObjectName, popup::Tr("txt_daily_reward", "Daily Treats"), {1000.f, 1400.f}, true);
   auto* panel = view.root->AddComponent<DailyRewardPanel>();
   Live() = engine::Ref<DailyRewardPanel>(panel);
-  popup::Bind<DailyRewardPanel>(view.close, panel, [](DailyRewardPanel& p) { p.SelfClose(); });
+  popup::Bind<DailyRewardPanel>(view.close, panel, [](DailyRewardPanel& p) { p.OnClickClose(); });
   GameObject* p = view.panel;
 
   for (int i = 0; i < 7; ++i) {

@@ -201,6 +201,26 @@ TEST_F(CalendarAndWheelPlayTest, TheWheelsFirstCloseIsStoredOnce) {
   EXPECT_EQ(Pref(prefs[2], "HasClickCloseSpinFirstTime"), 1);
 }
 
+// The calendar's own close button is its close: the first use is stored, and
+// the restaurant's arrival goes on as after the back key.
+TEST_F(CalendarAndWheelPlayTest, TheCalendarsCloseButtonStoresItsFirstClose) {
+  SaveAtLevel10(500);
+  const auto out = Run(
+      "run 8\nclock set \"2027-03-02 09:00:00\"\ngoto Merge\nrun 4\ngoto Decoration\nrun 3\npopups\nprefs\n"
+      "tap DailyRewardPanel/Panel/BtnClose\nrun 1\nfind DailyRewardPanel\nprefs\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto popups = out.With("popups");
+  ASSERT_EQ(popups.size(), 1u);
+  ASSERT_TRUE(Shows(popups[0], kCalendar)) << "the first arrival of a new day opens the calendar";
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 1u);
+  EXPECT_FALSE(finds[0].value("active", false)) << "the close button closes it";
+  const auto prefs = out.With("prefs");
+  ASSERT_EQ(prefs.size(), 2u);
+  EXPECT_TRUE(Pref(prefs[0], "HasClickCloseDailyRewardFirstTime").is_null());
+  EXPECT_EQ(Pref(prefs[1], "HasClickCloseDailyRewardFirstTime"), 1);
+}
+
 nlohmann::json Wallet(const nlohmann::json& state) {
   return {state["data"]["collectibles"], state["data"]["ListItemInQueue"].size()};
 }
