@@ -50,8 +50,20 @@ class SdlDraw final : public TextMeasure {
 
   SDL_Renderer* renderer_;
   std::map<int, AtlasTextures> atlases_;
-  // Looked up by a view of the text, so finding a drawn one copies nothing.
-  std::map<std::tuple<std::string, int, bool>, TextTexture, std::less<>> texts_;
+  // Orders the kept keys and views of them alike, so finding a drawn text copies nothing.
+  struct TextKeyLess {
+    using is_transparent = void;
+    using View = std::tuple<std::string_view, int, bool>;
+    static View AsView(const std::tuple<std::string, int, bool>& key) {
+      return {std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+    }
+    static View AsView(const View& view) { return view; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return AsView(a) < AsView(b);
+    }
+  };
+  std::map<std::tuple<std::string, int, bool>, TextTexture, TextKeyLess> texts_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> regionIndices_;  // a command's triangles that reach a region
 };
