@@ -52,7 +52,8 @@ std::unique_ptr<FrontCopy> FrontCopy::Open(SDL_Window* window, SDL_Renderer* ren
       !HasExtension(extensions, "GLX_MESA_copy_sub_buffer"))
     return nullptr;
   Log::Info("Window: {} draws in software; frames copy only what changed to the window", name);
-  return std::unique_ptr<FrontCopy>(new FrontCopy(display, wm.info.x11.window, reinterpret_cast<Untyped>(copy)));
+  return std::unique_ptr<FrontCopy>(
+      new FrontCopy(display, wm.info.x11.window, reinterpret_cast<Untyped>(copy)));
 }
 
 void FrontCopy::Show(SDL_Renderer* renderer, std::span<const SDL_Rect> rects, int width, int height) {

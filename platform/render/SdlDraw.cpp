@@ -134,8 +134,6 @@ void SdlDraw::DrawPass(const RenderList& list, int height, Color clear, const SD
   // Fills the viewport only (a clear would paint over a window's letterbox bars).
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(renderer_, nullptr);
-  // Untextured geometry blends by the renderer's draw mode.
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   const std::vector<int>& indices = list.indices();
   for (const DrawCommand& c : list.commands()) {
@@ -164,6 +162,11 @@ void SdlDraw::DrawPass(const RenderList& list, int height, Color clear, const SD
         count = static_cast<int>(regionIndices_.size());
       }
       SDL_Texture* tex = c.atlas >= 0 ? AtlasTexture(c.atlas, c.grayscale) : nullptr;
+      // Blending an opaque colour gives the colour itself; a software
+      // rasteriser then need not read what lies under it.
+      bool opaque = !tex;
+      for (int i = 0; opaque && i < count; ++i) opaque = vertices_[first[i]].color.a == 255;
+      SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), first, count);
       continue;
     }

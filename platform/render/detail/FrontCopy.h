@@ -28,7 +28,8 @@ class FrontCopy {
 
  private:
   using Untyped = void (*)();
-  FrontCopy(void* display, unsigned long window, Untyped copy) : display_(display), window_(window), copy_(copy) {}
+  FrontCopy(void* display, unsigned long window, Untyped copy)
+      : display_(display), window_(window), copy_(copy) {}
 
   void* display_;         // the X display
   unsigned long window_;  // the X window, which is the GL drawable

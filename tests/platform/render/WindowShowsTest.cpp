@@ -53,7 +53,8 @@ std::optional<render::PixelImage> ReadScreen(const fs::path& file, render::Windo
                       bitsPerPixel = BigEndian(bytes, 44), bytesPerLine = BigEndian(bytes, 48),
                       colours = BigEndian(bytes, 76);
   if (bitsPerPixel != 32 || byteOrder != 0 || r.x < 0 || r.y < 0 ||
-      static_cast<std::uint32_t>(r.x + r.width) > width || static_cast<std::uint32_t>(r.y + r.height) > height)
+      static_cast<std::uint32_t>(r.x + r.width) > width ||
+      static_cast<std::uint32_t>(r.y + r.height) > height)
     return std::nullopt;
   const std::size_t pixels = headerSize + static_cast<std::size_t>(colours) * 12;
   if (bytes.size() < pixels + static_cast<std::size_t>(bytesPerLine) * height) return std::nullopt;
@@ -173,7 +174,7 @@ TEST(WindowShows, AfterFramesRedrawnInPartsTheWindowShowsTheWholeFrame) {
   struct Case {
     const char* name;
     const char* driver;
-    bool whole;              // swap in every frame instead of copying the changed parts
+    bool whole;               // swap in every frame instead of copying the changed parts
     const char* expectedLog;  // how the window says it shows frames
   } cases[] = {
       {"GL copying the changed parts", "opengl", false, kCopyingLog},
@@ -184,13 +185,15 @@ TEST(WindowShows, AfterFramesRedrawnInPartsTheWindowShowsTheWholeFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
-    std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n"
-                                        "leak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libLLVM\n";
+    std::ofstream(dir / "lsan.supp")
+        << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n"
+           "leak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libLLVM\n";
     const std::string command = fmt::format(
         "{}={} {} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER={} xvfb-run -a -s '-screen 0 1280x1024x24 "
         "-fbdir {}' {} --gtest_also_run_disabled_tests --gtest_filter=WindowShows.DISABLED_Child > {} 2>&1",
-        kFbEnv, dir.Path().string(), c.whole ? fmt::format("{}=1", kWholeEnv) : "", (dir / "lsan.supp").string(),
-        c.driver, dir.Path().string(), self.string(), (dir / "child.log").string());
+        kFbEnv, dir.Path().string(), c.whole ? fmt::format("{}=1", kWholeEnv) : "",
+        (dir / "lsan.supp").string(), c.driver, dir.Path().string(), self.string(),
+        (dir / "child.log").string());
     const int status = std::system(command.c_str());
     std::ifstream in(dir / "child.log");
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
