@@ -20,7 +20,8 @@
 // Milliseconds from `begin` until now.
 inline int MillisSince(std::chrono::steady_clock::time_point begin) {
   return static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+          .count());
 }
 
 // The rounds a kill test plays: MK_KILL_ROUNDS when set (the stress run uses
