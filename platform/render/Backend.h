@@ -18,6 +18,9 @@ struct WindowOptions {
   PixelImage icon;  // none when empty
   bool vsync = true;
   int targetFrameRate = 60;  // paces Present when there is no vsync
+  // On a software rasteriser that can show part of its back buffer, a frame
+  // redraws and shows only what changed, without a swap (and its vsync).
+  bool showChangedPartsOnly = true;
 };
 
 // What the main loop drives. Create the application first; the backend

@@ -109,6 +109,8 @@ Vec2 SdlDraw::TextSize(const TextRun& run) {
   return t ? Vec2{static_cast<float>(t->width), static_cast<float>(t->height)} : Vec2{};
 }
 
+SDL_Rect SdlDraw::PixelRect(const ScreenRect& region, int height) { return ToSdl(region, height); }
+
 void SdlDraw::Draw(const RenderList& list, int /*width*/, int height, Color clear,
                    std::span<const ScreenRect> regions) {
   vertices_.resize(list.vertices().size());

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -10,6 +11,7 @@
 #include "platform/render/FrameDamage.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/WindowFit.h"
+#include "platform/render/detail/FrontCopy.h"
 #include "platform/render/detail/SdlDraw.h"
 #include "platform/render/detail/WindowSetup.h"
 #include "platform/ui/Input.h"
@@ -57,6 +59,7 @@ class WindowBackend final : public Backend {
         draw_(renderer),
         runtime_(Application::Current()) {
     runtime_.buildEveryFrame = true;
+    if (options.showChangedPartsOnly) frontCopy_ = detail::FrontCopy::Open(window, renderer);
     UpdateScreenSize();
   }
 
@@ -75,11 +78,12 @@ class WindowBackend final : public Backend {
 
   // Shows the frame only when it differs from the one on screen (or the
   // window lost its pixels); otherwise sleeps until an event or the next tick.
-  // The frame is kept in a texture, so a frame where a few things moved over a
-  // still screen redraws just around them.
+  // A frame where a few things moved over a still screen redraws just around
+  // them: into the back buffer that keeps the last frame where the driver can
+  // show part of it (FrontCopy), else into a texture that keeps it.
   void Present() override {
     UpdateScreenSize();
-    const bool kept = KeepFrame();
+    const bool kept = !frontCopy_ && KeepFrame();  // a new texture asks for a whole redraw
     const RenderList& list = runtime_.renderList();
     const std::uint64_t atlases = AtlasVersions();
     const bool whole = mustRedraw_ || atlases != shownAtlases_ || !(box_ == shownBox_) ||
@@ -92,23 +96,28 @@ class WindowBackend final : public Backend {
     }
     // Past half the screen one pass over everything is cheaper than several.
     const bool part = !whole && damage_.Area() < 0.5f * static_cast<float>(box_.width * box_.height);
-    if (kept) {
+    const std::span<const ScreenRect> regions =
+        part ? std::span<const ScreenRect>(damage_.rects()) : std::span<const ScreenRect>();
+    bool swapped = true;
+    if (frontCopy_) {
+      ShowChangedParts(list, regions);
+      swapped = false;
+    } else if (kept) {
       SDL_SetRenderTarget(renderer_, frame_);
-      draw_.Draw(list, box_.width, box_.height, runtime_.clearColor,
-                 part ? std::span<const ScreenRect>(damage_.rects()) : std::span<const ScreenRect>());
+      draw_.Draw(list, box_.width, box_.height, runtime_.clearColor, regions);
       SDL_SetRenderTarget(renderer_, nullptr);
       ShowFrame();
     } else {
       DrawLetterboxed(list);
     }
-    SDL_RenderPresent(renderer_);
+    if (swapped) SDL_RenderPresent(renderer_);
     shown_ = list;
     shownAtlases_ = atlases;
     shownBox_ = box_;
     shownClear_ = runtime_.clearColor;
     mustRedraw_ = false;
     ++framesShown_;
-    pacer_.Pace(vsync_, FrameRate());
+    pacer_.Pace(vsync_ && swapped, FrameRate());
   }
 
   // The whole window as the player sees it, bars included.
@@ -192,6 +201,31 @@ class WindowBackend final : public Backend {
     SDL_RenderClear(renderer_);
     const SDL_Rect box{box_.x, box_.y, box_.width, box_.height};
     SDL_RenderCopy(renderer_, frame_, nullptr, &box);
+  }
+
+  // Draws `regions` of the interface (all of the window when there are none)
+  // into the back buffer, which still holds the frame on screen, and copies
+  // just them to the window.
+  void ShowChangedParts(const RenderList& list, std::span<const ScreenRect> regions) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    copied_.clear();
+    if (regions.empty()) {
+      DrawLetterboxed(list);
+      copied_.push_back({0, 0, w, h});
+    } else {
+      const SDL_Rect viewport{box_.x, box_.y, box_.width, box_.height};
+      SDL_RenderSetViewport(renderer_, &viewport);
+      draw_.Draw(list, box_.width, box_.height, runtime_.clearColor, regions);
+      SDL_RenderSetViewport(renderer_, nullptr);
+      for (const ScreenRect& r : regions) {
+        SDL_Rect pixels = detail::SdlDraw::PixelRect(r, box_.height);
+        pixels.x += box_.x;
+        pixels.y += box_.y;
+        copied_.push_back(pixels);
+      }
+    }
+    frontCopy_->Show(renderer_, copied_, w, h);
   }
 
   void DrawLetterboxed(const RenderList& list) {
@@ -319,6 +353,8 @@ class WindowBackend final : public Backend {
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
+  std::unique_ptr<detail::FrontCopy> frontCopy_;  // null: frames are swapped in
+  std::vector<SDL_Rect> copied_;
   SDL_Texture* frame_ = nullptr;  // what the window shows, kept between frames
   int frameWidth_ = 0;
   int frameHeight_ = 0;

@@ -29,6 +29,8 @@ class SdlDraw final : public TextMeasure {
   // (in the list's pixels): the rest of the target keeps what it had.
   void Draw(const RenderList& list, int width, int height, Color clear,
             std::span<const ScreenRect> regions = {});
+  // The pixels a region of `Draw` covers (y down) in an output `height` high.
+  static SDL_Rect PixelRect(const ScreenRect& region, int height);
   Vec2 TextSize(const TextRun& run) override;
   // Reads what was drawn.
   bool ReadPixels(int width, int height, PixelImage& out);
