@@ -14,8 +14,6 @@ using engine::Vec2;
 using engine::render::PixelImage;
 using namespace engine::art;
 
-const Color kInk{0.27f, 0.17f, 0.12f, 1.f};
-
 // A soft ring of light around the cell: drawn as stacked rings fading outwards.
 PixelImage Glow(Color c) {
   PixelImage img(128, 128);
@@ -49,13 +47,13 @@ PixelImage TimeSkip() {
   const Color glass{0.85f, 0.95f, 1.f, 0.95f};
   const Color sand = Hsv(0.11f, 0.7f, 1.f);
   Draw(img, Polygon({{38, 30}, {90, 30}, {66, 64}, {90, 98}, {38, 98}, {62, 64}}),
-       Fill{glass, glass, kInk, 3.f});
+       Fill{glass, glass, kOutlineInk, 3.f});
   Draw(img, Polygon({{50, 38}, {78, 38}, {64, 58}}), sand);
   Draw(img, Polygon({{64, 72}, {82, 92}, {46, 92}}), sand);
   Draw(img, RoundedBox({64, 26}, {32, 6}, 3),
-       Fill{Hsv(0.08f, 0.6f, 0.7f), Hsv(0.08f, 0.6f, 0.55f), kInk, 2.f});
+       Fill{Hsv(0.08f, 0.6f, 0.7f), Hsv(0.08f, 0.6f, 0.55f), kOutlineInk, 2.f});
   Draw(img, RoundedBox({64, 102}, {32, 6}, 3),
-       Fill{Hsv(0.08f, 0.6f, 0.7f), Hsv(0.08f, 0.6f, 0.55f), kInk, 2.f});
+       Fill{Hsv(0.08f, 0.6f, 0.7f), Hsv(0.08f, 0.6f, 0.55f), kOutlineInk, 2.f});
   return img;
 }
 
@@ -63,7 +61,7 @@ PixelImage TimeSkip() {
 PixelImage TapMe() {
   PixelImage img(96, 128);
   const Color skin{1.f, 0.86f, 0.72f, 1.f};
-  const Fill f{Shade(skin, 1.05f), Shade(skin, 0.88f), kInk, 3.f};
+  const Fill f{Shade(skin, 1.05f), Shade(skin, 0.88f), kOutlineInk, 3.f};
   Draw(img, Union(RoundedBox({48, 40}, {30, 32}, 16), RoundedBox({56, 88}, {10, 34}, 10)), f);
   Draw(img, RoundedBox({34, 68}, {8, 12}, 7), f);
   Draw(img, RoundedBox({56, 116}, {6, 4}, 3), Color{1, 1, 1, 0.7f});  // the fingernail
@@ -86,8 +84,9 @@ PixelImage ChestCanOpen() {
   Draw(img, Circle({32, 32}, 29), Fill{Shade(green, 1.2f), Shade(green, 0.8f), Color::White(), 3.f});
   const Color metal = Hsv(0.13f, 0.7f, 1.f);
   Draw(img, Subtract(RoundedBox({26, 22}, {11, 12}, 10), RoundedBox({26, 24}, {6, 9}, 6)), metal);
-  Draw(img, RoundedBox({32, 40}, {15, 12}, 3), Fill{Shade(metal, 1.1f), Shade(metal, 0.8f), kInk, 2.f});
-  Draw(img, Circle({32, 40}, 3), kInk);
+  Draw(img, RoundedBox({32, 40}, {15, 12}, 3),
+       Fill{Shade(metal, 1.1f), Shade(metal, 0.8f), kOutlineInk, 2.f});
+  Draw(img, Circle({32, 40}, 3), kOutlineInk);
   return img;
 }
 
@@ -95,10 +94,10 @@ PixelImage ChestCanOpen() {
 PixelImage ClockFace() {
   PixelImage img(64, 64);
   Draw(img, Subtract(Circle({32, 32}, 30), Circle({32, 32}, 25)),
-       Fill{Color::White(), Color{0.9f, 0.9f, 0.95f, 1}, kInk, 2.f});
-  Draw(img, Segment({32, 32}, {32, 14}, 2.5f), kInk);
-  Draw(img, Segment({32, 32}, {44, 32}, 2.5f), kInk);
-  Draw(img, Circle({32, 32}, 3.5f), kInk);
+       Fill{Color::White(), Color{0.9f, 0.9f, 0.95f, 1}, kOutlineInk, 2.f});
+  Draw(img, Segment({32, 32}, {32, 14}, 2.5f), kOutlineInk);
+  Draw(img, Segment({32, 32}, {44, 32}, 2.5f), kOutlineInk);
+  Draw(img, Circle({32, 32}, 3.5f), kOutlineInk);
   return img;
 }
 

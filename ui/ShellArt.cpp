@@ -14,8 +14,6 @@ using engine::render::PixelImage;
 using engine::render::SpriteBorder;
 using namespace engine::art;
 
-const Color kInk{0.27f, 0.17f, 0.12f, 1.f};
-
 PixelImage Ribbon() {
   PixelImage img(128, 64);
   const Color c = Hsv(0.02f, 0.7f, 0.9f);
@@ -34,7 +32,7 @@ PixelImage CloseButton() {
 PixelImage StarSprite(bool lit) {
   PixelImage img(128, 128);
   const Color c = lit ? Hsv(0.13f, 0.85f, 1.f) : Hsv(0.1f, 0.1f, 0.75f);
-  Draw(img, Star({64, 66}, 58, 26, 5), Fill{Shade(c, 1.2f), Shade(c, 0.8f), kInk, 3.f});
+  Draw(img, Star({64, 66}, 58, 26, 5), Fill{Shade(c, 1.2f), Shade(c, 0.8f), kOutlineInk, 3.f});
   return img;
 }
 
@@ -42,8 +40,8 @@ PixelImage BoxOff() {
   PixelImage img(96, 96);
   const Color c = Hsv(0.08f, 0.4f, 0.62f);
   Draw(img, RoundedBox({48, 48}, {44, 44}, 14), Fill{Shade(c, 1.1f), Shade(c, 0.85f), Shade(c, 0.6f), 2.f});
-  Draw(img, RoundedBox({48, 56}, {30, 22}, 4), Fill{Shade(c, 1.3f), Shade(c, 1.0f), kInk, 2.f});
-  Draw(img, RoundedBox({48, 32}, {34, 6}, 3), Fill{Shade(c, 1.4f), Shade(c, 1.1f), kInk, 2.f});
+  Draw(img, RoundedBox({48, 56}, {30, 22}, 4), Fill{Shade(c, 1.3f), Shade(c, 1.0f), kOutlineInk, 2.f});
+  Draw(img, RoundedBox({48, 32}, {34, 6}, 3), Fill{Shade(c, 1.4f), Shade(c, 1.1f), kOutlineInk, 2.f});
   return img;
 }
 
@@ -65,16 +63,16 @@ PixelImage Gear() {
   PixelImage img(96, 96);
   const Color c = Hsv(0.58f, 0.25f, 0.85f);
   Draw(img, Subtract(Star({48, 48}, 42, 32, 8), Circle({48, 48}, 13)),
-       Fill{Shade(c, 1.2f), Shade(c, 0.8f), kInk, 3.f});
+       Fill{Shade(c, 1.2f), Shade(c, 0.8f), kOutlineInk, 3.f});
   return img;
 }
 
 PixelImage Switch(bool on) {
   PixelImage img(128, 64);
   const Color c = on ? Hsv(0.3f, 0.65f, 0.8f) : Hsv(0.0f, 0.0f, 0.65f);
-  Draw(img, RoundedBox({64, 32}, {60, 28}, 28), Fill{Shade(c, 1.1f), Shade(c, 0.85f), kInk, 2.5f});
+  Draw(img, RoundedBox({64, 32}, {60, 28}, 28), Fill{Shade(c, 1.1f), Shade(c, 0.85f), kOutlineInk, 2.5f});
   Draw(img, Circle({on ? 94.f : 34.f, 32.f}, 22),
-       Fill{Color::White(), Color{0.9f, 0.9f, 0.9f, 1}, kInk, 2.f});
+       Fill{Color::White(), Color{0.9f, 0.9f, 0.9f, 1}, kOutlineInk, 2.f});
   return img;
 }
 
@@ -91,9 +89,9 @@ PixelImage QuestionMark() {
   const Color c = Hsv(0.08f, 0.3f, 0.95f);
   // A ring open at the lower left reads as the hook.
   Draw(img, Subtract(Subtract(Circle({64, 46}, 30), Circle({64, 46}, 16)), RoundedBox({40, 66}, {24, 18}, 2)),
-       Fill{Shade(c, 1.1f), Shade(c, 0.85f), kInk, 3.f});
-  Draw(img, RoundedBox({64, 78}, {8, 14}, 3), Fill{Shade(c, 1.1f), Shade(c, 0.85f), kInk, 3.f});
-  Draw(img, Circle({64, 108}, 9), Fill{Shade(c, 1.1f), Shade(c, 0.85f), kInk, 3.f});
+       Fill{Shade(c, 1.1f), Shade(c, 0.85f), kOutlineInk, 3.f});
+  Draw(img, RoundedBox({64, 78}, {8, 14}, 3), Fill{Shade(c, 1.1f), Shade(c, 0.85f), kOutlineInk, 3.f});
+  Draw(img, Circle({64, 108}, 9), Fill{Shade(c, 1.1f), Shade(c, 0.85f), kOutlineInk, 3.f});
   return img;
 }
 
@@ -101,7 +99,7 @@ PixelImage Ticket() {
   PixelImage img(128, 128);
   const Color c = Hsv(0.78f, 0.55f, 0.9f);
   Draw(img, Subtract(RoundedBox({64, 64}, {52, 34}, 10), Union(Circle({12, 64}, 12), Circle({116, 64}, 12))),
-       Fill{Shade(c, 1.2f), Shade(c, 0.8f), kInk, 3.f});
+       Fill{Shade(c, 1.2f), Shade(c, 0.8f), kOutlineInk, 3.f});
   Draw(img, Star({64, 64}, 20, 9, 5), Color::White());
   return img;
 }
@@ -109,7 +107,7 @@ PixelImage Ticket() {
 PixelImage Key() {
   PixelImage img(128, 128);
   const Color c = Hsv(0.12f, 0.75f, 0.95f);
-  const Fill f{Shade(c, 1.25f), Shade(c, 0.8f), kInk, 3.f};
+  const Fill f{Shade(c, 1.25f), Shade(c, 0.8f), kOutlineInk, 3.f};
   Draw(img,
        Union(Subtract(Circle({40, 64}, 26), Circle({40, 64}, 11)),
              Union(RoundedBox({82, 64}, {34, 7}, 3), RoundedBox({104, 76}, {6, 10}, 2))),
@@ -119,7 +117,7 @@ PixelImage Key() {
 
 PixelImage UnlimitedEnergy() {
   PixelImage img = *DrawCurrencyIcon("Energy");
-  Draw(img, Circle({98, 30}, 24), Fill{Hsv(0.55f, 0.7f, 1.f), Hsv(0.6f, 0.8f, 0.7f), kInk, 3.f});
+  Draw(img, Circle({98, 30}, 24), Fill{Hsv(0.55f, 0.7f, 1.f), Hsv(0.6f, 0.8f, 0.7f), kOutlineInk, 3.f});
   Draw(img, Union(Circle({90, 30}, 7), Circle({106, 30}, 7)), Color::White());
   return img;
 }
@@ -127,7 +125,7 @@ PixelImage UnlimitedEnergy() {
 PixelImage UpgradeEnergy() {
   PixelImage img = *DrawCurrencyIcon("Energy");
   Draw(img, Polygon({{98, 6}, {122, 34}, {108, 34}, {108, 56}, {88, 56}, {88, 34}, {74, 34}}),
-       Fill{Hsv(0.32f, 0.7f, 0.95f), Hsv(0.32f, 0.8f, 0.6f), kInk, 3.f});
+       Fill{Hsv(0.32f, 0.7f, 0.95f), Hsv(0.32f, 0.8f, 0.6f), kOutlineInk, 3.f});
   return img;
 }
 
@@ -135,10 +133,11 @@ PixelImage NewCustomer() {
   PixelImage img(128, 128);
   const Color skin{1.f, 0.85f, 0.7f, 1.f};
   const Color shirt = Hsv(0.55f, 0.55f, 0.85f);
-  Draw(img, RoundedBox({64, 104}, {40, 24}, 20), Fill{Shade(shirt, 1.2f), Shade(shirt, 0.8f), kInk, 3.f});
-  Draw(img, Circle({64, 52}, 32), Fill{skin, Shade(skin, 0.92f), kInk, 3.f});
-  Draw(img, Circle({53, 50}, 4), kInk);
-  Draw(img, Circle({75, 50}, 4), kInk);
+  Draw(img, RoundedBox({64, 104}, {40, 24}, 20),
+       Fill{Shade(shirt, 1.2f), Shade(shirt, 0.8f), kOutlineInk, 3.f});
+  Draw(img, Circle({64, 52}, 32), Fill{skin, Shade(skin, 0.92f), kOutlineInk, 3.f});
+  Draw(img, Circle({53, 50}, 4), kOutlineInk);
+  Draw(img, Circle({75, 50}, 4), kOutlineInk);
   Draw(img, Subtract(Circle({64, 62}, 10), Circle({64, 57}, 10)), Hsv(0.98f, 0.6f, 0.75f));
   Draw(img, Circle({104, 24}, 18), Fill{Hsv(0.32f, 0.7f, 0.9f), Hsv(0.32f, 0.8f, 0.6f), Color::White(), 3.f});
   Draw(img, Union(Segment({96, 24}, {112, 24}, 3.5f), Segment({104, 16}, {104, 32}, 3.5f)), Color::White());
@@ -150,9 +149,9 @@ PixelImage Jackpot() {
   const Color gold = Hsv(0.125f, 0.8f, 1.f);
   for (int i = 0; i < 4; ++i) {
     const float y = 100.f - 16.f * static_cast<float>(i);
-    Draw(img, Ellipse({64, y}, {44, 14}), Fill{Shade(gold, 1.2f), Shade(gold, 0.75f), kInk, 3.f});
+    Draw(img, Ellipse({64, y}, {44, 14}), Fill{Shade(gold, 1.2f), Shade(gold, 0.75f), kOutlineInk, 3.f});
   }
-  Draw(img, Star({64, 36}, 22, 10, 5), Fill{Shade(gold, 1.4f), Shade(gold, 1.0f), kInk, 2.f});
+  Draw(img, Star({64, 36}, 22, 10, 5), Fill{Shade(gold, 1.4f), Shade(gold, 1.0f), kOutlineInk, 2.f});
   return img;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/Palette.h"
 #include "ui/popup/PopupView.h"
 
 namespace mk {
@@ -48,7 +49,7 @@ void GamePlayState::Start() {
   toast->type = ui::Image::Type::Sliced;
   toast->raycastTarget = false;
   auto* text = ui::factory::MakeText(toast->gameObject(), "Text", "", 36.f, {0.5f, 0.5f}, {0.f, 0.f},
-                                     {780.f, 90.f}, engine::Color::FromRgb(0x6B3F1D));
+                                     {780.f, 90.f}, palette::kBoardInk);
   text->bold = true;
   text->alignment = ui::TextAnchor::MiddleCenter;
   text->raycastTarget = false;

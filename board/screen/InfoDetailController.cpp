@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/Palette.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/chain/ListItemInfoPanelController.h"
 #include "ui/hub/UIController.h"
@@ -160,7 +161,7 @@ InfoDetailController* InfoDetailController::Build(GameObject* parent, BoardContr
   self->objects_["Info"] = info->gameObject();
   const auto text = [&](GameObject* at, const char* name, float size, Vec2 anchor, Vec2 pos, Vec2 box,
                         bool bold) {
-    auto* t = ui::factory::MakeText(at, name, "", size, anchor, pos, box, Color::FromRgb(0x6B3F1D));
+    auto* t = ui::factory::MakeText(at, name, "", size, anchor, pos, box, palette::kBoardInk);
     t->bold = bold;
     t->raycastTarget = false;
     self->texts_[name] = t;

@@ -12,6 +12,7 @@
 #include "platform/Tween.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/Palette.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/popup/PopupView.h"
 #include "ui/reward/RewardPanelController.h"
@@ -29,8 +30,6 @@ engine::Ref<DailyRewardPanel>& Live() {
   static engine::Ref<DailyRewardPanel> panel;
   return panel;
 }
-
-const Color kTaken = Color::FromRgb(0x3c8c3c);
 
 void Later(float seconds, engine::Ref<DailyRewardPanel> self, void (*action)(DailyRewardPanel&)) {
   // Game time: the notices and the self-close wait while the game is paused.
@@ -109,7 +108,7 @@ DailyRewardPanel* DailyRewardPanel::Spawn() {
     active->type = engine::ui::Image::Type::Sliced;
     active->raycastTarget = false;
     c.dayActive = active->gameObject();
-    auto* tick = popup::Label(cell, "HasClaim", "OK", 64.f, {0.f, 10.f}, {200.f, 100.f}, kTaken);
+    auto* tick = popup::Label(cell, "HasClaim", "OK", 64.f, {0.f, 10.f}, {200.f, 100.f}, palette::kTakenInk);
     tick->bold = true;
     c.hasClaim = tick->gameObject();
     panel->listItems.push_back(c);
@@ -143,7 +142,7 @@ DailyRewardPanel* DailyRewardPanel::Spawn() {
   auto* info = popup::Button(p, "BtnInfo", "?", "btn_blue", {-420.f, 620.f}, {90.f, 90.f});
   popup::Bind<DailyRewardPanel>(info, panel, [](DailyRewardPanel& s) { s.BTN_Click_OpenInfoLayer(); });
   panel->noads = popup::Label(p, "NoAds", popup::Tr("txt_no_ads", "No video right now, try again later"),
-                              36.f, {0.f, -520.f}, {900.f, 60.f}, Color::FromRgb(0xb03020))
+                              36.f, {0.f, -520.f}, {900.f, 60.f}, palette::kNoticeInk)
                      ->gameObject();
   panel->noads.Get()->SetActive(false);
   panel->noads2 = panel->noads;

@@ -38,7 +38,6 @@ constexpr Vec2 kCardSize{290.f, 410.f};
 // first row into the second.
 constexpr Vec2 kSlotAt[EventEndlessPanelController::kSlots] = {
     {-320.f, 210.f}, {0.f, 210.f}, {320.f, 210.f}, {320.f, -250.f}, {0.f, -250.f}, {-320.f, -250.f}};
-const Color kInk = Color::FromRgb(0x5a3a22);
 
 engine::Ref<EventEndlessPanelController>& Live() {
   static engine::Ref<EventEndlessPanelController> panel;
@@ -208,7 +207,7 @@ void EventEndlessPanelController::Build() {
   }
   auto* done = popup::Label(p, "GoNoMoreReward",
                             popup::Tr("txt_no_more_reward", "You took every treat! New ones come soon."),
-                            46.f, {0.f, -40.f}, {860.f, 200.f}, kInk);
+                            46.f, {0.f, -40.f}, {860.f, 200.f});
   done->bold = true;
   goNoMoreReward = done->gameObject();
   goNoMoreReward.Get()->SetActive(false);

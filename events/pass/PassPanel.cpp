@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/Palette.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
@@ -30,7 +31,6 @@ using engine::Vec2;
 
 constexpr float kRowHeight = 190.f;
 constexpr float kPanelWidth = 1000.f;
-const Color kInk = Color::FromRgb(0x5a3a22);
 
 engine::Ref<PassPanel>& Live() {
   static engine::Ref<PassPanel> panel;
@@ -135,8 +135,7 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
         if (self.model.claim && self.model.claim(track, lvl)) self.Refresh();
       });
       c.claim = claim->gameObject();
-      auto* tick =
-          popup::Label(cell, "Tick", "OK", 40.f, {0.f, -45.f}, {180.f, 66.f}, Color::FromRgb(0x3c8c3c));
+      auto* tick = popup::Label(cell, "Tick", "OK", 40.f, {0.f, -45.f}, {180.f, 66.f}, palette::kTakenInk);
       tick->bold = true;
       c.tick = tick->gameObject();
       auto* lock = ui::MakeImage(cell, "Lock", engine::art::kInterfaceAtlas, "btn_gray", {0.5f, 0.5f},

@@ -11,6 +11,7 @@
 #include "platform/Tween.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/Palette.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/popup/PopupView.h"
 #include "ui/topbar/TopBarController.h"
@@ -99,7 +100,7 @@ SpinPanel* SpinPanel::Spawn() {
   for (auto* label : {coin->gameObject()->FindChild("Label"), ads->gameObject()->FindChild("Label")})
     if (label) label->SetActive(false);
   panel->noads = popup::Label(p, "NoAds", popup::Tr("txt_no_ads", "No video right now, try again later"),
-                              36.f, {0.f, -540.f}, {900.f, 60.f}, Color::FromRgb(0xb03020))
+                              36.f, {0.f, -540.f}, {900.f, 60.f}, palette::kNoticeInk)
                      ->gameObject();
   panel->noads.Get()->SetActive(false);
   auto* info = popup::Button(p, "BtnInfo", "?", "btn_blue", {-420.f, 700.f}, {90.f, 90.f});

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "monetization/AdsController.h"
+#include "monetization/offers/OfferTime.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/ui/Text.h"
 
 namespace mk {
 
@@ -31,6 +33,21 @@ void ShowVideoFor(T& owner, const std::string& adsName, engine::Routine (T::*onE
         if (T* o = self.Get()) o->hasClaimReward = false;
       },
       adsName);
+}
+
+// Counts the placement's cooldown down on a shop element's `countDownText`
+// each second of real time; once it is over and `settleSeconds` more have
+// passed, the element sets itself up again.
+template <class T>
+engine::Routine CountDownAdsCooldown(T& owner, float settleSeconds) {
+  int s = AdsCooldownSeconds(owner.adsName);
+  while (s > 0) {
+    s = AdsCooldownSeconds(owner.adsName) - 1;
+    if (owner.countDownText) owner.countDownText->text = OfferTime::ClockText(s);
+    co_await engine::WaitForSecondsRealtime{1.f};
+  }
+  if (settleSeconds > 0.f) co_await engine::WaitForSeconds{settleSeconds};
+  owner.SetUpData();
 }
 
 }  // namespace mk

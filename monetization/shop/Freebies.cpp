@@ -105,7 +105,7 @@ void ItemFreebiesElement::SetUpData() {
   if (stock > 0 && ads && ads->CanShowAdsWithQuota(adsName) && ready) {
     if (ads->HasCooldown(adsName)) {
       if (purchaseBtns[BtnWait]) purchaseBtns[BtnWait]->SetActive(true);
-      StartCoroutine(Countdown());
+      StartCoroutine(CountDownAdsCooldown(*this, 0.f));
       return;
     }
     if (ads->CanShowAds(adsName)) {
@@ -115,16 +115,6 @@ void ItemFreebiesElement::SetUpData() {
     return;
   }
   interactable(purchaseBtns[BtnAd], false);
-}
-
-engine::Routine ItemFreebiesElement::Countdown() {
-  int s = AdsCooldownSeconds(adsName);
-  while (s > 0) {
-    s = AdsCooldownSeconds(adsName) - 1;
-    if (countDownText) countDownText->text = OfferTime::ClockText(s);
-    co_await engine::WaitForSecondsRealtime{1.f};
-  }
-  SetUpData();
 }
 
 void ItemFreebiesElement::OnClickPurchaseBtn() {

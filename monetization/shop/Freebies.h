@@ -47,7 +47,6 @@ class ItemFreebiesElement final : public engine::Component {
 
  private:
   void ShowReward();
-  engine::Routine Countdown();
   engine::Routine OnEarnReward();
 };
 

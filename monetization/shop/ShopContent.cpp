@@ -30,8 +30,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::art::kInterfaceAtlas;
 
-const Color kInk = Color::FromRgb(0x5a3a22);
-
 // Where a tile stands: three columns under the counters and tabs; the items
 // tab packs four rows of smaller tiles.
 struct Place {
@@ -69,8 +67,8 @@ TileParts Tile(GameObject* parent, std::string name, Place place, const std::str
                               {0.f, h * 0.17f}, {iconSize, iconSize});
   image->raycastTarget = false;
   parts.icon = image->gameObject();
-  parts.caption = popup::Label(parts.tile, "Caption", caption, h < 300.f ? 32.f : 40.f, {0.f, -h * 0.15f},
-                               {280.f, 56.f}, kInk);
+  parts.caption =
+      popup::Label(parts.tile, "Caption", caption, h < 300.f ? 32.f : 40.f, {0.f, -h * 0.15f}, {280.f, 56.f});
   parts.caption->bold = true;
   parts.tile->SetActive(false);
   return parts;
@@ -193,7 +191,7 @@ ItemFreebiesElement* FreebieTile(GameObject* parent, int slot) {
   // The frame only marks the stock's place; the number is what shows.
   frame->color.a = 0.f;
   element->boxLimit = frame->gameObject();
-  element->amountLeft = popup::Label(parts.tile, "AmountLeft", "", 32.f, {105.f, 100.f}, {80.f, 48.f}, kInk);
+  element->amountLeft = popup::Label(parts.tile, "AmountLeft", "", 32.f, {105.f, 100.f}, {80.f, 48.f});
   struct Choice {
     const char* name;
     const char* sprite;
@@ -239,7 +237,7 @@ void BuildFreebies(GameObject* items) {
   controller->adsCountDownText = countdown->gameObject();
   controller->refreshtxtLeft = countdown;
   controller->refreshQuotaLeft =
-      popup::Label(holder->gameObject(), "RefreshQuotaLeft", "", 28.f, {180.f, 615.f}, {50.f, 50.f}, kInk);
+      popup::Label(holder->gameObject(), "RefreshQuotaLeft", "", 28.f, {180.f, 615.f}, {50.f, 50.f});
   holder->gameObject()->SetActive(true);
 }
 
@@ -349,7 +347,7 @@ ShopPanelController* BuildShopPanel() {
     }
   }
   shop->txtDailyCountdown =
-      popup::Label(items, "TxtDailyCountdown", "", 38.f, {-300.f, 615.f}, {340.f, 60.f}, kInk);
+      popup::Label(items, "TxtDailyCountdown", "", 38.f, {-300.f, 615.f}, {340.f, 60.f});
   BuildFreebies(items);
   BoxTile(items, 9, "101_6_1");
   BoxTile(items, 10, "107_6_1");

@@ -10,7 +10,6 @@
 #include "core/store/DataController.h"
 #include "core/util/ToolHelper.h"
 #include "monetization/AdsController.h"
-#include "monetization/offers/OfferTime.h"
 #include "monetization/shop/AdQuota.h"
 #include "monetization/shop/ShopPanelController.h"
 #include "platform/LocalClock.h"
@@ -29,6 +28,9 @@ namespace {
 
 engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
 AdsController* Ads() { return AdsController::Instance(); }
+
+// A moment of grace after a cooldown or midnight before the video offer is set up again.
+constexpr float kCooldownSettleSeconds = 1.25f;
 
 void Announce() {
   if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(WexelMessageType::OnDataChange));
@@ -66,7 +68,8 @@ int TodayDayOfYear() {
 void GemCoinShopElement::Start() {
   if (!rewardValueText) return;
   SetUpData();
-  if (auto* ads = Ads(); ads && ads->HasCooldown(adsName)) StartCoroutine(AdsCountDown());
+  if (auto* ads = Ads(); ads && ads->HasCooldown(adsName))
+    StartCoroutine(CountDownAdsCooldown(*this, kCooldownSettleSeconds));
   StartCoroutine(PackCountdown());
 }
 
@@ -112,7 +115,7 @@ engine::Routine GemCoinShopElement::OnEarnReward() {
   if (watchAdsBtn) watchAdsBtn->SetActive(false);
   if (waitBtn) waitBtn->SetActive(true);
   if (auto* ads = Ads()) ads->OnWatchAdsCompleted(adsName);
-  StartCoroutine(AdsCountDown());
+  StartCoroutine(CountDownAdsCooldown(*this, kCooldownSettleSeconds));
   const int amount = Prefs().GetInt(RewardKey(), rewardValueMin);
   RewardGrantOptions options;
   options.NamedKeys = {"Coin", "Gem"};
@@ -125,20 +128,9 @@ engine::Routine GemCoinShopElement::OnEarnReward() {
   if (auto* topBar = engine::SceneManager::FindObjectOfType<TopBarController>()) topBar->CheckNotification();
 }
 
-engine::Routine GemCoinShopElement::AdsCountDown() {
-  int s = AdsCooldownSeconds(adsName);
-  while (s > 0) {
-    s = AdsCooldownSeconds(adsName) - 1;
-    if (countDownText) countDownText->text = OfferTime::ClockText(s);
-    co_await engine::WaitForSecondsRealtime{1.f};
-  }
-  co_await engine::WaitForSeconds{1.25f};
-  SetUpData();
-}
-
 engine::Routine GemCoinShopElement::PackCountdown() {
   co_await engine::WaitForSecondsRealtime{static_cast<float>(SecondsToMidnight())};
-  co_await engine::WaitForSeconds{1.25f};
+  co_await engine::WaitForSeconds{kCooldownSettleSeconds};
   ResetAdsCooldown(adsName);
   RewardValueReset();
   SetUpData();

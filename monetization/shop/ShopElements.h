@@ -43,7 +43,6 @@ class GemCoinShopElement final : public engine::Component {
 
  private:
   engine::Routine OnEarnReward();
-  engine::Routine AdsCountDown();
   engine::Routine PackCountdown();
 };
 

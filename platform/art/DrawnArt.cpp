@@ -18,8 +18,6 @@ namespace {
 using render::PixelImage;
 using render::SpriteBorder;
 
-const Color kInk{0.27f, 0.17f, 0.12f, 1.f};
-
 PixelImage Button(float hue, float sat, float value) {
   PixelImage img(96, 96);
   const Color base = Hsv(hue, sat, value);
@@ -61,7 +59,7 @@ PixelImage SelectionFrame() {
   PixelImage img(96, 96);
   const Color c = Hsv(0.12f, 0.9f, 1.f);
   Draw(img, Subtract(RoundedBox({48, 48}, {46, 46}, 16), RoundedBox({48, 48}, {38, 38}, 10)),
-       Fill{Shade(c, 1.2f), c, kInk, 1.5f});
+       Fill{Shade(c, 1.2f), c, kOutlineInk, 1.5f});
   return img;
 }
 
@@ -98,9 +96,10 @@ PixelImage Cobweb() {
 PixelImage Carton() {
   PixelImage img(128, 128);
   const Color board = Hsv(0.08f, 0.5f, 0.72f);
-  Draw(img, RoundedBox({64, 68}, {56, 50}, 8), Fill{Shade(board, 1.15f), Shade(board, 0.85f), kInk, 3.f});
+  Draw(img, RoundedBox({64, 68}, {56, 50}, 8),
+       Fill{Shade(board, 1.15f), Shade(board, 0.85f), kOutlineInk, 3.f});
   Draw(img, Polygon({{8, 30}, {120, 30}, {108, 14}, {20, 14}}),
-       Fill{Shade(board, 1.3f), Shade(board, 1.1f), kInk, 3.f});
+       Fill{Shade(board, 1.3f), Shade(board, 1.1f), kOutlineInk, 3.f});
   Draw(img, RoundedBox({64, 66}, {10, 50}, 2), Hsv(0.1f, 0.3f, 0.92f));
   return img;
 }
@@ -109,9 +108,10 @@ PixelImage Chest() {
   PixelImage img(128, 128);
   const Color wood = Hsv(0.07f, 0.6f, 0.6f);
   const Color gold = Hsv(0.13f, 0.8f, 0.95f);
-  Draw(img, RoundedBox({64, 80}, {54, 34}, 8), Fill{Shade(wood, 1.15f), Shade(wood, 0.8f), kInk, 3.5f});
-  Draw(img, RoundedBox({64, 40}, {54, 22}, 18), Fill{Shade(wood, 1.35f), wood, kInk, 3.5f});
-  Draw(img, RoundedBox({64, 62}, {10, 14}, 3), Fill{gold, Shade(gold, 0.8f), kInk, 2.5f});
+  Draw(img, RoundedBox({64, 80}, {54, 34}, 8),
+       Fill{Shade(wood, 1.15f), Shade(wood, 0.8f), kOutlineInk, 3.5f});
+  Draw(img, RoundedBox({64, 40}, {54, 22}, 18), Fill{Shade(wood, 1.35f), wood, kOutlineInk, 3.5f});
+  Draw(img, RoundedBox({64, 62}, {10, 14}, 3), Fill{gold, Shade(gold, 0.8f), kOutlineInk, 2.5f});
   return img;
 }
 
@@ -133,14 +133,14 @@ PixelImage Checkmark() {
 
 PixelImage Handle() {
   PixelImage img(64, 64);
-  Draw(img, Circle({32, 32}, 28), Fill{Color::White(), Color{0.88f, 0.88f, 0.9f, 1}, kInk, 2.5f});
+  Draw(img, Circle({32, 32}, 28), Fill{Color::White(), Color{0.88f, 0.88f, 0.9f, 1}, kOutlineInk, 2.5f});
   return img;
 }
 
 PixelImage Hand() {
   PixelImage img(96, 128);
   const Color skin{1.f, 0.86f, 0.72f, 1.f};
-  const Fill f{Shade(skin, 1.05f), Shade(skin, 0.9f), kInk, 3.f};
+  const Fill f{Shade(skin, 1.05f), Shade(skin, 0.9f), kOutlineInk, 3.f};
   Draw(img, Union(RoundedBox({48, 88}, {30, 32}, 16), RoundedBox({34, 40}, {10, 36}, 10)), f);
   return img;
 }
@@ -149,7 +149,7 @@ PixelImage Arrow() {
   PixelImage img(64, 64);
   const Color c = Hsv(0.02f, 0.75f, 0.95f);
   Draw(img, Polygon({{32, 60}, {4, 28}, {20, 28}, {20, 4}, {44, 4}, {44, 28}, {60, 28}}),
-       Fill{Shade(c, 1.2f), c, kInk, 2.5f});
+       Fill{Shade(c, 1.2f), c, kOutlineInk, 2.5f});
   return img;
 }
 
@@ -157,7 +157,7 @@ PixelImage Arrow() {
 PixelImage Wheel() {
   PixelImage img(256, 256);
   const Vec2 c{128, 128};
-  Draw(img, Circle(c, 124), Fill{Hsv(0.09f, 0.55f, 0.95f), Hsv(0.07f, 0.6f, 0.7f), kInk, 3.f});
+  Draw(img, Circle(c, 124), Fill{Hsv(0.09f, 0.55f, 0.95f), Hsv(0.07f, 0.6f, 0.7f), kOutlineInk, 3.f});
   for (int w = 0; w < 8; ++w) {
     std::vector<Vec2> points{c};
     for (int k = 0; k <= 6; ++k) {
@@ -166,9 +166,9 @@ PixelImage Wheel() {
       points.push_back({c.x + 112.f * std::cos(a), c.y + 112.f * std::sin(a)});
     }
     const Color face = w % 2 ? Hsv(0.12f, 0.35f, 1.f) : Hsv(0.02f, 0.55f, 0.95f);
-    Draw(img, Polygon(points), Fill{Shade(face, 1.1f), face, kInk, 1.5f});
+    Draw(img, Polygon(points), Fill{Shade(face, 1.1f), face, kOutlineInk, 1.5f});
   }
-  Draw(img, Circle(c, 20), Fill{Hsv(0.12f, 0.7f, 1.f), Hsv(0.1f, 0.8f, 0.8f), kInk, 2.5f});
+  Draw(img, Circle(c, 20), Fill{Hsv(0.12f, 0.7f, 1.f), Hsv(0.1f, 0.8f, 0.8f), kOutlineInk, 2.5f});
   return img;
 }
 

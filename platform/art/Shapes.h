@@ -30,6 +30,9 @@ struct Fill {
   float outlineWidth = 0.f;
 };
 
+// The dark brown outline the drawn sprites share.
+inline constexpr Color kOutlineInk{0.27f, 0.17f, 0.12f, 1.f};
+
 // Pixels a shape may touch; an empty box means the whole image.
 struct Box {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

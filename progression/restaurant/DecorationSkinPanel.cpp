@@ -19,6 +19,7 @@
 #include "progression/ProgressionPreferenceKeys.h"
 #include "progression/restaurant/LoadingSequence.h"
 #include "progression/restaurant/RestaurantScreen.h"
+#include "ui/Palette.h"
 #include "ui/popup/PopupView.h"
 #include "ui/topbar/TopBarController.h"
 
@@ -76,7 +77,7 @@ void DecorationSkinPanel::Build(engine::GameObject* state) {
   auto* panel = state->AddComponent<DecorationSkinPanel>();
   panel->bottomRegions.push_back(row->gameObject());
   panel->title = ui::MakeText(back->gameObject(), "Title", popup::Tr("txt_choose_style", "Choose a style"),
-                              46.f, {0.5f, 1.f}, {0.f, -50.f}, {700.f, 70.f}, Color::FromRgb(0x5a3a22));
+                              46.f, {0.5f, 1.f}, {0.f, -50.f}, {700.f, 70.f}, palette::kInk);
   panel->title->alignment = engine::ui::TextAnchor::MiddleCenter;
   panel->title->bold = true;
   auto* content = engine::ui::RectTransform::Create("Content", back->gameObject());
@@ -256,7 +257,7 @@ SkinElement* SkinElement::Spawn(int furnitureId, int skin, engine::GameObject* p
   cell->txtCost->bold = true;
   popup::Bind<SkinElement>(buy, cell, [](SkinElement& c) { c.OnBtnBuySkinClick(); });
   cell->status = ui::MakeText(frame->gameObject(), "Status", "", 34.f, {0.5f, 0.f}, {0.f, 30.f},
-                              {200.f, 50.f}, Color::FromRgb(0x5a3a22));
+                              {200.f, 50.f}, palette::kInk);
   cell->status->alignment = engine::ui::TextAnchor::MiddleCenter;
   cell->status->bold = true;
   cell->status->raycastTarget = false;

@@ -19,6 +19,7 @@
 #include "progression/restaurant/DecorationItem.h"
 #include "progression/restaurant/Motion.h"
 #include "progression/restaurant/WalkerStates.h"
+#include "ui/Palette.h"
 #include "ui/ShellArt.h"
 #include "ui/popup/PopupView.h"
 
@@ -115,7 +116,7 @@ void BuildPiece(GameObject* parent, const Spot& spot) {
   brush->alignment = engine::ui::TextAnchor::MiddleCenter;
   brush->raycastTarget = false;
   auto* count = ui::MakeText(renovate->gameObject(), "Count", "0/0", 32.f, {0.5f, 0.f}, {0.f, -30.f},
-                             {140.f, 44.f}, Color::FromRgb(0x5a3a22));
+                             {140.f, 44.f}, palette::kInk);
   count->alignment = engine::ui::TextAnchor::MiddleCenter;
   count->bold = true;
   count->raycastTarget = false;

@@ -15,6 +15,7 @@
 #include "progression/restaurant/DecorationSkinPanel.h"
 #include "progression/restaurant/TaskPanelController.h"
 #include "progression/tutorial/TutorialCatalogue.h"
+#include "ui/Palette.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
 #include "ui/settings/SettingsPopups.h"
@@ -99,9 +100,8 @@ void RestaurantScreen::Build() {
   popup::Bind<MainMenuState>(tasks, menu, [](MainMenuState& m) { m.OnClickTaskBtn(); });
 
   auto* deco = StateObject(canvas, kDecorationState);
-  auto* hint =
-      ui::MakeText(deco, "Hint", popup::Tr("txt_decorate_hint", "Tap a brush to restyle a piece"), 44.f,
-                   {0.5f, 1.f}, {0.f, -260.f}, {900.f, 80.f}, engine::Color::FromRgb(0x5a3a22));
+  auto* hint = ui::MakeText(deco, "Hint", popup::Tr("txt_decorate_hint", "Tap a brush to restyle a piece"),
+                            44.f, {0.5f, 1.f}, {0.f, -260.f}, {900.f, 80.f}, palette::kInk);
   hint->alignment = engine::ui::TextAnchor::MiddleCenter;
   hint->bold = true;
   hint->raycastTarget = false;

@@ -5,9 +5,7 @@
 // and a kill around the calendar's take never pays a day twice or loses it.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,7 +13,6 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <random>
 #include <thread>
 
 #include "core/data/GameData.h"
@@ -23,6 +20,7 @@
 #include "events/EventPlayFixture.h"
 #include "platform/AtomicFile.h"
 #include "support/GameProcess.h"
+#include "support/KillRounds.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
 
@@ -270,9 +268,7 @@ TEST_F(CalendarAndWheelPlayTest, APrizeWonJustBeforeAKillComesBackAtTheNextStart
   while (StoredInt(dir_.Path(), "PendingReward_Spin").value_or(0) < 1 &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  KillGame(pid);
   const int won = StoredInt(dir_.Path(), "PendingReward_Spin").value_or(0);
   ASSERT_GE(won, 1) << "the spin was not paid within a minute";
 
@@ -325,11 +321,6 @@ TEST_F(CalendarAndWheelPlayTest, AKillAroundTheDaysTakeNeverPaysItTwiceOrLosesIt
     args.insert(args.end(), {"--script", scriptFile.string()});
     return SpawnGame(args);
   };
-  const auto Stop = [](pid_t pid) {
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-  };
   Restore();
   const auto begin = std::chrono::steady_clock::now();
   const pid_t timed = Spawn();
@@ -338,26 +329,11 @@ TEST_F(CalendarAndWheelPlayTest, AKillAroundTheDaysTakeNeverPaysItTwiceOrLosesIt
   while (StoredInt(dir_.Path(), "DayDayClaimDailyReward").value_or(0) < 1 &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const int takeMs = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
-          .count());
-  Stop(timed);
+  const int takeMs = MillisSince(begin);
+  KillGame(timed);
   ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the take was not stored within a minute";
-  std::mt19937 random(29);
-  std::uniform_int_distribution<int> delayMs(takeMs * 3 / 4, takeMs + 30);
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  const int rounds = 3;
-#else
-  const int rounds = 8;
-#endif
-  int paidRounds = 0;
-  for (int round = 0; round < rounds; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    Restore();
-    const pid_t pid = Spawn();
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-    Stop(pid);
+  const KillPlan plan{.rounds = KillRoundCount(8, 3), .seed = 29, .window = {takeMs * 3 / 4, takeMs + 30}};
+  const auto check = [&](KillRound& round) {
     const auto after = Run("run 8\nstate\nprefs\nquit\n");
     ASSERT_EQ(after.exitCode, 0) << after.Errors();
     const auto state = after.With("data");
@@ -365,13 +341,18 @@ TEST_F(CalendarAndWheelPlayTest, AKillAroundTheDaysTakeNeverPaysItTwiceOrLosesIt
     ASSERT_EQ(state.size(), 1u);
     ASSERT_EQ(prefs.size(), 1u);
     const auto taken = Pref(prefs[0], "DayDayClaimDailyReward");
-    const bool recorded = !taken.is_null() && taken.get<int>() == 1;
-    EXPECT_EQ(Gold(state[0]), recorded ? gold0 + coins : gold0) << "paid exactly when recorded";
+    round.news = !taken.is_null() && taken.get<int>() == 1;
+    EXPECT_EQ(Gold(state[0]), round.news ? gold0 + coins : gold0) << "paid exactly when recorded";
     EXPECT_TRUE(state[0]["data"]["EventClaims"].empty()) << "no claim left half done";
-    paidRounds += recorded;
-  }
+  };
+  const auto start = [&] {
+    Restore();
+    return Spawn();
+  };
+  int paidRounds = 0;
+  ASSERT_NO_FATAL_FAILURE(paidRounds = KillRounds(plan, start, check));
   std::filesystem::remove(scriptFile);
-  std::cout << "takes paid before the kill: " << paidRounds << " of " << rounds << "\n";
+  std::cout << "takes paid before the kill: " << paidRounds << " of " << plan.rounds << "\n";
 }
 
 }  // namespace

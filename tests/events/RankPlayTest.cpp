@@ -5,21 +5,18 @@
 // a kill right after the claim.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <random>
-#include <thread>
 
 #include "core/data/GameData.h"
 #include "events/EventPlayFixture.h"
 #include "platform/AtomicFile.h"
 #include "support/GameProcess.h"
+#include "support/KillRounds.h"
 #include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
@@ -166,44 +163,34 @@ TEST_F(RankPlayTest, AKillAroundTheClaimNeverPaysTwiceOrLosesIt) {
   }
   const auto begin = std::chrono::steady_clock::now();
   ASSERT_EQ(Run(claim + "quit\n").exitCode, 0);
-  const int claimMs = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
-          .count());
-  std::mt19937 random(27);
-  std::uniform_int_distribution<int> delayMs(claimMs / 2, claimMs + 150);
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  const int rounds = 3;
-#else
-  const int rounds = 8;
-#endif
-  int paidRounds = 0;
-  for (int round = 0; round < rounds; ++round) {
+  const int claimMs = MillisSince(begin);
+  const KillPlan plan{.rounds = KillRoundCount(8, 3), .seed = 27, .window = {claimMs / 2, claimMs + 150}};
+  const auto start = [&] {
     std::filesystem::remove_all(dir_.Path());
     std::filesystem::copy(snapshot.Path(), dir_.Path(), std::filesystem::copy_options::recursive);
     auto args = Args();
     args.insert(args.end(), {"--script", scriptFile.string()});
-    const pid_t pid = SpawnGame(args);
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    // The next launch finishes or keeps what the kill left.
+    return SpawnGame(args);
+  };
+  // The next launch finishes or keeps what the kill left.
+  const auto check = [&](KillRound& round) {
     const auto after = Run("run 8\ngoto Merge\nrun 5\nrank\nquit\n");
     ASSERT_EQ(after.exitCode, 0) << after.Errors();
     const auto rank = after.Values("rank");
     ASSERT_EQ(rank.size(), 1u);
     const int gems = Gems(Save());
-    if (rank[0]["claimed"].get<bool>()) {
-      ++paidRounds;
-      EXPECT_EQ(gems, gems0 + FirstPlaceGems()) << "round " << round;
+    round.news = rank[0]["claimed"].get<bool>();
+    if (round.news) {
+      EXPECT_EQ(gems, gems0 + FirstPlaceGems());
     } else {
-      EXPECT_EQ(gems, gems0) << "round " << round;
-      EXPECT_EQ(rank[0]["status"], 3) << "an unpaid win stays claimable, round " << round;
+      EXPECT_EQ(gems, gems0);
+      EXPECT_EQ(rank[0]["status"], 3) << "an unpaid win stays claimable";
     }
-  }
+  };
+  int paidRounds = 0;
+  ASSERT_NO_FATAL_FAILURE(paidRounds = KillRounds(plan, start, check));
   std::filesystem::remove(scriptFile);
-  std::cout << "claims paid before the kill: " << paidRounds << " of " << rounds << "\n";
+  std::cout << "claims paid before the kill: " << paidRounds << " of " << plan.rounds << "\n";
 }
 
 TEST_F(RankPlayTest, ALostRoundOffersTheNextOneAndTheRestaurantButtonOpensTheBoard) {

@@ -2,19 +2,13 @@
 // shows each order finished and paid once, or not finished, its items still
 // on the board.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <set>
-#include <thread>
 
 #include "core/data/TableRecords.h"
 #include "core/store/SaveFile.h"
@@ -22,6 +16,7 @@
 #include "platform/JsonRecord.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/KillRounds.h"
 #include "support/PlayedTutorials.h"
 #include "support/TempFolder.h"
 
@@ -35,15 +30,6 @@ constexpr const char* kClock = "2027-03-01 10:00:00";
 pid_t Spawn(const std::filesystem::path& dataDir, const std::filesystem::path& script) {
   return SpawnGame({"--headless", "--data-dir", dataDir.string(), "--set", "ads.test_policy=none", "--clock",
                     kClock, "--script", script.string()});
-}
-
-int Rounds() {
-  if (const char* env = std::getenv("MK_KILL_ROUNDS")) return std::max(1, std::atoi(env));
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return 4;
-#else
-  return 30;
-#endif
 }
 
 int Amount(const GameData& data, int id) {
@@ -135,29 +121,19 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
                             "ads.test_policy=none", "--clock", kClock, "--script", "-"},
                            "run 7\nrun 6.5\nquit\n");
   ASSERT_EQ(timing.exitCode, 0) << timing.err;
-  const int startMs = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
-          .count());
-  std::mt19937 random(19);
+  const int startMs = MillisSince(begin);
   // Most kills land while the orders are being finished, a few before. A
   // loaded machine runs the game slower than the timing run did: each round
   // that finished nothing new moves the window later.
-  int latestMs = startMs + 100;
+  const int latestMs = startMs + 100;
+  const KillPlan plan{
+      .rounds = KillRoundCount(30, 4), .seed = 19, .window = {latestMs / 3, latestMs}, .laterPercent = 25};
 
   std::size_t lastDone = 0;
-  int advanced = 0;
-  for (int round = 0; round < Rounds(); ++round) {
-    const pid_t pid = Spawn(dir.Path(), script);
-    ASSERT_GT(pid, 0);
-    std::uniform_int_distribution<int> delayMs(latestMs / 3, latestMs);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-
+  const auto check = [&](KillRound& round) {
     const GameData data = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), key);
     std::set<std::string> done(data.DoneTasks.begin(), data.DoneTasks.end());
-    ASSERT_EQ(done.size(), data.DoneTasks.size()) << "an order was finished twice, round " << round;
+    ASSERT_EQ(done.size(), data.DoneTasks.size()) << "an order was finished twice";
     Pay paid;
     auto items = items0;
     for (const auto& id : done) {
@@ -174,14 +150,17 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
       paid.coins += 6;
       paid.gems += 1;
     }
-    ASSERT_EQ(Amount(data, 1000000), coins0 + paid.coins) << "round " << round;
-    ASSERT_EQ(Amount(data, 2000000), gems0 + paid.gems) << "round " << round;
+    ASSERT_EQ(Amount(data, 1000000), coins0 + paid.coins);
+    ASSERT_EQ(Amount(data, 2000000), gems0 + paid.gems);
     auto board = ItemsOnBoard(data);
-    for (const auto& [id, count] : items) ASSERT_EQ(board[id], count) << id << ", round " << round;
-    advanced += done.size() > lastDone;
-    if (done.size() == lastDone && done.size() < level1.size()) latestMs += latestMs / 4;
+    for (const auto& [id, count] : items) ASSERT_EQ(board[id], count) << id;
+    round.news = done.size() > lastDone;
+    round.tooEarly = done.size() == lastDone && done.size() < level1.size();
     lastDone = done.size();
-  }
+  };
+  int advanced = 0;
+  ASSERT_NO_FATAL_FAILURE(advanced = KillRounds(
+                              plan, [&] { return Spawn(dir.Path(), script); }, check));
   RecordProperty("rounds_with_finished_orders", advanced);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   // The sanitizer builds run too few rounds for a kill to be sure to land mid-finish.

@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/Palette.h"
 #include "ui/ShellArt.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
@@ -68,12 +69,12 @@ DisplayItem* DisplayItem::Create(engine::GameObject* parent, std::string name, V
   cell->image->preserveAspect = true;
   cell->image->raycastTarget = false;
   cell->txtText = ui::MakeText(go, "Text", "", size.y * 0.24f, {0.5f, 0.f}, {0.f, 4.f},
-                               {size.x, size.y * 0.3f}, engine::Color::FromRgb(0x5a3a22));
+                               {size.x, size.y * 0.3f}, palette::kInk);
   cell->txtText->alignment = engine::ui::TextAnchor::MiddleCenter;
   cell->txtText->bold = true;
   if (withName) {
     cell->iconNameText = ui::MakeText(go, "Name", "", size.y * 0.18f, {0.5f, 0.f}, {0.f, -size.y * 0.22f},
-                                      {size.x * 1.3f, size.y * 0.3f}, engine::Color::FromRgb(0x5a3a22));
+                                      {size.x * 1.3f, size.y * 0.3f}, palette::kInk);
     cell->iconNameText->alignment = engine::ui::TextAnchor::MiddleCenter;
   }
   auto* marker = ui::MakeImage(go, "SubObject", engine::art::kInterfaceAtlas, "checkmark", {1.f, 0.f},

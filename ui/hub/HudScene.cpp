@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/Palette.h"
 #include "ui/ShellArt.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
@@ -33,7 +34,6 @@ using engine::ui::Text;
 constexpr int kHudOrder = 100;
 constexpr int kEffectOrder = 450;
 constexpr int kBackdropOrder = -100;
-const Color kInk = Color::FromRgb(0x5a3a22);
 
 // The restaurant asks for the version check after each arrival.
 class VersionCheckOnLoad final : public engine::Component, public IMessageHandle {
@@ -125,8 +125,8 @@ TopBarController* BuildTopBar(GameObject* canvas) {
   top->tfEnergy = energyIcon;
   top->energyIcon = energyIcon->GetComponent<Image>();
   top->buyEnergyIcon = Plus(energy);
-  top->energyCountDownText =
-      ui::MakeText(energy, "EnergyCountDownText", "", 34.f, {0.5f, 0.f}, {20.f, -44.f}, {200.f, 44.f}, kInk);
+  top->energyCountDownText = ui::MakeText(energy, "EnergyCountDownText", "", 34.f, {0.5f, 0.f}, {20.f, -44.f},
+                                          {200.f, 44.f}, palette::kInk);
   top->energyCountDownText->alignment = engine::ui::TextAnchor::MiddleCenter;
   top->energyCountDownText->bold = true;
 

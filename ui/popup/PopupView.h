@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Text.h"
+#include "ui/Palette.h"
 
 namespace mk {
 
@@ -33,8 +34,7 @@ struct PopupView {
 namespace popup {
 
 engine::ui::Text* Label(engine::GameObject* parent, std::string name, std::string text, float size,
-                        engine::Vec2 at, engine::Vec2 box,
-                        engine::Color color = engine::Color::FromRgb(0x5a3a22));
+                        engine::Vec2 at, engine::Vec2 box, engine::Color color = palette::kInk);
 engine::ui::Button* Button(engine::GameObject* parent, std::string name, std::string label,
                            std::string_view sprite, engine::Vec2 at, engine::Vec2 size);
 // Calls `action` on `owner` when the button is pressed, unless `owner` is gone.

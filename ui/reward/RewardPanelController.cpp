@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/Palette.h"
 #include "ui/popup/PopupView.h"
 #include "ui/reward/RewardEffects.h"
 
@@ -49,7 +50,7 @@ RewardElement* RewardElement::Spawn(const KeyValue& reward, engine::GameObject* 
   cell->rewardIcon->preserveAspect = true;
   cell->rewardIcon->raycastTarget = false;
   cell->rewardAmount = ui::MakeText(root, "Amount", "x" + reward.Value, 46.f, {0.5f, 0.f}, {0.f, 0.f},
-                                    {200.f, 60.f}, engine::Color::FromRgb(0x5a3a22));
+                                    {200.f, 60.f}, palette::kInk);
   cell->rewardAmount->alignment = engine::ui::TextAnchor::MiddleCenter;
   cell->rewardAmount->bold = true;
   return cell;

@@ -32,8 +32,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-const Color kInk = Color::FromRgb(0x5a3a22);
-
 engine::ui::Button* Row(GameObject* panel, const char* name, const char* key, const char* fallback,
                         const char* sprite, Vec2 at, Vec2 size = {380.f, 120.f}) {
   auto* button = popup::Button(panel, name, popup::Tr(key, fallback), sprite, at, size);
@@ -46,7 +44,7 @@ engine::ui::Button* Row(GameObject* panel, const char* name, const char* key, co
 engine::ui::Button* Switch(GameObject* panel, const char* name, const char* key, const char* fallback,
                            float y, engine::Ref<GameObject>& on, engine::Ref<GameObject>& off) {
   auto* label = popup::Label(panel, std::string(name) + "Label", popup::Tr(key, fallback), 46.f, {-170.f, y},
-                             {420.f, 90.f}, kInk);
+                             {420.f, 90.f});
   label->alignment = engine::ui::TextAnchor::MiddleLeft;
   LocalizedText::Attach(label, key, fallback);
   auto* image = ui::MakeImage(panel, name, engine::art::kInterfaceAtlas, "switch_on", {0.5f, 0.5f},
@@ -147,7 +145,7 @@ SettingPanelController* SettingPanelController::Spawn() {
                                   "cell", {0.5f, 0.5f}, {200.f, 100.f}, {380.f, 100.f});
   inputBack->type = engine::ui::Image::Type::Sliced;
   auto* input = inputBack->gameObject()->AddComponent<engine::ui::InputField>();
-  input->textComponent = popup::Label(inputBack->gameObject(), "Text", "", 40.f, {}, {340.f, 90.f}, kInk);
+  input->textComponent = popup::Label(inputBack->gameObject(), "Text", "", 40.f, {}, {340.f, 90.f});
   input->placeholder = popup::Label(inputBack->gameObject(), "Placeholder", "0", 40.f, {}, {340.f, 90.f},
                                     Color{0.5f, 0.4f, 0.3f, 0.6f});
   input->targetGraphic = inputBack;
@@ -164,7 +162,7 @@ SettingPanelController* SettingPanelController::Spawn() {
   popup::Bind<SettingPanelController>(complete, self,
                                       [](SettingPanelController& s) { s.OnClickCompleteTask(); });
 
-  self->version = popup::Label(panel, "Version", "", 34.f, {0.f, -700.f}, {800.f, 60.f}, kInk);
+  self->version = popup::Label(panel, "Version", "", 34.f, {0.f, -700.f}, {800.f, 60.f});
   auto* data = DataController::Existing();
   self->version->text = "Ver " + (data ? data->installedVersion : std::string("?")) + " Type " +
                         std::to_string(PlayerClassifyController::GetPlayerClassifyLevel());

@@ -24,15 +24,13 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-const Color kInk = Color::FromRgb(0x5a3a22);
-
 void SetPopupFlag(bool on) {
   if (auto* data = DataController::Existing()) data->showPopup = on;
 }
 
 engine::ui::Text* LocalLabel(GameObject* parent, const char* name, const char* key, const char* fallback,
                              float size, Vec2 at, Vec2 box) {
-  auto* text = popup::Label(parent, name, "", size, at, box, kInk);
+  auto* text = popup::Label(parent, name, "", size, at, box);
   LocalizedText::Attach(text, key, fallback);
   return text;
 }
@@ -209,7 +207,7 @@ GiftCodePanel* GiftCodePanel::Spawn() {
                              {0.f, 120.f}, {700.f, 120.f});
   back->type = engine::ui::Image::Type::Sliced;
   auto* input = back->gameObject()->AddComponent<engine::ui::InputField>();
-  input->textComponent = popup::Label(back->gameObject(), "Text", "", 44.f, {}, {660.f, 110.f}, kInk);
+  input->textComponent = popup::Label(back->gameObject(), "Text", "", 44.f, {}, {660.f, 110.f});
   input->placeholder =
       popup::Label(back->gameObject(), "Placeholder", popup::Tr("gift_enter", "Enter your code"), 40.f, {},
                    {660.f, 110.f}, Color{0.5f, 0.4f, 0.3f, 0.6f});

@@ -1,19 +1,13 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <random>
-#include <thread>
 
 #include "core/store/SaveFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/KillRounds.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -30,17 +24,6 @@ int CoinsOf(const GameData& data) {
     if (c.id == 1000000) return c.amount;
   }
   return -1;
-}
-
-// MK_KILL_ROUNDS sets the count (the stress run uses hundreds). A sanitizer
-// build starts the game about fifteen times slower, so it defaults to fewer.
-int Rounds() {
-  if (const char* env = std::getenv("MK_KILL_ROUNDS")) return std::max(1, std::atoi(env));
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return 5;
-#else
-  return 50;
-#endif
 }
 
 // The game saves every frame while it is killed at random moments; every
@@ -70,37 +53,28 @@ TEST(SaveKillTest, AKilledGameAlwaysLeavesAValidSaveOfTheSameGame) {
       {"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--script", "-"},
       "run 3.5\nquit\n");
   ASSERT_EQ(timing.exitCode, 0) << timing.err;
-  const int startMs = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startBegin)
-          .count());
-  std::mt19937 random(20270301);
-  std::uniform_int_distribution<int> delayMs(startMs / 2, startMs * 2 + 100);
+  const int startMs = MillisSince(startBegin);
   int lastCoins = CoinsOf(SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), key));
   ASSERT_GE(lastCoins, 1000);
-  const int rounds = Rounds();
-  int advanced = 0;
-  // A machine that grew slower than during the timing run starts later: while
-  // too few kills land after a new save, the next ones move later.
-  int laterMs = 0;
-  for (int round = 0; round < rounds; ++round) {
-    const pid_t pid = Spawn(dir.Path(), script);
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random) + laterMs));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-
+  const int rounds = KillRoundCount(50, 5);
+  // While too few kills land after a new save, the next ones move later.
+  const KillPlan plan{
+      .rounds = rounds, .seed = 20270301, .window = {startMs / 2, startMs * 2 + 100}, .laterMs = startMs / 4};
+  const auto check = [&](KillRound& round) {
     const auto bytes = engine::ReadFile(dir / "data.dat");
-    ASSERT_TRUE(bytes.has_value()) << "round " << round;
+    ASSERT_TRUE(bytes.has_value());
     GameData data;
-    ASSERT_NO_THROW(data = SaveFile::Decode(*bytes, key)) << "round " << round;
-    ASSERT_FALSE(data.IIDOnBoard.empty()) << "round " << round;
+    ASSERT_NO_THROW(data = SaveFile::Decode(*bytes, key));
+    ASSERT_FALSE(data.IIDOnBoard.empty());
     const int coins = CoinsOf(data);
-    ASSERT_GE(coins, lastCoins) << "round " << round;
-    advanced += coins > lastCoins;
-    if (advanced * 4 < round + 1) laterMs += startMs / 4;
+    ASSERT_GE(coins, lastCoins);
+    round.news = coins > lastCoins;
+    round.tooEarly = (round.newsBefore + round.news) * 4 < round.index + 1;
     lastCoins = coins;
-  }
+  };
+  int advanced = 0;
+  ASSERT_NO_FATAL_FAILURE(advanced = KillRounds(
+                              plan, [&] { return Spawn(dir.Path(), script); }, check));
   RecordProperty("rounds_with_new_saves", advanced);
   EXPECT_GE(advanced, rounds / 4) << "too few kills landed while the game was saving";
 

@@ -21,9 +21,11 @@ class ShopScenarioTest : public ::testing::Test {
                                                 "/nonexistent", {})
                          .GetString("save.key");
 
-  GameRun Play(const std::string& script, const std::string& clock = "2027-03-01 10:00:00") {
+  GameRun Play(const std::string& script, const std::string& clock = "2027-03-01 10:00:00",
+               const std::string& ads = "player") {
     return RunGame({"--headless", "--data-dir", dir_.Path().string(), "--clock", clock, "--seed", "5",
-                    "--set", "store.test_policy=approve", "--set", "store.test_delay=0", "--script", "-"},
+                    "--set", "store.test_policy=approve", "--set", "store.test_delay=0", "--set",
+                    "ads.test_policy=" + ads, "--script", "-"},
                    script);
   }
 
@@ -156,6 +158,33 @@ TEST_F(ShopScenarioTest, AGemOfferSellsItsStockAndKeepsItsSlotsAcrossARestart) {
   const auto later = Play(open + "tree " + slot + "/AmountLeft\nprefs\nquit\n");
   ASSERT_EQ(later.exitCode, 0) << later.err;
   EXPECT_EQ(TextOf(later, "AmountLeft"), std::to_string(stock - 1)) << "same offers, one fewer in stock";
+}
+
+// A paid free-gem video rests the offer through its cooldown, which the wait
+// button counts down; once the clock has passed it the offer comes back.
+TEST_F(ShopScenarioTest, AFreeGemVideoRestsTheOfferThroughItsCountedDownCooldown) {
+  StartAt(6, 100, 5);
+  const std::string tile = "ShopPanel/Panel/Content/GemsShop/FreeGem";
+  const std::string buttons = "find " + tile + "/WatchAdsBtn\nfind " + tile + "/WaitBtn\n";
+  const auto run = Play(std::string(kOpen) + buttons + "state\ntap " + tile +
+                            "/WatchAdsBtn\nrun 12\ntap RewardPanel/Panel/BtnClaim\nrun 1\nstate\n" + buttons +
+                            "tree " + tile + "/WaitBtn\nclock +1801\nrun 3\n" + buttons + "quit\n",
+                        "2027-03-01 10:00:00", "watch");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  std::vector<bool> active;
+  for (const auto& line : run.Lines()) {
+    const auto json = nlohmann::json::parse(line, nullptr, false);
+    if (json.is_object() && json.contains("found")) active.push_back(json["active"].get<bool>());
+  }
+  ASSERT_EQ(active.size(), 6u);
+  EXPECT_TRUE(active[0] && !active[1]) << "the offer is open before the video";
+  EXPECT_TRUE(!active[2] && active[3]) << "the video rests it";
+  EXPECT_TRUE(active[4] && !active[5]) << "the passed cooldown brings it back";
+  const auto states = States(run);
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_GE(Amount(states[1], kGems), Amount(states[0], kGems) + 5) << "the video paid its gems";
+  EXPECT_NE(run.out.find(R"("text":"00:29:5)"), std::string::npos)
+      << "the wait button counts the half hour down";
 }
 
 TEST_F(ShopScenarioTest, TheRestaurantMenuHoldsTheRemoveAdsAndCrossPromotionIcons) {

@@ -1,19 +1,14 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
-#include <thread>
 
 #include "core/store/SaveFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/KillRounds.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -115,14 +110,6 @@ pid_t Spawn(const std::filesystem::path& dataDir, const std::filesystem::path& s
                     "store.test_policy=approve", "--set", "store.test_delay=0", "--script", script.string()});
 }
 
-int Rounds() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return 4;
-#else
-  return 25;
-#endif
-}
-
 // Purchases are approved while the game is killed at random moments: each
 // approved purchase is granted exactly once, at once or at a later start,
 // never lost and never twice.
@@ -143,19 +130,11 @@ TEST(StorePurchaseScenarioTest, PurchasesSurviveKillsAndAreGrantedExactlyOnce) {
   const auto begin = std::chrono::steady_clock::now();
   const auto timing = Play(dir, "approve", "run 3.5\nquit\n");
   ASSERT_EQ(timing.exitCode, 0);
-  const int startMs = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
-          .count());
-  std::mt19937 random(20270301);
-  std::uniform_int_distribution<int> delayMs(startMs, startMs * 2 + 150);
-  for (int round = 0; round < Rounds(); ++round) {
-    const pid_t pid = Spawn(dir.Path(), script);
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
+  const int startMs = MillisSince(begin);
+  const KillPlan plan{
+      .rounds = KillRoundCount(25, 4), .seed = 20270301, .window = {startMs, startMs * 2 + 150}};
+  // What the kills left is read by the quiet start below.
+  ASSERT_NO_FATAL_FAILURE(KillRounds(plan, [&] { return Spawn(dir.Path(), script); }));
 
   // A quiet start delivers what is still pending and the store confirms
   // everything. Each grant adds 50 gems and, once, 0.99 to the spending total:
