@@ -22,7 +22,9 @@ namespace mk {
 // (through the registered PlayerDataService, as it reads level, device and language).
 // Each table getter returns the remote text of its key or the built-in text
 // of the same name (a file "<key>.json" in the content folder), by the rule
-// its owning folder registered for the key (TableRegistry). A remote text that
+// its owning folder registered for the key (TableRegistry), and counts the
+// read there; a key no folder registered is refused with std::logic_error,
+// which no table reader catches. A remote text that
 // is not JSON, or does not fit its record when read through
 // ReadMapped/ReadRecord, is replaced by the built-in text; that is logged and
 // reported to analytics once per key.
@@ -80,9 +82,9 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
   // Remote only: true exactly when the remote value is "1".
   bool GetEnableGiftCodeIOS();
 
-  // The text of any key by its rule; keys without a remote key are built-in only.
+  // The text of a registered key by its rule.
   std::string GetText(std::string_view key);
-  // The built-in text of `key` ("" when there is none, which is logged).
+  // The built-in text of a registered key ("" when its file is missing, which is logged).
   std::string GetBuiltInText(std::string_view key);
 
   // The table of `key` read with the mapping library / the plain-record reader.
@@ -129,6 +131,8 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
     bool remote = false;
   };
   Source ChooseSource(std::string_view key);
+  // The built-in text of `key`, cached; the read was counted by the caller.
+  std::string BuiltInText(std::string_view key);
   std::optional<std::string> RemoteValue(std::string_view key) const;
   void ReportBrokenRemote(std::string_view key, const std::string& error);
   void OnDependencies(IRemoteConfigService::DependencyStatus status);
@@ -144,7 +148,7 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
       } catch (const engine::JsonError& e) {
         ReportBrokenRemote(key, e.what());
       }
-      source.text = GetBuiltInText(key);
+      source.text = BuiltInText(key);
     }
     return reader(source.text);
   }

@@ -33,6 +33,24 @@ const TableRegistry::Registered* TableRegistry::Find(std::string_view key) const
   return nullptr;
 }
 
+const TableRegistry::Registered& TableRegistry::NoteRead(std::string_view key) {
+  for (auto& registered : entries_) {
+    if (registered.entry.key != key) continue;
+    ++registered.reads;
+    return registered;
+  }
+  throw std::logic_error("table " + std::string(key) +
+                         " is not registered: add it to TableKeys.h and its folder's table list");
+}
+
+std::vector<std::string> TableRegistry::Unread() const {
+  std::vector<std::string> keys;
+  for (const auto& registered : entries_) {
+    if (registered.reads == 0) keys.emplace_back(registered.entry.key);
+  }
+  return keys;
+}
+
 std::vector<std::string> TableRegistry::Problems() const {
   std::vector<std::string> problems = duplicates_;
   for (const char* folder : kTableFolders) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/tables/TableKeys.h"
 #include "core/tables/TableRegistry.h"
@@ -87,6 +88,25 @@ TEST(TableRegistryTest, ADuplicateKeyOrAMissingFolderFailsTheStart) {
   } catch (const std::logic_error& e) {
     EXPECT_NE(std::string(e.what()).find("registered by core and again by board"), std::string::npos);
   }
+}
+
+TEST(TableRegistryTest, ReadsAreCountedPerEntryAndAnUnknownKeyIsRefused) {
+  static constexpr TableEntry kCore[] = {
+      {TableKeys::Item_Data, TableRule::Remote, "std::vector<ItemDataBase>"},
+      {TableKeys::test_ids, TableRule::TestIds, "TestIdCollection"},
+      {TableKeys::version_data, TableRule::Remote, "VersionApp"}};
+  TableRegistry registry;
+  registry.Register("core", kCore);
+  EXPECT_EQ(registry.Unread(), (std::vector<std::string>{"Item_Data", "test_ids", "version_data"}));
+
+  EXPECT_EQ(registry.NoteRead(TableKeys::test_ids).entry.rule, TableRule::TestIds);
+  registry.NoteRead(TableKeys::test_ids);
+  registry.NoteRead(TableKeys::Item_Data);
+  EXPECT_EQ(registry.Find(TableKeys::test_ids)->reads, 2);
+  EXPECT_EQ(registry.Unread(), (std::vector<std::string>{"version_data"}));
+
+  EXPECT_THROW(registry.NoteRead("item_data"), std::logic_error);  // keys are matched exactly
+  EXPECT_EQ(registry.Unread(), (std::vector<std::string>{"version_data"}));
 }
 
 }  // namespace
