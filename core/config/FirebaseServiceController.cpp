@@ -112,8 +112,9 @@ std::optional<std::string> FirebaseServiceController::RemoteValue(std::string_vi
   return services.remoteConfig->GetValue(key);
 }
 
-FirebaseServiceController::Source FirebaseServiceController::ChooseSource(std::string_view key) {
-  const TableRule rule = TableRegistry::Game().NoteRead(key).entry.rule;
+FirebaseServiceController::Source FirebaseServiceController::ChooseSource(std::string_view key,
+                                                                          std::string_view record) {
+  const TableRule rule = TableRegistry::Game().NoteRead(key, record).entry.rule;
   const auto remote = RemoteValue(key);
   const std::string remoteText = remote.value_or("");
   if (key == TableKeys::new_update && !remoteText.empty()) engine::Log::Debug("UpdateData{}", remoteText);

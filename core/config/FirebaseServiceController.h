@@ -10,6 +10,7 @@
 #include "core/analytics/AnalyticsService.h"
 #include "core/config/RemoteConfigService.h"
 #include "core/tables/TableKeys.h"
+#include "core/tables/TableRegistry.h"
 #include "platform/JsonMapping.h"
 #include "platform/JsonRecord.h"
 #include "platform/Singleton.h"
@@ -87,7 +88,8 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
   // The built-in text of a registered key ("" when its file is missing, which is logged).
   std::string GetBuiltInText(std::string_view key);
 
-  // The table of `key` read with the mapping library / the plain-record reader.
+  // The table of `key` read with the mapping library / the plain-record reader;
+  // the key's entry must name T as its record.
   template <class T>
   T ReadMapped(std::string_view key) {
     return ReadTable<T>(key, [](std::string_view text) { return engine::JsonMapping::Deserialize<T>(text); });
@@ -130,7 +132,8 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
     std::string text;
     bool remote = false;
   };
-  Source ChooseSource(std::string_view key);
+  // `record` is the RecordName of a typed read, empty for a text read.
+  Source ChooseSource(std::string_view key, std::string_view record = {});
   // The built-in text of `key`, cached; the read was counted by the caller.
   std::string BuiltInText(std::string_view key);
   std::optional<std::string> RemoteValue(std::string_view key) const;
@@ -141,7 +144,8 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
 
   template <class T, class Reader>
   T ReadTable(std::string_view key, Reader reader) {
-    Source source = ChooseSource(key);
+    static const std::string record = RecordName<T>();
+    Source source = ChooseSource(key, record);
     if (source.remote) {
       try {
         return reader(source.text);

@@ -34,6 +34,14 @@ struct TableEntry {
 // The built-in file of a table key.
 std::string TableFileName(std::string_view key);
 
+// The name of the type T as the table lists write a record: without the
+// game's namespace, the standard string as "std::string", no spaces.
+std::string RecordName(std::string_view compilerSignature);
+template <class T>
+std::string RecordName() {
+  return RecordName(__PRETTY_FUNCTION__);
+}
+
 // Every table the game reads, one entry per key, registered at boot by the
 // folder that owns it (RegisterGame, RegisterBoard ... each register their
 // folder's list). The configuration reader reads each table through its entry
@@ -58,9 +66,10 @@ class TableRegistry {
   // Every entry in registration order.
   const std::vector<Registered>& Entries() const { return entries_; }
 
-  // The entry of `key`, counted as read once more. A key no folder registered
-  // is a fault in the code that names it: throws std::logic_error naming it.
-  const Registered& NoteRead(std::string_view key);
+  // The entry of `key`, counted as read once more. A key no folder registered,
+  // or a `record` (a RecordName) other than the entry's, is a fault in the
+  // code that reads it: throws std::logic_error naming the key.
+  const Registered& NoteRead(std::string_view key, std::string_view record = {});
   // The keys of the entries never read, in registration order.
   std::vector<std::string> Unread() const;
 

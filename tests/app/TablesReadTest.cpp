@@ -47,12 +47,12 @@ TEST_F(TablesReadTest, ANewGameAndReturnsToItReadEveryRegisteredTable) {
   MarkCalendarSeen();
   // Below level 8, where the missions button does not yet cover the inventory's.
   ReturnAtLevel(6);
-  runs.push_back(Reads(
-      "run 8\ngoto Merge\nrun 4\n"
-      // Selecting an item offers its sale by its chain's level cap.
-      "tap BoardScreen/Board/ItemHolders/0_0\nrun 1\n"
-      "tap BoardScreen/BtnInventory\nrun 1\nkey escape\nrun 1\n"
-      "offer relax\nrun 1\n"));
+  runs.push_back(
+      Reads("run 8\ngoto Merge\nrun 4\n"
+            // Selecting an item offers its sale by its chain's level cap.
+            "tap BoardScreen/Board/ItemHolders/0_0\nrun 1\n"
+            "tap BoardScreen/BtnInventory\nrun 1\nkey escape\nrun 1\n"
+            "offer relax\nrun 1\n"));
   // The merge event's week starts on its small board's layout.
   ReturnAtLevel(10);
   runs.push_back(Reads("run 8\ngoto Merge\nrun 4\n"));
