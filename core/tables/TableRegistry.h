@@ -35,8 +35,10 @@ struct TableEntry {
 std::string TableFileName(std::string_view key);
 
 // The name of the type T as the table lists write a record: without the
-// game's namespace, the standard string as "std::string", no spaces.
-std::string RecordName(std::string_view compilerSignature);
+// game's namespace, the standard string as "std::string", no default
+// allocators, no spaces. The plain overload brings a compiler's signature of
+// RecordName<T> or an entry's record text to that spelling.
+std::string RecordName(std::string_view signatureOrRecord);
 template <class T>
 std::string RecordName() {
   return RecordName(__PRETTY_FUNCTION__);
