@@ -81,7 +81,7 @@ void DecorationDataController::LoadData() {
   try {
     dataDecorationCollection =
         FirebaseServiceController::Instance()->ReadRecord<DecorationCollection>(TableKeys::decoration_data);
-  } catch (const std::exception& e) {
+  } catch (const engine::JsonError& e) {
     engine::Log::Error("decoration_data cannot be read: {}", e.what());
     dataDecorationCollection = {};
   }

@@ -6,6 +6,7 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/devtools/CheatAccess.h"
 #include "core/segment/PlayerClassifyController.h"
+#include "core/tables/TableRegistry.h"
 #include "platform/script/ScriptDriver.h"
 
 namespace mk {
@@ -36,11 +37,21 @@ nlohmann::json Segment(const Args& args) {
           {"moneyThreshold", table.moneyThreshold}};
 }
 
+// How often the configuration reader read each registered table so far.
+nlohmann::json Tables(const Args& args) {
+  if (!args.empty()) throw std::runtime_error("usage: tables");
+  const auto& registry = TableRegistry::Game();
+  nlohmann::json reads = nlohmann::json::object();
+  for (const auto& registered : registry.Entries()) reads[registered.entry.key] = registered.reads;
+  return {{"tables", reads}, {"unread", registry.Unread()}};
+}
+
 }  // namespace
 
 void RegisterServiceScriptCommands() {
   engine::ScriptDriver::RegisterCommand("developer", Developer);
   engine::ScriptDriver::RegisterCommand("segment", Segment);
+  engine::ScriptDriver::RegisterCommand("tables", Tables);
 }
 
 }  // namespace mk

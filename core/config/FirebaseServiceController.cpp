@@ -18,16 +18,6 @@
 namespace mk {
 namespace {
 
-// A key no folder registered is read from its built-in file only; that is
-// logged once, as it is a key spelled outside TableKeys.
-TableRule RuleOf(std::string_view key) {
-  if (const auto* registered = TableRegistry::Game().Find(key)) return registered->entry.rule;
-  static std::set<std::string, std::less<>> reported;
-  if (reported.emplace(key).second)
-    engine::Log::Warning("table {} is not registered; reading it built in", key);
-  return TableRule::BuiltIn;
-}
-
 struct Services {
   std::shared_ptr<IRemoteConfigService> remoteConfig;
   std::shared_ptr<IAnalyticsService> analytics;
@@ -122,14 +112,16 @@ std::optional<std::string> FirebaseServiceController::RemoteValue(std::string_vi
   return services.remoteConfig->GetValue(key);
 }
 
-FirebaseServiceController::Source FirebaseServiceController::ChooseSource(std::string_view key) {
+FirebaseServiceController::Source FirebaseServiceController::ChooseSource(std::string_view key,
+                                                                          std::string_view record) {
+  const TableRule rule = TableRegistry::Game().NoteRead(key, record).entry.rule;
   const auto remote = RemoteValue(key);
   const std::string remoteText = remote.value_or("");
   if (key == TableKeys::new_update && !remoteText.empty()) engine::Log::Debug("UpdateData{}", remoteText);
   if (key == TableKeys::First_Board_Data) engine::Log::Debug(" remote: {}", remoteText);
 
   bool useRemote = false;
-  switch (RuleOf(key)) {
+  switch (rule) {
     case TableRule::TestMode:
       useRemote = !isTestMode && !remoteText.empty();
       break;
@@ -147,12 +139,17 @@ FirebaseServiceController::Source FirebaseServiceController::ChooseSource(std::s
     if (nlohmann::json::accept(remoteText)) return {remoteText, true};
     ReportBrokenRemote(key, "not a JSON text");
   }
-  return {GetBuiltInText(key), false};
+  return {BuiltInText(key), false};
 }
 
 std::string FirebaseServiceController::GetText(std::string_view key) { return ChooseSource(key).text; }
 
 std::string FirebaseServiceController::GetBuiltInText(std::string_view key) {
+  TableRegistry::Game().NoteRead(key);
+  return BuiltInText(key);
+}
+
+std::string FirebaseServiceController::BuiltInText(std::string_view key) {
   if (auto it = builtInTexts_.find(key); it != builtInTexts_.end()) return it->second;
   const auto path = engine::ContentFolder::File(TableFileName(key));
   std::ifstream file(path, std::ios::binary);

@@ -10,6 +10,7 @@
 #include "core/analytics/AnalyticsService.h"
 #include "core/config/RemoteConfigService.h"
 #include "core/tables/TableKeys.h"
+#include "core/tables/TableRegistry.h"
 #include "platform/JsonMapping.h"
 #include "platform/JsonRecord.h"
 #include "platform/Singleton.h"
@@ -22,7 +23,9 @@ namespace mk {
 // (through the registered PlayerDataService, as it reads level, device and language).
 // Each table getter returns the remote text of its key or the built-in text
 // of the same name (a file "<key>.json" in the content folder), by the rule
-// its owning folder registered for the key (TableRegistry). A remote text that
+// its owning folder registered for the key (TableRegistry), and counts the
+// read there; a key no folder registered is refused with std::logic_error,
+// which no table reader catches. A remote text that
 // is not JSON, or does not fit its record when read through
 // ReadMapped/ReadRecord, is replaced by the built-in text; that is logged and
 // reported to analytics once per key.
@@ -80,12 +83,13 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
   // Remote only: true exactly when the remote value is "1".
   bool GetEnableGiftCodeIOS();
 
-  // The text of any key by its rule; keys without a remote key are built-in only.
+  // The text of a registered key by its rule.
   std::string GetText(std::string_view key);
-  // The built-in text of `key` ("" when there is none, which is logged).
+  // The built-in text of a registered key ("" when its file is missing, which is logged).
   std::string GetBuiltInText(std::string_view key);
 
-  // The table of `key` read with the mapping library / the plain-record reader.
+  // The table of `key` read with the mapping library / the plain-record reader;
+  // the key's entry must name T as its record.
   template <class T>
   T ReadMapped(std::string_view key) {
     return ReadTable<T>(key, [](std::string_view text) { return engine::JsonMapping::Deserialize<T>(text); });
@@ -128,7 +132,10 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
     std::string text;
     bool remote = false;
   };
-  Source ChooseSource(std::string_view key);
+  // `record` is the RecordName of a typed read, empty for a text read.
+  Source ChooseSource(std::string_view key, std::string_view record = {});
+  // The built-in text of `key`, cached; the read was counted by the caller.
+  std::string BuiltInText(std::string_view key);
   std::optional<std::string> RemoteValue(std::string_view key) const;
   void ReportBrokenRemote(std::string_view key, const std::string& error);
   void OnDependencies(IRemoteConfigService::DependencyStatus status);
@@ -137,14 +144,15 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
 
   template <class T, class Reader>
   T ReadTable(std::string_view key, Reader reader) {
-    Source source = ChooseSource(key);
+    static const std::string record = RecordName<T>();
+    Source source = ChooseSource(key, record);
     if (source.remote) {
       try {
         return reader(source.text);
       } catch (const engine::JsonError& e) {
         ReportBrokenRemote(key, e.what());
       }
-      source.text = GetBuiltInText(key);
+      source.text = BuiltInText(key);
     }
     return reader(source.text);
   }

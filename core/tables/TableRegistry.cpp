@@ -2,10 +2,41 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace mk {
 
 std::string TableFileName(std::string_view key) { return std::string(key) + ".json"; }
+
+std::string RecordName(std::string_view signature) {
+  // The signature ends "[with T = X; ...]" (gcc) or "[T = X]" (clang).
+  if (const auto at = signature.find("T = "); at != std::string_view::npos) {
+    signature.remove_prefix(at + 4);
+    signature = signature.substr(0, std::min(signature.find(';'), signature.rfind(']')));
+  }
+  std::string name;
+  for (char c : signature) {
+    if (c != ' ') name += c;
+  }
+  // A container's default allocator argument, when the compiler spells it out.
+  constexpr std::string_view kAllocator = ",std::allocator<";
+  for (auto at = name.find(kAllocator); at != std::string::npos; at = name.find(kAllocator, at)) {
+    auto end = at + kAllocator.size();
+    for (int depth = 1; end < name.size() && depth > 0; ++end)
+      depth += name[end] == '<' ? 1 : name[end] == '>' ? -1 : 0;
+    name.erase(at, end - at);
+  }
+  const std::pair<std::string_view, std::string_view> spellings[] = {
+      {"std::__cxx11::", "std::"},
+      {"std::basic_string<char,std::char_traits<char>>", "std::string"},
+      {"std::basic_string<char>", "std::string"},
+      {"mk::", ""}};
+  for (const auto& [from, to] : spellings) {
+    for (auto at = name.find(from); at != std::string::npos; at = name.find(from, at + to.size()))
+      name.replace(at, from.size(), to);
+  }
+  return name;
+}
 
 TableRegistry& TableRegistry::Game() {
   static TableRegistry registry;
@@ -31,6 +62,28 @@ const TableRegistry::Registered* TableRegistry::Find(std::string_view key) const
     if (registered.entry.key == key) return &registered;
   }
   return nullptr;
+}
+
+const TableRegistry::Registered& TableRegistry::NoteRead(std::string_view key, std::string_view record) {
+  for (auto& registered : entries_) {
+    if (registered.entry.key != key) continue;
+    if (!record.empty() && record != RecordName(registered.entry.record)) {
+      throw std::logic_error("table " + std::string(key) + " is read as " + std::string(record) +
+                             " but its entry names " + registered.entry.record);
+    }
+    ++registered.reads;
+    return registered;
+  }
+  throw std::logic_error("table " + std::string(key) +
+                         " is not registered: add it to TableKeys.h and its folder's table list");
+}
+
+std::vector<std::string> TableRegistry::Unread() const {
+  std::vector<std::string> keys;
+  for (const auto& registered : entries_) {
+    if (registered.reads == 0) keys.emplace_back(registered.entry.key);
+  }
+  return keys;
 }
 
 std::vector<std::string> TableRegistry::Problems() const {

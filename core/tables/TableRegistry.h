@@ -34,15 +34,26 @@ struct TableEntry {
 // The built-in file of a table key.
 std::string TableFileName(std::string_view key);
 
+// The name of the type T as the table lists write a record: without the
+// game's namespace, the standard string as "std::string", no default
+// allocators, no spaces. The plain overload brings a compiler's signature of
+// RecordName<T> or an entry's record text to that spelling.
+std::string RecordName(std::string_view signatureOrRecord);
+template <class T>
+std::string RecordName() {
+  return RecordName(__PRETTY_FUNCTION__);
+}
+
 // Every table the game reads, one entry per key, registered at boot by the
 // folder that owns it (RegisterGame, RegisterBoard ... each register their
-// folder's list). The configuration reader takes each key's rule from here,
-// and the content checker runs each entry's checks.
+// folder's list). The configuration reader reads each table through its entry
+// here, and the content checker runs each entry's checks.
 class TableRegistry {
  public:
   struct Registered {
     TableEntry entry;
     std::string folder;
+    int reads = 0;  // how often the configuration reader read it (main thread only)
   };
 
   // The registry of the running game.
@@ -56,6 +67,13 @@ class TableRegistry {
   const Registered* Find(std::string_view key) const;
   // Every entry in registration order.
   const std::vector<Registered>& Entries() const { return entries_; }
+
+  // The entry of `key`, counted as read once more. A key no folder registered,
+  // or a `record` (a RecordName) other than the entry's, is a fault in the
+  // code that reads it: throws std::logic_error naming the key.
+  const Registered& NoteRead(std::string_view key, std::string_view record = {});
+  // The keys of the entries never read, in registration order.
+  std::vector<std::string> Unread() const;
 
   // Keys registered twice, and folders that own tables but registered none.
   std::vector<std::string> Problems() const;

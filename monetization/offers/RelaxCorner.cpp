@@ -56,7 +56,7 @@ int PlayerLevel() {
 Packs RelaxCornerController::Ladder() {
   try {
     return FirebaseServiceController::Instance()->ReadRecord<Packs>(kTableKey);
-  } catch (const std::exception& e) {
+  } catch (const engine::JsonError& e) {
     engine::Log::Error("{} cannot be read: {}", kTableKey, e.what());
   }
   return {};

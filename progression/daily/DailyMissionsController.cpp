@@ -8,7 +8,6 @@
 #include "core/store/DataController.h"
 #include "core/tables/TableKeys.h"
 #include "core/util/ToolHelper.h"
-#include "platform/JsonMapping.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 
@@ -44,9 +43,9 @@ DailyMissionsController* DailyMissionsController::Instance() {
 
 void DailyMissionsController::LoadData() {
   try {
-    Datas = engine::JsonMapping::Deserialize<std::vector<DailyMissionsData>>(
-        FirebaseServiceController::Instance()->GetBuiltInText(TableKeys::DailyMissions));
-  } catch (const std::exception& e) {
+    Datas = FirebaseServiceController::Instance()->ReadMapped<std::vector<DailyMissionsData>>(
+        TableKeys::DailyMissions);
+  } catch (const engine::JsonError& e) {
     engine::Log::Error("table DailyMissions cannot be read: {}", e.what());
   }
 }

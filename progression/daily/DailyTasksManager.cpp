@@ -47,7 +47,7 @@ void DailyTasksManager::PrepareGameData() {
   try {
     ListDailyGameTask =
         FirebaseServiceController::Instance()->ReadMapped<std::vector<DailyGameTask>>(TableKeys::DailyTask);
-  } catch (const std::exception& e) {
+  } catch (const engine::JsonError& e) {
     engine::Log::Error("table DailyTask cannot be read: {}", e.what());
   }
 }

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
+#include <stdexcept>
 
 #include "core/config/FakeAnalytics.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/data/ConfigRecords.h"
 #include "core/data/ItemDataBase.h"
 #include "core/data/TableRecords.h"
+#include "core/tables/TableRegistry.h"
 #include "platform/Application.h"
 #include "platform/ContentFolder.h"
 #include "platform/GameObject.h"
@@ -205,6 +208,43 @@ TEST_F(FirebaseServiceControllerTest, MissingBuiltInTextIsEmpty) {
   auto* controller = StartController();
   EXPECT_EQ(controller->GetMilestonesData(), "");
   EXPECT_THROW(controller->ReadMapped<std::vector<MilestonesData>>("Milestones_Data"), engine::JsonError);
+}
+
+// Every way of reading a table goes through the key's registry entry: an
+// unregistered key is refused whatever the path, and each read is counted once.
+TEST_F(FirebaseServiceControllerTest, AnUnregisteredKeyIsRefusedAndEachReadIsCounted) {
+  auto* controller = StartController();
+  WriteBuiltIn("Not_A_Table", R"({"ids":[]})");
+  using Read = std::function<void(std::string_view)>;
+  struct Path {
+    const char* name;
+    const char* key;  // a registered key whose built-in text fits the reader
+    Read read;
+  };
+  const Path paths[] = {
+      {"GetText", "task_data", [&](std::string_view key) { controller->GetText(key); }},
+      {"GetBuiltInText", "task_data", [&](std::string_view key) { controller->GetBuiltInText(key); }},
+      {"ReadMapped", "task_data",
+       [&](std::string_view key) { controller->ReadMapped<std::vector<GameTask>>(key); }},
+      {"ReadRecord", "version_data", [&](std::string_view key) { controller->ReadRecord<VersionApp>(key); }},
+  };
+  // A broken remote text falls back to the built-in one within the same read.
+  remote_->values["task_data"] = R"([{"TaskID":"cut short")";
+  remote_->values["version_data"] = R"([1,2])";
+  auto& registry = TableRegistry::Game();
+  for (const auto& path : paths) {
+    try {
+      path.read("Not_A_Table");
+      ADD_FAILURE() << path.name << " read an unregistered key";
+    } catch (const std::logic_error& e) {
+      EXPECT_NE(std::string(e.what()).find("table Not_A_Table is not registered"), std::string::npos)
+          << path.name;
+    }
+    const int before = registry.Find(path.key)->reads;
+    path.read(path.key);
+    EXPECT_EQ(registry.Find(path.key)->reads, before + 1) << path.name;
+  }
+  EXPECT_EQ(registry.Find("Not_A_Table"), nullptr);
 }
 
 }  // namespace

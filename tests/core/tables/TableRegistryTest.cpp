@@ -5,7 +5,10 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/data/ItemDataBase.h"
 #include "core/tables/TableKeys.h"
 #include "core/tables/TableRegistry.h"
 
@@ -87,6 +90,57 @@ TEST(TableRegistryTest, ADuplicateKeyOrAMissingFolderFailsTheStart) {
   } catch (const std::logic_error& e) {
     EXPECT_NE(std::string(e.what()).find("registered by core and again by board"), std::string::npos);
   }
+}
+
+TEST(TableRegistryTest, ReadsAreCountedPerEntryAndAnUnknownKeyIsRefused) {
+  static constexpr TableEntry kCore[] = {
+      {TableKeys::Item_Data, TableRule::Remote, "std::vector<ItemDataBase>"},
+      {TableKeys::test_ids, TableRule::TestIds, "TestIdCollection"},
+      {TableKeys::version_data, TableRule::Remote, "VersionApp"}};
+  TableRegistry registry;
+  registry.Register("core", kCore);
+  EXPECT_EQ(registry.Unread(), (std::vector<std::string>{"Item_Data", "test_ids", "version_data"}));
+
+  EXPECT_EQ(registry.NoteRead(TableKeys::test_ids).entry.rule, TableRule::TestIds);
+  registry.NoteRead(TableKeys::test_ids);
+  registry.NoteRead(TableKeys::Item_Data);
+  EXPECT_EQ(registry.Find(TableKeys::test_ids)->reads, 2);
+  EXPECT_EQ(registry.Unread(), (std::vector<std::string>{"version_data"}));
+
+  EXPECT_THROW(registry.NoteRead("item_data"), std::logic_error);  // keys are matched exactly
+  EXPECT_EQ(registry.Unread(), (std::vector<std::string>{"version_data"}));
+
+  // A typed read must name the entry's record.
+  registry.NoteRead(TableKeys::Item_Data, RecordName<std::vector<ItemDataBase>>());
+  EXPECT_EQ(registry.Find(TableKeys::Item_Data)->reads, 2);
+  try {
+    registry.NoteRead(TableKeys::version_data, RecordName<std::vector<ItemDataBase>>());
+    ADD_FAILURE() << "a read into another record must be refused";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(),
+                 "table version_data is read as std::vector<ItemDataBase> but its entry names VersionApp");
+  }
+  EXPECT_EQ(registry.Unread(), (std::vector<std::string>{"version_data"}));
+}
+
+TEST(TableRegistryTest, RecordNamesAreSpelledAsTheTableListsWriteThem) {
+  EXPECT_EQ(RecordName<std::vector<std::string>>(), "std::vector<std::string>");
+  EXPECT_EQ(RecordName<std::vector<int>>(), "std::vector<int>");
+  EXPECT_EQ(RecordName<ItemDataBase>(), "ItemDataBase");
+  // How gcc and clang write a signature, with and without the defaults spelled out.
+  const std::pair<const char*, const char*> cases[] = {
+      {"std::string mk::RecordName() [with T = std::vector<std::__cxx11::basic_string<char> >; std::string = "
+       "std::__cxx11::basic_string<char>]",
+       "std::vector<std::string>"},
+      {"std::string mk::RecordName() [T = std::vector<std::basic_string<char>>]", "std::vector<std::string>"},
+      {"std::string mk::RecordName() [with T = std::vector<std::__cxx11::basic_string<char, "
+       "std::char_traits<char>, std::allocator<char> >, std::allocator<std::__cxx11::basic_string<char> > >]",
+       "std::vector<std::string>"},
+      {"std::string mk::RecordName() [with T = std::vector<mk::GameTask, std::allocator<mk::GameTask> >]",
+       "std::vector<GameTask>"},
+      {"std::vector<MiniDropItem>", "std::vector<MiniDropItem>"},
+  };
+  for (const auto& [signature, name] : cases) EXPECT_EQ(RecordName(signature), name) << signature;
 }
 
 }  // namespace
