@@ -57,7 +57,10 @@ void RegisterDailyServices() {
 void RegisterDaily() {
   GameSceneParts::Add("Merge", GameSceneParts::kOverlay, [] {
     auto* canvas = engine::ui::factory::MakeCanvas("DailyCanvas", 55)->gameObject();
-    DailyMissionBtn::Build(canvas);
+    // In the top row's gap between the level bar and the orders button; the
+    // bottom row holds the inventory button and the event buttons.
+    auto* missions = DailyMissionBtn::Build(canvas, {0.5f, 1.f}, {-52.f, -540.f});
+    missions->transform().SetLocalScale({0.75f, 0.75f});  // as tall as the orders button
     IngameLuckyGift::Build(canvas);
   });
   auto* orders = DailyTasksManager::Instance();

@@ -45,7 +45,6 @@ TEST_F(TablesReadTest, ANewGameAndReturnsToItReadEveryRegisteredTable) {
   runs.push_back(Reads("run 8\ntap ConsentPopup/Accept\nrun 5\n"));
   ASSERT_FALSE(runs[0].empty());
   MarkCalendarSeen();
-  // Below level 8, where the missions button does not yet cover the inventory's.
   ReturnAtLevel(6);
   runs.push_back(
       Reads("run 8\ngoto Merge\nrun 4\n"
