@@ -32,8 +32,8 @@ class MergeScreenLayoutTest : public testing::EventPlayTest {
     EditSave([level](GameData& data) {
       data.Level = level;
       MarkIntroductionsPlayed(data);
-      for (const char* done : {"ShowEventPass", "ShowEventPass2", "ShowEventRank2", "ShowEventMerge",
-                               "ShowDailyMission"})
+      for (const char* done :
+           {"ShowEventPass", "ShowEventPass2", "ShowEventRank2", "ShowEventMerge", "ShowDailyMission"})
         data.Tutorials.push_back(done);
     });
   }
@@ -42,8 +42,8 @@ class MergeScreenLayoutTest : public testing::EventPlayTest {
 // The active buttons of the merge scene by name, from the driver's tree of scenes.
 std::map<std::string, Box> ActiveButtons(const nlohmann::json& scenes) {
   static const std::vector<std::string> kButtons = {
-      "BtnInventory",  "DailyMissionBtn", "BtnMergePass",      "BtnTaskPass", "BtnEventRank2",
-      "BtnEventMerge", "BtnEventMergePack", "BtnTask",         "BtnShop",     "BtnBack"};
+      "BtnInventory",  "DailyMissionBtn",   "BtnMergePass", "BtnTaskPass", "BtnEventRank2",
+      "BtnEventMerge", "BtnEventMergePack", "BtnTask",      "BtnShop",     "BtnBack"};
   std::map<std::string, Box> found;
   std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
     if (!o.value("active", false)) return;
@@ -72,7 +72,8 @@ TEST_F(MergeScreenLayoutTest, AtEveryLevelTheButtonsAreApartAndTheInventoryButto
     ASSERT_FALSE(trees.empty()) << out.Errors();
     const auto buttons = ActiveButtons(trees.front());
     EXPECT_TRUE(buttons.count("BtnInventory"));
-    EXPECT_EQ(buttons.count("DailyMissionBtn"), level >= 8 ? 1u : 0u) << "the missions button shows past level 7";
+    EXPECT_EQ(buttons.count("DailyMissionBtn"), level >= 8 ? 1u : 0u)
+        << "the missions button shows past level 7";
     for (auto a = buttons.begin(); a != buttons.end(); ++a) {
       for (auto b = std::next(a); b != buttons.end(); ++b)
         EXPECT_FALSE(a->second.Overlaps(b->second)) << a->first << " overlaps " << b->first;
