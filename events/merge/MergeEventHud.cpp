@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "ui/cell/DisplayItem.h"
+#include "ui/hub/MergeScreenSlot.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
 
@@ -139,10 +140,12 @@ class EventMergePackPanelController final : public BasePanel {
 void AddEventButton(bool mergeScreen) {
   GameObject* content = HubContent(mergeScreen);
   if (!content) return;
-  const engine::Vec2 at = mergeScreen ? engine::Vec2{640.f, -40.f} : engine::Vec2{20.f, -360.f};
+  const auto place = MergeScreenSlot::At(MergeScreenSlot::Right, 0);
+  const engine::Vec2 at = mergeScreen ? engine::Vec2{place.x, place.y} : engine::Vec2{20.f, -360.f};
   engine::ui::Text* countdown = nullptr;
   GameObject* button = Plate(content, kEventButton, "500_1_4", popup::Tr("txt_merge_event", "Recipe Fair"),
                              at, mergeScreen, &countdown);
+  if (mergeScreen) button->transform().SetLocalScale({place.scale, place.scale});
   auto* badge = ui::MakeImage(button, "goCountTicket", engine::art::kInterfaceAtlas, "dot_red", {0.5f, 0.5f},
                               {72.f, 72.f}, {70.f, 70.f});
   badge->raycastTarget = false;
@@ -169,10 +172,12 @@ void AddEventButton(bool mergeScreen) {
 void AddPackButton(bool mergeScreen) {
   GameObject* content = HubContent(mergeScreen);
   if (!content) return;
-  const engine::Vec2 at = mergeScreen ? engine::Vec2{835.f, -40.f} : engine::Vec2{20.f, -600.f};
+  const auto place = MergeScreenSlot::At(MergeScreenSlot::Right, 1);
+  const engine::Vec2 at = mergeScreen ? engine::Vec2{place.x, place.y} : engine::Vec2{20.f, -600.f};
   engine::ui::Text* countdown = nullptr;
   GameObject* button =
       Plate(content, kPackButton, "MiniTicket", popup::Tr("txt_pack", "Pack"), at, mergeScreen, &countdown);
+  if (mergeScreen) button->transform().SetLocalScale({place.scale, place.scale});
   const bool shown = MergeEventPack::CanDisplayPack();
   button->SetActive(shown);
   if (!shown) return;

@@ -17,6 +17,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiFactory.h"
 #include "ui/cell/DisplayItem.h"
+#include "ui/hub/MergeScreenSlot.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
 
@@ -92,8 +93,7 @@ void Draw(const HudParts& h, const PassModel& m) {
 
 // The HUD button of a pass in the scene's hub; `shown` decides at creation.
 // The restaurant keeps them in its left panel; the merge screen, whose board
-// spans the width, in the bottom row a little smaller, one on either side of
-// the inventory button, which sits in the middle of that row.
+// spans the width, smaller in the column left of the board.
 void AddHud(const char* name, const char* caption, int slot, bool mergeScreen, bool shown,
             PassModel (*model)(), PassPanel* (*open)(), std::function<void()> onEnd) {
   auto* hub = engine::SceneManager::FindObjectOfType<UIController>();
@@ -102,13 +102,11 @@ void AddHud(const char* name, const char* caption, int slot, bool mergeScreen, b
   if (!side) return;
   auto* content = side.Get()->gameObject()->FindChild("Content");
   if (!content) return;
-  // The bottom panel's centre is 150 from the screen's left edge; the back
-  // button ends at 246 and the inventory button spans 440 to 640.
-  constexpr float kMergeSlots[] = {343.f - 150.f, 740.f - 150.f};
-  const engine::Vec2 at = mergeScreen ? engine::Vec2{kMergeSlots[slot], -40.f}
+  const auto place = MergeScreenSlot::At(MergeScreenSlot::Left, slot);
+  const engine::Vec2 at = mergeScreen ? engine::Vec2{place.x, place.y}
                                       : engine::Vec2{20.f, 120.f - 240.f * static_cast<float>(slot)};
   auto h = HudButton(content, name, caption, at);
-  if (mergeScreen) h.root->transform().SetLocalScale({0.9f, 0.9f});
+  if (mergeScreen) h.root->transform().SetLocalScale({place.scale, place.scale});
   h.root->SetActive(shown);
   if (!shown) return;
   const auto m = model();

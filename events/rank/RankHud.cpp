@@ -20,6 +20,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/hub/MergeScreenSlot.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
 
@@ -90,7 +91,9 @@ GameObject* HubContent(bool mergeScreen) {
 void BuildMergeButton() {
   GameObject* content = HubContent(true);
   if (!content) return;
-  auto b = BuildButton(content, {230.f + 210.f * 2.f, -40.f});
+  const auto place = MergeScreenSlot::At(MergeScreenSlot::Right, 2);
+  auto b = BuildButton(content, {place.x, place.y});
+  b.holder->transform().SetLocalScale({place.scale, place.scale});
   auto* c = b.holder->AddComponent<InGameEventRank2Controller>();
   c->eventRankButton = b.button;
   c->notification = b.noti;

@@ -32,6 +32,10 @@ class MergeScreenLayoutTest : public testing::EventPlayTest {
     EditSave([level](GameData& data) {
       data.Level = level;
       MarkIntroductionsPlayed(data);
+      IngameItemData queued;
+      queued.ID = "2_1_1";
+      queued.InstanceID = "queued-1";
+      data.ListItemInQueue = {queued};
       for (const char* done :
            {"ShowEventPass", "ShowEventPass2", "ShowEventRank2", "ShowEventMerge", "ShowDailyMission"})
         data.Tutorials.push_back(done);
@@ -42,8 +46,8 @@ class MergeScreenLayoutTest : public testing::EventPlayTest {
 // The active buttons of the merge scene by name, from the driver's tree of scenes.
 std::map<std::string, Box> ActiveButtons(const nlohmann::json& scenes) {
   static const std::vector<std::string> kButtons = {
-      "BtnInventory",  "DailyMissionBtn",   "BtnMergePass", "BtnTaskPass", "BtnEventRank2",
-      "BtnEventMerge", "BtnEventMergePack", "BtnTask",      "BtnShop",     "BtnBack"};
+      "BtnInventory",      "DailyMissionBtn", "BtnMergePass", "BtnTaskPass", "BtnEventRank2", "BtnEventMerge",
+      "BtnEventMergePack", "BtnTask",         "BtnShop",      "BtnBack",     "BtnInQueue"};
   std::map<std::string, Box> found;
   std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
     if (!o.value("active", false)) return;
