@@ -34,8 +34,7 @@ class TablesReadTest : public testing::EventPlayTest {
       data.Level = level;
       PlacePairs(data, 1, "2_1_1");
       MarkIntroductionsPlayed(data);
-      for (const char* done : {"ShowEventPass", "ShowEventPass2", "ShowEventRank2", "ShowEventMerge"})
-        data.Tutorials.push_back(done);
+      MarkEventIntroductionsPlayed(data);
     });
   }
 };

@@ -34,4 +34,15 @@ inline void MarkIntroductionsPlayed(GameData& data) {
   }
 }
 
+// The live events' introductions on the merge screen: the two passes, the
+// league and the merge event. A save edited to stand for a player who has
+// seen them marks them played, so none opens over the screen.
+inline void MarkEventIntroductionsPlayed(GameData& data) {
+  for (const char* id : {"ShowEventPass", "ShowEventPass2", "ShowEventRank2", "ShowEventMerge"}) {
+    if (std::find(data.Tutorials.begin(), data.Tutorials.end(), id) == data.Tutorials.end()) {
+      data.Tutorials.push_back(id);
+    }
+  }
+}
+
 }  // namespace mk

@@ -24,7 +24,7 @@ class MergeScreenLayoutTest : public testing::EventPlayTest {
  public:
   void SetUp() override {
     EventPlayTest::SetUp();
-    Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n");
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
     MarkCalendarSeen();
   }
 
@@ -36,9 +36,8 @@ class MergeScreenLayoutTest : public testing::EventPlayTest {
       queued.ID = "2_1_1";
       queued.InstanceID = "queued-1";
       data.ListItemInQueue = {queued};
-      for (const char* done :
-           {"ShowEventPass", "ShowEventPass2", "ShowEventRank2", "ShowEventMerge", "ShowDailyMission"})
-        data.Tutorials.push_back(done);
+      MarkEventIntroductionsPlayed(data);
+      data.Tutorials.push_back("ShowDailyMission");
     });
   }
 };

@@ -15,6 +15,7 @@
 #include "platform/render/WindowFit.h"
 #include "platform/ui/UiFactory.h"
 #include "support/TempFolder.h"
+#include "support/WindowChild.h"
 
 using namespace engine;
 using render::WindowRect;
@@ -135,26 +136,23 @@ bool Near(std::uint32_t a, std::uint32_t b) {
 }
 
 TEST(WindowFit, UnderXvfbTheWindowFitsTheDisplayAndShowsTheWholeInterface) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!mk::testing::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   struct Case {
     int screenW, screenH;
     const char* asked;  // window.width x window.height, or "" for the default
   } cases[] = {
       {1366, 768, ""}, {1920, 1080, ""}, {768, 1366, ""}, {1920, 1080, "1000x500"}, {768, 1366, "400x900"},
   };
-  const fs::path self = fs::read_symlink("/proc/self/exe");
   for (const Case& c : cases) {
     SCOPED_TRACE(fmt::format("screen {}x{}, window '{}'", c.screenW, c.screenH, c.asked));
     TempFolder dir;
-    std::ofstream(dir / "lsan.supp")
-        << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
-    const std::string command = fmt::format(
-        "{}={} {}='{}' LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 "
-        "{}x{}x24' "
-        "{} --gtest_also_run_disabled_tests --gtest_filter=WindowFit.DISABLED_WindowChild > {} 2>&1",
-        kOutEnv, dir.Path().string(), kSizeEnv, c.asked, (dir / "lsan.supp").string(), c.screenW, c.screenH,
-        self.string(), (dir / "child.log").string());
-    ASSERT_EQ(std::system(command.c_str()), 0) << std::ifstream(dir / "child.log").rdbuf();
+    const std::string env = fmt::format("{}={} {}='{}'", kOutEnv, dir.Path().string(), kSizeEnv, c.asked);
+    mk::testing::WindowChildOptions display;
+    display.screen = fmt::format("{}x{}x24", c.screenW, c.screenH);
+    ASSERT_EQ(mk::testing::RunWindowChild(env, "WindowFit.DISABLED_WindowChild", dir.Path(),
+                                          dir / "child.log", display),
+              0)
+        << std::ifstream(dir / "child.log").rdbuf();
     nlohmann::json place;
     std::ifstream(dir / "window.json") >> place;
     const int x = place["x"], y = place["y"], w = place["w"], h = place["h"];

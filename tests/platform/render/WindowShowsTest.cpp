@@ -181,20 +181,16 @@ TEST(WindowShows, AfterFramesRedrawnInPartsTheWindowShowsTheWholeFrame) {
       {"GL swapping a kept frame", "opengl", true, "with the opengl renderer"},
       {"software renderer", "software", false, "with the software renderer"},
   };
-  const fs::path self = fs::read_symlink("/proc/self/exe");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
-    std::ofstream(dir / "lsan.supp")
-        << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n"
-           "leak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libLLVM\n";
-    const std::string command = fmt::format(
-        "{}={} {} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER={} xvfb-run -a -s '-screen 0 1280x1024x24 "
-        "-fbdir {}' {} --gtest_also_run_disabled_tests --gtest_filter=WindowShows.DISABLED_Child > {} 2>&1",
-        kFbEnv, dir.Path().string(), c.whole ? fmt::format("{}=1", kWholeEnv) : "",
-        (dir / "lsan.supp").string(), c.driver, dir.Path().string(), self.string(),
-        (dir / "child.log").string());
-    const int status = std::system(command.c_str());
+    const std::string env =
+        fmt::format("{}={} {}", kFbEnv, dir.Path().string(), c.whole ? fmt::format("{}=1", kWholeEnv) : "");
+    mk::testing::WindowChildOptions display;
+    display.driver = c.driver;
+    display.serverArgs = "-fbdir " + dir.Path().string();
+    const int status = mk::testing::RunWindowChild(env, "WindowShows.DISABLED_Child", dir.Path(),
+                                                   dir / "child.log", display);
     std::ifstream in(dir / "child.log");
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(status, 0) << log;
