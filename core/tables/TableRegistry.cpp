@@ -53,7 +53,7 @@ void TableRegistry::Register(std::string_view folder, std::span<const TableEntry
                             " and again by " + std::string(folder));
       continue;
     }
-    entries_.push_back({entry, std::string(folder)});
+    entries_.push_back({entry, std::string(folder), RecordName(entry.record)});
   }
 }
 
@@ -67,7 +67,7 @@ const TableRegistry::Registered* TableRegistry::Find(std::string_view key) const
 const TableRegistry::Registered& TableRegistry::NoteRead(std::string_view key, std::string_view record) {
   for (auto& registered : entries_) {
     if (registered.entry.key != key) continue;
-    if (!record.empty() && record != RecordName(registered.entry.record)) {
+    if (!record.empty() && record != registered.recordName) {
       throw std::logic_error("table " + std::string(key) + " is read as " + std::string(record) +
                              " but its entry names " + registered.entry.record);
     }

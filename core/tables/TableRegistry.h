@@ -53,7 +53,8 @@ class TableRegistry {
   struct Registered {
     TableEntry entry;
     std::string folder;
-    int reads = 0;  // how often the configuration reader read it (main thread only)
+    std::string recordName;  // the entry's record as RecordName spells it
+    int reads = 0;           // how often the configuration reader read it (main thread only)
   };
 
   // The registry of the running game.
