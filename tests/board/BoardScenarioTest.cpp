@@ -16,6 +16,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/SaveKey.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -56,9 +57,7 @@ void ExpectValidBoard(const GameData& data) {
 class BoardScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    key_ = engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
-                                      "/nonexistent", {})
-               .GetString("save.key");
+    key_ = mk::testing::SaveKey();
     // A first start that accepts consent leaves the first board in the save.
     ASSERT_EQ(RunGame(GameArgs(dir_.Path(), "first_start_accept_consent.txt")).exitCode, 0);
     before_ = Save();

@@ -20,6 +20,7 @@
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/PlayedTutorials.h"
+#include "support/SaveKey.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
 
@@ -101,9 +102,7 @@ class EventPlayTest : public ::testing::Test {
     return outcome;
   }
 
-  std::string Key() const {
-    return engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
-  }
+  std::string Key() const { return mk::testing::SaveKey(); }
 
   // A new game past its first start (the consent question answered).
   void StartNewGame() { ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0); }

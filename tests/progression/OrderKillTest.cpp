@@ -18,6 +18,7 @@
 #include "support/GameProcess.h"
 #include "support/KillRounds.h"
 #include "support/PlayedTutorials.h"
+#include "support/SaveKey.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -67,8 +68,7 @@ Pay PayOf(const GameTask& task) {
 
 TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
   TempFolder dir;
-  const std::string key =
-      engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+  const std::string key = mk::testing::SaveKey();
   std::map<std::string, GameTask> tasks;
   for (const auto& row : nlohmann::json::parse(engine::ReadFile(kData / "task_data.json").value())) {
     auto task = engine::JsonRecord::FromJson<GameTask>(row.dump());

@@ -15,16 +15,13 @@
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/PlayedTutorials.h"
+#include "support/SaveKey.h"
 #include "support/TempFolder.h"
 
 namespace mk {
 namespace {
 
 const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
-
-std::string SaveKey() {
-  return engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
-}
 
 template <class T>
 std::vector<T> Table(const char* file) {
@@ -113,7 +110,7 @@ class OrderPlayTest : public ::testing::Test {
   }
 
   TempFolder dir_;
-  std::string key_ = SaveKey();
+  std::string key_ = mk::testing::SaveKey();
   std::map<std::string, GameTask> tasks_;
   std::map<int, PlayerLevelData> levels_;
   int nextId_ = 0;

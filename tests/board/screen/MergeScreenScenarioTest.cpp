@@ -14,6 +14,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/SaveKey.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -34,21 +35,15 @@ int Amount(const nlohmann::json& state, int id) {
   return -1;
 }
 
-std::string SaveKey() {
-  return engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
-                                    "/nonexistent", {})
-      .GetString("save.key");
-}
-
 // A fresh game whose board opening is marked played: these scripts are about
 // the screen's own buttons, not the guided opening that holds input on a new save.
 void StartWithOpeningPlayed(const std::filesystem::path& dir,
                             const std::function<void(GameData&)>& edit = {}) {
   ASSERT_EQ(RunGame(GameArgs(dir, "first_start_accept_consent.txt")).exitCode, 0);
-  GameData data = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), SaveKey());
+  GameData data = SaveFile::Decode(engine::ReadFile(dir / "data.dat").value(), mk::testing::SaveKey());
   data.Tutorials.push_back("3_1_3");
   if (edit) edit(data);
-  ASSERT_TRUE(SaveFile::Write(dir / "data.dat", data, SaveKey()));
+  ASSERT_TRUE(SaveFile::Write(dir / "data.dat", data, mk::testing::SaveKey()));
 }
 
 // Plays `script` over `dir` and keeps its output lines; a failed run fails the test.
@@ -90,7 +85,8 @@ TEST(MergeScreenScenarioTest, TheBarSellsAndUndoesAndTheQueueButtonPlacesItsItem
   EXPECT_FALSE(finds[4]["found"]) << "the button goes with the last waiting item";
   EXPECT_TRUE(states[2]["data"]["ListItemInQueue"].empty());
 
-  const GameData saved = SaveFile::Decode(engine::ReadFile(dir.Path() / "data.dat").value(), SaveKey());
+  const GameData saved =
+      SaveFile::Decode(engine::ReadFile(dir.Path() / "data.dat").value(), mk::testing::SaveKey());
   ASSERT_TRUE(At(saved, 3, 2));
   EXPECT_EQ(At(saved, 3, 2)->ID, "1_1_1");
   int placed = 0;

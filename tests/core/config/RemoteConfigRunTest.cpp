@@ -12,6 +12,7 @@
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/RemoteConfigServer.h"
+#include "support/SaveKey.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -72,9 +73,7 @@ TEST(RemoteConfigRun, TheRemotePlayerSegmentTableIsLoaded) {
                     nullptr)
                 .size(),
             3u);
-  const std::string key = engine::Settings::LoadFrom(
-                              std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
-                              .GetString("save.key");
+  const std::string key = mk::testing::SaveKey();
   const auto save = device.dir / "data.dat";
   GameData data = SaveFile::Decode(engine::ReadFile(save).value(), key);
   data.Level = 3;

@@ -12,6 +12,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/SaveKey.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -19,12 +20,6 @@ namespace {
 
 constexpr const char* kClock = "2027-03-01 10:00:00";
 const std::filesystem::path kScenarios = std::filesystem::path(MK_TEST_DATA_DIR).parent_path() / "scenarios";
-
-std::string SaveKey() {
-  return engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
-                                    "/nonexistent", {})
-      .GetString("save.key");
-}
 
 double ClockBase() {
   using namespace std::chrono;
@@ -95,7 +90,7 @@ class StartupScenarioTest : public ::testing::Test {
   }
 
   TempFolder dir_;
-  std::string key_ = SaveKey();
+  std::string key_ = mk::testing::SaveKey();
 };
 
 TEST_F(StartupScenarioTest, FirstStartWritesANewGameAndTheSecondStartItsBackup) {

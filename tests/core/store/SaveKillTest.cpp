@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/KillRounds.h"
+#include "support/SaveKey.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -31,9 +32,7 @@ int CoinsOf(const GameData& data) {
 // a torn file, a restore from the backup or a new game.
 TEST(SaveKillTest, AKilledGameAlwaysLeavesAValidSaveOfTheSameGame) {
   TempFolder dir;
-  const std::string key = engine::Settings::LoadFrom(
-                              std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", "/nonexistent", {})
-                              .GetString("save.key");
+  const std::string key = mk::testing::SaveKey();
   GameRun first = RunGame(
       {"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--script", "-"},
       "run 4\nconsent accept\nrun 4\nsave 1000\nquit\n");

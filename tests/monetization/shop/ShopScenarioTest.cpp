@@ -7,6 +7,7 @@
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/PlayedTutorials.h"
+#include "support/SaveKey.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -17,9 +18,7 @@ constexpr int kCoins = 1000000, kGems = 2000000, kEnergy = 3000000;
 class ShopScenarioTest : public ::testing::Test {
  public:
   TempFolder dir_;
-  std::string key_ = engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
-                                                "/nonexistent", {})
-                         .GetString("save.key");
+  std::string key_ = mk::testing::SaveKey();
 
   GameRun Play(const std::string& script, const std::string& clock = "2027-03-01 10:00:00",
                const std::string& ads = "player") {

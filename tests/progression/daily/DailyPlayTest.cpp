@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/PlayedTutorials.h"
+#include "support/SaveKey.h"
 #include "support/TempFolder.h"
 
 namespace mk {
@@ -71,8 +72,7 @@ class DailyPlayTest : public ::testing::Test {
   }
 
   TempFolder dir_;
-  std::string key_ =
-      engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
+  std::string key_ = mk::testing::SaveKey();
 };
 
 TEST_F(DailyPlayTest, DailyOrdersShowBesideTheLevelsOrdersAndARunOutOneIsReplaced) {

@@ -16,6 +16,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/SaveKey.h"
 #include "support/ScriptedPlay.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
@@ -26,10 +27,6 @@ namespace {
 const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
 constexpr int kCoins = 1000000;
 const std::string kChooser = "MainCanvas/DecorationSkinState/BottomRegion/Panel/";
-
-std::string SaveKey() {
-  return engine::Settings::LoadFrom(kData / "settings.json", "/nonexistent", {}).GetString("save.key");
-}
 
 struct Outcome {
   int exitCode = -1;
@@ -101,7 +98,7 @@ class RestaurantPlayTest : public ::testing::Test {
   }
 
   TempFolder dir_;
-  std::string key_ = SaveKey();
+  std::string key_ = mk::testing::SaveKey();
 };
 
 TEST_F(RestaurantPlayTest, AfterALevelUpTheChooserBuysALookWithCoinsOnceAndTheLookSurvivesARestart) {
@@ -205,7 +202,7 @@ TEST_F(RestaurantPlayTest, ALongPressOpensTheChooserAndAClosedPreviewReverts) {
 
 TEST(RestaurantGiftPlayTest, TheHostsGiftBubblePaysTheFirstLuckyGiftForAWatchedVideo) {
   TempFolder dir;
-  const std::string key = SaveKey();
+  const std::string key = mk::testing::SaveKey();
   auto run = [&](const std::string& policy, const std::string& script) {
     return RunGame({"--headless", "--data-dir", dir.Path().string(), "--set", "ads.test_policy=" + policy,
                     "--clock", "2027-03-01 10:00:00", "--seed", "5", "--script", script});

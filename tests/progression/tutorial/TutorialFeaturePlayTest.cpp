@@ -17,6 +17,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/SaveKey.h"
 #include "support/ScriptedPlay.h"
 #include "support/TempFolder.h"
 
@@ -25,12 +26,6 @@ namespace {
 
 using nlohmann::json;
 using testing::Count;
-
-std::string SaveKey() {
-  return engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
-                                    "/nonexistent", {})
-      .GetString("save.key");
-}
 
 IngameItemData Record(const std::string& id, const std::string& instance) {
   IngameItemData r;
@@ -77,7 +72,7 @@ class TutorialFeaturePlayTest : public ::testing::Test {
   }
 
   std::unique_ptr<TempFolder> dir_ = std::make_unique<TempFolder>();
-  std::string key_ = SaveKey();
+  std::string key_ = mk::testing::SaveKey();
 };
 
 TEST_F(TutorialFeaturePlayTest, TheQueueButtonIsIntroducedOnceAndTwoTapsBringItsItemsOut) {

@@ -14,6 +14,7 @@
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/PlayedTutorials.h"
+#include "support/SaveKey.h"
 #include "support/ScriptedPlay.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
@@ -45,10 +46,7 @@ class TutorialMergePlayTest : public ::testing::Test {
                       "run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n")
                   .exitCode,
               0);
-    const std::string key =
-        engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
-                                   "/nonexistent", {})
-            .GetString("save.key");
+    const std::string key = mk::testing::SaveKey();
     GameData data = SaveFile::Decode(engine::ReadFile(*dir_ / "data.dat").value(), key);
     edit(data);
     ASSERT_TRUE(SaveFile::Write(*dir_ / "data.dat", data, key));

@@ -17,6 +17,7 @@
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
 #include "support/PlayedTutorials.h"
+#include "support/SaveKey.h"
 #include "support/ScriptedPlay.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
@@ -66,9 +67,7 @@ class TutorialRestaurantPlayTest : public ::testing::Test {
   }
 
   TempFolder dir_;
-  std::string key_ = engine::Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
-                                                "/nonexistent", {})
-                         .GetString("save.key");
+  std::string key_ = mk::testing::SaveKey();
 };
 
 // A picture for people to look at, in the tests' output folder.
