@@ -108,9 +108,11 @@ int HeadlessRunner::RunFrames(std::optional<std::int64_t> frames) {
   return 0;
 }
 
-int HeadlessRunner::RunScript(const std::string& file) {
+int HeadlessRunner::RunScript(const std::string& file,
+                              const std::optional<std::filesystem::path>& outputDir) {
   Environment env(*this, session_, clock_);
   engine::ScriptDriver driver(env, std::cout);
+  if (outputDir) driver.SetOutputFolder(outputDir->string());
   bool ok = false;
   if (file == "-") {
     ok = driver.Run(std::cin);

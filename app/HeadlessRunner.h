@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -19,7 +20,9 @@ class HeadlessRunner {
   // Runs `frames` frames (or until the game quits, or a stop signal when unset).
   int RunFrames(std::optional<std::int64_t> frames);
   // Runs the script from `file` ("-" for standard input); exit code 1 when a command failed.
-  int RunScript(const std::string& file);
+  // `outputDir`, when given, is what $OUT names in the script's shot paths.
+  int RunScript(const std::string& file,
+                const std::optional<std::filesystem::path>& outputDir = std::nullopt);
 
   void Frame();
 

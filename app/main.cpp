@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
   if (cl.script && !cl.headless) return Fail("--script needs --headless");
   if (cl.frames && !cl.headless) return Fail("--frames needs --headless");
   if (cl.clock && !cl.headless) return Fail("--clock needs --headless");
+  if (cl.outputDir && !cl.script) return Fail("--output-dir needs --script");
 
   if (cl.contentDir) engine::ContentFolder::SetPath(*cl.contentDir);
   if (cl.checkTables) {
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
     });
     if (!session.Start()) return 2;
     mk::app::HeadlessRunner runner(session, testClock);
-    exitCode = cl.script ? runner.RunScript(*cl.script) : runner.RunFrames(cl.frames);
+    exitCode = cl.script ? runner.RunScript(*cl.script, cl.outputDir) : runner.RunFrames(cl.frames);
     session.Stop();
   } else {
     engine::render::WindowOptions options;

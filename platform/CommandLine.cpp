@@ -61,6 +61,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
       if (!cl.clock) throw CommandLineError("--clock expects \"YYYY-MM-DD HH:MM:SS\", got '" + text + "'");
     } else if (a == "--script") {
       cl.script = value();
+    } else if (a == "--output-dir") {
+      cl.outputDir = value();
     } else if (a == "--scene") {
       cl.scene = value();
     } else if (a == "--set") {
@@ -87,6 +89,7 @@ Options:
   --headless             Run without a window, on a test clock (1/60 s per frame).
   --frames N             With --headless: run N frames, quit as the application does, exit.
   --script FILE          With --headless: run the script driver's commands from FILE ("-" for stdin).
+  --output-dir DIR       With --script: the folder $OUT names in a shot path ("shot $OUT/board.png").
   --data-dir DIR         Keep saves, preferences and the SDK's files in DIR
                          (default: $XDG_DATA_HOME/marigold-kitchen or ~/.local/share/marigold-kitchen).
   --content-dir DIR      Read the built-in tables and default settings from DIR (default: the data/ folder).

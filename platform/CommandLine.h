@@ -27,7 +27,8 @@ struct CommandLine {
   std::optional<std::int64_t> frames;
   std::optional<std::uint32_t> seed;
   std::optional<LocalClock::LocalTime> clock;
-  std::optional<std::string> script;  // a file, or "-" for standard input
+  std::optional<std::string> script;               // a file, or "-" for standard input
+  std::optional<std::filesystem::path> outputDir;  // what $OUT names in a script's shot paths
   std::optional<std::string> scene;
   std::vector<std::string> settings;  // "key=value", in order
 

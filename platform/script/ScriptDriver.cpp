@@ -396,8 +396,13 @@ bool ScriptDriver::Execute(const std::string& rawLine) {
       env_.Restart();
     } else if (command == "shot") {
       Expect(args, 1, "shot FILE.png");
+      std::string path = args[0];
+      if (path == "$OUT" || path.starts_with("$OUT/")) {
+        if (!outputFolder_) throw CommandError("shot " + path + " needs --output-dir for $OUT");
+        path = *outputFolder_ + path.substr(4);
+      }
       std::string error;
-      if (!env_.Screenshot(args[0], error)) throw CommandError("screenshot failed: " + error);
+      if (!env_.Screenshot(path, error)) throw CommandError("screenshot failed: " + error);
     } else if (auto it = Reg().commands.find(command); it != Reg().commands.end()) {
       nlohmann::json result = it->second(args);
       if (!result.is_null()) Print(result);

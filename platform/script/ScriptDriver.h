@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -47,6 +48,10 @@ class ScriptDriver {
 
   ScriptDriver(ScriptEnvironment& env, std::ostream& out);
 
+  // The folder a shot path's leading "$OUT" stands for; a script that names
+  // $OUT fails its shot when none was given.
+  void SetOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
+
   // Game-specific commands ("state") and watches ("messages", "analytics").
   static void RegisterCommand(std::string name, Handler handler);
   static void RegisterDescriber(Describer describer);
@@ -73,6 +78,7 @@ class ScriptDriver {
   ScriptEnvironment& env_;
   std::ostream& out_;
   bool finished_ = false;
+  std::optional<std::string> outputFolder_;
 };
 
 // Splits a command line into words; double quotes group words.

@@ -16,16 +16,30 @@
 #include "support/GameProcess.h"
 #include "support/SaveKey.h"
 #include "support/TempFolder.h"
+#include "support/TestOutput.h"
 
 namespace mk {
 namespace {
 
 const std::filesystem::path kScenarios = std::filesystem::path(MK_TEST_DATA_DIR).parent_path() / "scenarios";
 
+// The scripts' shots land in build/test-output/merge.
 std::vector<std::string> GameArgs(const std::filesystem::path& dir, const std::string& script) {
-  return {
-      "--headless", "--data-dir", dir.string(),           "--clock",  "2027-03-01 10:00:00",         "--seed",
-      "3",          "--set",      "ads.test_policy=none", "--script", (kScenarios / script).string()};
+  const std::filesystem::path out = TestOutputFolder() / "merge";
+  std::filesystem::create_directories(out);
+  return {"--headless",
+          "--data-dir",
+          dir.string(),
+          "--clock",
+          "2027-03-01 10:00:00",
+          "--seed",
+          "3",
+          "--set",
+          "ads.test_policy=none",
+          "--script",
+          (kScenarios / script).string(),
+          "--output-dir",
+          out.string()};
 }
 
 int Amount(const nlohmann::json& state, int id) {
