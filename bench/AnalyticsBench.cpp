@@ -1,11 +1,11 @@
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/ScratchFolder.h"
 #include "platform/DataFolder.h"
 #include "platform/Settings.h"
 #include "sdk/analytics/LogWrapper.h"
@@ -23,8 +23,7 @@ constexpr int kRecords = 10'000;
 class Scratch {
  public:
   Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mk-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) dir_ = pattern;
+    dir_ = bench::NewScratchFolder();
     vantor::VFile::SetPersistentDataPath(dir_);
     settings_ = std::make_unique<engine::Settings>(engine::Settings::LoadFrom(
         std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json", dir_ / "none.json", {}));

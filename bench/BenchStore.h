@@ -3,11 +3,10 @@
 // A data store in a fresh folder with the built-in tables, for benchmarks
 // that need the game's data.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <memory>
 
+#include "bench/ScratchFolder.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/store/DataController.h"
 #include "platform/Application.h"
@@ -18,13 +17,16 @@
 
 namespace bench {
 
+// Remote configuration as the game has it with no address set: available, and
+// every fetch answers that there is nothing to fetch, so the built-in tables
+// are read (an unavailable service would be logged as an error).
 class OfflineRemoteConfig final : public mk::IRemoteConfigService {
  public:
   void CheckDependencies(std::function<void(DependencyStatus)> done) override {
-    done(DependencyStatus::UnavailableOther);
+    done(DependencyStatus::Available);
   }
   void Fetch(std::chrono::seconds, std::function<void(FetchResult)> done) override {
-    done({false, "offline"});
+    done({false, "no remote configuration address", true});
   }
   void Activate() override {}
   std::optional<std::string> GetValue(std::string_view) const override { return std::nullopt; }
@@ -60,10 +62,7 @@ struct Store {
     engine::DataFolder::SetPath(previousDataFolder);
     std::filesystem::remove_all(dir);
   }
-  static std::filesystem::path MakeDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mk-bench-XXXXXX").string();
-    return mkdtemp(pattern.data());
-  }
+  static std::filesystem::path MakeDir() { return NewScratchFolder(); }
 
   // A new game whose board holds an item on each of the 63 cells.
   void FullBoard() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/ScratchFolder.h"
 #include "core/data/GameData.h"
 #include "core/store/DataController.h"
 #include "platform/Application.h"
@@ -22,8 +23,7 @@ using namespace engine;
 
 // A data store with a save record in a folder of its own, for the shell to show.
 struct Services {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("mk_shell_bench_" + std::to_string(::getpid()));
+  std::filesystem::path dir = bench::NewScratchFolder();
   Settings settings = Settings::LoadFrom(std::filesystem::path(MK_SOURCE_DATA_DIR) / "settings.json",
                                          dir / "no-settings.json", {});
   TestLocalClock clock{LocalClock::Current().Now()};

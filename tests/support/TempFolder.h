@@ -6,12 +6,20 @@
 #include <string>
 #include <system_error>
 
-// A fresh folder under the system's temporary folder, removed with its content
-// when the test ends.
+// Where tests keep their scratch folders: build/test-tmp, inside the build
+// tree, so a test never meets another checkout's files or the machine's /tmp.
+inline std::filesystem::path TestTempRoot() {
+  const std::filesystem::path dir = MK_TEST_TEMP_DIR;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+// A fresh folder under TestTempRoot(), removed with its content when the test ends.
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mk-test-XXXXXX").string();
+    std::string pattern = (TestTempRoot() / "mk-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~TempFolder() {

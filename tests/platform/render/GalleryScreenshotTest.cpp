@@ -20,6 +20,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "support/TempFolder.h"
 #include "support/TestOutput.h"
 #include "support/WindowChild.h"
 
@@ -32,7 +33,7 @@ namespace {
 constexpr const char* kWindowOutEnv = "MK_UI_GALLERY_WINDOW_OUT";
 
 fs::path TempDir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("mk-ui-" + name + "-" + std::to_string(::getpid()));
+  fs::path dir = TestTempRoot() / ("mk-ui-" + name + "-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   return dir;
 }
