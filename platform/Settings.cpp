@@ -1,9 +1,11 @@
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "platform/AtomicFile.h"
 #include "platform/ContentFolder.h"
@@ -104,8 +106,33 @@ const Range* RangeOf(std::string_view key) {
   return nullptr;
 }
 
+// Text settings that take one of a few words; any other word is refused like
+// a value of the wrong type.
+struct Words {
+  std::string_view key;
+  std::span<const std::string_view> words;
+};
+constexpr std::string_view kAdPolicies[] = {"player", "watch", "skip", "fail", "none"};
+constexpr std::string_view kStorePolicies[] = {"ask", "approve", "cancel", "fail", "pending"};
+constexpr Words kWords[] = {
+    {"ads.test_policy", kAdPolicies},
+    {"store.test_policy", kStorePolicies},
+};
+
+std::optional<std::string> NotOneOfItsWords(std::string_view key, const std::string& text) {
+  for (const auto& choice : kWords) {
+    if (choice.key != key) continue;
+    if (std::find(choice.words.begin(), choice.words.end(), text) != choice.words.end()) return std::nullopt;
+    std::string listed;
+    for (std::string_view word : choice.words) listed += (listed.empty() ? "" : ", ") + std::string(word);
+    return "one of " + listed;
+  }
+  return std::nullopt;
+}
+
 // The reason a value is refused for `key`, or nothing when it is in range.
 std::optional<std::string> OutOfRange(std::string_view key, const Settings::Value& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) return NotOneOfItsWords(key, *text);
   const Range* range = RangeOf(key);
   if (!range) return std::nullopt;
   double number = 0;
