@@ -10,7 +10,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
@@ -332,7 +331,12 @@ TEST_F(CalendarAndWheelPlayTest, AKillAroundTheDaysTakeNeverPaysItTwiceOrLosesIt
   const int takeMs = MillisSince(begin);
   KillGame(timed);
   ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the take was not stored within a minute";
-  const KillPlan plan{.rounds = KillRoundCount(8, 3), .seed = 29, .window = {takeMs * 3 / 4, takeMs + 30}};
+  // The kills move until some land before the take is stored and some after.
+  const KillPlan plan{.rounds = KillRoundCount(8, 3),
+                      .seed = 29,
+                      .window = {takeMs * 3 / 4, takeMs + 30},
+                      .laterMs = takeMs / 4,
+                      .earlierMs = takeMs / 4};
   const auto check = [&](KillRound& round) {
     const auto after = Run("run 8\nstate\nprefs\nquit\n");
     ASSERT_EQ(after.exitCode, 0) << after.Errors();
@@ -344,6 +348,7 @@ TEST_F(CalendarAndWheelPlayTest, AKillAroundTheDaysTakeNeverPaysItTwiceOrLosesIt
     round.news = !taken.is_null() && taken.get<int>() == 1;
     EXPECT_EQ(Gold(state[0]), round.news ? gold0 + coins : gold0) << "paid exactly when recorded";
     EXPECT_TRUE(state[0]["data"]["EventClaims"].empty()) << "no claim left half done";
+    AimAroundTheMoment(round);
   };
   const auto start = [&] {
     Restore();
@@ -352,7 +357,7 @@ TEST_F(CalendarAndWheelPlayTest, AKillAroundTheDaysTakeNeverPaysItTwiceOrLosesIt
   int paidRounds = 0;
   ASSERT_NO_FATAL_FAILURE(paidRounds = KillRounds(plan, start, check));
   std::filesystem::remove(scriptFile);
-  std::cout << "takes paid before the kill: " << paidRounds << " of " << plan.rounds << "\n";
+  ExpectKillsOnBothSides(paidRounds, plan.rounds, "the take");
 }
 
 }  // namespace

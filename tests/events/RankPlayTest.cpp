@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "core/data/GameData.h"
@@ -164,7 +163,12 @@ TEST_F(RankPlayTest, AKillAroundTheClaimNeverPaysTwiceOrLosesIt) {
   const auto begin = std::chrono::steady_clock::now();
   ASSERT_EQ(Run(claim + "quit\n").exitCode, 0);
   const int claimMs = MillisSince(begin);
-  const KillPlan plan{.rounds = KillRoundCount(8, 3), .seed = 27, .window = {claimMs / 2, claimMs + 150}};
+  // The kills move until some land before the claim is stored and some after.
+  const KillPlan plan{.rounds = KillRoundCount(8, 3),
+                      .seed = 27,
+                      .window = {claimMs / 2, claimMs + 150},
+                      .laterMs = claimMs / 4,
+                      .earlierMs = claimMs / 4};
   const auto start = [&] {
     std::filesystem::remove_all(dir_.Path());
     std::filesystem::copy(snapshot.Path(), dir_.Path(), std::filesystem::copy_options::recursive);
@@ -186,11 +190,12 @@ TEST_F(RankPlayTest, AKillAroundTheClaimNeverPaysTwiceOrLosesIt) {
       EXPECT_EQ(gems, gems0);
       EXPECT_EQ(rank[0]["status"], 3) << "an unpaid win stays claimable";
     }
+    AimAroundTheMoment(round);
   };
   int paidRounds = 0;
   ASSERT_NO_FATAL_FAILURE(paidRounds = KillRounds(plan, start, check));
   std::filesystem::remove(scriptFile);
-  std::cout << "claims paid before the kill: " << paidRounds << " of " << plan.rounds << "\n";
+  ExpectKillsOnBothSides(paidRounds, plan.rounds, "the claim");
 }
 
 TEST_F(RankPlayTest, ALostRoundOffersTheNextOneAndTheRestaurantButtonOpensTheBoard) {

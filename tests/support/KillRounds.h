@@ -60,6 +60,9 @@ struct KillPlan {
   // later and then grow by `laterPercent`.
   int laterMs = 0;
   int laterPercent = 0;
+  // After a round whose check calls it too late, both ends move `earlierMs`
+  // earlier (not before the start).
+  int earlierMs = 0;
 };
 
 // What one round's check reads of the files its kill left.
@@ -68,7 +71,24 @@ struct KillRound {
   int newsBefore = 0;     // earlier rounds whose kill landed after something new was stored
   bool news = false;      // set by the check: this kill landed after something new was stored
   bool tooEarly = false;  // set by the check: the next kills move later
+  bool tooLate = false;   // set by the check: the next kills move earlier
 };
+
+// For a test about one moment (a claim, a take), whose kills must land both
+// before and after it: the next kills move later while none has landed after
+// the moment, and earlier while all have.
+inline void AimAroundTheMoment(KillRound& round) {
+  const int after = round.newsBefore + (round.news ? 1 : 0);
+  round.tooEarly = after == 0;
+  round.tooLate = after == round.index + 1;
+}
+
+// Fails unless some of the `rounds` kills landed before the moment and some
+// after it (`after` of them).
+inline void ExpectKillsOnBothSides(int after, int rounds, const std::string& moment) {
+  EXPECT_GT(after, 0) << "no kill landed after " << moment << " (of " << rounds << ")";
+  EXPECT_LT(after, rounds) << "no kill landed before " << moment << " (of " << rounds << ")";
+}
 
 // Plays the plan: each round starts the game with `start`, kills it at a
 // random moment of the window and hands the round to `check`, if any. Returns
@@ -98,6 +118,8 @@ inline int KillRounds(const KillPlan& plan, const std::function<pid_t()>& start,
         *end += plan.laterMs;
         *end += *end * plan.laterPercent / 100;
       }
+    } else if (round.tooLate) {
+      for (int* end : {&window.fromMs, &window.toMs}) *end = std::max(0, *end - plan.earlierMs);
     }
   }
   return news;
