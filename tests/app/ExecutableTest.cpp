@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/CommandLine.h"
@@ -25,8 +26,9 @@ TEST(Executable, HeadlessRunForAFixedNumberOfFramesExitsCleanly) {
 TEST(Executable, HelpListsEveryOption) {
   GameRun run = RunGame({"--help"});
   ASSERT_EQ(run.exitCode, 0);
-  for (const char* option : {"--headless", "--frames", "--script", "--data-dir", "--content-dir", "--seed",
-                             "--clock", "--set", "--scene", "--check-tables", "--help", "--version"}) {
+  for (const char* option :
+       {"--headless", "--frames", "--script", "--data-dir", "--content-dir", "--seed", "--clock", "--set",
+        "--scene", "--check-tables", "--output-dir", "--help", "--version"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
 }
@@ -46,11 +48,53 @@ TEST(Executable, BadArgumentsAndSettingsAreClearErrors) {
       {{"--frames", "5"}, "--frames needs --headless"},
       {{"--clock", "2027-01-01 00:00:00"}, "--clock needs --headless"},
       {{"--headless", "--data-dir", dir.Path().string(), "--set", "save.key="}, "save.key must not be empty"},
+      {{"--headless", "--output-dir", dir.Path().string()}, "--output-dir needs --script"},
   };
   for (const auto& c : cases) {
     GameRun run = RunGame(c.args);
     EXPECT_EQ(run.exitCode, 2) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+// A setting that takes one of a few words refuses any other word, from --set
+// or the data folder's settings file, as it refuses a value of the wrong type;
+// each of its words starts the game.
+TEST(Executable, ASettingOfAFewWordsTakesOnlyThoseWords) {
+  struct Setting {
+    std::string key;
+    std::vector<std::string> words;
+  } settings[] = {
+      {"ads.test_policy", {"player", "watch", "skip", "fail", "none"}},
+      {"store.test_policy", {"ask", "approve", "cancel", "fail", "pending"}},
+  };
+  for (const auto& setting : settings) {
+    SCOPED_TRACE(setting.key);
+    std::string listed;
+    for (const auto& word : setting.words) listed += (listed.empty() ? "" : ", ") + word;
+    const std::string refusal = "\"" + setting.key + "\" in --set must be one of " + listed;
+    for (const std::string bad : {"nonsense", "", "Player", "approve "}) {
+      TempFolder dir;
+      GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--frames",
+                             "1", "--set", setting.key + "=" + bad});
+      EXPECT_EQ(run.exitCode, 2) << "'" << bad << "'";
+      EXPECT_NE(run.err.find(refusal + ", got \"" + bad + "\""), std::string::npos) << run.err;
+    }
+    {
+      TempFolder dir;
+      std::ofstream(dir / "settings.json") << nlohmann::json{{setting.key, "sometimes"}}.dump();
+      GameRun run =
+          RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--frames", "1"});
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_NE(run.err.find("must be one of " + listed + ", got \"sometimes\""), std::string::npos)
+          << run.err;
+    }
+    for (const auto& word : setting.words) {
+      TempFolder dir;
+      GameRun run = RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", kClock, "--frames",
+                             "1", "--set", setting.key + "=" + word});
+      EXPECT_EQ(run.exitCode, 0) << word << ": " << run.err;
+    }
   }
 }
 
@@ -188,6 +232,29 @@ TEST(ScriptDriver, PointerCommandsTreeAndScreenshotDriveTheInterface) {
   EXPECT_EQ(run.exitCode, 1);
   ASSERT_TRUE(std::filesystem::exists(png));
   EXPECT_GT(std::filesystem::file_size(png), 1000u);
+}
+
+// A script names its output folder as $OUT; the folder comes from --output-dir,
+// and a shot into $OUT without one fails instead of writing somewhere else.
+TEST(ScriptDriver, ShotsIntoOUTGoToTheOutputFolderGivenOnTheCommandLine) {
+  TempFolder dir;
+  const auto out = dir / "pictures";
+  std::filesystem::create_directories(out);
+  const std::vector<std::string> args = {"--headless", "--scene",           "gallery",
+                                         "--data-dir", dir.Path().string(), "--clock",
+                                         kClock,       "--script",          "-"};
+  auto withOut = args;
+  withOut.insert(withOut.end(), {"--output-dir", out.string()});
+  GameRun run = RunGame(withOut, "frames 2\nshot $OUT/gallery.png\nquit\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(std::filesystem::exists(out / "gallery.png"));
+
+  GameRun without = RunGame(args, "frames 2\nshot $OUT/gallery.png\nquit\n");
+  EXPECT_EQ(without.exitCode, 1);
+  const auto lines = without.Lines();
+  ASSERT_EQ(lines.size(), 1u) << without.out;
+  EXPECT_EQ(Parse(lines[0])["error"], "shot $OUT/gallery.png needs --output-dir for $OUT");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "$OUT"));
 }
 
 }  // namespace
