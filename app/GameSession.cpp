@@ -16,6 +16,17 @@ bool GameSession::Start() {
   }
   prefs_ =
       std::make_unique<engine::PreferenceStore>(engine::DataFolder::File(engine::PreferenceStore::kFileName));
+  if (!prefs_->IsPersistent()) {
+    // Playing on would save progress that depends on preferences this start
+    // cannot see (purchase marks, event progress) and lose every change to them.
+    engine::Log::Error(
+        "cannot start: the preference store {} cannot be opened ({}); it is left as it is. Check that the "
+        "data "
+        "folder can be read and written, then start again",
+        prefs_->File().string(), prefs_->OpenError());
+    prefs_.reset();
+    return false;
+  }
   engine::PreferenceStore::SetCurrent(prefs_.get());
   engine::Localization::Current().Start(prefs_.get(), engine::Localization::SystemLocale());
 

@@ -21,7 +21,8 @@ class GameSession {
       : firstScene_(std::move(firstScene)), makeBackend_(std::move(makeBackend)) {}
   ~GameSession() { Stop(); }
 
-  // False (with a logged reason) when the first scene does not exist or the backend cannot start.
+  // False (with a logged reason) when the first scene does not exist, the
+  // preference store cannot be opened or the backend cannot start.
   bool Start();
   void Stop();
   bool Running() const { return static_cast<bool>(app_); }

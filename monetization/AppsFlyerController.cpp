@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "core/analytics/AnalyticsService.h"
 #include "core/config/FirebaseServiceController.h"
+#include "platform/CappedLineFile.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 
@@ -24,12 +24,7 @@ void AttributionSink::Send(std::string_view event, const std::map<std::string, s
   for (const auto& [key, value] : params) line["params"][key] = value;
   const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   engine::Log::Debug("attribution {}", text);
-  if (engine::DataFolder::Ensure()) {
-    std::ofstream file(engine::DataFolder::File(kFileName), std::ios::app | std::ios::binary);
-    file << text << '\n';
-    if (!file)
-      engine::Log::Warning("attribution: cannot write {}", engine::DataFolder::File(kFileName).string());
-  }
+  if (engine::DataFolder::Ensure()) engine::CappedLineFile(engine::DataFolder::File(kFileName)).Append(text);
   if (auto* analytics = dynamic_cast<JsonLinesAnalyticsService*>(&FirebaseServiceController::Analytics())) {
     analytics->Relay(text);
   }

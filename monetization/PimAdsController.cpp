@@ -1,5 +1,6 @@
 #include "monetization/PimAdsController.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "monetization/NrbfString.h"
@@ -166,6 +167,7 @@ void PimAdsController::DownloadNext() {
   downloading_ = true;
   engine::HttpClient::Request request;
   request.url = element.url;
+  request.maxBodyBytes = MaxBytesOf(element);
   engine::Ref<PimAdsController> self(this);
   engine::HttpClient::SendAsync(
       std::move(request),
@@ -178,16 +180,60 @@ void PimAdsController::DownloadNext() {
                                                                  ? response.error
                                                                  : "HTTP " + std::to_string(response.status));
         } else {
-          std::error_code ec;
-          std::filesystem::create_directories(CreativeFolder(), ec);
-          // Through a temporary file and a rename: a failed write leaves nothing that counts as cached.
-          if (ec || !engine::WriteFileAtomically(element.GetAdsPath(), response.body)) {
-            engine::Log::Warning("Fail to cache ads{}", ec ? ": " + ec.message() : "");
-          }
+          pim->Store(element, response.body);
         }
         pim->DownloadNext();
       },
       engine::HttpClient::Delivery::MainThread);
+}
+
+std::size_t PimAdsController::MaxBytesOf(const AdsElement& element) const {
+  // Types "6" and "7" are videos; every other type is an image.
+  return element.type == "6" || element.type == "7" ? maxVideoBytes : maxImageBytes;
+}
+
+bool PimAdsController::MakeRoom(const AdsElement& element, std::size_t bytes) {
+  const auto used = [&element] {
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(CreativeFolder(), ec)) {
+      // The file this download replaces does not count.
+      if (entry.path().filename() == element.name) continue;
+      if (entry.is_regular_file(ec)) total += entry.file_size(ec);
+    }
+    return total;
+  };
+  if (used() + bytes <= maxCacheBytes) return true;
+  std::vector<std::string> known;
+  if (campaigns.result) {
+    for (const auto& campaign : *campaigns.result) {
+      for (const auto& listed : campaign.arrImages) known.push_back(listed.name);
+    }
+  }
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(CreativeFolder(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) != known.end()) continue;
+    std::error_code removeError;
+    std::filesystem::remove(entry.path(), removeError);
+  }
+  return used() + bytes <= maxCacheBytes;
+}
+
+void PimAdsController::Store(const AdsElement& element, const std::string& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(CreativeFolder(), ec);
+  // Owner-only whatever the umask, as the data folder itself.
+  if (!ec) std::filesystem::permissions(CreativeFolder(), std::filesystem::perms::owner_all, ec);
+  if (!ec && !MakeRoom(element, bytes.size())) {
+    engine::Log::Warning("cross-promotion creative not kept: the creative cache would pass {} bytes",
+                         maxCacheBytes);
+    return;
+  }
+  // Through a temporary file and a rename: a failed write leaves nothing that counts as cached.
+  if (ec || !engine::WriteFileAtomically(element.GetAdsPath(), bytes)) {
+    engine::Log::Warning("Fail to cache ads{}", ec ? ": " + ec.message() : "");
+  }
 }
 
 std::vector<AdsElement> PimAdsController::GetAdsElementWithType(const std::string& type) {

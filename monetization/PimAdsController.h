@@ -33,8 +33,18 @@ class PimAdsController final : public engine::Component, public IAdsInterface {
   static PimAdsController* instance();
   static std::filesystem::path CreativeFolder();
 
+  // Bounds of what the server can make the game keep: a creative of each kind
+  // (its Content-Length checked before the download, its bytes counted during)
+  // and the creative folder as a whole.
+  static constexpr std::size_t kMaxImageBytes = 4u << 20;
+  static constexpr std::size_t kMaxVideoBytes = 24u << 20;
+  static constexpr std::size_t kMaxCacheBytes = 64u << 20;
+
   std::string appKey;
   std::string baseUrl;
+  std::size_t maxImageBytes = kMaxImageBytes;
+  std::size_t maxVideoBytes = kMaxVideoBytes;
+  std::size_t maxCacheBytes = kMaxCacheBytes;
   AdsCampaignCollection campaigns;
   std::string dataPath;
   bool canShowRewardOffline = true;
@@ -68,6 +78,11 @@ class PimAdsController final : public engine::Component, public IAdsInterface {
   void SaveCache();
   void OnList(const std::string& body);
   void DownloadNext();
+  std::size_t MaxBytesOf(const AdsElement& element) const;
+  // True when `bytes` for `element` fit the folder's total, after removing
+  // files no known campaign uses.
+  bool MakeRoom(const AdsElement& element, std::size_t bytes);
+  void Store(const AdsElement& element, const std::string& bytes);
   std::string InstallId();
 
   bool duplicate_ = false;

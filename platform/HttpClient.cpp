@@ -80,10 +80,17 @@ HttpClient::Response Failure(std::string error) {
 
 struct Collector {
   HttpClient::Response* response;
+  std::size_t maxBodyBytes = 0;
+  bool tooLarge = false;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* collector = static_cast<Collector*>(user);
+  if (collector->maxBodyBytes && size * count > collector->maxBodyBytes - collector->response->body.size()) {
+    collector->tooLarge = true;
+    collector->response->body.clear();
+    return 0;  // stops the transfer
+  }
   collector->response->body.append(data, size * count);
   return size * count;
 }
@@ -153,7 +160,7 @@ HttpClient::Response HttpClient::Send(const Request& request) {
   if (!curl) return Failure("could not create an HTTP handle");
 
   Response response;
-  Collector collector{&response};
+  Collector collector{&response, request.maxBodyBytes};
   char errorBuffer[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_CURLU, url.get());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -172,6 +179,9 @@ HttpClient::Response HttpClient::Send(const Request& request) {
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collector);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &collector);
+  if (request.maxBodyBytes) {
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+  }
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 
@@ -219,6 +229,9 @@ HttpClient::Response HttpClient::Send(const Request& request) {
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   if (code == CURLE_ABORTED_BY_CALLBACK) return Failure("abandoned: the application is quitting");
+  if (code == CURLE_FILESIZE_EXCEEDED || collector.tooLarge) {
+    return Failure("refused: the reply is larger than " + std::to_string(request.maxBodyBytes) + " bytes");
+  }
   if (code != CURLE_OK) {
     std::string detail = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
     return Failure(detail);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -30,6 +31,10 @@ class HttpClient {
     Version version = Version::Http1_1;
     // Certificates to trust instead of the system's (a pinned authority, tests).
     std::string caFile;
+    // A reply body larger than this fails the call (0: no limit). A larger
+    // Content-Length is refused before the body moves; without one the bytes
+    // are counted as they arrive.
+    std::size_t maxBodyBytes = 0;
 
     void SetJsonBody(std::string json);
   };

@@ -1,6 +1,9 @@
 #include "platform/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <limits>
 #include <stdexcept>
@@ -17,8 +20,9 @@ PreferenceStore* gCurrent = nullptr;
 constexpr int kBusyTimeoutMs = 5000;
 
 // Why opening failed, and whether the file itself is to blame (and so is moved
-// aside) or the surroundings are (locked, out of memory, disk error: the file
-// is left alone).
+// aside) or the surroundings are (a folder that cannot be read or written,
+// locked, out of memory, disk error: the file is left alone, since the next
+// start may well read it).
 struct OpenFailure {
   std::string message;
   bool fileIsDamaged = false;
@@ -30,7 +34,6 @@ bool IsDamageCode(int code) {
     case SQLITE_NOTADB:
     case SQLITE_FORMAT:
     case SQLITE_ERROR:  // for instance a table of another shape
-    case SQLITE_CANTOPEN:
     case SQLITE_MISMATCH:
       return true;
     default:
@@ -121,10 +124,26 @@ int LoadRows(sqlite3* db, const std::filesystem::path& file,
   return code;
 }
 
+// SQLite creates its files with 0644 less the umask, and its log files with the
+// database's mode: the database is made first, private to the user.
+void CreatePrivately(const std::filesystem::path& file) {
+  const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;  // SQLite's own open reports why
+  fchmod(fd, 0600);
+  close(fd);
+}
+
 // Opens (creating when missing) the database and reads every row into `values`.
 std::optional<OpenFailure> OpenAndLoad(const std::filesystem::path& file, sqlite3*& db,
                                        std::map<std::string, PreferenceStore::Value, std::less<>>& values) {
   values.clear();
+  // A folder in the file's place will never open; SQLite reports it like an
+  // unavailable file.
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(file, ec))) {
+    return OpenFailure{"a folder stands in its place", true};
+  }
+  CreatePrivately(file);
   int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code != SQLITE_OK) return Failure(db, code);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -227,6 +246,7 @@ PreferenceStore::~PreferenceStore() {
 void PreferenceStore::Open() {
   std::optional<OpenFailure> failure = OpenAndLoad(file_, db_, values_);
   if (!failure) return;
+  openError_ = failure->message;
   CloseDatabase(db_);
 
   std::error_code ec;
@@ -236,8 +256,10 @@ void PreferenceStore::Open() {
     if (MoveAside(file_, aside)) {
       Log::Error("Preference store {} is unreadable ({}); moved it to {} and starting empty", file_.string(),
                  failure->message, aside.string());
+      movedAside_ = aside;
       failure = OpenAndLoad(file_, db_, values_);
       if (!failure) return;
+      openError_ = failure->message;
       CloseDatabase(db_);
     }
   }

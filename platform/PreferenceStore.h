@@ -24,9 +24,11 @@ namespace engine {
 //
 // A key holds one type: setting it with another type replaces the value. A
 // getter asked for a key that is missing or holds another type returns the
-// default. A damaged or unreadable database is moved aside (logged) and the
-// store starts empty; when even a fresh database cannot be opened the store
-// keeps working in memory and Save() returns false.
+// default. A damaged database (not a database, failed integrity check, a
+// table of another shape) is moved aside (logged) and the store starts empty.
+// When the database cannot be opened for another reason (the folder cannot be
+// read or written, the file is locked) the file is left alone and the store
+// keeps working in memory: Save() returns false and OpenError() says why.
 //
 // Calls are serialised by a lock, so a worker thread may read it too.
 class PreferenceStore {
@@ -72,6 +74,10 @@ class PreferenceStore {
   const std::filesystem::path& File() const { return file_; }
   // False when the store runs in memory only because no database could be opened.
   bool IsPersistent() const { return db_ != nullptr; }
+  // Why the database could not be opened (empty when it opened at once).
+  const std::string& OpenError() const { return openError_; }
+  // Where this open moved a damaged database before starting empty.
+  const std::optional<std::filesystem::path>& MovedAside() const { return movedAside_; }
 
   static std::string_view TypeName(ValueType type);
 
@@ -92,6 +98,8 @@ class PreferenceStore {
   // Changes since the last save: a value to write, or nullopt to delete.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool pendingDeleteAll_ = false;
+  std::string openError_;
+  std::optional<std::filesystem::path> movedAside_;
 };
 
 }  // namespace engine

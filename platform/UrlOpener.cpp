@@ -26,7 +26,9 @@ UrlOpener::Opener& Replacement() {
 }  // namespace
 
 bool UrlOpener::IsOpenable(const std::string& url) {
-  const bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+  // Links come from outside input (campaign replies): plain http could be read
+  // or changed on the way, so only https and the store's own scheme open.
+  const bool scheme = url.rfind("https://", 0) == 0 || url.rfind("market://", 0) == 0;
   if (!scheme) return false;
   const std::size_t hostStart = url.find("://") + 3;
   if (hostStart >= url.size() || url[hostStart] == '/') return false;
@@ -38,7 +40,7 @@ bool UrlOpener::IsOpenable(const std::string& url) {
 
 bool UrlOpener::Open(const std::string& url) {
   if (!IsOpenable(url)) {
-    Log::Warning("refused to open a link that is not plain http or https");
+    Log::Warning("refused to open a link that is not https or market");
     return false;
   }
   Opener replacement;

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// Opens a web link in the desktop's browser. Only http:// and https:// links
-// without spaces or control characters are opened; they are handed to
+// Opens a web link in the desktop's browser. Only https:// and market:// links
+// with a host and without spaces or control characters are opened; they are handed to
 // `xdg-open` as one argument of an argument vector (no shell), and the child
 // is reaped in the background.
 class UrlOpener {

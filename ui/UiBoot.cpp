@@ -6,6 +6,7 @@
 #include "ui/hub/HudScene.h"
 #include "ui/hub/UIController.h"
 #include "ui/startup/ConsentPopup.h"
+#include "ui/startup/UnreadableSaveNotice.h"
 
 namespace mk {
 
@@ -33,6 +34,7 @@ void RegisterUiServices() {
 void RegisterUi() {
   GameSceneParts::Add("Decoration", GameSceneParts::kHud, [] { BuildHud(false); });
   GameSceneParts::Add("Merge", GameSceneParts::kHud, [] { BuildHud(true); });
+  UnreadableSaveNotice::Register();
 
   RegisterUiServices();
   RegisterShellScriptCommands();

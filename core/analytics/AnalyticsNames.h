@@ -110,6 +110,7 @@ inline constexpr std::string_view NoItemOnBoard = "NoItemOnBoard";
 inline constexpr std::string_view LevelEqual0 = "LevelEqual0";
 inline constexpr std::string_view ErrorDeserializeData = "ErrorDeserializeData";
 inline constexpr std::string_view UsingBackUpData = "UsingBackUpData";
+inline constexpr std::string_view ErrorPreferencesLost = "ErrorPreferencesLost";
 inline constexpr std::string_view ErrorConvertFromUnixTime = "ErrorConvertFromUnixTime";
 inline constexpr std::string_view ErrorParseRemoteConfig = "ErrorParseRemoteConfig";
 inline constexpr std::string_view UserGuideByStep = "UserGuideByStep";

@@ -7,7 +7,10 @@
 
 namespace mk {
 
-JsonLinesAnalyticsService::JsonLinesAnalyticsService() = default;
+JsonLinesAnalyticsService::JsonLinesAnalyticsService(std::size_t maxFileBytes)
+    : maxFileBytes_(maxFileBytes) {}
+
+JsonLinesAnalyticsService::~JsonLinesAnalyticsService() = default;
 
 void JsonLinesAnalyticsService::LogEvent(std::string_view name,
                                          const std::vector<AnalyticsParameter>& parameters) {
@@ -42,18 +45,12 @@ void JsonLinesAnalyticsService::Relay(const std::string& line) {
 
 void JsonLinesAnalyticsService::Emit(const std::string& line) {
   engine::Log::Debug("analytics {}", line);
-  if (!fileOpened_) {
-    fileOpened_ = true;
+  if (!file_) {
     if (engine::DataFolder::Ensure()) {
-      file_.open(engine::DataFolder::File(kFileName), std::ios::app | std::ios::binary);
+      file_ = std::make_unique<engine::CappedLineFile>(engine::DataFolder::File(kFileName), maxFileBytes_);
     }
-    if (!file_)
-      engine::Log::Warning("analytics: cannot open {}", engine::DataFolder::File(kFileName).string());
   }
-  if (file_) {
-    file_ << line << '\n';
-    file_.flush();
-  }
+  if (file_) file_->Append(line);
   // A watcher may remove itself while being called.
   auto watchers = watchers_;
   for (const auto& [id, watcher] : watchers) watcher(line);

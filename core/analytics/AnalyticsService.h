@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "platform/CappedLineFile.h"
 
 namespace mk {
 
@@ -37,7 +38,9 @@ class JsonLinesAnalyticsService final : public IAnalyticsService {
   static constexpr std::string_view kFileName = "analytics.jsonl";
   using Watcher = std::function<void(const std::string& line)>;
 
-  JsonLinesAnalyticsService();
+  // The file rotates at `maxFileBytes`, keeping one older file beside it.
+  explicit JsonLinesAnalyticsService(std::size_t maxFileBytes = engine::CappedLineFile::kDefaultMaxBytes);
+  ~JsonLinesAnalyticsService() override;
 
   void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
   void SetUserProperty(std::string_view name, std::string_view value) override;
@@ -52,8 +55,8 @@ class JsonLinesAnalyticsService final : public IAnalyticsService {
  private:
   void Emit(const std::string& line);
 
-  std::ofstream file_;
-  bool fileOpened_ = false;
+  std::size_t maxFileBytes_;
+  std::unique_ptr<engine::CappedLineFile> file_;
   std::vector<std::pair<int, Watcher>> watchers_;
   int nextWatcherId_ = 1;
 };

@@ -35,7 +35,11 @@ void AccountDataWipe::ReloadAfterDeleteAcc(const Deletion& deleteTask) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(engine::DataFolder::Path(), ec)) {
     // The name, not the whole path: a data folder under, say, "~/.data" holds other files too.
-    if (entry.path().filename().string().find(".dat") == std::string::npos) continue;
+    const std::string name = entry.path().filename().string();
+    if (name.find(".dat") == std::string::npos) continue;
+    // Saves that could not be read stay: they are the player's only copy of an
+    // older game, and a changed save key can make them readable again.
+    if (name.find(DataController::kUnreadableMark) != std::string::npos) continue;
     std::filesystem::remove(entry.path(), ec);
     if (ec) engine::Log::Warning("cannot delete {}: {}", entry.path().string(), ec.message());
   }

@@ -6,7 +6,8 @@
 namespace mk {
 
 // Wipes the account's data on this device after the account was deleted: a
-// new game, every preference and every ".dat" file of the data folder gone,
+// new game, every preference and every ".dat" file of the data folder gone
+// (but for the unreadable saves kept aside),
 // signed out, the data loaded again and the game carried on through "Reset".
 class AccountDataWipe {
  public:

@@ -36,6 +36,8 @@ class DataController final : public engine::Singleton<DataController>, public IT
   static constexpr int ENERGY_ID = 3000000;
   static constexpr int EXP_ID = 4000000;
   static constexpr double kPostIntervalSeconds = 15;
+  // Part of the name a save file that cannot be read is kept aside under.
+  static constexpr const char* kUnreadableMark = ".unreadable-";
 
   // Key of the save scrambler, from the setting "save.key".
   std::string KEY;

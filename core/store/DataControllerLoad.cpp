@@ -19,6 +19,7 @@
 #include "core/store/DataController.h"
 #include "core/store/DataControllerReading.h"
 #include "core/store/PreferenceKeys.h"
+#include "core/store/PreferenceLossReport.h"
 #include "core/store/SaveFile.h"
 #include "core/tables/TableKeys.h"
 #include "core/util/ToolHelper.h"
@@ -47,6 +48,7 @@ void DataController::LoadData(bool) {
   engine::Application::Current().screenNeverSleeps = true;
   PrepareGameData();
   LoadLocalData();
+  PreferenceLossReport::AfterLoad(*gameData);
   LoadVersiondata();
   GetRemoteCMP();
   if (Prefs().GetInt(PreferenceKeys::FirstLaunch, 0) == 0) {

@@ -48,8 +48,8 @@ std::filesystem::path UnreadableName(const std::filesystem::path& file) {
   const auto day = std::chrono::floor<std::chrono::days>(local);
   const std::chrono::year_month_day ymd{day};
   const std::chrono::hh_mm_ss hms{local - day};
-  const std::string stem = fmt::format("{}.unreadable-{:04}{:02}{:02}-{:02}{:02}{:02}",
-                                       file.filename().string(), static_cast<int>(ymd.year()),
+  const std::string stem = fmt::format("{}{}{:04}{:02}{:02}-{:02}{:02}{:02}", file.filename().string(),
+                                       DataController::kUnreadableMark, static_cast<int>(ymd.year()),
                                        static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
                                        hms.hours().count(), hms.minutes().count(), hms.seconds().count());
   std::filesystem::path name = file.parent_path() / stem;
@@ -134,6 +134,9 @@ void DataController::SetAsideUnreadable(bool backUpUnreadable) {
   engine::Log::Error(
       "no save file can be read (a different save.key, or damaged files): kept as {}; starting a new game",
       fmt::join(kept, " and "));
+  // The player is told at the first game scene, even when this start ends before it.
+  Prefs().SetString(PreferenceKeys::unreadable_save_notice, fmt::format("{}", fmt::join(kept, " and ")));
+  Prefs().Save();
 }
 
 void DataController::ResetData() {

@@ -24,6 +24,9 @@ inline constexpr const char* should_open_starter = "should_open_starter";
 
 // Everything the player paid in the store, in the products' prices.
 inline constexpr const char* total_spended = "total_spended";
+// The names of save files that could not be read and were kept aside, joined
+// with " and ", until the player was told so once.
+inline constexpr const char* unreadable_save_notice = "unreadable_save_notice";
 // 1 while the player is signed in with an Apple account.
 inline constexpr const char* LoginApple = "LoginApple";
 

@@ -224,6 +224,52 @@ TEST_F(CrossPromotionTest, ABadOrEmptyReplyKeepsTheCacheByteForByte) {
   EXPECT_EQ(server_.Downloads(), 2);
 }
 
+TEST_F(CrossPromotionTest, CreativesAndTheirFolderStayWithinTheirLimits) {
+  const auto creativeBytes = [this] {
+    std::uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "ads_inhouse"))
+      total += entry.file_size();
+    return total;
+  };
+  const auto limit = [this] {
+    pim_->maxImageBytes = 4000;
+    pim_->maxVideoBytes = 6000;
+    pim_->maxCacheBytes = 10000;
+  };
+  server_.SetFile("big.png", std::string(4001, 'i'));
+  server_.SetFile("small.png", std::string(4000, 'i'));
+  server_.SetFile("v1.mp4", std::string(6000, 'v'));
+  server_.SetFile("v2.mp4", std::string(6000, 'v'));
+  server_.SetFile("huge.mp4", std::string(6001, 'v'));
+  SetCampaigns({Campaign("c1", 1, "huge.mp4", "big.png")});
+  Launch();
+  limit();
+  Settle();
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "ads_inhouse" / "big.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "ads_inhouse" / "huge.mp4"));
+  EXPECT_FALSE(pim_->IsInterstitialAdsReady());
+  EXPECT_FALSE(pim_->IsVideoRewardAdsReady());
+
+  // Two campaigns of 10,000 bytes each: the second finds no room.
+  SetCampaigns({Campaign("c1", 2, "v1.mp4", "small.png"), Campaign("c2", 2, "v2.mp4", "small.png")});
+  Launch();
+  limit();
+  Settle();
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "ads_inhouse" / "v1.mp4"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "ads_inhouse" / "v2.mp4"));
+  EXPECT_LE(creativeBytes(), 10000u);
+
+  // Once c1 is gone from the list, its files make room for the new one.
+  SetCampaigns({Campaign("c2", 3, "v2.mp4", "small.png")});
+  Launch();
+  limit();
+  Settle();
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "ads_inhouse" / "v1.mp4"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "ads_inhouse" / "v2.mp4"));
+  EXPECT_TRUE(pim_->IsVideoRewardAdsReady());
+  EXPECT_LE(creativeBytes(), 10000u);
+}
+
 TEST_F(CrossPromotionTest, UnsafeNamesAndLinksAreNeverFetchedOrOffered) {
   std::string list =
       R"({"code":0,"result":[{"id":"bad","targetUrl":"https://example.com","time":1,"arrImages":[)";
@@ -270,6 +316,39 @@ TEST_F(CrossPromotionTest, ShowsAndClicksAreReportedWithTheInstallsOwnId) {
   app_->RunFor(0.5);
   ASSERT_EQ(server_.Reports().size(), 2u) << "one click report for one trip to the store";
   EXPECT_NE(server_.Reports()[1].find(R"("act":2,"type":7})"), std::string::npos);
+  engine::UrlOpener::SetOpener(nullptr);
+}
+
+// The click target comes from the campaign server: only links that cannot be
+// read or changed on the way reach the browser.
+TEST_F(CrossPromotionTest, AClickOpensOnlyHttpsOrStoreLinks) {
+  const struct {
+    const char* target;
+    bool opens;
+  } cases[] = {
+      {"https://example.com/c1", true}, {"market://details?id=com.example.c1", true},
+      {"http://example.com/c1", false}, {"http://127.0.0.1/c1", false},
+      {"HTTP://example.com/c1", false}, {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+  };
+  std::vector<std::string> opened;
+  engine::UrlOpener::SetOpener([&](const std::string& url) { opened.push_back(url); });
+  int time = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::string campaign = Campaign("c1", time++);
+    const std::string https = R"("targetUrl":"https://example.com/c1")";
+    campaign.replace(campaign.find(https), https.size(), std::string(R"("targetUrl":")") + c.target + "\"");
+    SetCampaigns({campaign});
+    Launch();
+    Settle();
+    opened.clear();
+    ads_->ShowVideoReward([] {}, [] {}, "Ad_Test");
+    auto* view = engine::SceneManager::FindObjectOfType<PimVideoAds>();
+    ASSERT_NE(view, nullptr);
+    view->OnClickAds();
+    EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.target} : std::vector<std::string>{});
+  }
   engine::UrlOpener::SetOpener(nullptr);
 }
 

@@ -80,6 +80,33 @@ class HttpClientTest : public ::testing::Test {
       server_->WaitUntilReleased();
       res.set_content("late", "text/plain");
     });
+    // N bytes, with a Content-Length ("sized") or in chunks without one; the
+    // bytes the server managed to hand out are counted.
+    s.Get("/bytes/(sized|chunked)/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+      const std::size_t total = std::stoul(req.matches[2]);
+      bytesSent_ = 0;
+      const auto provide = [total](std::size_t offset, httplib::DataSink& sink) {
+        const std::string piece(std::min<std::size_t>(64 * 1024, total - offset), 'x');
+        if (!sink.write(piece.data(), piece.size())) return false;
+        bytesSent_ += piece.size();
+        return true;
+      };
+      if (req.matches[1] == "sized") {
+        res.set_content_provider(total, "application/octet-stream",
+                                 [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                   return provide(offset, sink);
+                                 });
+      } else {
+        res.set_chunked_content_provider("application/octet-stream",
+                                         [provide, total](std::size_t offset, httplib::DataSink& sink) {
+                                           if (offset == total) {
+                                             sink.done();
+                                             return true;
+                                           }
+                                           return provide(offset, sink);
+                                         });
+      }
+    });
     // Answers only after the test lets it (or after 10 s).
     s.Get("/held", [](const httplib::Request&, httplib::Response& res) {
       heldArrived_ = true;
@@ -103,6 +130,7 @@ class HttpClientTest : public ::testing::Test {
   static LocalServer* server_;
   static inline std::atomic<bool> heldArrived_{false};
   static inline std::atomic<bool> heldReleased_{false};
+  static inline std::atomic<std::size_t> bytesSent_{0};
 };
 
 LocalServer* HttpClientTest::server_ = nullptr;
@@ -138,6 +166,42 @@ TEST_F(HttpClientTest, HttpStatusesAreNotTransportFailures) {
     if (code != 204) {
       EXPECT_EQ(response.body, "code body");
     }
+  }
+}
+
+TEST_F(HttpClientTest, ABodyOverTheLimitFailsTheCall) {
+  constexpr std::size_t kLimit = 100 * 1024;
+  const struct {
+    const char* form;
+    std::size_t size;
+    bool ok;
+  } cases[] = {
+      {"sized", kLimit, true},        {"sized", kLimit + 1, false}, {"chunked", kLimit, true},
+      {"chunked", kLimit + 1, false}, {"chunked", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + " " + std::to_string(c.size));
+    auto request = Get("/bytes/" + std::string(c.form) + "/" + std::to_string(c.size));
+    request.maxBodyBytes = kLimit;
+    auto response = HttpClient::Send(request);
+    EXPECT_EQ(response.Ok(), c.ok) << response.error;
+    EXPECT_EQ(response.body.size(), c.ok ? c.size : 0u);
+    if (!c.ok) {
+      EXPECT_TRUE(response.transportFailed);
+      EXPECT_NE(response.error.find("larger than"), std::string::npos) << response.error;
+    }
+  }
+}
+
+TEST_F(HttpClientTest, AHugeBodyIsStoppedLongBeforeItsEnd) {
+  constexpr std::size_t kHuge = 32 * 1024 * 1024;
+  for (const char* form : {"sized", "chunked"}) {
+    SCOPED_TRACE(form);
+    auto request = Get("/bytes/" + std::string(form) + "/" + std::to_string(kHuge));
+    request.maxBodyBytes = 64 * 1024;
+    auto response = HttpClient::Send(request);
+    EXPECT_TRUE(response.transportFailed);
+    EXPECT_LT(bytesSent_.load(), kHuge / 2) << "the whole body was read before the limit applied";
   }
 }
 

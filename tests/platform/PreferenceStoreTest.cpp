@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -285,6 +287,49 @@ TEST_F(PreferenceStoreTest, WithoutAWritableFolderTheStoreKeepsValuesInMemory) {
   EXPECT_EQ(store.GetInt("k"), 4);
   EXPECT_FALSE(store.Save());
   EXPECT_FALSE(std::filesystem::exists(folder_ / "missing-folder"));
+}
+
+// Faults of the surroundings leave a sound store as it is: the next start reads it whole.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeOpenedForNowIsLeftAlone) {
+  enum class Fault { NoFileDescriptors, LogPlaceTaken };
+  for (Fault fault : {Fault::NoFileDescriptors, Fault::LogPlaceTaken}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    TempFolder folder;
+    const auto file = folder / PreferenceStore::kFileName;
+    {
+      PreferenceStore store(file);
+      store.SetString("ads_consent", "1");
+      ASSERT_TRUE(store.Save());
+    }
+    const auto before = engine::ReadFile(file);
+    std::vector<int> taken;
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    if (fault == Fault::NoFileDescriptors) {
+      rlimit low = limit;
+      low.rlim_cur = 64;
+      setrlimit(RLIMIT_NOFILE, &low);
+      for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
+    } else {
+      std::filesystem::create_directory(folder / "prefs.sqlite3-wal");
+    }
+    {
+      LogCapture log;
+      PreferenceStore store(file);
+      for (int fd : taken) close(fd);
+      setrlimit(RLIMIT_NOFILE, &limit);
+      EXPECT_FALSE(store.IsPersistent());
+      EXPECT_FALSE(store.OpenError().empty());
+      EXPECT_FALSE(store.MovedAside());
+      EXPECT_FALSE(log.Contains(LogLevel::Error, "unreadable"));
+    }
+    std::filesystem::remove(folder / "prefs.sqlite3-wal");
+    EXPECT_FALSE(std::filesystem::exists(folder / "prefs.sqlite3.corrupt-1"));
+    EXPECT_EQ(engine::ReadFile(file), before);
+    PreferenceStore again(file);
+    EXPECT_EQ(again.GetString("ads_consent"), "1");
+    EXPECT_FALSE(again.MovedAside());
+  }
 }
 
 TEST_F(PreferenceStoreTest, CurrentNeedsAnInstalledStore) {

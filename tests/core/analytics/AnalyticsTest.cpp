@@ -171,5 +171,24 @@ TEST(JsonLinesAnalyticsTest, WritesOneLinePerEventToTheDataFolderAndTheWatchers)
   engine::DataFolder::SetPath({});
 }
 
+TEST(JsonLinesAnalyticsTest, TheFileRotatesAtItsCap) {
+  TempFolder data;
+  engine::DataFolder::SetPath(data.Path());
+  const std::string line = R"({"event":"NoItemOnBoard","params":{}})";
+  {
+    JsonLinesAnalyticsService service(3 * (line.size() + 1));
+    for (int i = 0; i < 7; ++i) service.LogEvent("NoItemOnBoard", {});
+  }
+  engine::DataFolder::SetPath({});
+  const auto lines = [](const std::filesystem::path& path) {
+    std::ifstream file(path);
+    int count = 0;
+    for (std::string text; std::getline(file, text);) ++count;
+    return count;
+  };
+  EXPECT_EQ(lines(data / "analytics.jsonl"), 1);
+  EXPECT_EQ(lines(data / "analytics.jsonl.1"), 3);
+}
+
 }  // namespace
 }  // namespace mk

@@ -43,6 +43,18 @@ TEST_F(AccountDataWipeTest, ACompletedDeletionStartsANewGameWithoutPreferencesOr
   (void)data;
 }
 
+TEST_F(AccountDataWipeTest, TheUnreadableSavesKeptAsideSurviveTheWipe) {
+  Loaded();
+  const std::vector<std::string> kept = {"data.dat.unreadable-20270301-100000",
+                                         "dataBackUp.dat.unreadable-20270301-100000-2"};
+  for (const auto& name : kept) std::ofstream(dir_ / name) << "the only copy of an older game";
+  AccountDataWipe::ReloadAfterDeleteAcc({true, false, ""});
+  for (const auto& name : kept) {
+    EXPECT_EQ(engine::ReadFile(dir_ / name), "the only copy of an older game") << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(BackUpFile()));
+}
+
 TEST_F(AccountDataWipeTest, ACloudPostRequestIsServedAfterFifteenSecondsOfTheClock) {
   app_.reset();
   app_ = std::make_unique<engine::Application>();
