@@ -486,10 +486,9 @@ bool BoardModel::FreeBubble(const std::string& instanceId) {
   // A freed bonus bubble no longer blocks the next one of its kind.
   env_.RemoveListBubbleID(id);
   if (id == R::kTimeSkipBubble) canAddBubble209_4_1 = true;
-  if (id == R::kLuckyGift)
-    canAddBubbleLuckyGift = true;
-  else
-    env_.OnBubbleFreedMission();
+  // The daily "bubbles" mission is counted by whoever freed it: the main board's bar
+  // counts it, the event board's panel does not.
+  if (id == R::kLuckyGift) canAddBubbleLuckyGift = true;
   Fx(BoardFx::Kind::Pop, instanceId, r->Point);
   Fx(BoardFx::Kind::Unlocked, instanceId, r->Point);
   SetUp(instanceId);
