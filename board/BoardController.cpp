@@ -55,6 +55,8 @@ BoardController::~BoardController() = default;
 namespace {
 // Down from the anchor, clear of the order cards.
 constexpr float kBoardOffsetY = -8.f;
+// The board's start waits for its items to be in place, then the auto-droppers' recheck waits its own beat.
+constexpr float kOpeningDropSeconds = 0.1f + 0.05f;
 
 // The top bar's earn effect for "Coin", "Gem", "Energy" or "UnlimitedEnergy",
 // flying from a screen point; it updates the counters. Without a top bar the
@@ -144,6 +146,17 @@ void BoardController::Start() {
   }
   CheckCanMergeTime = model_->params().checkCanMergeTime;
   UpdateRetention();
+  // Auto-droppers that filled up while the board was away drop once it has settled in.
+  engine::Ref<BoardController> self(this);
+  engine::Tween::DelayedCall(
+      kOpeningDropSeconds,
+      [self] {
+        if (auto* board = self.Get()) {
+          board->model().CheckSubTypeDrop();
+          board->MarkDirty();
+        }
+      },
+      false);
   if (auto* bus = MessageManager::Instance()) {
     bus->AddSubcriber(WexelMessageType::OnItemOnBoardChange, this);
     bus->AddSubcriber(WexelMessageType::OnDataChange, this);

@@ -90,8 +90,6 @@ class BoardEnvironment {
   virtual void OnDiscovered(const std::string& itemId, int level) = 0;
   virtual void OnMergeMission() = 0;
   virtual void OnTimeSkipUsed() = 0;
-  // A bubble other than the lucky gift was freed (the daily "bubbles" mission).
-  virtual void OnBubbleFreedMission() {}
   // A producer ran empty or refilled: the producer-ready notice is planned again.
   virtual void OnProducerChargeChanged() = 0;
 };

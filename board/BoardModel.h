@@ -187,6 +187,7 @@ class BoardModel {
   void UseConsumable(const std::string& instanceId);
   void OnMerge(const std::string& dragged, const std::string& target);
   void OnSwap(const std::string& dragged, Point target);
+  void ReSelect(const std::string& instanceId);
   void DropTicketPassEvent();
   void DropSeedMergeEvent();
   void CheckDropItemAfterMerge(const std::string& resultId, const ItemDataBase& k);

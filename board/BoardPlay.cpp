@@ -44,7 +44,7 @@ ReleaseOutcome BoardModel::Release(const std::string& instanceId, std::optional<
   dragging.clear();
   if (!d || !R::CanMove(d->ITEM_STATUS)) return ReleaseOutcome::Nothing;
   if (!target || !IsOnGrid(*target) || *target == d->Point) {
-    selected = instanceId;
+    ReSelect(instanceId);
     return ReleaseOutcome::Back;
   }
   IngameItemData* t = At(*target);
@@ -62,14 +62,21 @@ ReleaseOutcome BoardModel::Release(const std::string& instanceId, std::optional<
     }
     // A cobweb or a carton stays where it is: the dragged item goes back.
     if (!R::CanSwap(t->ITEM_STATUS)) {
-      selected = instanceId;
+      ReSelect(instanceId);
       return ReleaseOutcome::Back;
     }
     OnSwap(instanceId, *target);
   }
   if (instanceId == icCanMerge1 || instanceId == icCanMerge2) HardKillCanMerge();
-  selected = instanceId;
+  ReSelect(instanceId);
   return outcome;
+}
+
+// The released item is the selected one again, and the selected-item bar shows it (a new
+// selection also ends the bar's offer to undo a sale).
+void BoardModel::ReSelect(const std::string& instanceId) {
+  selected = instanceId;
+  env_.OnShowInfo(Find(instanceId));
 }
 
 void BoardModel::OnSwap(const std::string& dragged, Point target) {
@@ -486,10 +493,9 @@ bool BoardModel::FreeBubble(const std::string& instanceId) {
   // A freed bonus bubble no longer blocks the next one of its kind.
   env_.RemoveListBubbleID(id);
   if (id == R::kTimeSkipBubble) canAddBubble209_4_1 = true;
-  if (id == R::kLuckyGift)
-    canAddBubbleLuckyGift = true;
-  else
-    env_.OnBubbleFreedMission();
+  // The daily "bubbles" mission is counted by whoever freed it: the main board's bar
+  // counts it, the event board's panel does not.
+  if (id == R::kLuckyGift) canAddBubbleLuckyGift = true;
   Fx(BoardFx::Kind::Pop, instanceId, r->Point);
   Fx(BoardFx::Kind::Unlocked, instanceId, r->Point);
   SetUp(instanceId);

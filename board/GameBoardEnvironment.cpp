@@ -176,9 +176,6 @@ void GameBoardEnvironment::OnMergeMission() {
 void GameBoardEnvironment::OnTimeSkipUsed() {
   Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(8, 1);
 }
-void GameBoardEnvironment::OnBubbleFreedMission() {
-  Service<DailyMissionsService>::Get().OnAddDailyMissionsDataValue(7, 1);
-}
 
 void GameBoardEnvironment::OnProducerChargeChanged() {
   if (mini_) return;

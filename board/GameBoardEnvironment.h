@@ -58,7 +58,6 @@ class GameBoardEnvironment final : public BoardEnvironment {
   void OnDiscovered(const std::string& itemId, int level) override;
   void OnMergeMission() override;
   void OnTimeSkipUsed() override;
-  void OnBubbleFreedMission() override;
   void OnProducerChargeChanged() override;
 
  private:

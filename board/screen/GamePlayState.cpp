@@ -200,7 +200,8 @@ void GamePlayState::CheckTaskNotification() {
 void GamePlayState::ShowNotification(const std::string& text) {
   if (!notification || notification->activeSelf()) return;
   if (auto* audio = AudioController::Instance()) audio->PlaySoundGamePlay("sfx_cant_spawn");
-  if (auto* label = notification->GetComponentInChildren<ui::Text>()) label->text = text;
+  // The toast is hidden until now: its label is looked up among inactive objects too.
+  if (auto* label = notification->GetComponentInChildren<ui::Text>(true)) label->text = text;
   notification->SetActive(true);
   engine::Ref<engine::GameObject> toast(notification);
   engine::Tween::DelayedCall(kToastSeconds, [toast] {

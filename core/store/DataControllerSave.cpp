@@ -157,6 +157,8 @@ void DataController::ResetData() {
   // would offer its orders; the new game starts each level afresh.
   Service<OrderQueueService>::Get().ForgetAllQueues();
   ReSetListGameCurrentTasks();
+  // As after every load: the level's other open tasks are current too (the restaurant lists them).
+  ReCheckGameTask();
   SetGem(Gem() + 10);
   SetGold(Gold() + 10);
   Service<DailyOrdersService>::Get().ResetDailyTask();

@@ -91,6 +91,8 @@ EventEndlessPanelController* EventEndlessPanelController::Spawn() {
   };
   panel->OnShow(PanelType::none);
   if (auto* data = DataController::Existing()) data->showPopup = true;
+  // A chest reached while its panel was left early opens now.
+  panel->SetupClaimKeyGift();
   return panel;
 }
 
@@ -457,6 +459,8 @@ void EventEndlessPanelController::SpawnEarnEventEndlessEffect(Vec2 from, int amo
 }
 
 void EventEndlessPanelController::OnClickClose() {
+  // Left before a claim's rewards were seen: a chest they reached is granted all the same.
+  EndlessOffer::OpenReachedChests();
   ClosePanel();
   if (auto* data = DataController::Existing()) data->showPopup = false;
 }

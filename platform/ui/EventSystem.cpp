@@ -47,6 +47,11 @@ GameObject* ExecuteHierarchy(GameObject* start, F&& fn) {
   return target;
 }
 
+GameObject* RootOf(GameObject* go) {
+  while (go->parent()) go = go->parent();
+  return go;
+}
+
 std::vector<GameObject*> Chain(GameObject* go) {
   std::vector<GameObject*> chain;
   for (; go; go = go->parent()) chain.push_back(go);
@@ -224,6 +229,13 @@ void EventSystem::PointerUp(int pointerId, Vec2 screen) {
   Refresh(s);
   Execute<IPointerUpHandler>(s.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
   GameObject* clickTarget = HandlerObject<IPointerClickHandler>(hit);
+  // A finger that lifts where it pressed taps what it pressed, even when that moved or grew under it
+  // meanwhile (a popup scaling in): the same canvas is still under the finger, nothing opened over it.
+  if (GameObject* pressed = s.press.Get(); pressed && clickTarget != pressed && !s.data.dragging && hit &&
+                                           RootOf(hit) == RootOf(pressed) &&
+                                           Vec2::Distance(screen, s.data.pressPosition) < kDragThreshold) {
+    clickTarget = HandlerObject<IPointerClickHandler>(pressed);
+  }
   if (s.press.Get() && clickTarget == s.press.Get() && s.data.eligibleForClick && !s.longPressFired) {
     ++s.data.clickCount;
     Refresh(s);

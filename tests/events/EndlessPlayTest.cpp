@@ -22,8 +22,9 @@ class EndlessPlayTest : public testing::EventPlayTest {
     SaveAtUnlockLevel(1);
     MarkDone({"ShowEventPass2", "ShowEventPass"});
   }
-  // A cycle running since the test clock's day, with offer `claimable` next and `keys` collected.
-  void Cycle(int claimable, int keys) {
+  // A cycle running since the test clock's day, with offer `claimable` next and `keys` collected;
+  // the chests those keys reached were opened unless `chestsOpened` is false.
+  void Cycle(int claimable, int keys, bool chestsOpened = true) {
     EditPrefs([&](engine::PreferenceStore& p) {
       std::string statuses;
       for (int i = 0; i < 24; ++i)
@@ -34,6 +35,12 @@ class EndlessPlayTest : public testing::EventPlayTest {
       p.SetString("DayToUnactive_EndlessEvent", "2027/03/06");
       p.SetInt("KeySpecial_EndlessEvent", keys);
       p.SetInt("CurrentLevel_EndlessEvent", claimable);
+      int reached = 0;
+      for (int milestone : {8, 30, 60}) {
+        if (!chestsOpened || keys < milestone) break;
+        p.SetInt("EventEndlessFirsTime" + std::to_string(milestone), 1);
+        p.SetInt("CurrentLevelKey_EndlessEvent", ++reached);
+      }
     });
   }
 };
@@ -132,6 +139,41 @@ TEST_F(EndlessPlayTest, ABoughtOfferMovesTheChainOnAtOnce) { ExpectBoughtOfferTa
 
 TEST_F(EndlessPlayTest, ABoughtOfferHeldByTheStoreMovesTheChainOnWhenDeliveredAtTheNextStart) {
   ExpectBoughtOfferTaken(*this, true);
+}
+
+TEST_F(EndlessPlayTest, AChestReachedBehindARewardLayerLeftByBackOpensOnceAnyway) {
+  Save();
+  Cycle(2, 5);  // offer 2 pays 2 gems and the 3 keys that reach the first chest
+  const std::string open = "tap " + std::string(kButton) + "\nrun 4\n";
+  const auto out = Run(kSettle + "state\n" + open + "tap " + kPanel + "Content/Item_2/BtnFree\nrun 1\nfind " +
+                       kPanel + "RewardLayer\nkey escape\nrun 2\nfind EndlessPanel\nprefs\nstate\n" + open +
+                       "key escape\nrun 2\nrestart\n" + kSettle + open + "key escape\nrun 2\nstate\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors() << out.err;
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_TRUE(finds[0]["active"]) << "the claim's rewards show";
+  EXPECT_FALSE(finds[1]["found"]) << "Back closed the whole panel";
+  const auto prefs = out.With("prefs");
+  ASSERT_EQ(prefs.size(), 1u);
+  EXPECT_EQ(Pref(prefs[0], "KeySpecial_EndlessEvent"), 8);
+  EXPECT_EQ(Pref(prefs[0], "EventEndlessFirsTime8"), 1) << "the chest opened on the way out";
+  const auto states = out.With("data");
+  ASSERT_EQ(states.size(), 3u);
+  EXPECT_EQ(Gems(states[1]) - Gems(states[0]), 2 + 5) << "the offer's gems and the chest's";
+  EXPECT_EQ(Gems(states[2]), Gems(states[1])) << "neither reopening nor a restart opens it again";
+}
+
+TEST_F(EndlessPlayTest, AReachedChestLeftUnopenedOpensWhenThePanelOpens) {
+  Save();
+  Cycle(3, 8, false);  // the first milestone's keys are in, its chest was never opened
+  const auto out = Run(kSettle + "state\ntap " + std::string(kButton) + "\nrun 4\nfind " + kPanel +
+                       "RewardLayer\nprefs\nstate\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors() << out.err;
+  EXPECT_TRUE(out.With("found").at(0)["active"]) << "the chest shows its rewards";
+  EXPECT_EQ(Pref(out.With("prefs").at(0), "EventEndlessFirsTime8"), 1);
+  const auto states = out.With("data");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(Gems(states[1]) - Gems(states[0]), 5);
 }
 
 }  // namespace

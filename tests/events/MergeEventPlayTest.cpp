@@ -260,6 +260,11 @@ TEST_F(MergeEventPlayTest, ASelectedBubbleIsFreedForItsGemPrice) {
   for (const auto& r : states[0]["data"]["IIDOnBoard_Mini"])
     if (r["InstanceID"] == "the-bubble") freed = r["ITEM_STATUS"] == 0;
   EXPECT_TRUE(freed);
+  for (const auto& kv : states[0]["data"]["ListDailyMission"]) {
+    if (kv["Key"] == "7") {
+      EXPECT_EQ(kv["Value"], "0") << "the small board's bubbles are not the daily mission's";
+    }
+  }
   for (const auto& c : states[0]["data"]["collectibles"]) {
     if (c["id"] == 2000000) {
       EXPECT_EQ(c["amount"], 100 - price);

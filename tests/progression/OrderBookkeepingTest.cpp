@@ -42,9 +42,9 @@ class OrderBookkeepingTest : public testing::ProgressionFixture {
   }
 };
 
-TEST_F(OrderBookkeepingTest, ANewGameOffersTheFirstFourOrdersOfLevelOneAndALoadMakesTheRestCurrent) {
+TEST_F(OrderBookkeepingTest, ANewGameOffersTheFirstFourOrdersOfLevelOneAndHoldsTheRestCurrentAsALoadDoes) {
   EXPECT_EQ(queues().GetActiveTasks(1), (Ids{"0_1_1", "0_1_2", "0_1_3", "0_1_4"}));
-  EXPECT_EQ(data().gameData->CurrentTasks, queues().GetActiveTasks(1));
+  EXPECT_EQ(data().gameData->CurrentTasks, data().GetPlayerLevelData(1)->TaskRequire);
   Restart();
   EXPECT_EQ(data().gameData->CurrentTasks.size(), data().GetPlayerLevelData(1)->TaskRequire.size());
   EXPECT_EQ(queues().GetActiveTasks(1), (Ids{"0_1_1", "0_1_2", "0_1_3", "0_1_4"}));
@@ -161,7 +161,7 @@ TEST_F(OrderBookkeepingTest, ANewGameForgetsTheQueuesOfTheGameBefore) {
   queues().OnTaskCompleted(1, "0_1_2");  // the old game finished order 2 and got order 5
   data().ResetData();
   EXPECT_EQ(queues().GetActiveTasks(1), (Ids{"0_1_1", "0_1_2", "0_1_3", "0_1_4"}));
-  EXPECT_EQ(data().gameData->CurrentTasks, queues().GetActiveTasks(1));
+  EXPECT_EQ(data().gameData->CurrentTasks, data().GetPlayerLevelData(1)->TaskRequire);
 }
 
 TEST_F(OrderBookkeepingTest, ForceCleanupDropsDoneIdsAndIdsOfFinishedLevels) {

@@ -14,6 +14,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Settings.h"
 #include "support/GameProcess.h"
+#include "support/PlayedTutorials.h"
 #include "support/SaveKey.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
@@ -73,6 +74,26 @@ std::vector<nlohmann::json> With(const std::vector<nlohmann::json>& lines, const
   for (const auto& l : lines)
     if (l.contains(field)) out.push_back(l);
   return out;
+}
+
+// Plays the script text `script` (the lines a player's moves make) over `dir`.
+void PlayText(const std::filesystem::path& dir, const std::string& script, std::vector<nlohmann::json>& lines,
+              const std::string& ads = "none") {
+  GameRun run = RunGame({"--headless", "--data-dir", dir.string(), "--clock", "2027-03-01 10:00:00", "--seed",
+                         "3", "--set", "ads.test_policy=" + ads, "--script", "-"},
+                        script);
+  ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+  for (const auto& line : run.Lines()) lines.push_back(nlohmann::json::parse(line));
+}
+
+// The text of a "tree" line's first child named `name` (depth first), or "absent".
+std::string TextOf(const nlohmann::json& node, const std::string& name) {
+  if (node.value("name", "") == name && node.contains("text")) return node["text"];
+  for (const auto& child : node.value("children", nlohmann::json::array())) {
+    const std::string found = TextOf(child, name);
+    if (found != "absent") return found;
+  }
+  return "absent";
 }
 
 const IngameItemData* At(const GameData& data, int x, int y) {
@@ -208,6 +229,119 @@ TEST(MergeScreenScenarioTest,
   EXPECT_FALSE(finds[1]["active"].get<bool>())
       << "10 s after the new day the badge has not been looked at again";
   EXPECT_TRUE(finds[2]["active"].get<bool>()) << "the 15 s refresh finds the new day's offers";
+}
+
+TEST(MergeScreenScenarioTest, BothInventoryToastsSayWhyTheItemStayed) {
+  TempFolder dir;
+  ASSERT_NO_FATAL_FAILURE(StartWithOpeningPlayed(dir.Path(), [](GameData& data) {
+    MarkIntroductionsPlayed(data);
+    data.InventorySlot = 1;
+    IngameItemData chest("101_6_3", Point(4, 4));
+    chest.UnlockStart = 1;                    // opening: it stays on the board
+    chest.DropItemTimeStamp = data.SaveTime;  // two hours to go
+    chest.InstanceID = "opening-chest";
+    data.IIDOnBoard.push_back(chest);
+  }));
+  std::vector<nlohmann::json> lines;
+  ASSERT_NO_FATAL_FAILURE(PlayText(dir.Path(), R"(run 8
+goto Merge
+run 4
+drag BoardScreen/Board/ItemHolders/4_4 BoardScreen/BtnInventory
+run 0.5
+tree GamePlayState/notification
+run 2
+drag BoardScreen/Board/ItemHolders/3_2 BoardScreen/BtnInventory
+run 2
+drag BoardScreen/Board/ItemHolders/3_4 BoardScreen/BtnInventory
+run 0.5
+tree GamePlayState/notification
+quit
+)",
+                                   lines));
+  std::vector<nlohmann::json> toasts;
+  for (const auto& l : lines)
+    if (l.value("name", "") == "notification") toasts.push_back(l);
+  ASSERT_EQ(toasts.size(), 2u);
+  EXPECT_TRUE(toasts[0]["active"]);
+  EXPECT_EQ(TextOf(toasts[0], "Text"), "You can't place this item in the inventory");
+  EXPECT_TRUE(toasts[1]["active"]);
+  EXPECT_EQ(TextOf(toasts[1], "Text"), "Inventory's full");
+  const GameData saved =
+      SaveFile::Decode(engine::ReadFile(dir.Path() / "data.dat").value(), mk::testing::SaveKey());
+  ASSERT_EQ(saved.IIDInInventory.size(), 1u) << "the one slot took the first ice tray";
+  int chests = 0, trays = 0;
+  for (const auto& r : saved.IIDOnBoard) {
+    chests += r.InstanceID == "opening-chest";
+    trays += r.ID == "1_1_1";
+  }
+  EXPECT_EQ(chests, 1) << "the opening chest stayed on the board";
+  EXPECT_EQ(trays, 1) << "the second ice tray found the inventory full";
+}
+
+TEST(MergeScreenScenarioTest, TheBarActsOnTheDraggedItemAndADragEndsASalesUndo) {
+  TempFolder dir;
+  ASSERT_NO_FATAL_FAILURE(StartWithOpeningPlayed(dir.Path(), [](GameData& data) {
+    MarkIntroductionsPlayed(data);
+    data.Level = 6;  // items can be sold
+    data.CurrentTasks.clear();
+  }));
+  std::vector<nlohmann::json> lines;
+  // The ice tray is selected, then the carrot is dragged to an empty cell and sold from the bar;
+  // then the ice tray is dragged while the sale's undo is offered.
+  ASSERT_NO_FATAL_FAILURE(PlayText(dir.Path(), R"(run 8
+goto Merge
+run 4
+state
+tap BoardScreen/Board/ItemHolders/3_2
+run 1
+drag BoardScreen/Board/ItemHolders/5_2 BoardScreen/Board/ItemHolders/4_2
+run 1
+tap BoardScreen/InfoDetail/Buttons/BtnSell2
+run 1
+find BoardScreen/InfoDetail/Buttons/BtnUndo
+drag BoardScreen/Board/ItemHolders/3_2 BoardScreen/Board/ItemHolders/4_4
+run 1
+find BoardScreen/InfoDetail/Buttons/BtnUndo
+state
+quit
+)",
+                                   lines));
+  const auto states = With(lines, "data"), finds = With(lines, "found");
+  ASSERT_EQ(states.size(), 2u);
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_TRUE(finds[0]["active"]) << "the sale offers its undo";
+  EXPECT_FALSE(finds[1]["active"]) << "selecting the dragged ice tray ends the undo";
+  std::map<std::string, std::string> board;
+  for (const auto& r : states[1]["data"]["IIDOnBoard"])
+    board[std::to_string(r["Point"]["X"].get<int>()) + "," + std::to_string(r["Point"]["Y"].get<int>())] =
+        r["ID"];
+  EXPECT_FALSE(board.count("4,2")) << "the dragged carrot was sold";
+  EXPECT_FALSE(board.count("3,2"));
+  EXPECT_EQ(board["4,4"], "1_1_1") << "the ice tray was not sold: it was moved";
+  EXPECT_EQ(Amount(states[1], 1000000), Amount(states[0], 1000000) + 1) << "one carrot's price";
+}
+
+TEST(MergeScreenScenarioTest, AnAutoDropperFilledWhileAwayDropsWhenTheScreenOpens) {
+  TempFolder dir;
+  ASSERT_NO_FATAL_FAILURE(StartWithOpeningPlayed(dir.Path(), [](GameData& data) {
+    MarkIntroductionsPlayed(data);
+    IngameItemData dropper("1_2_8", Point(2, 3));
+    dropper.InstanceID = "auto-dropper";
+    // Two hours ago at the test clock's start: one full charge came in while the screen was closed.
+    dropper.SubTypeDropTimeStamp = data.SaveTime - 7200;
+    data.IIDOnBoard.push_back(dropper);
+  }));
+  std::vector<nlohmann::json> lines;
+  ASSERT_NO_FATAL_FAILURE(PlayText(dir.Path(), "run 8\ngoto Merge\nrun 3\nstate\nquit\n", lines));
+  const auto states = With(lines, "data");
+  ASSERT_EQ(states.size(), 1u);
+  int dropped = 0, left = -1;
+  for (const auto& r : states[0]["data"]["IIDOnBoard"]) {
+    dropped += r["ID"] == "202_4_1";
+    if (r["InstanceID"] == "auto-dropper") left = r["CurrentSubTypeItemCandrop"];
+  }
+  EXPECT_EQ(dropped, 2) << "its two drops land without a drag";
+  EXPECT_EQ(left, 0);
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ TEST_F(LoadRestoreTest, AFirstStartWritesANewGameAndNoBackup) {
   EXPECT_FALSE(data.gameData->IIDOnBoard.empty());
   EXPECT_FALSE(data.gameData->ListInitItemIDs.empty());
   ASSERT_NE(data.GetPlayerLevelData(1), nullptr);
-  // The level queue offers the first four orders of the level.
+  // Every open order of the level is current (the level queue offers the first four as cards).
   const auto& all = data.GetPlayerLevelData(1)->TaskRequire;
-  EXPECT_EQ(data.gameData->CurrentTasks, std::vector<std::string>(all.begin(), all.begin() + 4));
+  EXPECT_EQ(data.gameData->CurrentTasks, all);
   EXPECT_EQ(data.ListGameCurrentTasks.size(), data.gameData->CurrentTasks.size());
   EXPECT_EQ(dailyResets, 1);
   EXPECT_EQ(missionResets, 1);

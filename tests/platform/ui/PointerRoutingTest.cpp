@@ -203,6 +203,41 @@ TEST_F(PointerRouting, MovementBelowTheDragThresholdStillClicks) {
   EXPECT_EQ(log, (std::vector<std::string>{"Item:Down", "Item:Click"}));
 }
 
+TEST_F(PointerRouting, AStillFingerTapsWhatItPressedThoughItMovedAwayButNotUnderSomethingNew) {
+  Canvas* canvas = factory::MakeCanvas("Popup");
+  GameObject* back = LoggedBox(canvas->gameObject(), "Back", {}, {1000.f, 1000.f});
+  GameObject* button = LoggedBox(back, "Button", {0.f, -300.f}, {200.f, 100.f});
+  auto* rect = button->GetComponent<RectTransform>();
+  // The popup grows in between the press and the release: the button moves from under the finger.
+  Input::PointerDown(0, At(0, -300));
+  Frame();
+  rect->Place({0.5f, 0.5f}, {0.f, -450.f}, {200.f, 100.f});
+  Input::PointerUp(0, At(0, -300));
+  Frame();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Button:Click"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Back:Click"), 0);
+
+  // A popup that opens over the finger meanwhile takes the tap from it.
+  log.clear();
+  Input::PointerDown(0, At(0, -450));
+  Frame();
+  Canvas* cover = factory::MakeCanvas("Cover", 10);
+  LoggedBox(cover->gameObject(), "Cover", {}, {1000.f, 1000.f});
+  Input::PointerUp(0, At(0, -450));
+  Frame();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Button:Click"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Cover:Click"), 0);
+  app.DestroyImmediate(cover->gameObject());
+
+  // A finger that slid off is no tap.
+  log.clear();
+  Input::PointerDown(0, At(0, -450));
+  Input::PointerMove(0, At(0, -300));
+  Input::PointerUp(0, At(0, -300));
+  Frame();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Button:Click"), 0);
+}
+
 TEST_F(PointerRouting, LongPressFiresOnceAfterItsTimeAndReplacesTheClick) {
   Canvas* canvas = factory::MakeCanvas("C");
   LoggedBox(canvas->gameObject(), "Look", {});

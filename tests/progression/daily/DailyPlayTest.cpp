@@ -235,5 +235,54 @@ quit
   EXPECT_EQ(queue[0]["ID"], "209_4_1");
 }
 
+TEST_F(DailyPlayTest, ABubbleFreedWithGemsOrAVideoCountsTheBubblesMissionOnce) {
+  NewGame();
+  GameData data = Read();
+  data.Level = 6;
+  data.CurrentTasks.clear();
+  data.Tutorials.push_back("tutorialRecharge");  // the bar's video offers are known
+  for (auto& c : data.collectibles)
+    if (c.id == 2000000) c.amount = 50;
+  for (int n = 0; n < 2; ++n) {
+    IngameItemData bubble("2_1_2", Point(4, 2 + 2 * n));
+    bubble.ITEM_STATUS = ITEM_STATUS::DOUBLE_BUBBLE;
+    bubble.BubbleTimeStamp = Start();
+    bubble.InstanceID = "bubble-" + std::to_string(n);
+    data.IIDOnBoard.push_back(bubble);
+  }
+  Write(data);
+  const auto out = Run(R"(run 8
+goto Merge
+run 4
+state
+tap BoardScreen/Board/ItemHolders/4_2
+run 1
+tap BoardScreen/InfoDetail/Buttons/btnUnlock
+run 1
+state
+tap BoardScreen/Board/ItemHolders/4_4
+run 1
+tap BoardScreen/InfoDetail/Buttons/btnUnlockBubbleAds
+run 8
+state
+quit
+)",
+                       "watch");
+  ASSERT_EQ(out.exitCode, 0) << out.err << (out.Where("error").empty() ? "" : out.Where("error")[0].dump());
+  const auto states = out.Where("data");
+  ASSERT_EQ(states.size(), 3u);
+  auto freed = [](const nlohmann::json& state) {
+    int n = 0;
+    for (const auto& r : state["data"]["IIDOnBoard"])
+      n += r["InstanceID"].get<std::string>().rfind("bubble-", 0) == 0 && r["ITEM_STATUS"] == 0;
+    return n;
+  };
+  EXPECT_EQ(Mission(states[0], 7), "0");
+  EXPECT_EQ(freed(states[1]), 1);
+  EXPECT_EQ(Mission(states[1], 7), "1") << "freed with gems: one";
+  EXPECT_EQ(freed(states[2]), 2);
+  EXPECT_EQ(Mission(states[2], 7), "2") << "freed by a video: one more";
+}
+
 }  // namespace
 }  // namespace mk

@@ -241,5 +241,28 @@ TEST(RestaurantGiftPlayTest, TheHostsGiftBubblePaysTheFirstLuckyGiftForAWatchedV
   EXPECT_EQ(queue[0]["ID"], "209_4_1") << "the first lucky gift is a time skip";
 }
 
+TEST_F(RestaurantPlayTest, ANewGamesFirstRunHoldsEveryOpenTaskOfTheLevelAndListsThemAll) {
+  const auto out =
+      Run("run 8\ntap ConsentPopup/Accept\nrun 5\nstate\n"
+          "tap MainCanvas/MainMenuState/BottomRegion/BtnTask\nrun 1\n"
+          "tree TaskPanel/Panel/TaskContent\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Error();
+  const auto levels = nlohmann::json::parse(engine::ReadFile(kData / "Level_Data.json").value());
+  const auto& open = levels.at(0)["TaskRequire"];
+  const auto states = out.With("data");
+  ASSERT_EQ(states.size(), 1u);
+  std::set<std::string> current;
+  for (const auto& id : states[0]["data"]["CurrentTasks"]) current.insert(id.get<std::string>());
+  EXPECT_EQ(current.size(), open.size()) << "not only the four the order queue shows";
+  for (const auto& id : open) EXPECT_TRUE(current.count(id.get<std::string>())) << id;
+  nlohmann::json list;
+  for (const auto& line : out.lines)
+    if (line.value("name", "") == "TaskContent") list = line;
+  ASSERT_TRUE(list.is_object()) << out.Error();
+  std::size_t rows = 0;
+  for (const auto& row : list["children"]) rows += row.value("active", false);
+  EXPECT_EQ(rows, open.size()) << "the restaurant's list has a row per open task";
+}
+
 }  // namespace
 }  // namespace mk

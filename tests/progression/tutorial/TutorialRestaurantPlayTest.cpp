@@ -119,6 +119,22 @@ TEST_F(TutorialRestaurantPlayTest,
   EXPECT_EQ(Count(states[1]["data"]["Tutorials"], "0_1_1_1"), 1);
 }
 
+TEST_F(TutorialRestaurantPlayTest, AClaimTappedWhileTheDetailStillGrowsInClaims) {
+  ASSERT_NO_FATAL_FAILURE(Start([](GameData& data) { data.Tutorials.push_back("0_1_1_1"); }));
+  // The tap comes on the popup's first frame, while its opening animation has only begun.
+  const auto out = Run("run 8\n" + OpenFirstTaskDetail() + "until found " + kClaim + " 5\ntree " + kClaim +
+                       "\ntap " + kClaim + "\nrun 3\nfind TaskDetailCanvas\nstate\nquit\n");
+  const auto trees = With(out, "interactable");
+  ASSERT_EQ(trees.size(), 1u);
+  EXPECT_TRUE(trees[0]["interactable"]) << "the claim says it takes a tap";
+  const auto finds = With(out, "found");
+  ASSERT_EQ(finds.size(), 1u);
+  EXPECT_FALSE(finds[0]["found"]) << "and it took it: the claim closed the detail";
+  const auto states = With(out, "data");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(Count(states[0]["data"]["DoneTasks"], "0_1_1"), 1);
+}
+
 TEST_F(TutorialRestaurantPlayTest, ClaimingTheLevelsLastTaskLeadsFromTheLevelBadgeToTheLevelUp) {
   ASSERT_NO_FATAL_FAILURE(Start([this](GameData& data) {
     std::vector<std::string> done;
