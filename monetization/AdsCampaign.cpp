@@ -24,7 +24,8 @@ bool AdsElement::IsAdsAvaiable() const {
 
 bool AdsCampaign::IsCampaignCached() const {
   for (const auto& element : arrImages) {
-    if (!element.IsAdsAvaiable()) return false;
+    // A creative that is never downloaded cannot be missing from the cache.
+    if (element.IsUsable() && !element.IsAdsAvaiable()) return false;
   }
   return true;
 }

@@ -40,7 +40,7 @@ struct AdsCampaign {
 
   ENGINE_JSON_FIELDS(id, pknId, targetUrl, arrImages, time)
 
-  // Every creative has its file.
+  // Every creative that can be downloaded has its file.
   bool IsCampaignCached() const;
 };
 

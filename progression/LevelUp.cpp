@@ -79,9 +79,9 @@ bool LevelUp::CheckFinishAllTask() {
     }
   }
   if (finished.FunitureID == "1_100_1" && !data.IsDoneTutorial("Story_2")) {
-    // Recorded here, once; the story is told when the restaurant shows.
+    // Recorded before it shows, so a kill during the story never tells it twice.
     data.AddDoneTutorial("Story_2");
-    TutorialCatalogue::ShowOnNextRestaurantLoad("Story_2");
+    TutorialCatalogue::Create("Story_2");
   }
   data.SaveData(false);
   data.SetLevel(next);  // the daily orders' unlocks and the level guard

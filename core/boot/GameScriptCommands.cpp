@@ -72,21 +72,36 @@ nlohmann::json Save(const Args& args) {
   return {{"saved", data->LastSaveSucceeded()}, {"coins", data->Gold()}};
 }
 
-nlohmann::json Goto(const Args& args) {
-  if (args.size() != 1) throw std::runtime_error("usage: goto SCENE");
+// The switcher ignores a request while a change is under way; the driver
+// lets that change end first, so a script's switch always happens.
+constexpr double kLongestSceneChangeSeconds = 30.0;
+
+SceneController& FreeSwitcher(const engine::ScriptDriver::RunUntil& runUntil) {
   auto* switcher = SceneController::Existing();
   if (!switcher) throw std::runtime_error("no scene switcher");
-  const bool accepted = !switcher->isLoading;
-  switcher->LoadScene(args[0], true, true);
-  return {{"requested", args[0]}, {"accepted", accepted}};
+  const bool free = runUntil(
+      [] {
+        auto* s = SceneController::Existing();
+        return !s || !s->isLoading;
+      },
+      kLongestSceneChangeSeconds);
+  switcher = SceneController::Existing();
+  if (!switcher) throw std::runtime_error("no scene switcher");
+  if (!free) throw std::runtime_error("the scene change under way did not end within 30 game seconds");
+  return *switcher;
 }
 
-nlohmann::json Reset(const Args&) {
-  auto* switcher = SceneController::Existing();
-  if (!switcher) throw std::runtime_error("no scene switcher");
-  const bool accepted = !switcher->isLoading;
-  switcher->LoadScene("Reset", true, false);
-  return {{"requested", "Reset"}, {"accepted", accepted}};
+nlohmann::json Goto(const Args& args, const engine::ScriptDriver::RunUntil& runUntil) {
+  if (args.size() != 1) throw std::runtime_error("usage: goto SCENE");
+  SceneController& switcher = FreeSwitcher(runUntil);
+  switcher.LoadScene(args[0], true, true);
+  return {{"requested", args[0]}, {"accepted", switcher.isLoading}};
+}
+
+nlohmann::json Reset(const Args&, const engine::ScriptDriver::RunUntil& runUntil) {
+  SceneController& switcher = FreeSwitcher(runUntil);
+  switcher.LoadScene("Reset", true, false);
+  return {{"requested", "Reset"}, {"accepted", switcher.isLoading}};
 }
 
 }  // namespace
@@ -95,8 +110,8 @@ void RegisterGameScriptCommands() {
   engine::ScriptDriver::RegisterCommand("state", State);
   engine::ScriptDriver::RegisterCommand("consent", Consent);
   engine::ScriptDriver::RegisterCommand("save", Save);
-  engine::ScriptDriver::RegisterCommand("goto", Goto);
-  engine::ScriptDriver::RegisterCommand("reset", Reset);
+  engine::ScriptDriver::RegisterWaitingCommand("goto", Goto);
+  engine::ScriptDriver::RegisterWaitingCommand("reset", Reset);
   RegisterServiceScriptCommands();
 }
 

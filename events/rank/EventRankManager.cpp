@@ -44,8 +44,6 @@ int EventRankManager::CatchUpAtLaunch(double now) {
   int ticks = 0;
   if (span >= interval) {
     ticks = static_cast<int>(std::floor(span / interval));
-    // No tick falls at or after the round's end.
-    if (last + ticks * interval >= end) --ticks;
     for (int i = 0; i < ticks; ++i) D::UpdateBotScores();
     D::SetER2CheckinLastTime(now);
     EventProgressStore::Save();
@@ -66,17 +64,19 @@ int EventRankManager::Poll(double now) {
   const double interval = Interval();
   int ticks = 0;
   while (ticking_ && next_ <= now) {
-    if (next_ >= end || !RoundInPlay()) {
+    if (!RoundInPlay()) {
       ticking_ = false;
       break;
     }
+    const double at = next_;
     D::UpdateBotScores();
-    D::SetER2CheckinLastTime(next_);
-    D::SetER2CheckinFirstTime(next_);
+    D::SetER2CheckinLastTime(at);
+    D::SetER2CheckinFirstTime(at);
     next_ += interval;
     ++ticks;
+    // A wait that began before the round's end still ends in a tick; no wait begins at or after it.
+    if (at >= end) ticking_ = false;
   }
-  if (next_ >= end) ticking_ = false;
   if (ticks > 0) {
     EventProgressStore::Save();
     if (onTick) onTick();

@@ -30,8 +30,9 @@ class EventRankManager final : public engine::PersistentSingleton<EventRankManag
   void StopTicks() { ticking_ = false; }
   bool Ticking() const { return ticking_; }
   double NextTickAt() const { return next_; }
-  // Applies every tick due by `now` whose moment lies before the round's end;
-  // the schedule ends at the round's end. Returns the ticks applied.
+  // Applies every tick due by `now` whose wait began before the round's end
+  // (so the tick that falls on or just past the end still counts); the
+  // schedule ends with it. Returns the ticks applied.
   int Poll(double now);
 
   // The app going to the background and back: the pause moment is kept, and

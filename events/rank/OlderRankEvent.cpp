@@ -104,9 +104,7 @@ int R::CongDiemWhenLogin() {
   double last = S::GetDouble(kLastCheckin);
   if (last <= 0) last = RoundStart();
   const double span = std::min(now, RoundEnd()) - last;
-  int ticks = span >= kTickSeconds ? static_cast<int>(std::floor(span / kTickSeconds)) : 0;
-  // No tick falls at or after the round's end.
-  if (ticks > 0 && last + ticks * kTickSeconds >= RoundEnd()) --ticks;
+  const int ticks = span >= kTickSeconds ? static_cast<int>(std::floor(span / kTickSeconds)) : 0;
   for (int i = 0; i < ticks; ++i) CongDiem();
   S::SetDouble(kLastCheckin, now);
   S::SetDouble(kFirstCheckin, now);
@@ -119,7 +117,8 @@ int R::Poll() {
   const double now = EventTime::Now();
   int ticks = 0;
   double next = S::GetDouble(kFirstCheckin) + kTickSeconds;
-  while (next <= now && next < RoundEnd()) {
+  // A wait that began before the round's end still ends in a tick.
+  while (next <= now && next - kTickSeconds < RoundEnd()) {
     CongDiem();
     S::SetDouble(kFirstCheckin, next);
     S::SetDouble(kLastCheckin, next);

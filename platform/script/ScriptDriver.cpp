@@ -1,5 +1,6 @@
 #include "platform/script/ScriptDriver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -20,7 +21,7 @@ namespace engine {
 namespace {
 
 struct Registry {
-  std::map<std::string, ScriptDriver::Handler> commands;
+  std::map<std::string, ScriptDriver::WaitingHandler> commands;
   std::vector<ScriptDriver::Describer> describers;
   std::map<std::string, ScriptDriver::Watch> watches;
 };
@@ -159,6 +160,10 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
 ScriptDriver::ScriptDriver(ScriptEnvironment& env, std::ostream& out) : env_(env), out_(out) {}
 
 void ScriptDriver::RegisterCommand(std::string name, Handler handler) {
+  Reg().commands[std::move(name)] = [handler = std::move(handler)](const std::vector<std::string>& args,
+                                                                   const RunUntil&) { return handler(args); };
+}
+void ScriptDriver::RegisterWaitingCommand(std::string name, WaitingHandler handler) {
   Reg().commands[std::move(name)] = std::move(handler);
 }
 void ScriptDriver::RegisterDescriber(Describer describer) {
@@ -183,6 +188,15 @@ bool ScriptDriver::Run(std::istream& in) {
 
 void ScriptDriver::RunFrames(long long count) {
   for (long long i = 0; i < count; ++i) env_.RunFrame();
+}
+
+bool ScriptDriver::RunUntilMet(const std::function<bool()>& met, long long limitFrames) {
+  for (long long frames = 0; !met(); ++frames) {
+    if (frames >= limitFrames) return false;
+    WaitForPendingWork();
+    env_.RunFrame();
+  }
+  return true;
 }
 
 GameObject* ScriptDriver::Resolve(const std::string& path, bool activeOnly) {
@@ -274,13 +288,15 @@ bool ScriptDriver::Execute(const std::string& rawLine) {
       }
       const long long limit = FramesFor(ParseSecondsWithin(args[2], 0, kLongestRunSeconds, "until"));
       long long frames = 0;
-      for (; !met(); ++frames) {
-        if (frames >= limit) {
-          throw CommandError("until " + kind + " " + target + ": not met within " + args[2] +
-                             " game seconds");
-        }
-        WaitForPendingWork();
-        env_.RunFrame();
+      const bool held = RunUntilMet(
+          [&] {
+            if (met()) return true;
+            ++frames;
+            return false;
+          },
+          limit);
+      if (!held) {
+        throw CommandError("until " + kind + " " + target + ": not met within " + args[2] + " game seconds");
       }
       Print({{"until", kind + " " + target},
              {"frames", frames},
@@ -404,7 +420,10 @@ bool ScriptDriver::Execute(const std::string& rawLine) {
       std::string error;
       if (!env_.Screenshot(path, error)) throw CommandError("screenshot failed: " + error);
     } else if (auto it = Reg().commands.find(command); it != Reg().commands.end()) {
-      nlohmann::json result = it->second(args);
+      const RunUntil runUntil = [this](const std::function<bool()>& ready, double seconds) {
+        return RunUntilMet(ready, FramesFor(std::clamp(seconds, 0.0, kLongestRunSeconds)));
+      };
+      nlohmann::json result = it->second(args, runUntil);
       if (!result.is_null()) Print(result);
     } else {
       throw CommandError("unknown command '" + command + "'");

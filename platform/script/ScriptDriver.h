@@ -41,6 +41,12 @@ class ScriptEnvironment {
 class ScriptDriver {
  public:
   using Handler = std::function<nlohmann::json(const std::vector<std::string>& args)>;
+  // Lets the game run frames until `ready` holds, for at most `seconds` of
+  // game time; true when it held.
+  using RunUntil = std::function<bool(const std::function<bool()>& ready, double seconds)>;
+  // A command that may have to let the game run before it can act.
+  using WaitingHandler =
+      std::function<nlohmann::json(const std::vector<std::string>& args, const RunUntil& runUntil)>;
   // Adds fields (texts, sprite names, interactable…) to an object's description.
   using Describer = std::function<void(GameObject*, nlohmann::json&)>;
   // Turns a stream of events on or off; `emit` prints one event.
@@ -54,6 +60,7 @@ class ScriptDriver {
 
   // Game-specific commands ("state") and watches ("messages", "analytics").
   static void RegisterCommand(std::string name, Handler handler);
+  static void RegisterWaitingCommand(std::string name, WaitingHandler handler);
   static void RegisterDescriber(Describer describer);
   static void RegisterWatch(std::string name, Watch watch);
   static void ClearRegistrations();
@@ -73,6 +80,7 @@ class ScriptDriver {
  private:
   void Print(const nlohmann::json& object);
   void RunFrames(long long count);
+  bool RunUntilMet(const std::function<bool()>& met, long long limitFrames);
   GameObject* Require(const std::string& path);
 
   ScriptEnvironment& env_;

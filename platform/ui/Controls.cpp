@@ -68,13 +68,13 @@ void Button::OnPointerClick(PointerEventData&) {
 void Toggle::SetIsOn(bool on, bool notify) {
   if (on == isOn_) return;
   isOn_ = on;
-  if (on && group) group->NotifyOn(this);
+  if (on && group_) group_->NotifyOn(this);
   if (notify) onValueChanged.Invoke(on);
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
   if (!IsInteractable()) return;
-  if (isOn_ && group && !group->allowSwitchOff) return;
+  if (isOn_ && group_ && !group_->allowSwitchOff) return;
   SetIsOn(!isOn_);
 }
 
@@ -83,14 +83,22 @@ void Toggle::LateUpdate() {
   if (graphic) graphic->SetEnabled(isOn_);
 }
 
-void ToggleGroup::Register(Toggle* toggle) {
-  if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end()) toggles_.push_back(toggle);
-  toggle->group = this;
+void Toggle::SetGroup(ToggleGroup* group) {
+  if (group == group_) return;
+  if (group_) std::erase(group_->toggles_, this);
+  group_ = group;
+  if (group_) group_->toggles_.push_back(this);
 }
 
+void Toggle::OnDestroy() { SetGroup(nullptr); }
+
 void ToggleGroup::Unregister(Toggle* toggle) {
-  std::erase(toggles_, toggle);
-  if (toggle->group == this) toggle->group = nullptr;
+  if (toggle->group() == this) toggle->SetGroup(nullptr);
+}
+
+void ToggleGroup::OnDestroy() {
+  for (Toggle* t : toggles_) t->group_ = nullptr;
+  toggles_.clear();
 }
 
 void ToggleGroup::NotifyOn(Toggle* toggle) {

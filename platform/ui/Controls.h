@@ -57,18 +57,24 @@ class ToggleGroup;
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
   Graphic* graphic = nullptr;  // the check mark, shown while on
-  ToggleGroup* group = nullptr;
   UiEvent<bool> onValueChanged;
 
   bool isOn() const { return isOn_; }
   void SetIsOn(bool on, bool notify = true);
   void OnPointerClick(PointerEventData& e) override;
+  // Joining a group and being one of its members are the same step, so a
+  // toggle that names a group is always switched off by its siblings.
+  ToggleGroup* group() const { return group_; }
+  void SetGroup(ToggleGroup* group);
 
  protected:
   void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
+  friend class ToggleGroup;
   bool isOn_ = false;
+  ToggleGroup* group_ = nullptr;
 };
 
 // At most one toggle of the group is on.
@@ -76,10 +82,14 @@ class ToggleGroup : public Component {
  public:
   bool allowSwitchOff = false;
   void NotifyOn(Toggle* toggle);
-  void Register(Toggle* toggle);
+  void Register(Toggle* toggle) { toggle->SetGroup(this); }
   void Unregister(Toggle* toggle);
 
+ protected:
+  void OnDestroy() override;
+
  private:
+  friend class Toggle;
   std::vector<Toggle*> toggles_;
 };
 

@@ -167,16 +167,7 @@ void BuildStory2() {
   tut->Begin();
 }
 
-std::vector<std::string>& PendingForRestaurant() {
-  static std::vector<std::string> pending;
-  return pending;
-}
-
 }  // namespace
-
-void TutorialCatalogue::ShowOnNextRestaurantLoad(std::string id) {
-  PendingForRestaurant().push_back(std::move(id));
-}
 
 const std::vector<std::string>& TutorialCatalogue::ItemIntroductions() {
   static const std::vector<std::string> ids{"23_6_1", "27_4_1", "204_4_3", "107_6_1", "209_4_5", "202_4_5"};
@@ -215,7 +206,6 @@ bool TutorialCatalogue::Start(std::string_view id) {
 }
 
 void TutorialCatalogue::RegisterBuiltIn() {
-  PendingForRestaurant().clear();
   Register("3_1_3", Build3_1_3);
   Register("10000000", Build10000000);
   Register("Story_2", BuildStory2);
@@ -312,12 +302,6 @@ std::string TutorialCatalogue::FullBoardCandidate() {
 }
 
 std::string TutorialCatalogue::OnRestaurantLoaded() {
-  auto& pending = PendingForRestaurant();
-  if (!pending.empty()) {
-    const std::string id = pending.front();
-    pending.erase(pending.begin());
-    if (Create(id)) return id;
-  }
   if (!Data() || !Data()->gameData || Done("10000000")) return {};
   if (auto* firebase = FirebaseServiceController::Instance()) firebase->LogEvent("tutorial_begin");
   Create("10000000");

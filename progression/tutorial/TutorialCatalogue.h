@@ -40,8 +40,6 @@ class TutorialCatalogue {
   static std::string OnItemAppeared(const std::string& itemId);
   // The items introduced when they first appear on the board.
   static const std::vector<std::string>& ItemIntroductions();
-  // A tutorial recorded elsewhere that shows on the next restaurant load (the level-up's story).
-  static void ShowOnNextRestaurantLoad(std::string id);
   // Which tutorial the merge screen's chain would start now (no side effects).
   static std::string MergeChainCandidate();
 };

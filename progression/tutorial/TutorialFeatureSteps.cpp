@@ -72,9 +72,12 @@ engine::Routine DropInventoryTutorial::FirstEntry() {
   }
   inventoryButton = holder->gameObject();
   Subscribe(WexelMessageType::OnTutorial20000000);
-  Highlight(cell);
+  // The hand points at one item, but whichever item the player drags onto the
+  // button is stored and ends the step: the whole board stands above the mask.
+  engine::GameObject* cells = cell->parent() ? cell->parent() : cell;
+  Highlight(cells);
   Highlight(holder->gameObject());
-  activeHolders.emplace_back(cell);
+  activeHolders.emplace_back(cells);
   activeHolders.push_back(inventoryButton);
   StartCoroutine(HandLoop(cell, inventoryButton));
 }

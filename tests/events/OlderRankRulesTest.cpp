@@ -68,7 +68,7 @@ TEST_F(OlderRankRulesTest, OpponentsGainByThePlayersScore) {
   EXPECT_EQ(firsts.size(), 4u);
 }
 
-TEST_F(OlderRankRulesTest, TheCatchUpAtLaunchCountsWholeTicksBeforeTheRoundsEnd) {
+TEST_F(OlderRankRulesTest, TheCatchUpAtLaunchCountsWholeTicksUpToTheRoundsEnd) {
   struct Case {
     const char* what;
     double started, lastTick;  // seconds before now
@@ -76,8 +76,8 @@ TEST_F(OlderRankRulesTest, TheCatchUpAtLaunchCountsWholeTicksBeforeTheRoundsEnd)
   };
   const std::vector<Case> cases = {
       {"50 minutes since the last tick, 20 before the end", 2400, 3000, 16},
-      // Three ticks' time was left; the third would fall on the round's end itself.
-      {"2 hours away from a round with 9 minutes left", 7200 + 3600 - 540, 7200, 2},
+      // Three ticks' time was left; the third falls on the round's end itself and counts.
+      {"2 hours away from a round with 9 minutes left", 7200 + 3600 - 540, 7200, 3},
       {"less than a tick", 600, 100, 0},
   };
   for (const auto& c : cases) {
@@ -85,6 +85,24 @@ TEST_F(OlderRankRulesTest, TheCatchUpAtLaunchCountsWholeTicksBeforeTheRoundsEnd)
     EventProgressStore::SetDouble("er_dual_rank_time_stamp", Now() - c.started);
     EventProgressStore::SetDouble("er_dual_rank_checkin_last_time", Now() - c.lastTick);
     EXPECT_EQ(R::CongDiemWhenLogin(), c.ticks) << c.what;
+  }
+}
+
+TEST_F(OlderRankRulesTest, ARoundRunningThroughTicksOnItsEndToo) {
+  struct Case {
+    const char* what;
+    double frameEvery;  // seconds between the frames that poll the round
+  };
+  const int perRound = static_cast<int>(R::kRoundSeconds / R::kTickSeconds);
+  for (const Case c : {Case{"a frame every tick", R::kTickSeconds}, Case{"a frame every second", 1.0},
+                       Case{"one frame two hours on", 7200.0}}) {
+    Open();
+    int ticks = 0;
+    for (double t = 0; t < R::kRoundSeconds + 5 * R::kTickSeconds; t += c.frameEvery) {
+      Pass(c.frameEvery);
+      ticks += R::Poll();
+    }
+    EXPECT_EQ(ticks, perRound) << c.what;
   }
 }
 

@@ -198,6 +198,27 @@ TEST_F(RankPlayTest, AKillAroundTheClaimNeverPaysTwiceOrLosesIt) {
   ExpectKillsOnBothSides(paidRounds, plan.rounds, "the claim");
 }
 
+// The opponents' last tick of a round falls on its end and counts: the
+// clock moved past the end leaves the last check-in on the end itself.
+TEST_F(RankPlayTest, TheOpponentsTickOnTheRoundsEndCounts) {
+  SaveAtRankLevel(1, 1);
+  const auto out =
+      Run("run 8\ngoto Merge\nrun 5\ntap " + kPanel + "LayerStart/Card/BtnStartPlay\nrun 1\ntap " + kPanel +
+          "BtnClose\nrun 1\nclock +" + std::to_string(RoundSeconds() + 30) + "\nrun 2\nrank\nprefs\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto rank = out.Values("rank");
+  ASSERT_EQ(rank.size(), 1u);
+  EXPECT_EQ(rank[0]["status"], 4) << "the round was settled";
+  const auto prefs = out.With("prefs");
+  ASSERT_EQ(prefs.size(), 1u);
+  const auto number = [](const nlohmann::json& v) {
+    return v.is_string() ? std::stod(v.get<std::string>()) : v.get<double>();
+  };
+  const double start = number(testing::Pref(prefs[0], "er2_round_start_time"));
+  const double last = number(testing::Pref(prefs[0], "er2_checkin_last_time"));
+  EXPECT_DOUBLE_EQ(last - start, RoundSeconds());
+}
+
 TEST_F(RankPlayTest, ALostRoundOffersTheNextOneAndTheRestaurantButtonOpensTheBoard) {
   SaveAtRankLevel(1, 1);
   const std::string decor = "UIController/AniLeft/Content/EventRank2/BtnEventRank2";

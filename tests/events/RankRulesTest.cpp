@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -222,17 +224,57 @@ TEST_F(RankRulesTest, OpponentsTickOnlyWhileARoundRunsAndStayInTheirRanges) {
   EXPECT_EQ(D::Gain(BotType::CucNgu), std::make_pair(0, 1));
 }
 
-TEST_F(RankRulesTest, NoTickFallsAtOrAfterTheRoundsEnd) {
-  StartFirstRound();
-  const double start = D::RoundStartTime();
-  // Every opponent of the strongest kind gains at least 2 per tick; count ticks by its floor.
-  Pass(Round() + 10 * Interval());
-  bots_->Poll(Now());
-  const int ticksBeforeEnd = (Round() - 1) / Interval();
-  EXPECT_GE(D::BotDualRankScore(0), 2 * ticksBeforeEnd);
-  EXPECT_LE(D::BotDualRankScore(0), 3 * ticksBeforeEnd);
-  EXPECT_FALSE(bots_->Ticking());
-  EXPECT_LT(D::ER2CheckinLastTime(), start + Round());
+TEST_F(RankRulesTest, TheTickThatFallsOnTheRoundsEndStillCounts) {
+  const int perRound = Round() / Interval();
+  struct Case {
+    const char* what;
+    std::function<int()> play;  // from a round's start; returns the ticks it saw applied
+  };
+  const std::vector<Case> cases = {
+      {"a frame every interval",
+       [&] {
+         int ticks = 0;
+         for (int i = 0; i < perRound + 5; ++i) {
+           Pass(Interval());
+           ticks += bots_->Poll(Now());
+         }
+         return ticks;
+       }},
+      {"one frame long after the end",
+       [&] {
+         Pass(Round() + 10 * Interval());
+         return bots_->Poll(Now());
+       }},
+      {"a launch long after the end",
+       [&] {
+         Pass(4 * Round());
+         return bots_->CatchUpAtLaunch(Now());
+       }},
+      {"a return two hours later to a round with nine intervals left",
+       [&] {
+         Pass(Round() - 9 * Interval());
+         const int before = bots_->Poll(Now());
+         const double paused = Now();       // right on a tick
+         bots_->OnApplicationPause(false);  // the platform's own first report
+         bots_->OnApplicationPause(true);
+         Pass(7200);
+         bots_->OnApplicationPause(false);
+         // The resume applies the ticks owed; each moves the check-in one interval on.
+         return before + static_cast<int>(std::lround((D::ER2CheckinLastTime() - paused) / Interval()));
+       }},
+  };
+  for (const auto& c : cases) {
+    StartFirstRound();
+    const double end = D::RoundStartTime() + Round();
+    EXPECT_EQ(c.play(), perRound) << c.what;
+    EXPECT_FALSE(bots_->Ticking()) << c.what;
+    if (std::string(c.what).find("launch") == std::string::npos) {
+      EXPECT_DOUBLE_EQ(D::ER2CheckinLastTime(), end) << c.what << ": the last tick falls on the end";
+    }
+    D::SetDualRankDone(false);
+    D::SetRewardRankClaimed(false);
+    D::SetEventEndTime(0);
+  }
 }
 
 TEST_F(RankRulesTest, TheCatchUpAtLaunchFollowsTheTimeAway) {
@@ -241,7 +283,7 @@ TEST_F(RankRulesTest, TheCatchUpAtLaunchFollowsTheTimeAway) {
     double awayIntervals;  // after the last settled moment
     int ticks;
   };
-  const int maxTicks = (Round() - 1) / Interval();
+  const int maxTicks = Round() / Interval();
   const std::vector<Case> cases = {
       {"half an interval", 0.5, 0},
       {"exactly one", 1.0, 1},

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "monetization/AdsFixture.h"
@@ -15,6 +17,8 @@
 #include "platform/Time.h"
 #include "platform/UrlOpener.h"
 #include "platform/render/PixelImage.h"
+#include "support/GameProcess.h"
+#include "support/TempFolder.h"
 
 namespace mk {
 namespace {
@@ -288,6 +292,56 @@ TEST_F(CrossPromotionTest, UnsafeNamesAndLinksAreNeverFetchedOrOffered) {
   EXPECT_EQ(server_.Downloads(), 0);
   EXPECT_FALSE(pim_->IsInterstitialAdsReady()) << "a file outside the creative folder is never offered";
   EXPECT_EQ(engine::ReadFile(dir_ / "x"), "already here");
+}
+
+// The real game over two launches: a campaign that also lists a creative it
+// can never fetch is cached by the first and downloaded no more by the second.
+TEST(CrossPromotionPlay, ACampaignWithACreativeThatCannotBeFetchedIsDownloadedOnce) {
+  CampaignServer server;
+  server.SetFile("video.mp4", "not really a video");
+  server.SetFile("x", "x");
+  const nlohmann::ordered_json campaign = {
+      {"id", "c1"},
+      {"pknId", "com.example.c1"},
+      {"targetUrl", "https://example.com/c1"},
+      {"arrImages",
+       {{{"type", "7"}, {"url", server.File("video.mp4")}, {"name", "video.mp4"}},
+        {{"type", "5"}, {"url", server.File("x")}, {"name", "../x"}}}},
+      {"time", 1}};
+  server.SetList(R"({"code":0,"result":[)" + campaign.dump() + "]}");
+  TempFolder dir;
+  const std::vector<std::string> args = {"--headless",
+                                         "--data-dir",
+                                         dir.Path().string(),
+                                         "--clock",
+                                         "2027-03-01 10:00:00",
+                                         "--seed",
+                                         "1",
+                                         "--set",
+                                         "crosspromo.base_url=" + server.Base(),
+                                         "--script",
+                                         "-"};
+  const std::string poll = "run 0.25\nscenes\n";
+  const auto cached = dir / "ads_inhouse" / "video.mp4";
+  GameRun first = RunGameInSteps(args, {{nullptr, "run 4\nconsent accept\nrun 5\n", ""},
+                                        {[&] { return std::filesystem::exists(cached); }, "quit\n", poll}});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_EQ(server.Downloads(), 1) << "the safe creative is fetched, the other never";
+
+  // The second launch: once its list has come, it has half a second to ask for anything more.
+  std::optional<std::chrono::steady_clock::time_point> listed;
+  GameRun second = RunGameInSteps(args, {{nullptr, "run 5\n", ""},
+                                         {[&] {
+                                            if (!listed && server.Requests("/api/camp/get") == 2)
+                                              listed = std::chrono::steady_clock::now();
+                                            return listed && std::chrono::steady_clock::now() - *listed >
+                                                                 std::chrono::milliseconds(500);
+                                          },
+                                          "quit\n", poll}});
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(server.Requests("/api/camp/get"), 2);
+  EXPECT_EQ(server.Downloads(), 1) << "the campaign counts as cached";
+  EXPECT_EQ(server.Requests("/files/x"), 0);
 }
 
 TEST_F(CrossPromotionTest, ShowsAndClicksAreReportedWithTheInstallsOwnId) {

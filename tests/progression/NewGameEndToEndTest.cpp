@@ -207,6 +207,10 @@ TEST(NewGameEndToEndTest, ANewGameIsPlayedToLevelTwoAndResumesThereAfterARestart
   EXPECT_EQ(levelled["Level"], 2);
   EXPECT_FALSE(levelled["CurrentTasks"].empty());
   EXPECT_EQ(levelled["CurrentTasks"][0].get<std::string>().rfind("0_2_", 0), 0u);
+  // The first level-up tells its story at once; the player skips it.
+  const std::string skip = "TutorialStory_2/StateMachine/Page1/BtnSkip";
+  EXPECT_TRUE(game.AskOne("find " + skip).value("active", false));
+  game.Ask("tap " + skip + "\nrun 1");
   // The top bar's level button opens the level panel with the new level's progress.
   EXPECT_TRUE(
       game.Ask("tap UIController/TopBar/BtnLevel\nrun 1\nfind PanelLevel").back().value("active", false));

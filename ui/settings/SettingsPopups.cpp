@@ -174,7 +174,7 @@ LanguagesPanel* LanguagesPanel::Spawn() {
                                {0.f, 0.5f}, {16.f, 0.f}, {70.f, 70.f});
     mark->raycastTarget = false;
     toggle->graphic = mark;
-    toggle->group = group;
+    toggle->SetGroup(group);
     // Each language is named in itself, so a player who cannot read the current one finds theirs.
     auto* label = popup::Label(back->gameObject(), "Label",
                                engine::Localization::Current().Translate("language_" + name, name), 40.f,

@@ -219,5 +219,32 @@ TEST_F(StartupScenarioTest, GameScenesChangeBehindTheCurtainAndResetCarriesOn) {
   EXPECT_EQ(run.Last("transitions")["transitions"], 5);
 }
 
+// A script's switch waits for a change under way, however soon it comes:
+// in the same frame as the last request or half a second after it.
+TEST_F(StartupScenarioTest, AScriptsSceneSwitchAlwaysHappens) {
+  TwoStarts();
+  GameRun run = RunGame(
+      {"--headless", "--data-dir", dir_.Path().string(), "--clock", kClock, "--seed", "1", "--script", "-"},
+      "run 8\nstate\ngoto Merge\ngoto Decoration\nuntil scene Decoration 10\n"
+      "goto Merge\nrun 0.5\ngoto Decoration\nuntil scene Decoration 10\n"
+      "state\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  std::vector<nlohmann::json> states;
+  int switches = 0;
+  for (const auto& text : run.Lines()) {
+    const auto line = nlohmann::json::parse(text);
+    EXPECT_FALSE(line.contains("error")) << text;
+    if (line.contains("requested")) {
+      ++switches;
+      EXPECT_TRUE(line["accepted"]) << text;
+    }
+    if (line.contains("transitions")) states.push_back(line);
+  }
+  EXPECT_EQ(switches, 4);
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[1]["scene"], "Decoration");
+  EXPECT_EQ(states[1]["transitions"].get<int>() - states[0]["transitions"].get<int>(), 4);
+}
+
 }  // namespace
 }  // namespace mk

@@ -28,7 +28,7 @@ TEST_F(Controls, TogglesOfAGroupSwitchEachOtherOff) {
   Toggle* a = Widget<Toggle>("A", {-200.f, 0.f}, {100.f, 100.f});
   Toggle* b = Widget<Toggle>("B", {200.f, 0.f}, {100.f, 100.f});
   group->Register(a);
-  group->Register(b);
+  b->SetGroup(group);  // naming the group is joining it
   std::vector<std::pair<std::string, bool>> changes;
   a->onValueChanged.AddListener([&](bool on) { changes.push_back({"A", on}); });
   b->onValueChanged.AddListener([&](bool on) { changes.push_back({"B", on}); });
@@ -42,6 +42,24 @@ TEST_F(Controls, TogglesOfAGroupSwitchEachOtherOff) {
   Frame();
   EXPECT_TRUE(b->isOn());
   EXPECT_EQ(changes, (std::vector<std::pair<std::string, bool>>{{"A", true}, {"A", false}, {"B", true}}));
+}
+
+TEST_F(Controls, AToggleLeavesItsGroupWhenItOrTheGroupIsGone) {
+  auto* group = canvas->gameObject()->AddComponent<ToggleGroup>();
+  Toggle* a = Widget<Toggle>("A", {-200.f, 0.f}, {100.f, 100.f});
+  Toggle* b = Widget<Toggle>("B", {200.f, 0.f}, {100.f, 100.f});
+  a->SetGroup(group);
+  b->SetGroup(group);
+  b->SetIsOn(true);
+  engine::Destroy(b->gameObject());
+  Frame();
+  a->SetIsOn(true);  // no sibling left to switch off
+  EXPECT_TRUE(a->isOn());
+  engine::Destroy(group);
+  Frame();
+  EXPECT_EQ(a->group(), nullptr);
+  a->SetIsOn(false);
+  EXPECT_FALSE(a->isOn());
 }
 
 TEST_F(Controls, SliderFollowsThePressAndTheDrag) {

@@ -113,6 +113,9 @@ run 1
 tap PanelLevel/Panel/GOLevelUpNoAds/BtnLevelUp
 until found MainCanvas/DecorationSkinState 10
 run 3
+# The first level's story is told over the chooser; the player skips it.
+tap TutorialStory_2/StateMachine/Page1/BtnSkip
+run 1
 find )" + kChooser + R"(Content/Skin1
 find )" + kChooser + R"(Content/Skin2
 find )" + kChooser + R"(Content/Skin2/LockIcon

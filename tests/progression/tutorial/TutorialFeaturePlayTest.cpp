@@ -208,7 +208,7 @@ TEST_F(TutorialFeaturePlayTest, AFullBoardWithNothingToMergeShowsHowToStoreAnIte
     }
   }
   ASSERT_GE(distinct.size(), 61u);
-  std::string first;
+  std::string dragged;
   ASSERT_NO_FATAL_FAILURE(Start([&](GameData& data) {
     data.Tutorials.push_back("11100000");
     IngameItemData fridge;
@@ -228,7 +228,7 @@ TEST_F(TutorialFeaturePlayTest, AFullBoardWithNothingToMergeShowsHowToStoreAnIte
         ++next;
       }
     }
-    first = data.IIDOnBoard[1].ID;
+    dragged = data.IIDOnBoard[2].ID;
   }));
   const auto out = Run(R"(run 8
 goto Merge
@@ -242,7 +242,8 @@ find Tutorial20000000/StateMachine/DropIntoInventory
 tap BoardScreen/BtnInventory
 run 1
 find InventoryPanel
-drag BoardScreen/Board/ItemHolders/0_0 BoardScreen/BtnInventory
+# Not the item the hand points at: any item dragged onto the box is stored.
+drag BoardScreen/Board/ItemHolders/0_1 BoardScreen/BtnInventory
 run 2
 find Tutorial20000000
 tap BoardScreen/BtnInventory
@@ -262,7 +263,7 @@ quit
   const auto& data = states[0]["data"];
   EXPECT_EQ(Count(data["Tutorials"], "20000000"), 1);
   ASSERT_EQ(data["IIDInInventory"].size(), 1u);
-  EXPECT_EQ(data["IIDInInventory"][0]["ID"], first) << "the pointed item went into the box";
+  EXPECT_EQ(data["IIDInInventory"][0]["ID"], dragged) << "the dragged item went into the box";
 }
 
 TEST_F(TutorialFeaturePlayTest,

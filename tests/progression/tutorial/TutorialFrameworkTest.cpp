@@ -265,12 +265,11 @@ TEST_F(TutorialFrameworkTest, AnItemIsIntroducedTheFirstTimeItAppearsAndOnlyOneT
 namespace mk::testing {
 namespace {
 
-TEST_F(TutorialFrameworkTest, TheLevelUpStoryShowsOnTheNextRestaurantVisitAndSkipEndsIt) {
+TEST_F(TutorialFrameworkTest, TheLevelUpStoryTurnsItsPagesAndSkipEndsIt) {
   TutorialCatalogue::RegisterBuiltIn();
   data().AddDoneTutorial("10000000");
   EXPECT_EQ(TutorialCatalogue::OnRestaurantLoaded(), "");
-  TutorialCatalogue::ShowOnNextRestaurantLoad("Story_2");
-  EXPECT_EQ(TutorialCatalogue::OnRestaurantLoaded(), "Story_2");
+  ASSERT_TRUE(TutorialCatalogue::Create("Story_2"));
   app_->RunFrames(1);
   ASSERT_NE(engine::GameObject::Find("TutorialStory_2/StateMachine/Page1"), nullptr);
   auto* skip = engine::GameObject::Find("TutorialStory_2/StateMachine/Page1/BtnSkip");

@@ -156,6 +156,26 @@ TEST_F(TutorialRestaurantPlayTest, ClaimingTheLevelsLastTaskLeadsFromTheLevelBad
   EXPECT_EQ(Count(states[0]["data"]["Tutorials"], "17000000"), 1);
 }
 
+TEST_F(TutorialRestaurantPlayTest, TheFirstLevelUpTellsItsStoryAtOnceAndNeverAgain) {
+  ASSERT_NO_FATAL_FAILURE(Start([](GameData& data) {
+    data.Level = 1;
+    for (int i = 1; i <= 13; ++i) data.DoneTasks.push_back("0_1_" + std::to_string(i));
+  }));
+  const std::string page = "TutorialStory_2/StateMachine/Page1";
+  const auto out = Run("run 8\nfind " + page + "\ntap " + page +
+                       "/BtnSkip\nrun 2\ngoto Merge\nrun 4\ngoto Decoration\nrun 6\nfind TutorialStory_2\n"
+                       "restart\nrun 8\nfind TutorialStory_2\nstate\nquit\n");
+  const auto finds = With(out, "found");
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_TRUE(finds[0]["active"]) << "the level-up tells the story in the restaurant it happens in";
+  EXPECT_FALSE(finds[1]["found"]) << "the next visit tells it no more";
+  EXPECT_FALSE(finds[2]["found"]);
+  const auto states = With(out, "data");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]["data"]["Level"], 2);
+  EXPECT_EQ(Count(states[0]["data"]["Tutorials"], "Story_2"), 1);
+}
+
 TEST_F(TutorialRestaurantPlayTest, ClaimingLevelTwosFirstTaskOpensTheDecorationAndTheChooserOfTheFirstPiece) {
   ASSERT_NO_FATAL_FAILURE(Start([this](GameData& data) {
     std::vector<std::string> done;

@@ -61,6 +61,25 @@ TEST_F(ShellScenarioTest, TheTopBarShowsTheSavesValuesAfterTheStartAndAfterEvery
   for (const auto& s : sprites) EXPECT_NE(s, "(missing)");
 }
 
+TEST_F(ShellScenarioTest, TheLanguageListTicksOnlyTheLanguageLastChosenAndEveryOneCanBeChosenAgain) {
+  const auto lines = Run("shell_language_list.txt");
+  std::vector<std::vector<std::string>> ticked;
+  std::vector<nlohmann::json> headings;
+  for (const auto& l : lines) {
+    if (l.value("name", "") == "Heading") headings.push_back(l["text"]);
+    if (l.value("name", "") != "List") continue;
+    std::vector<std::string> on;
+    for (const auto& row : l["children"]) {
+      if (row.value("isOn", false)) on.push_back(row["name"]);
+    }
+    ticked.push_back(on);
+  }
+  EXPECT_EQ(ticked,
+            (std::vector<std::vector<std::string>>{{"English"}, {"German"}, {"French"}, {"English"}}));
+  ASSERT_EQ(headings.size(), 1u);
+  EXPECT_EQ(headings[0], "Settings") << "the game speaks the language ticked last";
+}
+
 TEST_F(ShellScenarioTest, MusicOffSurvivesARestartTheLanguageSwitchShowsAndEscapeClosesTheTopPopup) {
   const auto lines = Run("shell_settings.txt");
   std::vector<nlohmann::json> texts;
