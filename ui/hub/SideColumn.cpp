@@ -26,6 +26,14 @@ bool Live(engine::GameObject* child) {
   return child->activeSelf() && child->GetComponentInChildren<engine::ui::Button>() != nullptr;
 }
 
+// Puts the rectangle's centre `at` from its parent's centre (only what differs, to spare relayouts).
+void Centre(engine::ui::RectTransform& rect, engine::Vec2 at) {
+  constexpr engine::Vec2 kCentre{0.5f, 0.5f};
+  if (rect.anchorMin() != kCentre || rect.anchorMax() != kCentre) rect.SetAnchors(kCentre, kCentre);
+  if (rect.pivot() != kCentre) rect.SetPivot(kCentre);
+  if (rect.anchoredPosition() != at) rect.SetAnchoredPosition(at);
+}
+
 }  // namespace
 
 int SideColumn::SlotCount(Side side) { return static_cast<int>((TopOf(side) - kBottom) / kPitch) + 1; }
@@ -47,15 +55,13 @@ void SideColumn::LateUpdate() {
     if (!Live(child)) continue;
     auto* rect = child->GetComponent<engine::ui::RectTransform>();
     if (!rect) continue;
-    const auto* button = child->GetComponentInChildren<engine::ui::Button>();
-    const auto* face = button->gameObject()->GetComponent<engine::ui::RectTransform>();
+    auto* button = child->GetComponentInChildren<engine::ui::Button>();
+    auto* face = button->gameObject()->GetComponent<engine::ui::RectTransform>();
+    // A button inside a holder stands at the holder's centre, so the holder's slot is the button's.
+    if (face && face != rect) Centre(*face, {});
     const engine::Vec2 size = face ? face->sizeDelta() : rect->sizeDelta();
     const float scale = std::min(1.f, kFit / std::max({size.x, size.y, 1.f}));
-    const engine::Vec2 at = SlotCentre(side, slot++);
-    constexpr engine::Vec2 kCentre{0.5f, 0.5f};
-    if (rect->anchorMin() != kCentre || rect->anchorMax() != kCentre) rect->SetAnchors(kCentre, kCentre);
-    if (rect->pivot() != kCentre) rect->SetPivot(kCentre);
-    if (rect->anchoredPosition() != at) rect->SetAnchoredPosition(at);
+    Centre(*rect, SlotCentre(side, slot++));
     const engine::Vec2 current = child->transform().localScale();
     if (current.x != scale || current.y != scale) child->transform().SetLocalScale({scale, scale});
   }

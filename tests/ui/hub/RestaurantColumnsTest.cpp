@@ -48,7 +48,8 @@ const std::vector<std::string>& FixedButtons() {
   return buttons;
 }
 
-// The active buttons of the restaurant by name, with their paths, from the driver's tree of scenes.
+// The active buttons of the restaurant by name, from the driver's tree of scenes: the box and path
+// of the pressable face (the object itself, or the first one inside it that takes taps).
 struct Found {
   std::map<std::string, Box> boxes;
   std::map<std::string, std::string> paths;
@@ -56,6 +57,19 @@ struct Found {
 
 Found ActiveButtons(const nlohmann::json& scenes) {
   Found found;
+  std::function<const nlohmann::json*(const nlohmann::json&, std::string&)> face =
+      [&](const nlohmann::json& o, std::string& path) -> const nlohmann::json* {
+    if (!o.value("active", false)) return nullptr;
+    if (o.contains("interactable") && o.contains("rect")) return &o;
+    for (const auto& child : o.value("children", nlohmann::json::array())) {
+      std::string inner = path + "/" + child.value("name", "");
+      if (const auto* f = face(child, inner)) {
+        path = inner;
+        return f;
+      }
+    }
+    return nullptr;
+  };
   std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
                                                                             const std::string& parent) {
     if (!o.value("active", false)) return;
@@ -63,10 +77,12 @@ Found ActiveButtons(const nlohmann::json& scenes) {
     const std::string path = parent.empty() ? name : parent + "/" + name;
     const bool known = ColumnButtons().count(name) ||
                        std::find(FixedButtons().begin(), FixedButtons().end(), name) != FixedButtons().end();
-    if (known && o.contains("rect")) {
-      const auto& r = o["rect"];
+    std::string facePath = path;
+    if (const auto* f = known ? face(o, facePath) : nullptr) {
+      const auto& r = (*f)["rect"];
       found.boxes[name] = {r[0], r[1], r[2], r[3]};
-      found.paths[name] = path;
+      found.paths[name] = facePath;
+      return;
     }
     for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, path);
   };
@@ -101,7 +117,7 @@ TEST_F(RestaurantColumnsTest, AtLevelsWithLiveEventsEachColumnButtonHasItsSlotAn
   for (int level : {10, 14, 22}) {
     SCOPED_TRACE("level " + std::to_string(level));
     AtLevel(level);
-    const auto look = Run("run 8\ntree\nquit\n");
+    const auto look = Run("run 8\ngoto Decoration\nrun 4\ntree\nquit\n");
     ASSERT_EQ(look.exitCode, 0) << look.Errors();
     const auto trees = look.Values("scenes");
     ASSERT_FALSE(trees.empty()) << look.Errors();
@@ -115,7 +131,7 @@ TEST_F(RestaurantColumnsTest, AtLevelsWithLiveEventsEachColumnButtonHasItsSlotAn
         EXPECT_FALSE(a->second.Overlaps(b->second)) << a->first << " overlaps " << b->first;
     }
 
-    std::string script = "run 8\n";
+    std::string script = "run 8\ngoto Decoration\nrun 4\nscenes\n";
     std::vector<std::string> asked;
     for (const auto& [name, panel] : ColumnButtons()) {
       if (!buttons.count(name)) continue;
@@ -123,7 +139,7 @@ TEST_F(RestaurantColumnsTest, AtLevelsWithLiveEventsEachColumnButtonHasItsSlotAn
       script += "tap " + found.paths.at(name) + "\nrun 1\nfind " + panel + "\nkey escape\nrun 1\n";
     }
     const auto out = Run(script + "quit\n");
-    ASSERT_EQ(out.exitCode, 0) << out.Errors();
+    ASSERT_EQ(out.exitCode, 0) << out.Errors() << out.With("scenes").front().dump();
     const auto finds = out.Finds();
     ASSERT_EQ(finds.size(), asked.size()) << out.Errors();
     for (std::size_t i = 0; i < asked.size(); ++i)
