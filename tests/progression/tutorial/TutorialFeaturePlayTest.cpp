@@ -209,9 +209,10 @@ TEST_F(TutorialFeaturePlayTest, TheBackKeyOnTheFirstEnergyPopupTakesItsGuideAlon
     data.Level = 4;
     data.Tutorials.insert(data.Tutorials.end(), {"10000000", "11100000", "GetItemFromInventoryTutorial"});
   }));
-  const auto out =
-      Run("run 8\ntap UIController/TopBar/BtnEnergy\nrun 1\nfind TutorialFirstBuyEnergy\nkey back\nrun 2\nfind BuyEnergyPanel\n"
-          "find TutorialFirstBuyEnergy\ntap UIController/TopBar/BtnGold\nrun 1\nfind CashExchangePanel\nquit\n");
+  const auto out = Run(
+      "run 8\ntap UIController/TopBar/BtnEnergy\nrun 1\nfind TutorialFirstBuyEnergy\nkey back\nrun 2\nfind "
+      "BuyEnergyPanel\n"
+      "find TutorialFirstBuyEnergy\ntap UIController/TopBar/BtnGold\nrun 1\nfind CashExchangePanel\nquit\n");
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 4u);
   EXPECT_TRUE(finds[0]["active"]) << "the first energy popup starts its guide";
