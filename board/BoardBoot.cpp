@@ -85,6 +85,13 @@ class BoardScreen final : public BoardScreenService {
     if (auto* bus = MessageManager::Instance())
       bus->SendMessage(Message(WexelMessageType::OnItemOnBoardChange));
   }
+  void ShowInfo(const IngameItemData* record) override {
+    if (auto* bar = InfoDetailController::Current()) bar->bar().SetUpData(record);
+  }
+  void HideInventory() override {
+    auto* panel = engine::SceneManager::FindObjectOfType<InventoryPanelController>();
+    if (panel && !panel->IsClosing()) panel->Close();
+  }
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/BoardRules.h"
-#include "board/screen/InfoDetailController.h"
 #include "core/audio/AudioController.h"
 #include "core/data/IntroductionIds.h"
 #include "core/messaging/MessageManager.h"
@@ -158,7 +157,8 @@ void GameBoardEnvironment::OnShowInfo(const IngameItemData* record) {
     Events().OnMiniSelect(record);
     return;
   }
-  if (auto* bar = InfoDetailController::Current()) bar->bar().SetUpData(record);
+  // The hub forwards the main board's selection to the selected-item bar.
+  if (auto* hub = UIController::Current()) hub->OnShowInfo(record);
 }
 std::vector<KeyValue> GameBoardEnvironment::MiniDropRewards(int level) {
   const MiniDropItem* row = Store().GetMiniDropItem(level);

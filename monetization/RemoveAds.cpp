@@ -15,26 +15,20 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/popup/PopupView.h"
 
 namespace mk {
 namespace {
 
 namespace ui = engine::ui::factory;
 
-constexpr int kSortingOrder = 350;
-
+// Both popups are popups like any other: drawn in the popups' layer, above the
+// ones open before them, and on the panel stack, so the back key closes the top one.
 engine::GameObject* PanelFrame(const char* name, const char* title, const char* body) {
-  auto* root = ui::MakeCanvas(name, kSortingOrder)->gameObject();
-  engine::SceneManager::DontDestroyOnLoad(root);
-  ui::MakeFill(root, "Dim", engine::Color{0.f, 0.f, 0.f, 0.6f});
-  auto* panel = ui::MakeImage(root, "Panel", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {0.f, 0.f},
-                              {900.f, 900.f});
-  panel->type = engine::ui::Image::Type::Sliced;
-  ui::MakeText(root, "Title", title, 64.f, {0.5f, 0.5f}, {0.f, 320.f}, {820.f, 120.f})->alignment =
+  PopupView view = PopupView::Build(name, title, {900.f, 900.f}, false, true);
+  ui::MakeText(view.panel, "Text", body, 42.f, {0.5f, 0.5f}, {0.f, 90.f}, {780.f, 300.f})->alignment =
       engine::ui::TextAnchor::MiddleCenter;
-  ui::MakeText(root, "Text", body, 42.f, {0.5f, 0.5f}, {0.f, 90.f}, {780.f, 300.f})->alignment =
-      engine::ui::TextAnchor::MiddleCenter;
-  return root;
+  return view.panel;
 }
 
 template <class T>
@@ -43,11 +37,6 @@ void Bind(engine::ui::Button* button, T* owner, void (T::*handler)()) {
   button->onClick.AddListener([self, handler] {
     if (auto* p = self.Get()) (p->*handler)();
   });
-}
-
-void ClosePopup(engine::Component* popup) {
-  if (auto* data = DataController::Existing()) data->showPopup = false;
-  engine::Destroy(popup->gameObject(), 0.5f);
 }
 
 }  // namespace
@@ -63,25 +52,20 @@ bool RemoveAdsPopup::ShouldShowRemovePopUp() {
 RemoveAdsPopup* RemoveAdsPopup::Spawn() {
   auto* root = PanelFrame(kObjectName, "No more breaks?",
                           "Watch one video and play 30 minutes without ads between your orders.");
-  auto* popup = root->AddComponent<RemoveAdsPopup>();
+  auto* popup = root->parent()->AddComponent<RemoveAdsPopup>();
   Bind(ui::MakeButton(root, "Continue", "Continue", "btn_green", {0.5f, 0.5f}, {0.f, -180.f}, {460.f, 130.f}),
        popup, &RemoveAdsPopup::OnClickContinue);
   Bind(ui::MakeButton(root, "Close", "Not now", "btn_gray", {0.5f, 0.5f}, {0.f, -340.f}, {360.f, 110.f}),
-       popup, &RemoveAdsPopup::OnClickClose);
+       static_cast<BasePanel*>(popup), &BasePanel::OnClickClose);
+  popup->OnShow(PanelType::none);
   if (auto* data = DataController::Existing()) data->showPopup = true;
   return popup;
 }
 
 void RemoveAdsPopup::OnClickContinue() {
-  if (closing_) return;
+  if (IsClosing()) return;
   OnClickClose();
   RemoveAdsPanel::Spawn();
-}
-
-void RemoveAdsPopup::OnClickClose() {
-  if (closing_) return;
-  closing_ = true;
-  ClosePopup(this);
 }
 
 // --- icon ----------------------------------------------------------------------------
@@ -127,7 +111,7 @@ void RemoveAdsIcon::OnClick() { RemoveAdsPanel::Spawn(); }
 RemoveAdsPanel* RemoveAdsPanel::Spawn() {
   auto* root = PanelFrame(kObjectName, "30 minutes ad-free",
                           "No ads between your orders and no banner for 30 minutes, for one video.");
-  auto* panel = root->AddComponent<RemoveAdsPanel>();
+  auto* panel = root->parent()->AddComponent<RemoveAdsPanel>();
   auto* watch =
       ui::MakeButton(root, "WatchAds", "Watch", "btn_green", {0.5f, 0.5f}, {0.f, -180.f}, {460.f, 130.f});
   auto* disabled = ui::MakeButton(root, "WatchAdsDisable", "No video yet", "btn_gray", {0.5f, 0.5f},
@@ -142,6 +126,7 @@ RemoveAdsPanel* RemoveAdsPanel::Spawn() {
   const bool ready = ads->IsRewardVideoAdsReady() && ads->CanShowAds(adsName);
   watch->gameObject()->SetActive(ready);
   disabled->gameObject()->SetActive(!ready);
+  panel->OnShow(PanelType::none);
   return panel;
 }
 
@@ -174,9 +159,11 @@ void RemoveAdsPanel::OnClickWatchAds() {
 }
 
 void RemoveAdsPanel::OnClickClose() {
-  if (closing_) return;
-  closing_ = true;
-  engine::Destroy(gameObject(), 0.5f);
+  // The panel leaves the popup flag as it found it: it opens over other popups from the menu icon.
+  auto* data = DataController::Existing();
+  const bool flag = data && data->showPopup;
+  Close();
+  if (data) data->showPopup = flag;
 }
 
 }  // namespace mk

@@ -3,6 +3,7 @@
 #include "core/messaging/Message.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "ui/popup/BasePanel.h"
 
 namespace mk {
 
@@ -11,17 +12,13 @@ namespace mk {
 
 // Opened by the mediation network after the run's first interstitial and
 // after every fourth one.
-class RemoveAdsPopup final : public engine::Component {
+class RemoveAdsPopup final : public BasePanel {
  public:
   static constexpr const char* kObjectName = "RemoveAdsPopup";
   static bool ShouldShowRemovePopUp();
   static RemoveAdsPopup* Spawn();
 
   void OnClickContinue();
-  void OnClickClose();
-
- private:
-  bool closing_ = false;
 };
 
 // A menu icon for players who saw more than one interstitial this run and
@@ -47,7 +44,7 @@ class RemoveAdsIcon final : public engine::Component, public IMessageHandle {
 };
 
 // The panel with the watch button that grants the ad-free window.
-class RemoveAdsPanel final : public engine::Component {
+class RemoveAdsPanel final : public BasePanel {
  public:
   static constexpr const char* kObjectName = "RemoveAdsPanel";
   static constexpr const char* REMOVE_ADS_TIMESTAMP = "removeads_timestamp";
@@ -55,16 +52,13 @@ class RemoveAdsPanel final : public engine::Component {
   static RemoveAdsPanel* Spawn();
 
   void OnClickWatchAds();
-  void OnClickClose();
+  void OnClickClose() override;
   // The reward: the window starts now and the run's interstitial count restarts.
   static void GrantAdFreeWindow();
 
   bool hasClaimReward = false;
   engine::GameObject* watchAdsBtn = nullptr;
   engine::GameObject* watchAdsDisableBtn = nullptr;
-
- private:
-  bool closing_ = false;
 };
 
 }  // namespace mk

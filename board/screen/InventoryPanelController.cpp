@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "ui/cell/DisplayItem.h"
+#include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
 #include "ui/topbar/TopBarController.h"
 
@@ -167,6 +168,12 @@ void InventoryPanelController::SetUpData() {
     const std::string id = r.InstanceID;
     slot->onClick.AddListener([self, id] {
       if (auto* p = self.Get()) p->OnItemClick(id);
+    });
+    // The corner button shows the stored item's merge chain instead of taking it out.
+    auto* info = ui::factory::MakeButton(slot->gameObject(), "BtnInfo", "i", "btn_blue", {1.f, 1.f},
+                                         {-4.f, -4.f}, {44.f, 44.f});
+    info->onClick.AddListener([itemId = r.ID] {
+      if (auto* hub = UIController::Current()) hub->ShowLisItemByItemTypeID(itemId, nullptr);
     });
   }
   while (index < g.InventorySlot)

@@ -22,6 +22,10 @@ class BoardScreenService {
   // Destroys an item an order took: on the board showing it, else the record
   // leaves the save's list and OnItemOnBoardChange is sent.
   virtual void DestroyItem(const IngameItemData& item) = 0;
+  // The selected-item bar shows `record` (null: the bar is cleared).
+  virtual void ShowInfo(const IngameItemData* record) = 0;
+  // Closes the inventory popup when it is open.
+  virtual void HideInventory() = 0;
 };
 
 }  // namespace mk

@@ -42,8 +42,9 @@ void BuildHud() {
   if (!content) return;
   // The restaurant's visit starts a cycle that was never started.
   EndlessOffer::ShowEventEndless();
-  auto* plate = ui::MakeImage(content, "BtnEndless", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f},
-                              {-20.f, -360.f}, {200.f, 200.f});
+  // The restaurant's side column gives the button its slot.
+  auto* plate = ui::MakeImage(content, "BtnEndless", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {},
+                              {200.f, 200.f});
   plate->type = engine::ui::Image::Type::Sliced;
   GameObject* root = plate->gameObject();
   root->SetActive(false);

@@ -141,7 +141,8 @@ void AddEventButton(bool mergeScreen) {
   GameObject* content = HubContent(mergeScreen);
   if (!content) return;
   const auto place = MergeScreenSlot::At(MergeScreenSlot::Right, 0);
-  const engine::Vec2 at = mergeScreen ? engine::Vec2{place.x, place.y} : engine::Vec2{20.f, -360.f};
+  // In the restaurant the side column gives the button its slot.
+  const engine::Vec2 at = mergeScreen ? engine::Vec2{place.x, place.y} : engine::Vec2{};
   engine::ui::Text* countdown = nullptr;
   GameObject* button = Plate(content, kEventButton, "500_1_4", popup::Tr("txt_merge_event", "Recipe Fair"),
                              at, mergeScreen, &countdown);
@@ -173,7 +174,7 @@ void AddPackButton(bool mergeScreen) {
   GameObject* content = HubContent(mergeScreen);
   if (!content) return;
   const auto place = MergeScreenSlot::At(MergeScreenSlot::Right, 1);
-  const engine::Vec2 at = mergeScreen ? engine::Vec2{place.x, place.y} : engine::Vec2{20.f, -600.f};
+  const engine::Vec2 at = mergeScreen ? engine::Vec2{place.x, place.y} : engine::Vec2{};
   engine::ui::Text* countdown = nullptr;
   GameObject* button =
       Plate(content, kPackButton, "MiniTicket", popup::Tr("txt_pack", "Pack"), at, mergeScreen, &countdown);

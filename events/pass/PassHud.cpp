@@ -103,8 +103,8 @@ void AddHud(const char* name, const char* caption, int slot, bool mergeScreen, b
   auto* content = side.Get()->gameObject()->FindChild("Content");
   if (!content) return;
   const auto place = MergeScreenSlot::At(MergeScreenSlot::Left, slot);
-  const engine::Vec2 at = mergeScreen ? engine::Vec2{place.x, place.y}
-                                      : engine::Vec2{20.f, 120.f - 240.f * static_cast<float>(slot)};
+  // In the restaurant the side column gives the button its slot.
+  const engine::Vec2 at = mergeScreen ? engine::Vec2{place.x, place.y} : engine::Vec2{};
   auto h = HudButton(content, name, caption, at);
   if (mergeScreen) h.root->transform().SetLocalScale({place.scale, place.scale});
   h.root->SetActive(shown);

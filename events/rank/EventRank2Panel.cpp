@@ -144,6 +144,8 @@ EventRank2Panel* EventRank2Panel::Spawn() {
                              {380.f, 130.f});
   popup::Bind<EventRank2Panel>(play, panel, [](EventRank2Panel& s) { s.BTN_Click_StartRoundPlay(); });
   panel->layerStart = start;
+  // The start card covers the board, not the close button: a player may leave without starting.
+  if (view.close) view.close->gameObject()->SetAsLastSibling();
 
   // The information layer.
   GameObject* infoLayer = Overlay(p, "InfoLayer");

@@ -246,13 +246,17 @@ double EventRank2RoundManager::GetCountdownTimeRemaining() const {
 
 std::string EventRank2RoundManager::GetFormattedRoundTimeRemaining() const {
   const std::string up = popup::Tr("text_sprinkle_timeup", "Time's up");
-  if (isWaitingForRoundStart || roundStatus == RoundStatus::NotStarted || roundStatus == RoundStatus::Won ||
-      roundStatus == RoundStatus::EventExpired)
-    return up;
+  const auto clock = [](double r) {
+    const long long s = Whole(r);
+    return fmt::format("{:02d}:{:02d}", s / 60 % 60, s % 60);
+  };
+  if (roundStatus == RoundStatus::Won || roundStatus == RoundStatus::EventExpired) return up;
+  // A round offered and not yet started has all of its time ahead of it.
+  if (isWaitingForRoundStart) return clock(RoundDuration());
+  if (roundStatus == RoundStatus::NotStarted) return up;
   const double r = roundStartTimestamp + RoundDuration() - EventTime::Now();
   if (r <= 0) return up;
-  const long long s = Whole(r);
-  return fmt::format("{:02d}:{:02d}", s / 60 % 60, s % 60);
+  return clock(r);
 }
 
 std::string EventRank2RoundManager::GetFormattedEventTimeRemaining() const {

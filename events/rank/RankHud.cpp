@@ -109,7 +109,7 @@ void BuildMergeButton() {
 void BuildDecorButton() {
   GameObject* content = HubContent(false);
   if (!content) return;
-  auto b = BuildButton(content, {20.f, 120.f - 240.f * 2.f});
+  auto b = BuildButton(content, {});  // the restaurant's side column gives it its slot
   auto* c = b.holder->AddComponent<DecorationEventRank2Controller>();
   c->eventRankButton = b.button;
   c->notification = b.noti;

@@ -46,8 +46,9 @@ void BuildButton() {
   if (!hub || !hub->AniRight) return;
   auto* content = hub->AniRight.Get()->gameObject()->FindChild("Content");
   if (!content) return;
-  auto* plate = ui::MakeImage(content, "BtnSpin", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f},
-                              {0.f, -360.f}, {200.f, 200.f});
+  // The restaurant's side column gives the button its slot.
+  auto* plate = ui::MakeImage(content, "BtnSpin", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {},
+                              {200.f, 200.f});
   plate->type = engine::ui::Image::Type::Sliced;
   GameObject* root = plate->gameObject();
   auto* button = root->AddComponent<engine::ui::Button>();

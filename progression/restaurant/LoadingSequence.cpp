@@ -15,6 +15,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "progression/ProgressionPreferenceKeys.h"
+#include "progression/daily/DailyMissionsController.h"
 #include "progression/tutorial/TutorialCatalogue.h"
 #include "ui/topbar/TopBarController.h"
 
@@ -128,8 +129,7 @@ LoadingStop ContinueAfterLevelUp(const LoadingServices& s, bool leveledUp, bool&
 LoadingServices LoadingServices::Real() {
   LoadingServices s;
   s.level = [] { return DataController::Instance()->Level(); };
-  // Daily missions have no badge in the restaurant yet.
-  s.dailyMissionNotification = [] {};
+  s.dailyMissionNotification = [] { DailyMissionsController::Instance()->CheckNotification(); };
   s.spin = ShowEventSpinTut;
   s.mergeEvent = ShowEventMergeTut;
   s.dailyMission = ShowDailyMissionTut;

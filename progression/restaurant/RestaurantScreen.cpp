@@ -12,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/ui/UiFactory.h"
 #include "progression/LevelUp.h"
+#include "progression/daily/DailyMissionsController.h"
 #include "progression/restaurant/DecorationSkinPanel.h"
 #include "progression/restaurant/TaskPanelController.h"
 #include "progression/tutorial/TutorialCatalogue.h"
@@ -276,6 +277,9 @@ void MenuDecorationState::OnBannerAdsStateChange(bool bannerState) {
   PlaceRegions(bottomRegions, bannerState, 265.f, 165.f, true);
 }
 
-void MenuDecorationState::OnClickMenuBtn() { RestaurantScreen::ChangeState(RestaurantScreen::kMainState); }
+void MenuDecorationState::OnClickMenuBtn() {
+  RestaurantScreen::ChangeState(RestaurantScreen::kMainState);
+  DailyMissionsController::Instance()->CheckNotification();
+}
 
 }  // namespace mk::restaurant

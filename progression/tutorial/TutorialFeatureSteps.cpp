@@ -12,6 +12,7 @@
 #include "monetization/shop/ShopPanelController.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/ui/RectTransform.h"
 #include "progression/NewTaskUIController.h"
 #include "progression/daily/DailytaskUIController.h"
 #include "ui/topbar/TopBarController.h"
@@ -35,10 +36,20 @@ void DestroyTemplateOf(engine::Component* component) {
   if (root) engine::Destroy(root);
 }
 
+// Centres `button` on `target` at its size, whatever the pivots of the two.
 void PlaceOver(const engine::Ref<engine::GameObject>& button, engine::GameObject* target) {
   if (!button) return;
   button->SetActive(target != nullptr);
-  if (target) button->transform().SetPosition(target->transform().position());
+  if (!target) return;
+  auto* mine = button->GetComponent<engine::ui::RectTransform>();
+  auto* theirs = target->GetComponent<engine::ui::RectTransform>();
+  if (!mine || !theirs) {
+    button->transform().SetPosition(target->transform().position());
+    return;
+  }
+  mine->SetSizeDelta(theirs->rect().size());
+  const engine::Vec2 offset = button->transform().position() - mine->WorldCenter();
+  button->transform().SetPosition(theirs->WorldCenter() + offset);
 }
 
 }  // namespace

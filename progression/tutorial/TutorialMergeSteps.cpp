@@ -214,6 +214,15 @@ engine::Routine RechargeTutorial::Place() {
 }
 
 void RechargeTutorial::LateUpdate() {
+  // The guided first purchase ends with its popup, however the popup was closed (the back key too).
+  if (energyPopup && entered_ && !continued_) {
+    auto* popup = engine::SceneManager::FindObjectOfType<BuyEnergyController>();
+    if (!popup || popup->IsClosing()) {
+      continued_ = true;
+      ContinueStep(this);
+      return;
+    }
+  }
   if (target_ && btnGo) btnGo->transform().SetPosition(target_->transform().position());
 }
 

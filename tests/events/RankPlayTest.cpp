@@ -4,6 +4,7 @@
 // end settles it, and a top place is claimed once, also across a restart and
 // a kill right after the claim.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -253,6 +254,24 @@ TEST_F(RankPlayTest, ALostRoundOffersTheNextOneAndTheRestaurantButtonOpensTheBoa
   EXPECT_FALSE(finds[2]["active"]) << "and hides while it runs";
   EXPECT_TRUE(finds[3]["active"]) << "the restaurant shows its button";
   EXPECT_TRUE(finds[4]["active"]) << "which opens the leaderboard";
+}
+
+// The start card of a round covers the board, not the panel's close button,
+// and the header gives the offered round its whole length.
+TEST_F(RankPlayTest, WhileTheStartCardShowsTheCloseButtonClosesThePanel) {
+  SaveAtRankLevel(1, 1);
+  const auto out = Run("run 8\ngoto Merge\nrun 5\nfind " + kPanel + "LayerStart\ntree " + kPanel +
+                       "TxtRoundCountdown\ntap " + kPanel + "BtnClose\nrun 1\nfind EventRank2Panel\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
+  const auto finds = out.Finds();
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_TRUE(finds[0]["active"]) << "the first round waits for its start";
+  EXPECT_FALSE(finds[1]["found"]) << "a tap on the close button closes the panel";
+  const auto header = out.Values("text");
+  ASSERT_EQ(header.size(), 1u);
+  const int round = RoundSeconds();
+  EXPECT_EQ(header[0], fmt::format("{:02d}:{:02d}", round / 60 % 60, round % 60))
+      << "no time of the round has passed before it starts";
 }
 
 }  // namespace

@@ -57,6 +57,18 @@ TEST(AdsScenario, AnInterstitialMomentAlwaysPerformsThePlayersAction) {
   }
 }
 
+TEST(AdsScenario, TheRemoveAdsPanelStandsOnThePanelStackAndTheBackKeyClosesIt) {
+  TempFolder dir;
+  const Outcome run = Play(dir, "ads_remove_ads_back.txt", "watch");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto finds = run.With("found");
+  ASSERT_EQ(finds.size(), 4u);
+  EXPECT_TRUE(finds[0]["active"]) << "the first interstitial brings the offer";
+  EXPECT_TRUE(finds[1]["active"]) << "its continue opens the panel";
+  EXPECT_FALSE(finds[2]["found"]) << "the back key closes the panel on top";
+  EXPECT_FALSE(finds[3]["found"]) << "the offer closed when it led on";
+}
+
 TEST(AdsScenario, AnItemRechargeVideoIsCountedOnlyWhenWatched) {
   struct Case {
     const char* policy;

@@ -141,6 +141,8 @@ class TestServices {
     void CheckResetWhenDestroyItemFinishTask(const std::string& id) override {
       Call(Get().forgetSelectedItem, id);
     }
+    void ShowInfo(const IngameItemData*) override {}
+    void HideInventory() override {}
     void DestroyItem(const IngameItemData& item) override {
       if (Get().destroyBoardItem) return Get().destroyBoardItem(item);
       if (auto* data = DataController::Existing()) data->RemoveIngameItemData(item, false);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/registry/ResourceHelper.h"
+#include "core/services/BoardServices.h"
 #include "core/store/DataController.h"
 #include "platform/Application.h"
 #include "platform/art/DrawnArt.h"
@@ -146,7 +147,7 @@ void ListItemInfoPanelController::OnClick_Find() {
   if (auto* hub = UIController::Current()) {
     hub->SpawnFindItemEff(spawnPosition, endPosition);
     auto* data = DataController::Existing();
-    if (data && data->inventoryShow && hub->hideInventory) hub->hideInventory();
+    if (data && data->inventoryShow) Service<BoardScreenService>::Get().HideInventory();
   }
   Close();
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/UiFactory.h"
 #include "ui/Palette.h"
 #include "ui/ShellArt.h"
+#include "ui/hub/SideColumn.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
 #include "ui/settings/SettingPanelController.h"
@@ -205,8 +206,10 @@ void BuildHud(bool mergeScreen) {
   auto* effects = ui::MakeCanvas("HudEffects", kEffectOrder)->gameObject();
   hub->effectLayer = effects;
 
-  hub->AniLeft = SidePanel(canvas, "AniLeft", {0.f, 0.55f}, {-400.f, 0.f}, "LeftOn", "LeftOff");
-  hub->AniRight = SidePanel(canvas, "AniRight", {1.f, 0.55f}, {400.f, 0.f}, "RightOn", "RightOff");
+  auto* left = SidePanel(canvas, "AniLeft", {0.f, 0.55f}, {-400.f, 0.f}, "LeftOn", "LeftOff");
+  auto* right = SidePanel(canvas, "AniRight", {1.f, 0.55f}, {400.f, 0.f}, "RightOn", "RightOff");
+  hub->AniLeft = left;
+  hub->AniRight = right;
   auto* botLeft = SidePanel(canvas, "AniBotLeft", {0.f, 0.f}, {0.f, -400.f}, "BottomLeftOn", "BottomLeftOff");
   auto* botRight =
       SidePanel(canvas, "AniBotRight", {1.f, 0.f}, {0.f, -400.f}, "BottomRightOn", "BottomRightOff");
@@ -245,6 +248,9 @@ void BuildHud(bool mergeScreen) {
         .SetEase(engine::Ease::InOutSine)
         .SetTarget(hand->gameObject());
     hub->handObj = hand->gameObject();
+    // The restaurant's event and offer buttons share its side columns by slots.
+    ContentOf(left)->AddComponent<SideColumn>()->side = SideColumn::Left;
+    ContentOf(right)->AddComponent<SideColumn>()->side = SideColumn::Right;
     canvas->AddComponent<VersionCheckOnLoad>();
   }
 

@@ -224,9 +224,7 @@ void UIController::SpawnFindItemEff(Vec2 spawnPosition, Vec2 endPosition) {
   engine::Destroy(token->gameObject(), 1.2f);
 }
 
-void UIController::OnShowInfo(const IngameItemData& iid) {
-  if (InfoDetailController) InfoDetailController(iid);
-}
+void UIController::OnShowInfo(const IngameItemData* iid) { Service<BoardScreenService>::Get().ShowInfo(iid); }
 
 void UIController::ShowBuyEnergy() {
   if (energyPanelPrefab) return energyPanelPrefab();

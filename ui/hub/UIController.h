@@ -38,8 +38,6 @@ class UIController final : public engine::Component {
   // Popups owned by later features; unset ones are skipped (the energy one shows a notice).
   std::function<void()> energyPanelPrefab;
   std::function<void(const std::string&itemId, int level)> DiscoveryRewardsPrefab, MiniDiscoveryRewardsPrefab;
-  std::function<void(const IngameItemData& iid)> InfoDetailController;
-  std::function<void()> hideInventory;
   bool isMergeScreen = false;  // a merge screen (the main board) is in this scene
   int countListItem = 0;
   double instructionTime = 0;
@@ -69,7 +67,8 @@ class UIController final : public engine::Component {
   void ShowLisItemByItemTypeID(const std::string& ID, DisplayItem* displayItem);
   void CountListItem(int amount);
   void SpawnFindItemEff(engine::Vec2 spawnPosition, engine::Vec2 endPosition);
-  void OnShowInfo(const IngameItemData& iid);
+  // The selected-item bar shows `iid` (null: clears it).
+  void OnShowInfo(const IngameItemData* iid);
   void ShowBuyEnergy();
   void ShowDiscoveryReward(const std::string& ItemID, int Level);
   void ShowMiniDiscoveryReward(const std::string& ItemID, int Level);

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "progression/DecorationDataController.h"
 #include "progression/ProgressionFixture.h"
+#include "progression/daily/DailyMissionsController.h"
 #include "progression/restaurant/CameraFurnitureFocus.h"
 #include "progression/restaurant/CharacterAI.h"
 #include "progression/restaurant/DecorationItem.h"
@@ -383,6 +384,30 @@ TEST_F(RestaurantSceneTest, TheLoadingSequencesStarterOfferOpensThroughTheRestau
   engine::PreferenceStore::Current().SetInt(StarterPackIcon::kPackIds[0], 1);  // bought
   EXPECT_FALSE(services.starterIconActive());
   EXPECT_FALSE(services.starterOffer());
+}
+
+// The missions' dot follows the save when the restaurant has loaded and when
+// the decoration mode returns to the main screen.
+TEST_F(RestaurantSceneTest, TheLoadingSequenceAndTheMenuButtonRefreshTheMissionsDot) {
+  auto* missions = DailyMissionsController::Instance();
+  missions->LoadData();
+  ASSERT_FALSE(missions->Datas.empty());
+  const auto& first = missions->Datas.front();
+  missions->GetDailyMissionsSave(first.ID)->Value = std::to_string(first.Count);
+  missions->notificationActive = false;
+  LoadingServices::Real().dailyMissionNotification();
+  EXPECT_TRUE(missions->notificationActive) << "a mission can be claimed";
+
+  // Nothing done yet today: nothing to claim.
+  for (const auto& row : missions->Datas) missions->GetDailyMissionsSave(row.ID)->Value = "0";
+  data().gameData->DailyMissionMilstone = 0;
+  ASSERT_TRUE(RestaurantScreen::ChangeState(RestaurantScreen::kDecorationState));
+  app_->RunFrames(1);
+  auto* deco = engine::SceneManager::FindObjectOfType<MenuDecorationState>();
+  ASSERT_NE(deco, nullptr);
+  missions->notificationActive = true;
+  deco->OnClickMenuBtn();
+  EXPECT_FALSE(missions->notificationActive) << "back on the main screen the dot is worked out again";
 }
 
 TEST_F(RestaurantSceneTest, TheHostGreetsOncePerRunAndTheCameraGlidesToAPiece) {

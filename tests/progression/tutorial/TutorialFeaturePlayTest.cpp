@@ -184,6 +184,43 @@ TEST_F(TutorialFeaturePlayTest, AtLevelFiveTheShopIsIntroducedUnlessItsFreeSuppl
   }
 }
 
+// The guide's tap area lies on the shop button: a tap on any part of the
+// button's face reaches it, and no part of it hangs off the screen.
+TEST_F(TutorialFeaturePlayTest, TheShopGuidesTapAreaCoversTheShopButton) {
+  ASSERT_NO_FATAL_FAILURE(Start([](GameData& data) {
+    data.Level = 5;
+    data.Tutorials.insert(data.Tutorials.end(), {"11100000", "GetItemFromInventoryTutorial"});
+  }));
+  const auto out =
+      Run("until scene Merge 30\nrun 4\ntree TutorialShopTutorial/StateMachine/OpenShop/BtnShop\n"
+          "tree GamePlayState/BtnShop\nquit\n");
+  const auto rects = out.With("rect");
+  ASSERT_EQ(rects.size(), 2u);
+  const auto& area = rects[0]["rect"];
+  const auto& shop = rects[1]["rect"];
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(area[i].get<float>(), shop[i].get<float>(), 1.f) << "edge " << i;
+  EXPECT_LE(area[0].get<float>() + area[2].get<float>(), 1080.f) << "the tap area stays on the screen";
+}
+
+// The guided first energy purchase belongs to its popup: closing the popup with
+// the back key ends the guide too, so its mask leaves the restaurant free.
+TEST_F(TutorialFeaturePlayTest, TheBackKeyOnTheFirstEnergyPopupTakesItsGuideAlong) {
+  ASSERT_NO_FATAL_FAILURE(Start([](GameData& data) {
+    data.Level = 4;
+    data.Tutorials.insert(data.Tutorials.end(), {"10000000", "11100000", "GetItemFromInventoryTutorial"});
+  }));
+  const auto out = Run(
+      "run 8\ntap UIController/TopBar/BtnEnergy\nrun 1\nfind TutorialFirstBuyEnergy\nkey back\nrun 2\nfind "
+      "BuyEnergyPanel\n"
+      "find TutorialFirstBuyEnergy\ntap UIController/TopBar/BtnGold\nrun 1\nfind CashExchangePanel\nquit\n");
+  const auto finds = out.With("found");
+  ASSERT_EQ(finds.size(), 4u);
+  EXPECT_TRUE(finds[0]["active"]) << "the first energy popup starts its guide";
+  EXPECT_FALSE(finds[1]["found"]) << "the back key closes the popup";
+  EXPECT_FALSE(finds[2]["found"]) << "and its guide";
+  EXPECT_TRUE(finds[3]["active"]) << "the top bar answers again";
+}
+
 TEST_F(TutorialFeaturePlayTest, AFullBoardWithNothingToMergeShowsHowToStoreAnItemAndGivesTheBoxBack) {
   // Every cell but one holds a different plain item; the fridge's next drop fills the last one.
   std::ifstream in(std::string(MK_SOURCE_DATA_DIR) + "/Item_Data.json");
