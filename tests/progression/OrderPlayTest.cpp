@@ -18,6 +18,7 @@
 #include "support/PlayedTutorials.h"
 #include "support/SaveKey.h"
 #include "support/TempFolder.h"
+#include "support/TestOutput.h"
 
 namespace mk {
 namespace {
@@ -285,7 +286,8 @@ TEST_F(OrderPlayTest, ManyOrdersKeepTheirCardSizeAndTheStripScrollsToTheLast) {
   data.ListCurrentDailyTasks.clear();          // the load draws the day's daily orders
   Write(data);
   const std::string cards = "TaskCanvas/TaskViewport/TaskContainer";
-  const auto out = Run("run 8\ngoto Merge\nrun 4\ntree " + cards + "\ntree TaskCanvas/TaskViewport\nquit\n");
+  const auto out = Run("run 8\ngoto Merge\nrun 4\ntree " + cards + "\ntree TaskCanvas/TaskViewport\nshot " +
+                       (TestOutputFolder() / "order_strip_level7.png").string() + "\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Last("error").dump() << out.err;
   nlohmann::json row, viewport;
   for (const auto& line : out.lines) {
@@ -298,10 +300,10 @@ TEST_F(OrderPlayTest, ManyOrdersKeepTheirCardSizeAndTheStripScrollsToTheLast) {
     if (card["active"]) shown.push_back(card);
   }
   ASSERT_GE(shown.size(), 5u) << "level 7 offers more orders than the strip holds: " << row.dump();
+  // The strip spans the screen's 1080 reference units; a card stays 250 of them wide.
   const float view = viewport["rect"][2];
   for (const auto& card : shown) {
-    // The headless screen is 1080 wide, one pixel a reference unit: a card stays 250 wide.
-    EXPECT_GE(static_cast<float>(card["rect"][2]), 245.f) << card["name"];
+    EXPECT_GE(static_cast<float>(card["rect"][2]), view * 245.f / 1080.f) << card["name"];
   }
   EXPECT_GT(static_cast<float>(row["rect"][2]), view) << "the row runs past the strip";
 
@@ -310,7 +312,8 @@ TEST_F(OrderPlayTest, ManyOrdersKeepTheirCardSizeAndTheStripScrollsToTheLast) {
   const std::string fourth = shown[3]["name"];
   const auto scrolled = Run("run 8\ngoto Merge\nrun 4\ndrag " + cards + "/" + fourth + " " + cards + "/" +
                             first + "\nrun 2\ndrag " + cards + "/" + fourth + " " + cards + "/" + first +
-                            "\nrun 2\ntree " + cards + "/" + last + "\nquit\n");
+                            "\nrun 2\ntree " + cards + "/" + last + "\nshot " +
+                            (TestOutputFolder() / "order_strip_level7_scrolled.png").string() + "\nquit\n");
   ASSERT_EQ(scrolled.exitCode, 0) << scrolled.Last("error").dump() << scrolled.err;
   const auto card = scrolled.Last("rect");
   ASSERT_TRUE(card.is_object());
