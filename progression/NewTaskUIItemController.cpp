@@ -43,7 +43,12 @@ DisplayItem* RequireCell(engine::GameObject* card, int i) {
   cell->txtText->fontSize = 24.f;
   cell->txtText->alignment = engine::ui::TextAnchor::MiddleLeft;
   // The sale tag stands on the cell's top edge, clear of the info button in its corner.
-  cell->SaleTag->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({0.f, 24.f});
+  auto* tag = cell->SaleTag->GetComponent<engine::ui::RectTransform>();
+  tag->SetSizeDelta({86.f, 34.f});
+  tag->SetAnchoredPosition({0.f, 32.f});
+  cell->textPrice->rectTransform()->SetSizeDelta({86.f, 34.f});
+  cell->textPrice->fontSize = 28.f;
+  cell->textPrice->bold = true;
   return cell;
 }
 

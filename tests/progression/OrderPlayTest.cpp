@@ -252,9 +252,9 @@ TEST_F(OrderPlayTest, EachRequiredItemShowsItsCountWithTheInfoButtonAndTheSaleTa
     ASSERT_TRUE(prefs.Save());
   }
   const std::string cards = "TaskCanvas/TaskViewport/TaskContainer/";
-  const auto out =
-      Run("run 8\ngoto Merge\nrun 4\ntree " + cards + "0_1_4/Require0\ntree " + cards +
-          "0_1_3/Require0\nprefs\ntap " + cards + "0_1_4/Require0/BtnInfo\nrun 1\npopups\nquit\n");
+  const auto out = Run("run 8\ngoto Merge\nrun 4\ntree " + cards + "0_1_4/Require0\ntree " + cards +
+                       "0_1_3/Require0\nshot " + (TestOutputFolder() / "order_cells.png").string() +
+                       "\ntap " + cards + "0_1_4/Require0/BtnInfo\nrun 1\npopups\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Last("error").dump() << out.err;
   std::vector<nlohmann::json> cells;
   for (const auto& line : out.lines) {
