@@ -278,6 +278,32 @@ TEST_F(OrderPlayTest, EachRequiredItemShowsItsCountWithTheInfoButtonAndTheSaleTa
       << "the info button opens the item's chain: " << popups.dump();
 }
 
+TEST_F(OrderPlayTest, ClosingTheShopDropsASaleTagTheShopNoLongerOffers) {
+  NewGame();
+  Write(Read());
+  {
+    // One freebie slot of six stored: the shop draws its offers anew when it opens.
+    engine::PreferenceStore prefs(dir_ / engine::PreferenceStore::kFileName);
+    prefs.SetString("active_freebies_0", "2_1_2");
+    ASSERT_TRUE(prefs.Save());
+  }
+  const std::string tag = "TaskCanvas/TaskViewport/TaskContainer/0_1_3/Require0/SaleTag";
+  const auto out =
+      Run("run 8\ngoto Merge\nrun 4\nfind " + tag +
+          "\ntap GamePlayState/BtnShop\nrun 2\npopups\nkey escape\nrun 1\nprefs\nfind " + tag + "\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Last("error").dump() << out.err;
+  std::vector<nlohmann::json> finds;
+  for (const auto& line : out.lines) {
+    if (line.contains("found")) finds.push_back(line);
+  }
+  ASSERT_EQ(finds.size(), 2u);
+  EXPECT_TRUE(finds[0]["active"]) << "the discount shows before the visit";
+  EXPECT_NE(out.Last("popups").dump().find("Shop"), std::string::npos) << out.Last("popups").dump();
+  const std::string prefs = out.Last("prefs").dump();
+  ASSERT_EQ(prefs.find("\"2_1_2\""), std::string::npos) << "the shop's draw no longer offers it: " << prefs;
+  EXPECT_FALSE(finds[1]["active"]) << "the card dropped the tag when the shop closed";
+}
+
 TEST_F(OrderPlayTest, ManyOrdersKeepTheirCardSizeAndTheStripScrollsToTheLast) {
   NewGame();
   GameData data = Read();
