@@ -17,7 +17,9 @@ namespace ui = engine::ui::factory;
 
 TestAdOverlay* TestAdOverlay::Spawn(TestAdNetwork* network, const std::string& title, float countdownSeconds,
                                     bool rewarded) {
-  auto* root = ui::MakeCanvas(kObjectName, kSortingOrder)->gameObject();
+  auto* canvas = ui::MakeCanvas(kObjectName, kSortingOrder);
+  canvas->coversReserved = true;
+  auto* root = canvas->gameObject();
   engine::SceneManager::DontDestroyOnLoad(root);
   ui::MakeFill(root, "Backdrop", engine::Color{0.08f, 0.09f, 0.14f, 0.97f});
   auto* frame = ui::MakeImage(root, "Frame", engine::art::kInterfaceAtlas, "panel_dark", {0.5f, 0.5f},
@@ -51,17 +53,25 @@ TestAdOverlay* TestAdOverlay::Spawn(TestAdNetwork* network, const std::string& t
   overlay->total_ = countdownSeconds > 0 ? countdownSeconds : 1.f;
   overlay->rewarded_ = rewarded;
   overlay->SetSecondsLeft(countdownSeconds);
-  engine::Ref<TestAdNetwork> owner(network);
-  close->onClick.AddListener([owner] {
-    if (auto* n = owner.Get()) n->CloseAd();
+  overlay->network_ = engine::Ref<TestAdNetwork>(network);
+  engine::Ref<TestAdOverlay> self(overlay);
+  close->onClick.AddListener([self] {
+    if (auto* o = self.Get()) o->OnClickClose();
   });
+  overlay->OnShow(PanelType::none);
   return overlay;
 }
 
+void TestAdOverlay::OnClickClose() {
+  if (auto* n = network_.Get()) n->CloseAd();
+}
+
 engine::GameObject* TestAdOverlay::SpawnBanner(const std::string& title) {
-  auto* root = ui::MakeCanvas("TestBanner", kSortingOrder - 10)->gameObject();
+  auto* canvas = ui::MakeCanvas("TestBanner", kSortingOrder - 10);
+  canvas->reservesBottom = kBannerHeight;  // the scenes stand above the banner, never under it
+  auto* root = canvas->gameObject();
   engine::SceneManager::DontDestroyOnLoad(root);
-  auto* strip = ui::MakeImage(root, "Strip", "", "", {0.5f, 0.f}, {0.f, 0.f}, {1080.f, 150.f});
+  auto* strip = ui::MakeImage(root, "Strip", "", "", {0.5f, 0.f}, {0.f, 0.f}, {1080.f, kBannerHeight});
   strip->color = engine::Color{0.12f, 0.14f, 0.22f, 0.95f};
   strip->raycastTarget = false;
   auto* label = ui::MakeText(strip->gameObject(), "Label", title + "  \u2022  no advertiser", 46.f,

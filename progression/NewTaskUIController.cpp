@@ -5,8 +5,12 @@
 #include "core/messaging/MessageManager.h"
 #include "core/store/DataController.h"
 #include "platform/Log.h"
+#include "platform/Tween.h"
 #include "platform/art/DrawnArt.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiFactory.h"
 #include "progression/NewTaskUIItemController.h"
 #include "progression/OrderCardRules.h"
@@ -19,10 +23,12 @@ namespace mk {
 
 namespace {
 namespace ui = engine::ui::factory;
-constexpr float kRowWidth = 1052.f;
-constexpr float kRowHeight = 330.f;
 constexpr float kCardWidth = 250.f;
 constexpr float kCardSpacing = 12.f;
+constexpr float kStripWidth = 1080.f;
+constexpr float kStripHeight = 372.f;
+constexpr float kRowInset = 14.f;  // left and right of the cards
+constexpr float kRowTop = 21.f;
 constexpr WexelMessageType kTypes[] = {WexelMessageType::OnItemOnBoardChange,
                                        WexelMessageType::OnBackToMergeScene,
                                        WexelMessageType::OnTaskQueueUpdated};
@@ -31,13 +37,28 @@ constexpr WexelMessageType kTypes[] = {WexelMessageType::OnItemOnBoardChange,
 NewTaskUIController* NewTaskUIController::Build() {
   auto* root = ui::MakeCanvas(kCanvasName, 50)->gameObject();
   auto* strip = ui::MakeImage(root, "Strip", engine::art::kInterfaceAtlas, "panel_dark", {0.5f, 1.f},
-                              {0.f, -160.f}, {1080.f, 372.f});
+                              {0.f, -160.f}, {kStripWidth, kStripHeight});
   strip->color = engine::Color{1.f, 1.f, 1.f, 0.55f};
   strip->type = engine::ui::Image::Type::Sliced;
-  auto* container = engine::ui::RectTransform::Create("TaskContainer", root);
-  container->Place({0.f, 1.f}, {14.f, -181.f}, {kRowWidth, kRowHeight});
+  // The cards keep their size; a row wider than the strip scrolls sideways.
+  // The viewport is the strip, so a card's glow and its ready pulse are not cut.
+  auto* viewport = engine::ui::RectTransform::Create("TaskViewport", root);
+  viewport->Place({0.5f, 1.f}, {0.f, -160.f}, {kStripWidth, kStripHeight});
+  viewport->gameObject()->AddComponent<engine::ui::RectMask2D>();
+  // Clear but hit, so a drag between the cards scrolls too.
+  viewport->gameObject()->AddComponent<engine::ui::Image>()->color = engine::Color{1.f, 1.f, 1.f, 0.f};
+  auto* container = engine::ui::RectTransform::Create("TaskContainer", viewport->gameObject());
+  container->SetAnchors({0.f, 1.f}, {0.f, 1.f});
+  container->SetPivot({0.f, 1.f});
+  container->SetSizeDelta({kStripWidth, kStripHeight});
+  container->SetAnchoredPosition({});
+  auto* scroll = viewport->gameObject()->AddComponent<engine::ui::ScrollRect>();
+  scroll->content = container;
+  scroll->vertical = false;
+  scroll->movementType = engine::ui::ScrollRect::MovementType::Clamped;
   auto* layout = container->gameObject()->AddComponent<engine::ui::HorizontalLayoutGroup>();
   layout->spacing = kCardSpacing;
+  layout->padding = {kRowInset, kRowInset, kRowTop, 0.f};
   auto* row = root->AddComponent<NewTaskUIController>();
   row->TaskContainer = container->gameObject();
   auto* finishAll = ui::MakeButton(root, "BtnFinishAll", "Level complete!", "btn_yellow", {0.5f, 1.f},
@@ -132,16 +153,34 @@ void NewTaskUIController::CheckCanCompleteTask() {
   FitCards();
 }
 
-// Level orders and daily orders share the strip: more cards than it holds
-// are drawn smaller, so every customer stays in view.
+void NewTaskUIController::CheckSaleItem() {
+  for (auto* card : taskItemControllers) card->CheckSaleItem();
+}
+
+// Level orders and daily orders share the row; its width follows the cards,
+// so the strip scrolls once they do not fit.
 void NewTaskUIController::FitCards() {
   auto* rect = TaskContainer ? TaskContainer->GetComponent<engine::ui::RectTransform>() : nullptr;
   if (!rect) return;
   const float n = static_cast<float>(taskItemControllers.size());
-  const float needed = n * kCardWidth + std::max(n - 1.f, 0.f) * kCardSpacing;
-  const float scale = needed > kRowWidth ? kRowWidth / needed : 1.f;
-  TaskContainer->transform().SetLocalScale({scale, scale});
-  rect->SetSizeDelta({kRowWidth / scale, kRowHeight});
+  const float needed = n * kCardWidth + std::max(n - 1.f, 0.f) * kCardSpacing + 2.f * kRowInset;
+  const float width = std::max(needed, kStripWidth);
+  rect->SetSizeDelta({width, kStripHeight});
+  // A row that lost cards does not stay scrolled past its end.
+  if (rect->anchoredPosition().x < kStripWidth - width) rect->SetAnchoredPosition({kStripWidth - width, 0.f});
+}
+
+// A card that became finishable brings the row back to its start, where it now stands.
+void NewTaskUIController::ScrollToStart() {
+  auto* rect = TaskContainer ? TaskContainer->GetComponent<engine::ui::RectTransform>() : nullptr;
+  if (!rect || rect->anchoredPosition().x == 0.f) return;
+  if (auto* viewport = TaskContainer->parent()) {
+    if (auto* scroll = viewport->GetComponent<engine::ui::ScrollRect>()) scroll->StopMovement();
+  }
+  engine::Ref<engine::ui::RectTransform> target(rect);
+  engine::Tween::Value<float>(rect->anchoredPosition().x, 0.f, 0.3f, [target](float x) {
+    if (auto* r = target.Get()) r->SetAnchoredPosition({x, 0.f});
+  }).SetTarget(this);
 }
 
 void NewTaskUIController::CheckFinishAllTask() {

@@ -24,6 +24,10 @@ class NewTaskUIController final : public engine::Component, public IMessageHandl
   void RemoveSubcriber();
   void OnTaskQueueUpdated(const std::string& newTaskID);
   void CheckCanCompleteTask();
+  // Every card re-checks the sale tags of its item cells.
+  void CheckSaleItem();
+  // Tweens the row back to its first card.
+  void ScrollToStart();
   void CheckFinishAllTask();
   NewTaskUIItemController* GetNewTaskUIItemController(const std::string& ID) const;
   void RemoveCard(NewTaskUIItemController* card);

@@ -1,5 +1,7 @@
 #include "progression/NewTaskUIItemController.h"
 
+#include <map>
+
 #include "core/audio/AudioController.h"
 #include "core/devtools/CheatAccess.h"
 #include "core/store/DataController.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/UiFactory.h"
 #include "progression/NewTaskUIController.h"
 #include "progression/OrderCardRules.h"
+#include "ui/cell/DisplayItem.h"
 #include "ui/topbar/TopBarController.h"
 
 namespace mk {
@@ -25,14 +28,27 @@ constexpr int kMaxLines = 3;
 constexpr int kMaxRewards = 4;
 constexpr int kCustomerLooks = 12;
 
-engine::GameObject* RequireCell(engine::GameObject* card, int i) {
-  const float x = (static_cast<float>(i) - 1.f) * 78.f;
-  auto* cell = ui::MakeImage(card, "Require" + std::to_string(i), engine::art::kInterfaceAtlas, "cell",
-                             {0.5f, 0.5f}, {x, -5.f}, {74.f, 74.f})
-                   ->gameObject();
-  ui::MakeImage(cell, "Icon", engine::art::kItemAtlas, "icon_2_1_1", {0.5f, 0.5f}, {0.f, 0.f}, {64.f, 64.f});
-  ui::MakeImage(cell, "Tick", engine::art::kInterfaceAtlas, "checkmark", {1.f, 0.f}, {-4.f, 4.f},
-                {32.f, 32.f});
+// An item cell: icon, tick of a met line, the count asked, the info button
+// and the sale tag of an item the shop sells at a discount.
+DisplayItem* RequireCell(engine::GameObject* card, int i) {
+  const float x = (static_cast<float>(i) - 1.f) * 80.f;
+  auto* cell = DisplayItem::Create(card, "Require" + std::to_string(i), {78.f, 78.f});
+  cell->gameObject()->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({x, -5.f});
+  // The count sits in the bottom left corner, clear of the tick on the right.
+  auto* count = cell->txtText->rectTransform();
+  count->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+  count->SetPivot({0.f, 0.f});
+  count->SetAnchoredPosition({2.f, 0.f});
+  count->SetSizeDelta({46.f, 26.f});
+  cell->txtText->fontSize = 24.f;
+  cell->txtText->alignment = engine::ui::TextAnchor::MiddleLeft;
+  // The sale tag stands on the cell's top edge, clear of the info button in its corner.
+  auto* tag = cell->SaleTag->GetComponent<engine::ui::RectTransform>();
+  tag->SetSizeDelta({86.f, 34.f});
+  tag->SetAnchoredPosition({0.f, 32.f});
+  cell->textPrice->rectTransform()->SetSizeDelta({86.f, 34.f});
+  cell->textPrice->fontSize = 28.f;
+  cell->textPrice->bold = true;
   return cell;
 }
 
@@ -59,6 +75,8 @@ std::string RewardIcon(const std::string& key) {
 }
 
 }  // namespace
+
+std::string NewTaskUIItemController::CountText(int count) { return "\u00d7" + std::to_string(count); }
 
 NewTaskUIItemController* NewTaskUIItemController::Create(engine::GameObject* parent,
                                                          NewTaskUIController* row) {
@@ -102,7 +120,7 @@ void NewTaskUIItemController::Build(NewTaskUIController* row) {
 void NewTaskUIItemController::SetUpData(const GameTask& task) {
   gameObject()->SetName(task.TaskID);
   BtnFastFinish->SetActive(CheatAccess::IsCheatActive());
-  for (auto* cell : TaskRequireItems) cell->SetActive(false);
+  for (auto* cell : TaskRequireItems) cell->gameObject()->SetActive(false);
   for (auto* cell : TaskRewardItems) cell->SetActive(false);
   gameTask = task;
   for (std::size_t j = 0; j < gameTask.Rewards.size() && j < TaskRewardItems.size(); ++j) {
@@ -130,13 +148,21 @@ void NewTaskUIItemController::SetUpData(const GameTask& task) {
   PreCheckFinish = check.allMet;
 }
 
+// Each line shows the count it asks for; a line repeating an item shows the
+// running total the board must hold, which its tick is checked against.
 void NewTaskUIItemController::ShowLines(const std::vector<bool>& met) {
+  std::map<std::string, int> totals;
   for (std::size_t i = 0; i < met.size() && i < TaskRequireItems.size(); ++i) {
+    const KeyValue& line = gameTask.CompleteCondition[i];
+    const int total = totals[line.Key] += line.GetValueToInt();
     auto* cell = TaskRequireItems[i];
-    cell->SetActive(true);
-    SetIcon(cell, "icon_" + gameTask.CompleteCondition[i].Key);
-    cell->FindChild("Tick")->SetActive(met[i]);
+    cell->gameObject()->SetActive(true);
+    cell->SetUpData("icon_" + line.Key, line.Key, CountText(total), met[i], true, false);
   }
+}
+
+void NewTaskUIItemController::CheckSaleItem() {
+  for (auto* cell : TaskRequireItems) cell->CheckSaleItem();
 }
 
 void NewTaskUIItemController::StartReadyHighlight() {
@@ -157,6 +183,7 @@ void NewTaskUIItemController::CheckCanCompleteTask() {
   BtnFinish->SetActive(isFinish && !press_.Pressed());
   LightEffect->SetActive(isFinish);
   if (isFinish) {
+    if (!isDone && row_) row_->ScrollToStart();
     StartReadyHighlight();
     const std::string marker = gameTask.TaskID + "CheckTask";
     auto& prefs = engine::PreferenceStore::Current();

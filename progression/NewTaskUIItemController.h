@@ -11,6 +11,7 @@
 
 namespace mk {
 
+class DisplayItem;
 class NewTaskUIController;
 
 // One customer's order card above the board: the customer, the items asked
@@ -24,6 +25,10 @@ class NewTaskUIItemController : public engine::Component {
   virtual void CheckCanCompleteTask();
   void OnBtnFinishClick();
   void OnBtnFastFinishClick();
+  // The requirement cells drop or show their sale tags (after a visit to the shop).
+  void CheckSaleItem();
+  // What a requirement cell says of the count it asks for: "×2".
+  static std::string CountText(int count);
 
   GameTask gameTask;
   int Score = 0;
@@ -38,7 +43,7 @@ class NewTaskUIItemController : public engine::Component {
   engine::GameObject* LightEffect = nullptr;
   engine::GameObject* BtnFastFinish = nullptr;
   engine::ui::Image* customer = nullptr;
-  std::vector<engine::GameObject*> TaskRequireItems;
+  std::vector<DisplayItem*> TaskRequireItems;
   std::vector<engine::GameObject*> TaskRewardItems;
 
  protected:

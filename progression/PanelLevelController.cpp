@@ -104,6 +104,7 @@ PanelLevelController* PanelLevelController::Spawn() {
   ui::MakeFill(root, "Dim", engine::Color{0.f, 0.f, 0.f, 0.6f});
   auto* panel = root->AddComponent<PanelLevelController>();
   panel->BuildPanel();
+  panel->OnShow(PanelType::none);
   if (auto* data = DataController::Existing()) data->showPopup = true;
   return panel;
 }
@@ -297,6 +298,7 @@ void PanelLevelController::Start() {
 }
 
 void PanelLevelController::OnDestroy() {
+  BasePanel::OnDestroy();
   engine::Tween::KillTarget(this);
   if (auto* bus = MessageManager::Instance())
     bus->RemoveSubcriber(WexelMessageType::OnBannerStateChange, this);
@@ -312,7 +314,7 @@ void PanelLevelController::Handle(const Message& message) {
 void PanelLevelController::OnHide() {
   if (closing_) return;
   closing_ = true;
-  if (auto* data = DataController::Existing()) data->showPopup = false;
+  BasePanel::OnHide();  // clears showPopup
   engine::Destroy(gameObject(), 0.5f);
   gameObject()->SetActive(false);
 }

@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/popup/BasePanel.h"
 
 namespace mk {
 
@@ -19,7 +20,7 @@ class MileStoneItemController final : public engine::Component {
 // The level popup: the level's progress and rewards, the level-up once every
 // order is done (the level itself rises when the restaurant loads), the top
 // level, and the milestone chain with its claim.
-class PanelLevelController final : public engine::Component, public IMessageHandle {
+class PanelLevelController final : public BasePanel, public IMessageHandle {
  public:
   static constexpr const char* kObjectName = "PanelLevel";
   static PanelLevelController* Spawn();
@@ -28,7 +29,9 @@ class PanelLevelController final : public engine::Component, public IMessageHand
   static void RefreshLevelBadge();
 
   void Handle(const Message& message) override;
-  void OnHide();
+  // Its close: leaves the panel stack and goes (the back key does the same).
+  void OnHide() override;
+  void OnClickClose() override { OnHide(); }
   void OnBtnClaimMilestoneClick();
   void OnBtnClaimMilestoneX2Click();
   void OnBtnLevelUpClick();

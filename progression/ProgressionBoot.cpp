@@ -49,6 +49,13 @@ class LevelOrderQueue final : public OrderQueueService {
 };
 
 // The merge screen's order button shows the level's tasks.
+class OrderCards final : public OrderCardsService {
+ public:
+  void CheckSaleItem() override {
+    if (auto* row = engine::SceneManager::FindObjectOfType<NewTaskUIController>()) row->CheckSaleItem();
+  }
+};
+
 class LevelTaskList final : public TaskListService {
  public:
   void OpenTaskList() override { TaskPanelController::Spawn(); }
@@ -78,6 +85,8 @@ void RegisterProgressionServices() {
   Service<TaskListService>::Register(&taskList);
   static RestaurantDecoration decoration;
   Service<DecorationService>::Register(&decoration);
+  static OrderCards cards;
+  Service<OrderCardsService>::Register(&cards);
   static LevelOrderQueue queue;
   Service<OrderQueueService>::Register(&queue);
   RegisterDailyServices();

@@ -59,6 +59,16 @@ class TaskListService {
   virtual void OpenTaskList() = 0;
 };
 
+// NewTaskUIController, the order cards of the merge screen.
+class OrderCardsService {
+ public:
+  static constexpr const char* kServiceName = "OrderCardsService (progression)";
+  virtual ~OrderCardsService() = default;
+
+  // The cards' item cells re-check their sale tags; nothing when no cards are shown.
+  virtual void CheckSaleItem() = 0;
+};
+
 // TaskQueueManagerSimple: which of a level's orders are on offer, which wait.
 class OrderQueueService {
  public:

@@ -32,7 +32,7 @@ std::vector<std::string> ServiceRegistry::Missing() {
   return MissingOf<PlayerDataService, ConsentStepService, DiscoveryRewardService, AdsService,
                    LiveEventService, BoardEventService, BoardScreenService, DailyOrdersService,
                    DailyMissionsService, DecorationService, OrderQueueService, TaskListService,
-                   TutorialService>();
+                   OrderCardsService, TutorialService>();
 }
 
 void ServiceRegistry::RequireAll() {

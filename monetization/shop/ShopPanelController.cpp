@@ -6,6 +6,7 @@
 #include "core/energy/EnergyService.h"
 #include "core/messaging/MessageManager.h"
 #include "core/services/LiveEventService.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "core/util/ToolHelper.h"
 #include "monetization/AdsController.h"
@@ -175,6 +176,9 @@ void ShopPanelController::OnClickClose() {
   auto* scene = engine::SceneManager::GetActiveScene();
   if (scene && scene->name() == "Decoration") {
     if (auto* ads = AdsController::Instance()) ads->ShowBannerAds();
+  } else {
+    // A discount bought up or sold out leaves the order cards.
+    Service<OrderCardsService>::Get().CheckSaleItem();
   }
   if (subscribed_) {
     if (auto* bus = MessageManager::Instance()) bus->RemoveSubcriber(WexelMessageType::OnDataChange, this);

@@ -206,10 +206,17 @@ class WindowBackend final : public Backend {
   // Draws `regions` of the interface (all of the window when there are none)
   // into the back buffer, which still holds the frame on screen, and copies
   // just them to the window.
+  // After a size change the back buffer is first swapped to follow the
+  // window, then the frame is drawn whole; when the X server refuses the copy
+  // the frame is swapped in instead.
   void ShowChangedParts(const RenderList& list, std::span<const ScreenRect> regions) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     copied_.clear();
+    if (!frontCopy_->Fits(w, h)) {
+      frontCopy_->Follow(renderer_, w, h);
+      regions = {};
+    }
     if (regions.empty()) {
       DrawLetterboxed(list);
       copied_.push_back({0, 0, w, h});
@@ -225,7 +232,9 @@ class WindowBackend final : public Backend {
         copied_.push_back(pixels);
       }
     }
-    frontCopy_->Show(renderer_, copied_, w, h);
+    if (frontCopy_->Show(renderer_, copied_, w, h)) return;
+    DrawLetterboxed(list);
+    SDL_RenderPresent(renderer_);
   }
 
   void DrawLetterboxed(const RenderList& list) {

@@ -54,7 +54,27 @@ int Canvas::EffectiveSortingOrder() const {
 float Canvas::scaleFactor() {
   Canvas* root = rootCanvas();
   auto* scaler = root->GetComponent<CanvasScaler>();
-  return scaler ? scaler->ComputeScale(Screen::size()) : 1.f;
+  return scaler ? scaler->ComputeScale(root->AreaSize()) : 1.f;
+}
+
+bool Canvas::TakesWholeScreen() const { return coversReserved || reservesBottom > 0.f; }
+
+Vec2 Canvas::AreaSize() const {
+  const Vec2 screen = Screen::size();
+  if (TakesWholeScreen()) return screen;
+  return {screen.x, std::max(screen.y - ReservedBottomPixels(), 1.f)};
+}
+
+float Canvas::ReservedBottomPixels() {
+  float reserved = 0.f;
+  for (Canvas* c : EnabledList()) {
+    if (c->reservesBottom <= 0.f || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    auto* scaler = c->GetComponent<CanvasScaler>();
+    const float scale = scaler ? scaler->ComputeScale(Screen::size()) : 1.f;
+    reserved = std::max(reserved, c->reservesBottom * scale);
+  }
+  // The scene keeps most of the screen, whatever a banner asks.
+  return std::min(reserved, Screen::size().y * 0.25f);
 }
 
 void Canvas::Awake() {
@@ -80,16 +100,17 @@ void Canvas::PlaceOnScreen() {
   auto* rt = GetComponent<RectTransform>();
   if (!rt) rt = gameObject()->AddComponent<RectTransform>();
   const float scale = scaleFactor();
-  const Vec2 screen = Screen::size();
+  const Vec2 area = AreaSize();
+  const float bottom = Screen::size().y - area.y;
   RectTransform::Reshape(rt->drivenByCanvas_, true);
   RectTransform::Reshape(rt->anchorMin_, Vec2{0.f, 0.f});
   RectTransform::Reshape(rt->anchorMax_, Vec2{0.f, 0.f});
   RectTransform::Reshape(rt->pivot_, Vec2{0.5f, 0.5f});
-  RectTransform::Reshape(rt->sizeDelta_, screen / scale);
+  RectTransform::Reshape(rt->sizeDelta_, area / scale);
   Transform& t = gameObject()->transform();
   t.SetLocalRotation(0.f);
   t.SetLocalScale({scale, scale});
-  t.SetPosition(screen * 0.5f);
+  t.SetPosition({area.x * 0.5f, bottom + area.y * 0.5f});
 }
 
 const std::vector<Canvas*>& Canvas::RootCanvasesInOrder() {

@@ -19,6 +19,12 @@ class Canvas : public Component {
   int sortingOrder = 0;
   bool overrideSorting = false;
   std::string sortingLayerName = "Default";
+  // Reference units at the bottom of the screen that this root canvas takes
+  // for itself while it is enabled (a banner): the other root canvases are
+  // placed in the screen above that strip, so nothing of theirs lies under it.
+  float reservesBottom = 0.f;
+  // Placed on the whole screen, the reserved strip included (a full-screen ad).
+  bool coversReserved = false;
 
   bool isRootCanvas() const;
   Canvas* rootCanvas();
@@ -29,6 +35,8 @@ class Canvas : public Component {
 
   // Places every root canvas on the screen (size, position, scale).
   static void UpdateRootCanvases();
+  // Screen pixels at the bottom that enabled canvases reserve (see reservesBottom).
+  static float ReservedBottomPixels();
   // The list is reused by the next call.
   static const std::vector<Canvas*>& RootCanvasesInOrder();
   static const std::vector<Canvas*>& Enabled();
@@ -41,6 +49,10 @@ class Canvas : public Component {
 
  private:
   void PlaceOnScreen();
+  // The size in pixels of the part of the screen a root canvas is placed in:
+  // the whole screen, or the part above the reserved strip.
+  Vec2 AreaSize() const;
+  bool TakesWholeScreen() const;
   std::uint64_t enableSequence_ = 0;
 };
 

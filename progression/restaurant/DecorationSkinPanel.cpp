@@ -98,6 +98,7 @@ void DecorationSkinPanel::Build(engine::GameObject* state) {
 void DecorationSkinPanel::OnEnable() {
   const bool banner = AdsController::Instance() && AdsController::Instance()->IsBannerShowwed();
   PlaceRegions(bottomRegions, banner, 320.f, 185.f, true);
+  OnShow(PanelType::none);
   if (auto* bus = MessageManager::Instance()) {
     bus->AddSubcriber(WexelMessageType::OnBannerStateChange, this);
     bus->AddSubcriber(WexelMessageType::OnChangeFurnitureSkin, this);
@@ -105,6 +106,7 @@ void DecorationSkinPanel::OnEnable() {
 }
 
 void DecorationSkinPanel::OnDisable() {
+  LeaveStack();
   ClearCells();
   if (auto* bus = MessageManager::Instance()) {
     bus->SendMessage(Message(WexelMessageType::OnDecorationStateDisable));

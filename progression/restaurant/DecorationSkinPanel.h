@@ -8,13 +8,15 @@
 #include "platform/Object.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/popup/BasePanel.h"
 
 namespace mk::restaurant {
 
 // The skin chooser: the "DecorationSkinState" of the restaurant screen. It
 // lists the real skins of one piece, previews the tapped one on the piece,
 // buys locked skins with coins and applies an owned one.
-class DecorationSkinPanel final : public engine::Component, public IMessageHandle {
+// It is on the panel stack while shown; the back key closes it as its Close does.
+class DecorationSkinPanel final : public BasePanel, public IMessageHandle {
  public:
   int furnitureId = 0;
   int skin = 0;  // under preview; -1 after a close message
@@ -29,6 +31,7 @@ class DecorationSkinPanel final : public engine::Component, public IMessageHandl
   void ReInit();
   void OnClickApplyBtn();
   void OnClickCloseBtn();
+  void OnClickClose() override { OnClickCloseBtn(); }
   void Handle(const Message& message) override;
 
   static DecorationSkinPanel* Current();

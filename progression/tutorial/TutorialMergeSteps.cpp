@@ -15,6 +15,7 @@
 #include "progression/tutorial/TutorialBoardSteps.h"
 #include "progression/tutorial/TutorialFeatureSteps.h"
 #include "progression/tutorial/TutorialSteps.h"
+#include "ui/cell/DisplayItem.h"
 #include "ui/hub/UIController.h"
 
 namespace mk {
@@ -165,7 +166,7 @@ engine::Routine ShowOrderInfoController::Place() {
   co_await engine::NextFrame{};
   auto* card = FirstCard();
   engine::GameObject* item =
-      card && !card->TaskRequireItems.empty() ? card->TaskRequireItems.front() : nullptr;
+      card && !card->TaskRequireItems.empty() ? card->TaskRequireItems.front()->gameObject() : nullptr;
   if (!item || !item->activeInHierarchy() || card->gameTask.CompleteCondition.empty()) {
     IgnoreLoopTutorial(false);
     ContinueStep(this);

@@ -125,7 +125,7 @@ TEST_F(PassPlayTest, TheRestaurantStartsTheOrderPassAndFinishedOrdersEarnItsTick
           "\n"
           "tap TaskPassPanel/Panel/BtnClose\nrun 1\ngoto Merge\nrun 4\n"
           "find UIController/AniBotLeft/Content/BtnTaskPass\n"
-          "tap TaskCanvas/TaskContainer/0_15_8/BtnFinish\nrun 3\nprefs\nquit\n");
+          "tap TaskCanvas/TaskViewport/TaskContainer/0_15_8/BtnFinish\nrun 3\nprefs\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 3u);

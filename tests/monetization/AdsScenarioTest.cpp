@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -98,6 +99,35 @@ TEST(AdsScenario, AnItemRechargeVideoIsCountedOnlyWhenWatched) {
     EXPECT_EQ(attribution, expected);
     EXPECT_TRUE(NrbfString::Unwrap(engine::ReadFile(dir / "ads_data.dat").value_or("")).has_value());
   }
+}
+
+TEST(AdsScenario, TheBannerTakesAStripBelowTheSceneAndATestAdHoldsTheTopOfThePanelStack) {
+  TempFolder dir;
+  const Outcome run = Play(dir, "ads_screen_layers.txt", "player");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<nlohmann::json> play, strip;
+  for (const auto& line : run.lines) {
+    if (line.value("name", "") == "BtnPlay") play.push_back(line);
+    if (line.value("name", "") == "Strip") strip.push_back(line);
+  }
+  ASSERT_EQ(play.size(), 2u);
+  ASSERT_EQ(strip.size(), 1u);
+  ASSERT_TRUE(strip[0]["active"]);
+  // Rectangles in pixels from the bottom left: x, y, width, height.
+  const float bannerTop = static_cast<float>(strip[0]["rect"][1]) + static_cast<float>(strip[0]["rect"][3]);
+  EXPECT_GT(bannerTop, 0.f);
+  EXPECT_GE(static_cast<float>(play[0]["rect"][1]), bannerTop - 0.5f)
+      << "the Play button stands above the banner: " << play[0].dump() << strip[0].dump();
+  EXPECT_LT(static_cast<float>(play[1]["rect"][1]), static_cast<float>(play[0]["rect"][1]))
+      << "without the banner the scene takes the strip back";
+
+  const auto popups = run.With("popups");
+  ASSERT_EQ(popups.size(), 2u);
+  ASSERT_FALSE(popups[0]["popups"].empty());
+  EXPECT_EQ(popups[0]["popups"].back(), "TestAdOverlay") << popups[0].dump();
+  EXPECT_EQ(std::count(popups[1]["popups"].begin(), popups[1]["popups"].end(), "TestAdOverlay"), 0)
+      << "Escape closed the ad: " << popups[1].dump();
+  EXPECT_FALSE(run.With("found").back()["active"]);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ class Player {
   // The order cards on screen, with whether their finish button shows.
   std::vector<std::pair<std::string, bool>> Cards() {
     std::vector<std::pair<std::string, bool>> cards;
-    const json tree = game_.AskOne("tree TaskCanvas/TaskContainer");
+    const json tree = game_.AskOne("tree TaskCanvas/TaskViewport/TaskContainer");
     for (const auto& card : tree.value("children", json::array())) {
       if (!card.value("active", false)) continue;
       bool ready = false;
@@ -90,7 +90,7 @@ class Player {
     }
     for (const auto& [task, ready] : Cards()) {
       if (ready) {
-        game_.Ask("tap TaskCanvas/TaskContainer/" + task + "/BtnFinish\nrun 2");
+        game_.Ask("tap TaskCanvas/TaskViewport/TaskContainer/" + task + "/BtnFinish\nrun 2");
         ++finished;
         return true;
       }
@@ -167,7 +167,7 @@ TEST(NewGameEndToEndTest, ANewGameIsPlayedToLevelTwoAndResumesThereAfterARestart
   InteractiveGame game(args, dir / "game.log");
   game.Ask(
       "until found ConsentPopup 30\ntap ConsentPopup/Accept\nuntil scene Decoration 30\ngoto Merge\n"
-      "until found TaskCanvas/TaskContainer 30\nrun 1");
+      "until found TaskCanvas/TaskViewport/TaskContainer 30\nrun 1");
   Player player(game);
   ASSERT_EQ(player.State()["Level"], 1);
   // The guided opening holds the rest of the screen: follow it as a new player does,
@@ -193,7 +193,7 @@ TEST(NewGameEndToEndTest, ANewGameIsPlayedToLevelTwoAndResumesThereAfterARestart
   ASSERT_TRUE(game.AskOne("find TaskCanvas/BtnFinishAll").value("active", false))
       << "stuck after " << moves << " moves and " << finished
       << " orders; board and orders: " << player.State()["IIDOnBoard"].dump() << " "
-      << game.AskOne("tree TaskCanvas/TaskContainer").dump();
+      << game.AskOne("tree TaskCanvas/TaskViewport/TaskContainer").dump();
   EXPECT_EQ(finished, 13);
   game.Ask("tap TaskCanvas/BtnFinishAll\nrun 1");
   // Below level 5 the panel's level-up button is the one without the ad.

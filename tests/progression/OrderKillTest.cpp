@@ -113,7 +113,8 @@ TEST(OrderKillTest, AKilledFinishNeverPaysTwiceNorLosesAnOrder) {
   {
     std::ofstream out(script);
     out << "run 5\ngoto Merge\nrun 2\n";
-    for (const auto& id : level1) out << "tap TaskCanvas/TaskContainer/" << id << "/BtnFinish\nrun 0.5\n";
+    for (const auto& id : level1)
+      out << "tap TaskCanvas/TaskViewport/TaskContainer/" << id << "/BtnFinish\nrun 0.5\n";
     out << "run 1\nquit\n";
   }
   const auto begin = std::chrono::steady_clock::now();

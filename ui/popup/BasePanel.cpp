@@ -38,6 +38,10 @@ void BasePanel::OnShow(PanelType t) {
 
 void BasePanel::OnHide() {
   if (auto* data = DataController::Existing()) data->showPopup = false;
+  LeaveStack();
+}
+
+void BasePanel::LeaveStack() {
   DropDead();
   auto& stack = CurrentUI();
   auto it = std::find(stack.begin(), stack.end(), this);

@@ -53,6 +53,9 @@ class BasePanel : public engine::Component {
   static void PlayDisappear(engine::GameObject* root);
 
  protected:
+  // Leaves the stack and nothing else, for a layer that is shown and hidden
+  // rather than closed (it keeps `showPopup` as it is).
+  void LeaveStack();
   void Update() override;
   void OnDestroy() override;
 

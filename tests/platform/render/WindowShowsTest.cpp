@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -88,6 +89,27 @@ int Differing(const render::PixelImage& a, const render::PixelImage& b, std::str
   return count;
 }
 
+// Compares what the X server shows in the window with the frame drawn whole.
+void ExpectWindowShowsWholeFrame(render::Backend& backend, const char* fb) {
+  render::PixelImage drawn;
+  ASSERT_TRUE(backend.Capture(drawn));
+  const render::WindowRect place = backend.WindowBounds();
+  // The X server may still be working through the last copies.
+  std::string first;
+  int differing = -1;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    backend.PumpEvents();
+    const auto shown = ReadScreen(fs::path(fb) / "Xvfb_screen0", place);
+    ASSERT_TRUE(shown) << "the X server's screen file cannot be read";
+    ASSERT_EQ(shown->width(), drawn.width());
+    ASSERT_EQ(shown->height(), drawn.height());
+    differing = Differing(*shown, drawn, &first);
+    if (differing == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(differing, 0) << first;
+}
+
 // A still room of coloured blocks and a text, with two blocks walking across
 // it in different directions and one changing colour: every frame changes a
 // small part of the screen.
@@ -149,24 +171,44 @@ TEST(WindowShows, DISABLED_Child) {
     backend->Present();
   }
   EXPECT_GE(backend->FramesShown(), 30u);
+  ExpectWindowShowsWholeFrame(*backend, fb);
+}
 
-  render::PixelImage drawn;
-  ASSERT_TRUE(backend->Capture(drawn));
-  const render::WindowRect place = backend->WindowBounds();
-  // The X server may still be working through the last copies.
-  std::string first;
-  int differing = -1;
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    backend->PumpEvents();
-    const auto shown = ReadScreen(fs::path(fb) / "Xvfb_screen0", place);
-    ASSERT_TRUE(shown) << "the X server's screen file cannot be read";
-    ASSERT_EQ(shown->width(), drawn.width());
-    ASSERT_EQ(shown->height(), drawn.height());
-    differing = Differing(*shown, drawn, &first);
-    if (differing == 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+// Runs in a child process under Xvfb: the window is resized while the scene
+// moves; after each size the window must show the frame drawn whole, at the new size.
+TEST(WindowShows, DISABLED_ResizedChild) {
+  const char* fb = std::getenv(kFbEnv);
+  if (!fb) GTEST_SKIP() << "runs only under the Xvfb test";
+  Application app;
+  render::WindowOptions options;
+  options.width = 600;
+  options.height = 960;
+  options.showChangedPartsOnly = true;
+  std::string error;
+  auto backend = render::MakeWindowBackend(options, &error);
+  ASSERT_TRUE(backend) << error;
+  static MovingScene scene;
+  SceneManager::RegisterBuiltIn("WindowResized", [](Scene&) { scene.Build(); });
+  SceneManager::LoadScene("WindowResized");
+  app.RunFrame(1.f / 60.f);
+  ASSERT_TRUE(scene.walkerA && scene.walkerB && scene.blinker);
+  int frame = 0;
+  struct Size {
+    int width, height;
+  } sizes[] = {{700, 900}, {400, 700}, {900, 500}, {600, 960}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
+    backend->Resize(size.width, size.height);
+    for (int i = 0; i < 12 && backend->PumpEvents(); ++i, ++frame) {
+      scene.Step(frame % 40);
+      app.RunFrame(1.f / 60.f);
+      backend->Present();
+    }
+    const render::WindowRect place = backend->WindowBounds();
+    EXPECT_EQ(place.width, size.width);
+    EXPECT_EQ(place.height, size.height);
+    ExpectWindowShowsWholeFrame(*backend, fb);
   }
-  EXPECT_EQ(differing, 0) << first;
 }
 
 TEST(WindowShows, AfterFramesRedrawnInPartsTheWindowShowsTheWholeFrame) {
@@ -197,6 +239,26 @@ TEST(WindowShows, AfterFramesRedrawnInPartsTheWindowShowsTheWholeFrame) {
     EXPECT_NE(log.find(c.expectedLog), std::string::npos) << log;
     if (c.whole) {
       EXPECT_EQ(log.find(kCopyingLog), std::string::npos) << log;
+    }
+  }
+}
+
+TEST(WindowShows, AResizedWindowShowsEachNewSizeWhole) {
+  if (!mk::testing::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  for (const char* driver : {"opengl", "software"}) {
+    SCOPED_TRACE(driver);
+    TempFolder dir;
+    mk::testing::WindowChildOptions display;
+    display.driver = driver;
+    display.serverArgs = "-fbdir " + dir.Path().string();
+    const int status = mk::testing::RunWindowChild(fmt::format("{}={}", kFbEnv, dir.Path().string()),
+                                                   "WindowShows.DISABLED_ResizedChild", dir.Path(),
+                                                   dir / "child.log", display);
+    std::ifstream in(dir / "child.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, 0) << log;
+    if (std::string_view(driver) == "opengl") {
+      EXPECT_NE(log.find(kCopyingLog), std::string::npos) << log;
     }
   }
 }

@@ -87,9 +87,9 @@ TEST_F(DailyPlayTest, DailyOrdersShowBesideTheLevelsOrdersAndARunOutOneIsReplace
   const auto drawn = first.Where("data").at(0)["data"]["ListCurrentDailyTasks"];
   ASSERT_EQ(drawn.size(), 1u) << "one group is open at level 4";
   const std::string id = drawn[0]["Key"];
-  const auto out = Run("run 8\ngoto Merge\nrun 4\nfind TaskCanvas/TaskContainer/" + id +
-                       "\nfind TaskCanvas/TaskContainer/" + id +
-                       "/Clock/TimeCountDown\nfind TaskCanvas/TaskContainer/0_4_1\n" +
+  const auto out = Run("run 8\ngoto Merge\nrun 4\nfind TaskCanvas/TaskViewport/TaskContainer/" + id +
+                       "\nfind TaskCanvas/TaskViewport/TaskContainer/" + id +
+                       "/Clock/TimeCountDown\nfind TaskCanvas/TaskViewport/TaskContainer/0_4_1\n" +
                        "clock +30000\nrun 3\nstate\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.err;
   const auto finds = out.Where("found");
@@ -121,9 +121,9 @@ TEST_F(DailyPlayTest, AFinishedDailyOrderPaysOnceAndStepsUp) {
 goto Merge
 run 4
 state
-find TaskCanvas/TaskContainer/2_1_1/BtnFinish
-tap TaskCanvas/TaskContainer/2_1_1/BtnFinish
-tap TaskCanvas/TaskContainer/2_1_1/BtnFinish
+find TaskCanvas/TaskViewport/TaskContainer/2_1_1/BtnFinish
+tap TaskCanvas/TaskViewport/TaskContainer/2_1_1/BtnFinish
+tap TaskCanvas/TaskViewport/TaskContainer/2_1_1/BtnFinish
 run 2
 state
 quit

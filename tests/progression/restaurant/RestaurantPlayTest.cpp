@@ -106,7 +106,7 @@ TEST_F(RestaurantPlayTest, AfterALevelUpTheChooserBuysALookWithCoinsOnceAndTheLo
   const auto out = Run(R"(run 8
 goto Merge
 run 4
-tap TaskCanvas/TaskContainer/0_1_13/BtnFinish
+tap TaskCanvas/TaskViewport/TaskContainer/0_1_13/BtnFinish
 run 1
 tap TaskCanvas/BtnFinishAll
 run 1
@@ -201,6 +201,29 @@ TEST_F(RestaurantPlayTest, ALongPressOpensTheChooserAndAClosedPreviewReverts) {
   ASSERT_EQ(states.size(), 1u);
   EXPECT_EQ(Skins(states[0], 100), (std::vector<int>{0, 1, -1})) << "too few coins buy nothing";
   EXPECT_EQ(Coins(states[0]), 40);
+}
+
+TEST_F(RestaurantPlayTest, TheChooserIsOnThePanelStackAndEscapeClosesItAsItsCloseDoes) {
+  NewGame();
+  GameData data = Read();
+  std::erase_if(data.decorationStates, [](const DecorationState& d) { return d.id == 100; });
+  DecorationState owned;
+  owned.id = 100;
+  owned.skins = {0, 1, -1};
+  data.decorationStates.push_back(owned);
+  data.Level = 2;
+  Write(data);
+  const auto out = Run("run 8\npress Restaurant/Room/Furniture/100/Look 2\nrun 2\npopups\ntap " + kChooser +
+                       "Content/Skin2\nrun 1\nkey escape\nrun 2\nfind MainCanvas/MainMenuState\npopups\n"
+                       "tree Restaurant/Room/Furniture/100\nquit\n");
+  ASSERT_EQ(out.exitCode, 0) << out.Error();
+  const auto popups = out.With("popups");
+  ASSERT_EQ(popups.size(), 2u);
+  ASSERT_FALSE(popups[0]["popups"].empty());
+  EXPECT_EQ(popups[0]["popups"].back(), "DecorationSkinState") << popups[0].dump();
+  EXPECT_TRUE(popups[1]["popups"].empty()) << popups[1].dump();
+  EXPECT_TRUE(out.With("found").back()["active"]) << "Escape went back to the restaurant's main state";
+  EXPECT_EQ(LookOf(out.With("children").back()), "furniture_1_100_1") << "and reverted the preview";
 }
 
 TEST(RestaurantGiftPlayTest, TheHostsGiftBubblePaysTheFirstLuckyGiftForAWatchedVideo) {

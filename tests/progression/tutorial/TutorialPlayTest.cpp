@@ -58,7 +58,7 @@ find Tutorial3_1_3/StateMachine/MergeFirstItems
 shot )" + (out / "tutorial_first_merge.png").string() +
                          R"(
 # The mask holds the rest of the screen: the order card does not take this tap.
-tap TaskCanvas/TaskContainer/0_1_2/BtnFinish
+tap TaskCanvas/TaskViewport/TaskContainer/0_1_2/BtnFinish
 run 1
 state
 drag BoardScreen/Board/ItemHolders/3_2 BoardScreen/Board/ItemHolders/3_4
