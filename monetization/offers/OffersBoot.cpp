@@ -8,20 +8,15 @@
 #include "monetization/offers/RelaxCorner.h"
 #include "monetization/offers/StarterPackIcon.h"
 #include "monetization/store/PurchaseGrant.h"
-#include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/script/ScriptDriver.h"
 #include "ui/hub/UIController.h"
+#include "ui/topbar/TopBarController.h"
 
 namespace mk {
 
 namespace {
-
-engine::GameObject* ContentOf(const engine::Ref<engine::Animator>& panel) {
-  auto* animator = panel.Get();
-  return animator ? animator->gameObject()->FindChild("Content") : nullptr;
-}
 
 // "offer starter|daily|hourglass|relax": opens an offer's panel as its icon or the board would.
 nlohmann::json Offer(const std::vector<std::string>& args) {
@@ -50,14 +45,13 @@ void RegisterOffers() {
   for (const char* scene : {"Decoration", "Merge"}) {
     const bool merge = std::string_view(scene) == "Merge";
     GameSceneParts::Add(scene, GameSceneParts::kHud + 1, [merge] {
-      auto* hub = UIController::Current();
-      if (!hub) return;
-      if (auto* left = ContentOf(hub->AniLeft)) {
-        StarterPackIcon::Spawn(left, {40.f, 80.f}, false);
-        DailyOfferIcon::Spawn(left, {40.f, -110.f}, false);
-      }
-      if (auto* right = ContentOf(hub->AniRight)) RelaxCornerIcon::Spawn(right, {-40.f, 80.f});
-      if (!merge) StarterPackIcon::CheckOpenPanelStater();
+      auto& hub = UIController::InScene();
+      auto& left = UIController::SideContent(hub.AniLeft, "AniLeft");
+      auto* starter = StarterPackIcon::Spawn(&left, {40.f, 80.f}, false);
+      DailyOfferIcon::Spawn(&left, {40.f, -110.f}, false);
+      RelaxCornerIcon::Spawn(&UIController::SideContent(hub.AniRight, "AniRight"), {-40.f, 80.f});
+      // The restaurant's starter icon is the one the top bar shows when a popup offers the pack.
+      if (!merge) TopBarController::InScene().goStarterPackIcon = starter->icon;
     });
   }
   engine::ScriptDriver::RegisterCommand("offer", Offer);
