@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/script/ScriptDriver.h"
+#include "ui/hub/MergeScreenSlot.h"
 #include "ui/hub/UIController.h"
 #include "ui/topbar/TopBarController.h"
 
@@ -46,12 +47,27 @@ void RegisterOffers() {
     const bool merge = std::string_view(scene) == "Merge";
     GameSceneParts::Add(scene, GameSceneParts::kHud + 1, [merge] {
       auto& hub = UIController::InScene();
+      if (merge) {
+        // The board spans the width: the icons take free slots of the columns beside it, above the
+        // passes' (left) and the events' (right).
+        auto& content = UIController::SideContent(hub.AniBotLeft, "AniBotLeft");
+        const auto place = [](engine::GameObject* button, MergeScreenSlot slot) {
+          button->transform().SetLocalScale({slot.scale, slot.scale});
+        };
+        const auto starterAt = MergeScreenSlot::At(MergeScreenSlot::Left, 2);
+        const auto dailyAt = MergeScreenSlot::At(MergeScreenSlot::Left, 3);
+        const auto relaxAt = MergeScreenSlot::At(MergeScreenSlot::Right, 3);
+        place(StarterPackIcon::Spawn(&content, {starterAt.x, starterAt.y}, false)->icon, starterAt);
+        place(DailyOfferIcon::Spawn(&content, {dailyAt.x, dailyAt.y}, false)->go, dailyAt);
+        place(RelaxCornerIcon::Spawn(&content, {relaxAt.x, relaxAt.y})->icon, relaxAt);
+        return;
+      }
       auto& left = UIController::SideContent(hub.AniLeft, "AniLeft");
       auto* starter = StarterPackIcon::Spawn(&left, {40.f, 80.f}, false);
       DailyOfferIcon::Spawn(&left, {40.f, -110.f}, false);
       RelaxCornerIcon::Spawn(&UIController::SideContent(hub.AniRight, "AniRight"), {-40.f, 80.f});
       // The restaurant's starter icon is the one the top bar shows when a popup offers the pack.
-      if (!merge) TopBarController::InScene().goStarterPackIcon = starter->icon;
+      TopBarController::InScene().goStarterPackIcon = starter->icon;
     });
   }
   engine::ScriptDriver::RegisterCommand("offer", Offer);

@@ -19,6 +19,8 @@ using testing::Outcome;
 
 constexpr const char* kLeft = "UIController/AniLeft/Content/";
 constexpr const char* kRight = "UIController/AniRight/Content/";
+// The merge screen keeps its side buttons in the columns beside the board.
+constexpr const char* kMergeColumns = "UIController/AniBotLeft/Content/";
 
 class OffersInPlayTest : public testing::EventPlayTest {
  public:
@@ -60,9 +62,10 @@ class OffersInPlayTest : public testing::EventPlayTest {
   }
 };
 
-std::string FindIcons() {
-  return std::string("find ") + kLeft + "StarterPackIcon/Button\nfind " + kLeft +
-         "DailyOfferIcon/Button\nfind " + kRight + "RelaxCornerIcon/Button\n";
+std::string FindIcons(bool merge) {
+  const std::string left = merge ? kMergeColumns : kLeft, right = merge ? kMergeColumns : kRight;
+  return "find " + left + "StarterPackIcon/Button\nfind " + left + "DailyOfferIcon/Button\nfind " + right +
+         "RelaxCornerIcon/Button\n";
 }
 
 // Each icon shows above its level in both scenes, and a tap on it opens its panel.
@@ -76,8 +79,8 @@ TEST_F(OffersInPlayTest, TheOfferIconsShowAboveTheirLevelsInBothScenesAndOpenThe
     SCOPED_TRACE("level " + std::to_string(c.level));
     Fresh();
     ASSERT_NO_FATAL_FAILURE(StartAt(c.level));
-    const auto run = Play("run 8\ngoto Decoration\nrun 4\nkey escape\nrun 1\n" + FindIcons() +
-                          "goto Merge\nrun 4\n" + FindIcons() + "prefs\nquit\n");
+    const auto run = Play("run 8\ngoto Decoration\nrun 4\nkey escape\nrun 1\n" + FindIcons(false) +
+                          "goto Merge\nrun 4\n" + FindIcons(true) + "prefs\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.Errors();
     const std::vector<bool> expected{c.starter, c.daily, c.relax, c.starter, c.daily, c.relax};
     EXPECT_EQ(Shown(run), expected);
