@@ -20,6 +20,7 @@
 #include "core/devtools/TableChecks.h"
 #include "core/notifications/LocalNotificationManager.h"
 #include "core/services/Service.h"
+#include "core/startup/GameSceneParts.h"
 #include "core/tables/CoreTables.h"
 #include "core/tables/TableRegistry.h"
 #include "events/EventTables.h"
@@ -183,6 +184,8 @@ int main(int argc, char** argv) {
   // The stop above wrote everything. Uploads still out get a moment to finish
   // while the settings and clock still exist; then they are abandoned, so a
   // slow or silent server never holds up the exit.
+  // A scene that could not find a piece it needs stopped the run: say what it missed.
+  if (!mk::GameSceneParts::StartFailure().empty()) exitCode = Fail(mk::GameSceneParts::StartFailure());
   engine::HttpClient::AbandonTransfersAfter(kQuitGrace);
   vantor::PlayTimeCheckService::WaitForSends();
   engine::ThreadPool::Shared().Shutdown();

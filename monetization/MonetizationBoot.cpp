@@ -44,25 +44,22 @@ void RegisterMonetization() {
   // The restaurant's right-hand menu holds the remove-ads icon and the cross-promotion icon; each shows
   // itself only when its offer applies.
   GameSceneParts::Add("Decoration", GameSceneParts::kHud + 1, [] {
-    auto* hub = engine::SceneManager::FindObjectOfType<UIController>();
-    auto* panel = hub && hub->AniRight ? hub->AniRight->gameObject()->FindChild("Content") : nullptr;
-    if (!panel) return;
+    auto* panel = &UIController::SideContent(UIController::InScene().AniRight, "AniRight");
     RemoveAdsIcon::Spawn(panel, {0.5f, 0.5f}, {0.f, 120.f});
     PimAdsIcon::Spawn(panel, {0.5f, 0.5f}, {0.f, -120.f});
   });
   // The top bar's shop, energy and exchange buttons open the store's popups.
   for (const char* scene : {"Decoration", "Merge"}) {
     GameSceneParts::Add(scene, GameSceneParts::kHud + 1, [] {
-      auto* topBar = engine::SceneManager::FindObjectOfType<TopBarController>();
-      if (!topBar) return;
+      auto* topBar = &TopBarController::InScene();
       topBar->shopPanelPrefab = [](const std::string& focus, bool byMiniMerge) {
         ShopPanelController::Spawn(focus, byMiniMerge);
       };
       topBar->energyPanelPrefab = [] { BuyEnergyController::Spawn()->SetActionAfterClose(true); };
       topBar->cashExchangePrefab = [] { CashExchangeController::Spawn(); };
-      if (auto* hub = engine::SceneManager::FindObjectOfType<UIController>()) {
-        hub->energyPanelPrefab = [] { BuyEnergyController::Spawn()->SetActionAfterClose(true); };
-      }
+      UIController::InScene().energyPanelPrefab = [] {
+        BuyEnergyController::Spawn()->SetActionAfterClose(true);
+      };
     });
   }
 }

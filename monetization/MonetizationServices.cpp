@@ -1,8 +1,10 @@
 #include "core/services/AdsService.h"
+#include "core/services/OfferService.h"
 #include "monetization/AdsController.h"
 #include "monetization/AppsFlyerController.h"
 #include "monetization/IronSourceAdsController.h"
 #include "monetization/MonetizationBoot.h"
+#include "monetization/offers/StarterPackIcon.h"
 #include "monetization/store/IAPSilentProcesser.h"
 #include "platform/Scene.h"
 
@@ -33,11 +35,19 @@ class MonetizationAds final : public AdsService {
   }
 };
 
+class StarterOffer final : public StarterOfferService {
+ public:
+  bool IsStarterPackActive() override { return StarterPackIcon::IsStarterPackActive(); }
+  void OpenStarterPack() override { StarterPackIcon::OnClick(); }
+};
+
 }  // namespace
 
 void RegisterMonetizationServices() {
   static MonetizationAds ads;
   Service<AdsService>::Register(&ads);
+  static StarterOffer starter;
+  Service<StarterOfferService>::Register(&starter);
 }
 
 }  // namespace mk

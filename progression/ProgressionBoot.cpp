@@ -70,9 +70,7 @@ void RegisterProgression() {
   // The top bar's level button opens the level panel.
   for (const char* scene : {"Decoration", "Merge"}) {
     GameSceneParts::Add(scene, GameSceneParts::kHud + 1, [] {
-      if (auto* topBar = engine::SceneManager::FindObjectOfType<TopBarController>()) {
-        topBar->levelPanelPrefab = [] { PanelLevelController::Spawn(); };
-      }
+      TopBarController::InScene().levelPanelPrefab = [] { PanelLevelController::Spawn(); };
     });
   }
   restaurant::RegisterRestaurant();

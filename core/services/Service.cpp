@@ -6,6 +6,7 @@
 #include "core/services/BoardServices.h"
 #include "core/services/HubServices.h"
 #include "core/services/LiveEventService.h"
+#include "core/services/OfferService.h"
 #include "core/services/PlayerDataService.h"
 #include "core/services/ProgressionServices.h"
 #include "core/services/TutorialService.h"
@@ -32,7 +33,7 @@ std::vector<std::string> ServiceRegistry::Missing() {
   return MissingOf<PlayerDataService, ConsentStepService, DiscoveryRewardService, AdsService,
                    LiveEventService, BoardEventService, BoardScreenService, DailyOrdersService,
                    DailyMissionsService, DecorationService, OrderQueueService, TaskListService,
-                   OrderCardsService, TutorialService>();
+                   OrderCardsService, TutorialService, StarterOfferService>();
 }
 
 void ServiceRegistry::RequireAll() {

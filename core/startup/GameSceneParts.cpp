@@ -1,7 +1,11 @@
 #include "core/startup/GameSceneParts.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
+
+#include "platform/Application.h"
+#include "platform/Log.h"
 
 namespace mk {
 namespace {
@@ -16,6 +20,17 @@ std::vector<Part>& Parts() {
   static std::vector<Part> parts;
   return parts;
 }
+
+std::string& Failure() {
+  static std::string failure;
+  return failure;
+}
+
+// Thrown by Need; only BuildScene catches it.
+class PartNeedMissing final : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
 
 }  // namespace
 
@@ -38,12 +53,26 @@ bool GameSceneParts::BuildScene(std::string_view scene) {
   const auto parts = Parts();
   for (const auto& part : parts) {
     if (part.scene != scene) continue;
-    part.build();
     built = true;
+    try {
+      part.build();
+    } catch (const PartNeedMissing& missing) {
+      Failure() = "the scene '" + std::string(scene) + "' cannot start: it has no " + missing.what();
+      engine::Log::Error("{}", Failure());
+      if (engine::Application::Exists()) engine::Application::Current().Quit();
+      break;
+    }
   }
   return built;
 }
 
-void GameSceneParts::Clear() { Parts().clear(); }
+void GameSceneParts::ThrowMissing(std::string_view what) { throw PartNeedMissing(std::string(what)); }
+
+const std::string& GameSceneParts::StartFailure() { return Failure(); }
+
+void GameSceneParts::Clear() {
+  Parts().clear();
+  Failure().clear();
+}
 
 }  // namespace mk

@@ -36,10 +36,7 @@ void CheckNoti(const Hud& h) {
 }
 
 void BuildHud() {
-  auto* hub = engine::SceneManager::FindObjectOfType<UIController>();
-  if (!hub || !hub->AniRight) return;
-  auto* content = hub->AniRight.Get()->gameObject()->FindChild("Content");
-  if (!content) return;
+  auto* content = &UIController::SideContent(UIController::InScene().AniRight, "AniRight");
   // The restaurant's visit starts a cycle that was never started.
   EndlessOffer::ShowEventEndless();
   // The restaurant's side column gives the button its slot.

@@ -138,8 +138,9 @@ class EventMergePackPanelController final : public BasePanel {
 };
 
 void AddEventButton(bool mergeScreen) {
-  GameObject* content = HubContent(mergeScreen);
-  if (!content) return;
+  auto& hub = UIController::InScene();
+  GameObject* content = mergeScreen ? &UIController::SideContent(hub.AniBotLeft, "AniBotLeft")
+                                    : &UIController::SideContent(hub.AniLeft, "AniLeft");
   const auto place = MergeScreenSlot::At(MergeScreenSlot::Right, 0);
   // In the restaurant the side column gives the button its slot.
   const engine::Vec2 at = mergeScreen ? engine::Vec2{place.x, place.y} : engine::Vec2{};
@@ -171,8 +172,9 @@ void AddEventButton(bool mergeScreen) {
 }
 
 void AddPackButton(bool mergeScreen) {
-  GameObject* content = HubContent(mergeScreen);
-  if (!content) return;
+  auto& hub = UIController::InScene();
+  GameObject* content = mergeScreen ? &UIController::SideContent(hub.AniBotLeft, "AniBotLeft")
+                                    : &UIController::SideContent(hub.AniLeft, "AniLeft");
   const auto place = MergeScreenSlot::At(MergeScreenSlot::Right, 1);
   const engine::Vec2 at = mergeScreen ? engine::Vec2{place.x, place.y} : engine::Vec2{};
   engine::ui::Text* countdown = nullptr;
@@ -194,29 +196,6 @@ void AddPackButton(bool mergeScreen) {
   button->GetComponent<engine::ui::Button>()->onClick.AddListener(
       [] { EventMergePackPanelController::Spawn(EventMergePanelController::Current() != nullptr); });
 }
-
-// The restaurant introduces the event once, when the skin screen raised its flag.
-class MergeEventFirstShow final : public engine::Component {
- protected:
-  void Update() override {
-    if (done_) return;
-    auto* active = engine::SceneManager::GetActiveScene();
-    if (!active || active != gameObject()->scene()) return;
-    done_ = true;
-    auto* data = DataController::Existing();
-    if (!data || !data->gameData || data->IsDoneTutorial(C::kIntroTutorial)) return;
-    if (!EventMergeController::CanDisplayEventMerge() ||
-        EventProgressStore::GetInt(EventPrefs::CanShowEventMerge) != 1)
-      return;
-    if (data->showPopup) return;  // another introduction goes first; this one waits for the next visit
-    data->AddDoneTutorial(C::kIntroTutorial);
-    data->SaveData(false);
-    OpenEventMerge();
-  }
-
- private:
-  bool done_ = false;
-};
 
 }  // namespace
 
@@ -262,8 +241,6 @@ void RegisterMergeEventHud() {
   GameSceneParts::Add("Decoration", GameSceneParts::kHud + 3, [] {
     AddEventButton(false);
     AddPackButton(false);
-    if (auto* hub = engine::SceneManager::FindObjectOfType<UIController>())
-      hub->gameObject()->AddComponent<MergeEventFirstShow>();
   });
   GameSceneParts::Add("Merge", GameSceneParts::kHud + 3, [] {
     AddEventButton(true);

@@ -96,12 +96,9 @@ void Draw(const HudParts& h, const PassModel& m) {
 // spans the width, smaller in the column left of the board.
 void AddHud(const char* name, const char* caption, int slot, bool mergeScreen, bool shown,
             PassModel (*model)(), PassPanel* (*open)(), std::function<void()> onEnd) {
-  auto* hub = engine::SceneManager::FindObjectOfType<UIController>();
-  if (!hub) return;
-  auto& side = mergeScreen ? hub->AniBotLeft : hub->AniLeft;
-  if (!side) return;
-  auto* content = side.Get()->gameObject()->FindChild("Content");
-  if (!content) return;
+  auto& hub = UIController::InScene();
+  auto* content = mergeScreen ? &UIController::SideContent(hub.AniBotLeft, "AniBotLeft")
+                              : &UIController::SideContent(hub.AniLeft, "AniLeft");
   const auto place = MergeScreenSlot::At(MergeScreenSlot::Left, slot);
   // In the restaurant the side column gives the button its slot.
   const engine::Vec2 at = mergeScreen ? engine::Vec2{place.x, place.y} : engine::Vec2{};

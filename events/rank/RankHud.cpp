@@ -81,16 +81,8 @@ ButtonParts BuildButton(GameObject* parent, engine::Vec2 at) {
   return b;
 }
 
-GameObject* HubContent(bool mergeScreen) {
-  auto* hub = engine::SceneManager::FindObjectOfType<UIController>();
-  if (!hub) return nullptr;
-  auto& side = mergeScreen ? hub->AniBotLeft : hub->AniLeft;
-  return side ? side.Get()->gameObject()->FindChild("Content") : nullptr;
-}
-
 void BuildMergeButton() {
-  GameObject* content = HubContent(true);
-  if (!content) return;
+  GameObject* content = &UIController::SideContent(UIController::InScene().AniBotLeft, "AniBotLeft");
   const auto place = MergeScreenSlot::At(MergeScreenSlot::Right, 2);
   auto b = BuildButton(content, {place.x, place.y});
   b.holder->transform().SetLocalScale({place.scale, place.scale});
@@ -107,8 +99,7 @@ void BuildMergeButton() {
 }
 
 void BuildDecorButton() {
-  GameObject* content = HubContent(false);
-  if (!content) return;
+  GameObject* content = &UIController::SideContent(UIController::InScene().AniLeft, "AniLeft");
   auto b = BuildButton(content, {});  // the restaurant's side column gives it its slot
   auto* c = b.holder->AddComponent<DecorationEventRank2Controller>();
   c->eventRankButton = b.button;

@@ -42,10 +42,7 @@ class EventSpinButton final : public engine::Component {
 };
 
 void BuildButton() {
-  auto* hub = engine::SceneManager::FindObjectOfType<UIController>();
-  if (!hub || !hub->AniRight) return;
-  auto* content = hub->AniRight.Get()->gameObject()->FindChild("Content");
-  if (!content) return;
+  auto* content = &UIController::SideContent(UIController::InScene().AniRight, "AniRight");
   // The restaurant's side column gives the button its slot.
   auto* plate = ui::MakeImage(content, "BtnSpin", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {},
                               {200.f, 200.f});

@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/MainThreadJobQueue.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
@@ -376,6 +377,10 @@ RelaxCornerIcon* RelaxCornerIcon::Spawn(engine::GameObject* parent, engine::Vec2
 void RelaxCornerIcon::OnClick() { RelaxCornerController::Spawn(); }
 
 void RelaxCornerIcon::OnLinkClick() {
+  // The shop's close may have opened the corner already; one panel is enough.
+  if (auto* open = engine::SceneManager::FindObjectOfType<RelaxCornerController>();
+      open && !open->IsClosing())
+    return;
   if (Claimed() <= RelaxCornerController::kSteps - 1) OnClick();
 }
 

@@ -356,11 +356,4 @@ ShopPanelController* BuildShopPanel() {
   return shop;
 }
 
-void FollowUpAfterEmptyVisit() {
-  if (auto* energy = engine::SceneManager::FindObjectOfType<BuyEnergyController>();
-      energy && !energy->IsClosing()) {
-    energy->SetActionAfterClose(true);
-  }
-}
-
 }  // namespace mk

@@ -8,8 +8,4 @@ class ShopPanelController;
 // packs, daily supplies and boxes. Returns the panel's controller.
 ShopPanelController* BuildShopPanel();
 
-// After a visit that bought nothing: an energy popup waiting below the shop
-// leads on to its offer when it closes.
-void FollowUpAfterEmptyVisit();
-
 }  // namespace mk

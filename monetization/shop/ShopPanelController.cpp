@@ -11,11 +11,14 @@
 #include "core/util/ToolHelper.h"
 #include "monetization/AdsController.h"
 #include "monetization/offers/OfferTime.h"
+#include "monetization/offers/RelaxCorner.h"
+#include "monetization/shop/CurrencyPopups.h"
 #include "monetization/shop/ShopContent.h"
 #include "monetization/shop/ShopElements.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/cell/DisplayItem.h"
@@ -24,6 +27,9 @@
 namespace mk {
 
 namespace {
+
+constexpr double kRelaxSuggestGap = 1800.0;
+constexpr float kEmptyVisitWait = 0.24f;
 
 engine::Ref<ShopPanelController>& Current() {
   static engine::Ref<ShopPanelController> current;
@@ -173,6 +179,12 @@ void ShopPanelController::OnClickClose() {
   if (auto* hub = UIController::Current()) {
     if (auto* grid = hub->GridObject.Get()) grid->SetActive(true);
   }
+  // A visit that changed nothing may suggest the relax corner, at most every half hour.
+  if (actionAfterClose && RelaxCornerIcon::CanShowRelaxCornerAds() &&
+      OfferTime::Now() - OfferTime::Stamp(kRelaxOpenKey, 0) > kRelaxSuggestGap) {
+    OfferTime::SetStamp(kRelaxOpenKey, OfferTime::Now());
+    RelaxCornerController::Spawn();
+  }
   auto* scene = engine::SceneManager::GetActiveScene();
   if (scene && scene->name() == "Decoration") {
     if (auto* ads = AdsController::Instance()) ads->ShowBannerAds();
@@ -184,6 +196,7 @@ void ShopPanelController::OnClickClose() {
     if (auto* bus = MessageManager::Instance()) bus->RemoveSubcriber(WexelMessageType::OnDataChange, this);
     subscribed_ = false;
   }
+  const bool fromGemsTab = activeTab == 0;
   const bool boughtNothing = [&] {
     auto* data = DataController::Existing();
     return data && data->gameData && data->Gem() == currentGem &&
@@ -194,8 +207,17 @@ void ShopPanelController::OnClickClose() {
   if (!byMiniMerge) {
     if (auto* data = DataController::Existing()) data->showPopup = false;
   }
-  // A visit that bought nothing hands back to an energy popup waiting below.
-  if (boughtNothing) FollowUpAfterEmptyVisit();
+  if (!boughtNothing) return;
+  // An empty visit hands back to an energy popup waiting below, or else, from the gems tab, to the
+  // relax corner; the wait outlives the panel.
+  engine::Ref<BuyEnergyController> energy(engine::SceneManager::FindObjectOfType<BuyEnergyController>());
+  engine::Tween::DelayedCall(kEmptyVisitWait, [energy, fromGemsTab] {
+    if (auto* popup = energy.Get()) {
+      if (!popup->IsClosing()) popup->SetActionAfterClose(true);
+    } else if (fromGemsTab && engine::SceneManager::FindObjectOfType<RelaxCornerIcon>()) {
+      RelaxCornerIcon::OnLinkClick();
+    }
+  });
 }
 
 void ShopPanelController::OnDestroy() {

@@ -23,6 +23,8 @@ class ShopPanelController final : public BasePanel, public IMessageHandle {
  public:
   static constexpr const char* kObjectName = "ShopPanel";
   static constexpr std::array<const char*, 3> kTabNames = {"GemsShop", "CoinShop", "ItemsShop"};
+  // When the shop last opened the relax corner on its close (float, seconds since 2000-01-01).
+  static constexpr const char* kRelaxOpenKey = "relax_open_timestamp";
 
   std::array<engine::GameObject*, 3> shopElements{};
   std::array<engine::GameObject*, 3> tabOn{};

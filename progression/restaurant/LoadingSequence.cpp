@@ -7,6 +7,7 @@
 #include "core/timers/GlobalTimer.h"
 #include "events/EventPreferenceKeys.h"
 #include "events/daily_reward/DailyRewardEventServices.h"
+#include "events/merge/MergeEventPanel.h"
 #include "events/merge/MergeEventServices.h"
 #include "events/pass/PassEventServices.h"
 #include "events/spin/SpinEventServices.h"
@@ -61,6 +62,8 @@ bool ShowEventMergeTut() {
   if (Done("ShowEventMerge") || !EventMergeController::CanDisplayEventMerge() ||
       !Flag(EventPrefs::CanShowEventMerge))
     return false;
+  // The panel opens first: its first opening starts the event's week.
+  OpenEventMerge();
   Record("ShowEventMerge");
   return true;
 }

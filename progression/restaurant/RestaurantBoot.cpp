@@ -18,7 +18,8 @@ void RegisterRestaurant() {
     RestaurantRoom::Build();
     RestaurantScreen::Build();
     // The host offers the lucky gift; the missions button sits under the settings gear.
-    if (auto* host = CharacterAI::Current()) CharacterGift::Attach(host->gameObject());
+    CharacterGift::Attach(
+        GameSceneParts::Need(CharacterAI::Current(), "restaurant host (CharacterAI)").gameObject());
     auto* canvas = engine::ui::factory::MakeCanvas("DailyCanvas", 155)->gameObject();
     DailyMissionBtn::Build(canvas, {1.f, 1.f}, {-24.f, -470.f});
   });

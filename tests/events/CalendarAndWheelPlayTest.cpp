@@ -71,6 +71,8 @@ class CalendarAndWheelPlayTest : public testing::EventPlayTest {
       for (auto& c : data.collectibles)
         if (c.id == DataController::COIN_ID) c.amount = gold;
     }));
+    // So is the starter offer, which the restaurant opens by itself at a start.
+    EditPrefs([](engine::PreferenceStore& prefs) { prefs.SetInt("com.marigold.kitchen.starter1", 1); });
   }
   int Gold(const nlohmann::json& state) {
     for (const auto& c : state["data"]["collectibles"])

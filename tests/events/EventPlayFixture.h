@@ -169,6 +169,8 @@ class EventPlayTest : public ::testing::Test {
     prefs.SetInt("CanShowEventPass", 1);
     // The daily reward calendar has already opened on the test clock's day.
     prefs.SetString("DateChangeDailyReward", kTestDay);
+    // The starter offer, which the restaurant opens by itself at a start, is behind this player.
+    prefs.SetInt("com.marigold.kitchen.starter1", 1);
     ASSERT_TRUE(prefs.Save());
   }
 

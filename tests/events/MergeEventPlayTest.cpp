@@ -11,9 +11,11 @@
 #include "core/data/GameData.h"
 #include "core/util/ToolHelper.h"
 #include "events/EventPlayFixture.h"
+#include "events/EventPreferenceKeys.h"
 #include "platform/AtomicFile.h"
 #include "support/GameProcess.h"
 #include "support/PlayedTutorials.h"
+#include "support/ScriptedPlay.h"
 #include "support/TempFolder.h"
 #include "support/TestOutput.h"
 
@@ -81,6 +83,30 @@ class MergeEventPlayTest : public testing::EventPlayTest {
   }
   static std::string Tap(const std::string& path) { return "tap " + path + "\nrun 1\n"; }
 };
+
+// The skin chooser of the event's level raises its flag; the next visit to the
+// restaurant introduces the event by opening its panel, once.
+TEST_F(MergeEventPlayTest, TheRestaurantIntroducesTheEventByOpeningItsPanelOnce) {
+  ASSERT_NO_FATAL_FAILURE(SaveAtEventLevel());
+  // The first visit of the day: the daily reward calendar opens too.
+  ASSERT_NO_FATAL_FAILURE(EditPrefs([](engine::PreferenceStore& prefs) {
+    prefs.SetInt(EventPrefs::CanShowEventMerge, 1);
+    prefs.DeleteKey("DateChangeDailyReward");
+  }));
+  // Whichever scene the game starts in, the first restaurant visit opens it and later ones do not.
+  const std::string visit =
+      "goto Merge\nrun 3\ngoto Decoration\nrun 4\nfind EventMergePanel\nkey escape\nrun 1\n";
+  const auto run = Run("run 8\nfind EventMergePanel\nkey escape\nrun 1\n" + visit + visit + "state\nquit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.Errors();
+  const auto finds = run.Finds();
+  ASSERT_EQ(finds.size(), 3u);
+  EXPECT_EQ(finds[0]["active"].get<bool>() + finds[1]["active"].get<bool>(), 1)
+      << "the introduction opens the event on the first visit";
+  EXPECT_FALSE(finds[2]["active"]) << "and only then";
+  const auto states = run.With("data");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(testing::Count(states[0]["data"]["Tutorials"], "ShowEventMerge"), 1);
+}
 
 TEST_F(MergeEventPlayTest, AFirstWeekIsPlayedOnTheSmallBoardAndKeptAcrossARestart) {
   SaveAtEventLevel();

@@ -63,6 +63,8 @@ class RankPlayTest : public testing::EventPlayTest {
     }));
     // The daily reward calendar covers no button.
     MarkCalendarSeen();
+    // Nor does the starter offer, which the restaurant opens by itself at a start.
+    EditPrefs([](engine::PreferenceStore& prefs) { prefs.SetInt("com.marigold.kitchen.starter1", 1); });
   }
 
   static std::string Merges(int pairs) {

@@ -3,11 +3,13 @@
 #include "core/messaging/MessageManager.h"
 #include "core/rewards/RewardGrantHelper.h"
 #include "core/services/BoardServices.h"
+#include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
 #include "platform/Animator.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/art/DrawnArt.h"
@@ -61,6 +63,17 @@ RewardGrantOptions ItemOptions() {
 }  // namespace
 
 UIController* UIController::Current() { return CurrentRef().Get(); }
+
+UIController& UIController::InScene() {
+  return GameSceneParts::Need(engine::SceneManager::FindObjectOfType<UIController>(),
+                              "interface hub (UIController)");
+}
+
+engine::GameObject& UIController::SideContent(const engine::Ref<engine::Animator>& side, const char* name) {
+  auto* animator = side.Get();
+  return GameSceneParts::Need(animator ? animator->gameObject()->FindChild("Content") : nullptr,
+                              std::string("hub side panel ") + name + "/Content");
+}
 
 void UIController::Awake() { CurrentRef() = this; }
 

@@ -26,6 +26,12 @@ class UIController final : public engine::Component {
  public:
   // The hub of the scene most recently started, or null.
   static UIController* Current();
+  // The hub of the scene being built (Current is set only once the scene
+  // wakes), for the parts that add to it; a scene without one stops its start
+  // with an error naming it.
+  static UIController& InScene();
+  // The "Content" of one of the hub's side panels (`name` for the error), under the same rule.
+  static engine::GameObject& SideContent(const engine::Ref<engine::Animator>& side, const char* name);
 
   engine::Ref<engine::Animator> AniLeft, AniRight, AniBotLeft, AniBotRight, AniTopRight;
   engine::Ref<engine::GameObject> tfInQueue;  // where item tokens land on the merge screen

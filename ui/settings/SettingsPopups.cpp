@@ -1,5 +1,6 @@
 #include "ui/settings/SettingsPopups.h"
 
+#include "core/services/OfferService.h"
 #include "core/store/DataController.h"
 #include "platform/Localization.h"
 #include "platform/PreferenceStore.h"
@@ -15,6 +16,7 @@
 #include "ui/popup/LocalizedText.h"
 #include "ui/popup/PopupView.h"
 #include "ui/settings/Links.h"
+#include "ui/topbar/TopBarController.h"
 
 namespace mk {
 namespace {
@@ -23,6 +25,15 @@ namespace ui = engine::ui::factory;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
+
+// At this level closing rate-us leads on to the starter pack, after this many seconds of game time.
+constexpr int kStarterOfferLevel = 4;
+constexpr float kStarterOfferDelay = 0.45f;
+
+int PlayerLevel() {
+  auto* data = DataController::Existing();
+  return data && data->gameData ? data->Level() : 0;
+}
 
 void SetPopupFlag(bool on) {
   if (auto* data = DataController::Existing()) data->showPopup = on;
@@ -116,6 +127,18 @@ void RateUsController::OnHide() {
   hidden_ = true;
   BasePanel::OnHide();
   Close();
+  if (PlayerLevel() == kStarterOfferLevel) StartCoroutine(OfferStarterPack());
+}
+
+// Runs on the closing popup: the wait ends before its destruction.
+engine::Routine RateUsController::OfferStarterPack() {
+  co_await engine::WaitForSeconds{kStarterOfferDelay};
+  auto& starter = Service<StarterOfferService>::Get();
+  if (PlayerLevel() != kStarterOfferLevel || !starter.IsStarterPackActive()) co_return;
+  if (auto* top = TopBarController::Current()) {
+    if (auto* icon = top->goStarterPackIcon.Get()) icon->SetActive(true);
+  }
+  starter.OpenStarterPack();
 }
 
 // --- feedback ------------------------------------------------------------------

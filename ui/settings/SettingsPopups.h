@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/Routine.h"
 #include "ui/popup/BasePanel.h"
 
 namespace engine::ui {
@@ -32,9 +33,11 @@ class RateUsController final : public BasePanel {
   void OnClick4Stars();
   void OnClickContinue();
   void OnClickClose() override { OnHide(); }
+  // Also, at level 4, offers the starter pack a moment after the popup went.
   void OnHide() override;
 
  private:
+  engine::Routine OfferStarterPack();
   bool hidden_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/services/AdsService.h"
+#include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
 #include "platform/Application.h"
 #include "platform/PreferenceStore.h"
@@ -68,6 +69,11 @@ constexpr float kCounterDelay = 0.8f;
 }  // namespace
 
 TopBarController* TopBarController::Current() { return CurrentRef().Get(); }
+
+TopBarController& TopBarController::InScene() {
+  return GameSceneParts::Need(engine::SceneManager::FindObjectOfType<TopBarController>(),
+                              "top bar (TopBarController)");
+}
 
 void TopBarController::Start() {
   CurrentRef() = this;

@@ -32,6 +32,9 @@ class TopBarController final : public engine::Component, public IMessageHandle {
 
   // The top bar of the scene most recently started, or null.
   static TopBarController* Current();
+  // The top bar of the scene being built, for the parts that wire it; a scene
+  // without one stops its start with an error naming it.
+  static TopBarController& InScene();
 
   engine::Ref<engine::GameObject> goStarterPackIcon;
   engine::ui::Text* levelText = nullptr;
