@@ -136,7 +136,7 @@ std::string VDeviceInfoRepo::ChooseDeviceId(const DeviceIdSources& sources, cons
 std::optional<std::string> VDeviceInfoRepo::EngineDeviceIdentifier() {
   const auto root = VFile::PersistentDataPath();
   if (root.empty()) return std::nullopt;
-  const auto path = root / "device_unique_id";
+  const auto path = root / kDeviceIdFile;
   if (auto existing = engine::ReadFile(path)) {
     std::string id = Trim(*existing);
     if (IsUsable(id)) return id;

@@ -56,7 +56,7 @@ std::filesystem::path VFile::Path() const {
   const std::filesystem::path root = PersistentDataPath();
   std::string name = fileName_;
   if (!name.ends_with(".txt")) name += ".txt";
-  std::filesystem::path path = root / "data" / name;
+  std::filesystem::path path = root / kFolder / name;
   EnsureFolders(root, path.parent_path());
   return path;
 }
