@@ -1,9 +1,7 @@
 #include "monetization/MonetizationBoot.h"
 
 #include "core/startup/GameSceneParts.h"
-#include "monetization/AdsController.h"
 #include "monetization/AdsScriptCommands.h"
-#include "monetization/PimAdsController.h"
 #include "monetization/PimViews.h"
 #include "monetization/RemoveAds.h"
 #include "monetization/offers/OffersBoot.h"
@@ -17,10 +15,8 @@
 #include "monetization/store/StoreScriptCommands.h"
 #include "monetization/store/StoreTables.h"
 #include "platform/Animator.h"
-#include "platform/AtomicFile.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "platform/store/TestStore.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/hub/UIController.h"
 #include "ui/reward/RewardPanelController.h"
@@ -29,10 +25,6 @@
 namespace mk {
 
 void RegisterMonetization() {
-  engine::AddReplacedFile(engine::store::TestStore::kPendingFileName);
-  engine::AddReplacedFile(AdsController::kAdsDataFile);
-  engine::AddReplacedFile(PimAdsController::kCacheFile);
-  engine::AddReplacedFile(std::string(PimAdsController::kCreativeFolder) + "/");
   RegisterStoreTables();
   RegisterMonetizationServices();
   // The purchase processor must exist before the data load releases it.

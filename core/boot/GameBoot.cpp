@@ -2,15 +2,12 @@
 
 #include "core/boot/GameScriptCommands.h"
 #include "core/config/FirebaseServiceController.h"
-#include "core/notifications/LocalNotificationManager.h"
 #include "core/services/PlayerDataService.h"
 #include "core/services/Service.h"
 #include "core/startup/StartupScenes.h"
 #include "core/startup/UMPManager.h"
 #include "core/store/DataController.h"
-#include "core/store/SaveFile.h"
 #include "core/tables/CoreTables.h"
-#include "platform/AtomicFile.h"
 #include "platform/Localization.h"
 #include "sdk/core/VDeviceInfoRepo.h"
 
@@ -48,9 +45,6 @@ void RegisterGameServices() {
 }
 
 void RegisterGame() {
-  engine::AddReplacedFile(SaveFile::kDataFile);
-  engine::AddReplacedFile(SaveFile::kBackUpFile);
-  engine::AddReplacedFile(LocalNotificationManager::kFileName);
   RegisterCoreTables();
   StartupScenes::Register();
   RegisterGameServices();

@@ -18,6 +18,9 @@
 namespace mk {
 namespace {
 
+// Written by replace-and-rename: on the list of files the start clears.
+const engine::ReplacedFile kListed{LocalNotificationManager::kFileName};
+
 using Json = nlohmann::json;
 using LocalTime = engine::LocalClock::LocalTime;
 

@@ -27,6 +27,9 @@ std::optional<Policy> ParsePolicy(std::string_view text) {
 
 namespace {
 
+// Written by replace-and-rename: on the list of files the start clears.
+const ReplacedFile kListed{TestStore::kPendingFileName};
+
 std::string NewTransactionId() { return "TEST-" + Crypto::ToHex(Crypto::RandomBytes(8)); }
 
 std::string MakeReceipt(const std::string& transactionId, const std::string& productId) {

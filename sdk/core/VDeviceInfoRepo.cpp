@@ -18,6 +18,9 @@
 namespace vantor {
 namespace {
 
+// Written by replace-and-rename: on the list of files the start clears.
+const engine::ReplacedFile kListed{VDeviceInfoRepo::kDeviceIdFile};
+
 std::mutex gMutex;
 std::optional<DeviceRecord> gRecord;
 std::function<DeviceFacts()> gFactsSource;

@@ -12,6 +12,9 @@
 namespace vantor {
 namespace {
 
+// Written by replace-and-rename: on the list of files the start clears.
+const engine::ReplacedFile kListed{VFile::kFolder};
+
 std::mutex gPathMutex;
 std::optional<std::filesystem::path> gPersistentPath;
 

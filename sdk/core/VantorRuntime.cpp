@@ -3,7 +3,6 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/AtomicFile.h"
 #include "platform/LoadStages.h"
 #include "sdk/core/VAction.h"
 #include "sdk/core/VDataPool.h"
@@ -18,8 +17,6 @@ namespace vantor {
 void InstallRuntime() {
   static std::atomic<bool> installed{false};
   if (installed.exchange(true)) return;
-  engine::AddReplacedFile(VFile::kFolder);
-  engine::AddReplacedFile(VDeviceInfoRepo::kDeviceIdFile);
 
   using engine::LoadStage;
   using engine::LoadStages;
