@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 #include "platform/LoadStages.h"
 #include "platform/Localization.h"
@@ -10,6 +11,8 @@ namespace mk::app {
 
 bool GameSession::Start() {
   Stop();
+  // Copies left by writes that a kill interrupted; nothing of this run has written yet.
+  engine::RemoveStaleReplacedFiles();
   if (!engine::SceneManager::HasBuiltIn(firstScene_)) {
     engine::Log::Error("no built-in scene named '{}'", firstScene_);
     return false;

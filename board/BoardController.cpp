@@ -110,21 +110,32 @@ BoardController* BoardController::Build(GameObject* parent, BoardParams params) 
   return board;
 }
 
-void BoardController::Bind(BoardParams params) {
+namespace {
+// The player record the data store holds now; a board bound before any load
+// starts one that the load then replaces.
+GameData& CurrentGameData() {
   DataController* store = DataController::Instance();
   if (!store->GetGameData()) {
     engine::Log::Error("board: no player data is loaded; the board starts empty");
     store->SetGameData(std::make_unique<GameData>());
   }
-  GameData& data = *store->GetGameData();
-  BoardLists lists;
-  if (params.mini) {
-    lists = {&data.IIDOnBoard_Mini, nullptr, nullptr, &data.CurrentUnlockItemLevel_Mini,
-             &data.ListInitItemIDs_Mini};
-  } else {
-    lists = {&data.IIDOnBoard, &data.ListItemInQueue, &data.IIDInInventory, &data.CurrentUnlockItemLevel,
-             &data.ListInitItemIDs};
+  return *store->GetGameData();
+}
+
+BoardLists ListsOf(GameData& data, bool mini) {
+  if (mini) {
+    return {&data.IIDOnBoard_Mini, nullptr, nullptr, &data.CurrentUnlockItemLevel_Mini,
+            &data.ListInitItemIDs_Mini};
   }
+  return {&data.IIDOnBoard, &data.ListItemInQueue, &data.IIDInInventory, &data.CurrentUnlockItemLevel,
+          &data.ListInitItemIDs};
+}
+}  // namespace
+
+void BoardController::Bind(BoardParams params) {
+  CurrentGameData();
+  const bool mini = params.mini;
+  BoardListsSource lists = [mini] { return ListsOf(CurrentGameData(), mini); };
   env_ = std::make_unique<GameBoardEnvironment>(params.mini);
   model_ = std::make_unique<BoardModel>(params, lists, *env_);
   model_->PrepareBoard();

@@ -28,7 +28,7 @@ bool BoardModel::CheckCanMerge() {
     int priority;
   };
   std::vector<std::pair<std::string, std::vector<Entry>>> groups;
-  for (const auto& r : *lists_.IIDOnBoard) {
+  for (const auto& r : *lists().IIDOnBoard) {
     if (!IsOnGrid(r.Point)) continue;
     const bool plainFree = r.ITEM_STATUS == ITEM_STATUS::NONE && !env_.TaskConditionContainItem(r.ID) &&
                            !env_.DailyTaskConditionContainItem(r.ID);

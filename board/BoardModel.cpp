@@ -13,11 +13,14 @@ namespace mk {
 
 namespace R = BoardRules;
 
-BoardModel::BoardModel(BoardParams params, BoardLists lists, BoardEnvironment& env)
-    : params_(params), lists_(lists), env_(env) {
+BoardModel::BoardModel(BoardParams params, BoardListsSource lists, BoardEnvironment& env)
+    : params_(params), lists_(std::move(lists)), env_(env) {
   canAddBubble209_4_1 = true;
   canAddBubbleLuckyGift = true;
 }
+
+BoardModel::BoardModel(BoardParams params, BoardLists lists, BoardEnvironment& env)
+    : BoardModel(params, BoardListsSource([lists] { return lists; }), env) {}
 
 void BoardModel::Fx(BoardFx::Kind kind, const std::string& id, Point from, int amount, std::string currency) {
   effects_.push_back({kind, id, from, amount, std::move(currency)});
@@ -30,7 +33,7 @@ std::vector<BoardFx> BoardModel::TakeEffects() { return std::exchange(effects_, 
 std::vector<int> BoardModel::FreeIndices() const {
   std::vector<int> free(static_cast<std::size_t>(CellCount()));
   std::iota(free.begin(), free.end(), 0);
-  for (const auto& r : *lists_.IIDOnBoard) {
+  for (const auto& r : *lists().IIDOnBoard) {
     // An off-grid point frees and blocks nothing (and never aliases another cell's index).
     if (!IsOnGrid(r.Point)) continue;
     if (auto it = std::find(free.begin(), free.end(), Index(r.Point)); it != free.end()) free.erase(it);
@@ -90,7 +93,7 @@ std::vector<Point> BoardModel::GetNeighborsPoint(Point p) const {
 // --- records ------------------------------------------------------------------
 
 std::optional<std::size_t> BoardModel::IndexOf(const std::string& instanceId) const {
-  const auto& list = *lists_.IIDOnBoard;
+  const auto& list = *lists().IIDOnBoard;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].InstanceID == instanceId) return i;
   }
@@ -100,12 +103,12 @@ std::optional<std::size_t> BoardModel::IndexOf(const std::string& instanceId) co
 IngameItemData* BoardModel::Find(const std::string& instanceId) {
   if (instanceId.empty()) return nullptr;
   const auto at = IndexOf(instanceId);
-  return at ? &(*lists_.IIDOnBoard)[*at] : nullptr;
+  return at ? &(*lists().IIDOnBoard)[*at] : nullptr;
 }
 
 IngameItemData* BoardModel::At(Point p) {
   if (!IsOnGrid(p)) return nullptr;
-  for (auto& r : *lists_.IIDOnBoard) {
+  for (auto& r : *lists().IIDOnBoard) {
     if (r.Point == p) return &r;
   }
   return nullptr;
@@ -115,7 +118,7 @@ const ItemDataBase* BoardModel::Kind(const IngameItemData& record) { return env_
 
 void BoardModel::AddIngameItemData(const IngameItemData& record) {
   if (IndexOf(record.InstanceID)) return;
-  auto& list = *lists_.IIDOnBoard;
+  auto& list = *lists().IIDOnBoard;
   list.push_back(record);
   IngameItemData& added = list.back();
   bool counts = added.ITEM_STATUS != ITEM_STATUS::NONE;
@@ -125,7 +128,7 @@ void BoardModel::AddIngameItemData(const IngameItemData& record) {
     env_.MarkRankItem(added, kind);
     // An id without a table row has no chain to unlock; it is replaced at set-up.
     if (!kind) return;
-    auto& unlocked = *lists_.CurrentUnlockItemLevel;
+    auto& unlocked = *lists().CurrentUnlockItemLevel;
     const std::string key = std::to_string(kind->ItemTypeID);
     auto it =
         std::find_if(unlocked.begin(), unlocked.end(), [&](const KeyValue& kv) { return kv.Key == key; });
@@ -175,7 +178,7 @@ bool BoardModel::OnRemove(const std::string& instanceId) {
   if (instanceId == icCanMerge1 || instanceId == icCanMerge2) HardKillCanMerge();
   const std::string current = env_.CurrentUnlockChest();
   if (!current.empty() && current == instanceId) env_.SetCurrentUnlockChest("");
-  lists_.IIDOnBoard->erase(lists_.IIDOnBoard->begin() + static_cast<std::ptrdiff_t>(*at));
+  lists().IIDOnBoard->erase(lists().IIDOnBoard->begin() + static_cast<std::ptrdiff_t>(*at));
   watchingAds_.erase(instanceId);
   if (selected == instanceId) selected.clear();
   if (dragging == instanceId) dragging.clear();
@@ -189,14 +192,14 @@ bool BoardModel::DestroyItem(const std::string& instanceId) {
 }
 
 IngameItemData* BoardModel::GetItemControllerByItemID(const std::string& itemId, ITEM_STATUS status) {
-  for (auto& r : *lists_.IIDOnBoard) {
+  for (auto& r : *lists().IIDOnBoard) {
     if (IsOnGrid(r.Point) && r.ID == itemId && r.ITEM_STATUS == status) return &r;
   }
   return nullptr;
 }
 
 IngameItemData* BoardModel::GetItemControllerByItemIDCanDrop(const std::string& itemId) {
-  for (auto& r : *lists_.IIDOnBoard) {
+  for (auto& r : *lists().IIDOnBoard) {
     if (IsOnGrid(r.Point) && r.ID == itemId && r.CurrentItemCandrop != 0) return &r;
   }
   return nullptr;
@@ -207,7 +210,7 @@ std::vector<Point> BoardModel::GetItemHoldersContainItem(const std::string& item
   std::vector<Point> cells;
   for (int i = 0; i < CellCount(); ++i) {
     const Point p = FromIndex(i);
-    for (const auto& r : *lists_.IIDOnBoard) {
+    for (const auto& r : *lists().IIDOnBoard) {
       if (r.Point == p && r.ID == itemId) {
         cells.push_back(p);
         break;
@@ -219,7 +222,7 @@ std::vector<Point> BoardModel::GetItemHoldersContainItem(const std::string& item
 
 std::vector<std::string> BoardModel::GetListItemIDWithItemTypeID(int typeId) {
   std::vector<std::string> ids;
-  for (const auto& r : *lists_.IIDOnBoard) {
+  for (const auto& r : *lists().IIDOnBoard) {
     const ItemDataBase* k = Kind(r);
     if (IsOnGrid(r.Point) && k && k->ItemTypeID == typeId && r.ITEM_STATUS == ITEM_STATUS::NONE)
       ids.push_back(r.ID);
@@ -237,7 +240,7 @@ std::vector<std::string> BoardModel::GetListItemIDWithItemTypeIDAndItemTypeIsTwo
 
 std::vector<std::string> BoardModel::GetListItemIDWithItemTypeIDAndItemTypeIsTwoConditionDrop(int typeId) {
   std::vector<std::string> ids;
-  for (const auto& r : *lists_.IIDOnBoard) {
+  for (const auto& r : *lists().IIDOnBoard) {
     const ItemDataBase* k = Kind(r);
     if (IsOnGrid(r.Point) && k && k->ItemTypeID == typeId && k->ItemType == 2 &&
         r.ITEM_STATUS == ITEM_STATUS::NONE && r.CurrentItemCandrop != 0) {
@@ -249,7 +252,7 @@ std::vector<std::string> BoardModel::GetListItemIDWithItemTypeIDAndItemTypeIsTwo
 
 int BoardModel::GetCurrentUnlockItemLevel(int typeId) const {
   const std::string key = std::to_string(typeId);
-  for (const auto& kv : *lists_.CurrentUnlockItemLevel) {
+  for (const auto& kv : *lists().CurrentUnlockItemLevel) {
     int value = 0;
     if (kv.Key == key) return NumberText::TryParseInt(kv.Value, value) ? value : 0;
   }
@@ -258,7 +261,7 @@ int BoardModel::GetCurrentUnlockItemLevel(int typeId) const {
 
 int BoardModel::CountBubbleItem() const {
   return static_cast<int>(std::count_if(
-      lists_.IIDOnBoard->begin(), lists_.IIDOnBoard->end(),
+      lists().IIDOnBoard->begin(), lists().IIDOnBoard->end(),
       [&](const auto& r) { return IsOnGrid(r.Point) && r.ITEM_STATUS == ITEM_STATUS::DOUBLE_BUBBLE; }));
 }
 
@@ -281,7 +284,7 @@ std::vector<std::string> BoardModel::ListItemIDWithItemTypeIDAfterSort(
 // --- start ----------------------------------------------------------------------
 
 void BoardModel::PrepareBoard() {
-  auto& list = *lists_.IIDOnBoard;
+  auto& list = *lists().IIDOnBoard;
   std::vector<bool> taken(static_cast<std::size_t>(CellCount()), false);
   std::vector<IngameItemData> kept;
   for (auto& r : list) {
@@ -290,10 +293,10 @@ void BoardModel::PrepareBoard() {
       // queues it to come back, the event board lets it go.
       engine::Log::Warning("board: {} at {} has no free cell of its own", r.ID.substr(0, 40),
                            r.Point.ToString());
-      if (!params_.mini && lists_.ListItemInQueue && R::IsValidItemId(r.ID)) {
+      if (!params_.mini && lists().ListItemInQueue && R::IsValidItemId(r.ID)) {
         IngameItemData queued = r;
         queued.ITEM_STATUS = ITEM_STATUS::NONE;
-        lists_.ListItemInQueue->push_back(std::move(queued));
+        lists().ListItemInQueue->push_back(std::move(queued));
       }
       continue;
     }
@@ -421,13 +424,13 @@ void BoardModel::TickRecord(const std::string& instanceId) {
 void BoardModel::OnTick() {
   // A walk over a copy: a tick may replace or remove records.
   std::vector<std::string> ids;
-  for (const auto& r : *lists_.IIDOnBoard) ids.push_back(r.InstanceID);
+  for (const auto& r : *lists().IIDOnBoard) ids.push_back(r.InstanceID);
   for (const auto& id : ids) TickRecord(id);
 }
 
 void BoardModel::OnUseItemSpeedUp(int seconds) {
   std::vector<std::string> ids;
-  for (const auto& r : *lists_.IIDOnBoard) ids.push_back(r.InstanceID);
+  for (const auto& r : *lists().IIDOnBoard) ids.push_back(r.InstanceID);
   for (const auto& id : ids) {
     IngameItemData* r = Find(id);
     if (!r || !Subscribed(*r)) continue;
@@ -459,8 +462,8 @@ void BoardModel::FlushDeferred() {
     const auto at = IndexOf(d.instanceId);
     // The item may have left the board in the same frame: nothing to replace.
     if (!at) continue;
-    const Point point = (*lists_.IIDOnBoard)[*at].Point;
-    lists_.IIDOnBoard->erase(lists_.IIDOnBoard->begin() + static_cast<std::ptrdiff_t>(*at));
+    const Point point = (*lists().IIDOnBoard)[*at].Point;
+    lists().IIDOnBoard->erase(lists().IIDOnBoard->begin() + static_cast<std::ptrdiff_t>(*at));
     watchingAds_.erase(d.instanceId);
     // A bubble may expire under the finger: its drag ends with it.
     if (dragging == d.instanceId) dragging.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -63,6 +64,10 @@ struct BoardLists {
   std::vector<InitItemIDs>* ListInitItemIDs = nullptr;
 };
 
+// Where a board finds its lists, asked at every use: a load replaces the
+// player record they live in, so the board keeps no pointer into it.
+using BoardListsSource = std::function<BoardLists()>;
+
 // What the view shows beyond the records themselves.
 struct BoardFx {
   // Unlocked: freed from a bubble or cobweb; TimeAnimation: the recharge clock runs to full.
@@ -82,11 +87,13 @@ enum class ReleaseOutcome { Nothing, Back, Move, Swap, Merge };
 // records and the effects list; they hold no state of their own.
 class BoardModel {
  public:
+  BoardModel(BoardParams params, BoardListsSource lists, BoardEnvironment& env);
+  // Lists that outlive the board and are never replaced (tests own theirs).
   BoardModel(BoardParams params, BoardLists lists, BoardEnvironment& env);
 
   const BoardParams& params() const { return params_; }
   BoardEnvironment& env() { return env_; }
-  std::vector<IngameItemData>& Records() { return *lists_.IIDOnBoard; }
+  std::vector<IngameItemData>& Records() { return *lists().IIDOnBoard; }
 
   // --- grid --------------------------------------------------------------
   bool IsOnGrid(Point p) const { return p.X >= 0 && p.X < params_.rows && p.Y >= 0 && p.Y < params_.cols; }
@@ -205,8 +212,10 @@ class BoardModel {
     bool save = false;
   };
 
+  BoardLists lists() const { return lists_(); }
+
   BoardParams params_;
-  BoardLists lists_;
+  BoardListsSource lists_;
   BoardEnvironment& env_;
   std::vector<Replacement> deferred_;
   std::set<std::string> watchingAds_;

@@ -317,7 +317,7 @@ void BoardModel::Tap(const std::string& instanceId) {
       // Stuck waiting: once time skips are known, offer hourglasses when no energy producer can drop.
       if (params_.hourglassOffer && env_.IsDoneTutorial("209_4_5")) {
         bool anyCanDrop = false;
-        for (const auto& other : *lists_.IIDOnBoard) {
+        for (const auto& other : *lists().IIDOnBoard) {
           const ItemDataBase* kind = IsOnGrid(other.Point) ? Kind(other) : nullptr;
           if (kind && R::CanDropItem(*kind) && kind->ItemType != 7 && other.CurrentItemCandrop > 0)
             anyCanDrop = true;
@@ -329,8 +329,8 @@ void BoardModel::Tap(const std::string& instanceId) {
 }
 
 std::string BoardModel::GetInitItemID(const std::string& rootId) {
-  if (!lists_.ListInitItemIDs) return "";
-  for (auto& entry : *lists_.ListInitItemIDs) {
+  if (!lists().ListInitItemIDs) return "";
+  for (auto& entry : *lists().ListInitItemIDs) {
     if (entry.ItemIDRoots != rootId || entry.DropIDs.empty()) continue;
     std::string id = entry.DropIDs.front();
     entry.DropIDs.erase(entry.DropIDs.begin());
@@ -475,9 +475,9 @@ bool BoardModel::StartUnlockChest(const std::string& instanceId) {
 
 void BoardModel::OnRemoveAllItem() {
   std::vector<std::string> ids;
-  for (const auto& r : *lists_.IIDOnBoard) ids.push_back(r.InstanceID);
+  for (const auto& r : *lists().IIDOnBoard) ids.push_back(r.InstanceID);
   for (const auto& id : ids) OnRemove(id);
-  lists_.IIDOnBoard->clear();
+  lists().IIDOnBoard->clear();
   env_.ClearListBubbleID();
   HardKillCanMerge();
   env_.OnShowInfo(nullptr);
@@ -535,7 +535,7 @@ bool BoardModel::DropSubType(const std::string& instanceId) {
 
 void BoardModel::CheckSubTypeDrop() {
   std::vector<std::string> ids;
-  for (const auto& r : *lists_.IIDOnBoard) ids.push_back(r.InstanceID);
+  for (const auto& r : *lists().IIDOnBoard) ids.push_back(r.InstanceID);
   for (const auto& id : ids) {
     if (DropSubType(id) && (id == icCanMerge1 || id == icCanMerge2)) HardKillCanMerge();
   }

@@ -17,6 +17,9 @@
 namespace mk {
 namespace {
 
+// Written by replace-and-rename: on the list of files the start clears.
+const engine::ReplacedFile kListed{AdsController::kAdsDataFile};
+
 double Now() { return ToolHelper::ConvertToUnixTimeNow(); }
 
 std::chrono::local_days DateOf(double timeStamp) {

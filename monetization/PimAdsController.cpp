@@ -19,6 +19,10 @@
 namespace mk {
 namespace {
 
+// Written by replace-and-rename: on the list of files the start clears.
+const engine::ReplacedFile kListedCache{PimAdsController::kCacheFile},
+    kListedCreatives{std::string(PimAdsController::kCreativeFolder) + "/"};
+
 engine::Ref<PimAdsController>& Live() {
   static engine::Ref<PimAdsController> live;
   return live;

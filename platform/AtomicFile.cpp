@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <vector>
 
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/WriteBehind.h"
 
@@ -36,11 +41,95 @@ bool SyncFolder(const std::filesystem::path& folder) {
 constexpr std::string_view kTemporarySuffix = ".tmp-";
 constexpr std::size_t kTemporaryRandomLength = 6;  // the XXXXXX of mkostemp
 
+bool IsTemporaryOf(std::string_view name, std::string_view target) {
+  return name.size() == target.size() + kTemporarySuffix.size() + kTemporaryRandomLength &&
+         name.starts_with(target) && name.substr(target.size()).starts_with(kTemporarySuffix);
+}
+
+struct ReplacedList {
+  std::mutex mutex;
+  std::set<std::string, std::less<>> paths;
+  std::set<std::string, std::less<>> reported;
+};
+ReplacedList& Replaced() {
+  static ReplacedList list;
+  return list;
+}
+
+// `path` inside the data folder as the list spells it; empty when it lies outside.
+std::string InDataFolder(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto absolute = std::filesystem::absolute(path, ec);
+  if (ec) return {};
+  const auto relative = absolute.lexically_normal().lexically_relative(DataFolder::Path());
+  if (relative.empty() || *relative.begin() == "..") return {};
+  return relative.generic_string();
+}
+
+bool Listed(const std::set<std::string, std::less<>>& paths, std::string_view relative) {
+  return std::any_of(paths.begin(), paths.end(), [&](const std::string& entry) {
+    return entry == relative || (entry.ends_with('/') && relative.starts_with(entry));
+  });
+}
+
+// The temporary files of every file under `folder`, at any depth (a listed subfolder).
+int RemoveStaleTemporaryFilesUnder(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> stale;
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const auto at = name.rfind(kTemporarySuffix);
+    std::error_code kind;
+    if (at == std::string::npos || at == 0 || !it->is_regular_file(kind)) continue;
+    if (IsTemporaryOf(name, std::string_view(name).substr(0, at))) stale.push_back(it->path());
+  }
+  int removed = 0;
+  for (const auto& path : stale) {
+    std::error_code kind;
+    if (std::filesystem::remove(path, kind)) {
+      ++removed;
+    } else if (kind) {
+      Log::Warning("Cannot remove the stale temporary file {}: {}", path.string(), kind.message());
+    }
+  }
+  if (removed > 0) Log::Info("Removed {} stale temporary file(s) under {}", removed, folder.string());
+  return removed;
+}
+
 }  // namespace
+
+void AddReplacedFile(std::string_view pathInDataFolder) {
+  auto& list = Replaced();
+  std::lock_guard guard(list.mutex);
+  list.paths.emplace(pathInDataFolder);
+}
+
+int RemoveStaleReplacedFiles() {
+  std::vector<std::string> paths;
+  {
+    auto& list = Replaced();
+    std::lock_guard guard(list.mutex);
+    paths.assign(list.paths.begin(), list.paths.end());
+  }
+  int removed = 0;
+  for (const auto& entry : paths) {
+    const auto path = DataFolder::Path() / entry;
+    removed += entry.ends_with('/') ? RemoveStaleTemporaryFilesUnder(path) : RemoveStaleTemporaryFiles(path);
+  }
+  return removed;
+}
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
   // Writes asked for earlier reach the disk before this one.
   WriteBehind::FlushAll();
+  if (const std::string relative = InDataFolder(path); !relative.empty()) {
+    auto& list = Replaced();
+    std::lock_guard guard(list.mutex);
+    if (!Listed(list.paths, relative) && list.reported.insert(relative).second) {
+      Log::Error("{} is written by replace-and-rename but is not on the list of replaced files", relative);
+    }
+  }
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   std::string temp = path.string() + std::string(kTemporarySuffix) + std::string(kTemporaryRandomLength, 'X');
@@ -82,14 +171,14 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 int RemoveStaleTemporaryFiles(const std::filesystem::path& path) {
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
-  const std::string prefix = path.filename().string() + std::string(kTemporarySuffix);
+  const std::string target = path.filename().string();
   std::error_code ec;
   std::filesystem::directory_iterator it(folder, ec);
   if (ec) return 0;  // no folder yet: nothing was ever written there
   int removed = 0;
   for (const auto& entry : it) {
     const std::string name = entry.path().filename().string();
-    if (name.size() != prefix.size() + kTemporaryRandomLength || !name.starts_with(prefix)) continue;
+    if (!IsTemporaryOf(name, target)) continue;
     std::error_code kind;
     if (!entry.is_regular_file(kind)) continue;
     if (std::filesystem::remove(entry.path(), kind)) {

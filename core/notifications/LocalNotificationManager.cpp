@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "platform/AtomicFile.h"
 #include "platform/CommandLine.h"
@@ -15,6 +17,9 @@
 
 namespace mk {
 namespace {
+
+// Written by replace-and-rename: on the list of files the start clears.
+const engine::ReplacedFile kListed{LocalNotificationManager::kFileName};
 
 using Json = nlohmann::json;
 using LocalTime = engine::LocalClock::LocalTime;
@@ -46,22 +51,49 @@ Json ToJson(const GameNotification& n) {
   return j;
 }
 
+// A field of a stored notification: absent gives the default, another type
+// makes the whole entry unreadable.
+template <class T>
+bool Field(const Json& j, const char* key, T& out) {
+  const auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return true;
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (!it->is_string()) return false;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (!it->is_boolean()) return false;
+  } else {
+    if (!it->is_number_integer() || *it < std::numeric_limits<int>::min() ||
+        *it > std::numeric_limits<int>::max())
+      return false;
+  }
+  out = it->get<T>();
+  return true;
+}
+
 std::optional<GameNotification> FromJson(const Json& j) {
   if (!j.is_object()) return std::nullopt;
-  auto time = engine::ParseLocalDateTime(j.value("deliveryTime", std::string()));
-  if (!time || !j.contains("id") || !j["id"].is_number_integer()) return std::nullopt;
+  std::string when;
+  if (!Field(j, "deliveryTime", when)) return std::nullopt;
+  auto time = engine::ParseLocalDateTime(when);
+  if (!time || !j.contains("id")) return std::nullopt;
   GameNotification n;
-  n.id = j["id"].get<int>();
-  n.title = j.value("title", std::string());
-  n.body = j.value("body", std::string());
-  n.group = j.value("group", std::string());
+  int badge = 0;
+  const bool read = Field(j, "id", n.id) && Field(j, "title", n.title) && Field(j, "body", n.body) &&
+                    Field(j, "group", n.group) && Field(j, "smallIcon", n.smallIcon) &&
+                    Field(j, "largeIcon", n.largeIcon) && Field(j, "reschedule", n.reschedule) &&
+                    Field(j, "badgeNumber", badge);
+  if (!read || !j["id"].is_number_integer()) return std::nullopt;
   n.deliveryTime = std::chrono::time_point_cast<engine::LocalClock::Milliseconds>(*time);
-  n.smallIcon = j.value("smallIcon", std::string());
-  n.largeIcon = j.value("largeIcon", std::string());
-  n.reschedule = j.value("reschedule", false);
-  if (j.contains("badgeNumber") && j["badgeNumber"].is_number_integer())
-    n.badgeNumber = j["badgeNumber"].get<int>();
+  if (j.contains("badgeNumber") && !j["badgeNumber"].is_null()) n.badgeNumber = badge;
   return n;
+}
+
+// The entries of one stored list; each that cannot be read is left out alone.
+template <class Read>
+void EachEntry(const Json& root, const char* key, Read read) {
+  const auto it = root.find(key);
+  if (it == root.end() || !it->is_array()) return;
+  for (const Json& entry : *it) read(entry);
 }
 
 }  // namespace
@@ -81,24 +113,46 @@ void LocalNotificationManager::Awake() {
 void LocalNotificationManager::Load() {
   const auto text = engine::ReadFile(File());
   if (!text) return;
-  const Json root = engine::ParseUntrustedJson<Json>(*text);
-  if (!root.is_object()) {
+  auto schedule = ReadSchedule(*text, engine::LocalClock::Current().Now());
+  if (!schedule) {
     engine::Log::Warning("{} cannot be read; starting with an empty schedule", File().string());
     return;
   }
-  const LocalTime now = engine::LocalClock::Current().Now();
-  for (const Json& entry : root.value("scheduled", Json::array())) {
+  scheduled_ = std::move(schedule->scheduled);
+  delivered_ = std::move(schedule->delivered);
+  cancelled_ = std::move(schedule->cancelled);
+}
+
+std::optional<LocalNotificationManager::StoredSchedule> LocalNotificationManager::ReadSchedule(
+    std::string_view text, LocalTime now) {
+  const Json root = engine::ParseUntrustedJson<Json>(text);
+  if (!root.is_object()) return std::nullopt;
+  StoredSchedule schedule;
+  int unreadable = 0;
+  EachEntry(root, "scheduled", [&](const Json& entry) {
     auto n = FromJson(entry);
-    if (!n) continue;
+    if (!n) {
+      ++unreadable;
+      return;
+    }
     // What fell due while the game was closed is in the tray already.
-    (n->deliveryTime <= now ? delivered_ : scheduled_).push_back(std::move(*n));
-  }
-  for (const Json& entry : root.value("delivered", Json::array())) {
-    if (auto n = FromJson(entry)) delivered_.push_back(std::move(*n));
-  }
-  for (const Json& id : root.value("cancelled", Json::array())) {
-    if (id.is_number_integer()) cancelled_.push_back(id.get<int>());
-  }
+    (n->deliveryTime <= now ? schedule.delivered : schedule.scheduled).push_back(std::move(*n));
+  });
+  EachEntry(root, "delivered", [&](const Json& entry) {
+    if (auto n = FromJson(entry)) {
+      schedule.delivered.push_back(std::move(*n));
+    } else {
+      ++unreadable;
+    }
+  });
+  EachEntry(root, "cancelled", [&](const Json& id) {
+    if (id.is_number_integer() && id >= std::numeric_limits<int>::min() &&
+        id <= std::numeric_limits<int>::max())
+      schedule.cancelled.push_back(id.get<int>());
+  });
+  if (unreadable > 0)
+    engine::Log::Warning("{} stored notification(s) cannot be read and are left out", unreadable);
+  return schedule;
 }
 
 void LocalNotificationManager::Store() { dirty_ = true; }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/notifications/GameNotification.h"
@@ -49,6 +50,14 @@ class LocalNotificationManager final : public engine::Component {
   bool canCreateNotifications = true;
 
   static std::filesystem::path File();
+  // What the stored schedule holds, each list read entry by entry (one that
+  // cannot be read is left out and logged); nullopt when the text is no
+  // schedule at all. What fell due before `now` counts as delivered.
+  struct StoredSchedule {
+    std::vector<GameNotification> scheduled, delivered;
+    std::vector<int> cancelled;
+  };
+  static std::optional<StoredSchedule> ReadSchedule(std::string_view text, engine::LocalClock::LocalTime now);
   // Writes the file now; otherwise changes are written once at the end of the frame.
   void Flush();
 

@@ -152,9 +152,13 @@ void DataController::SetAmountIAP(int value) {
 
 // Whole regeneration periods that passed while the game was closed. The stamp
 // moves on to the start of the running period, so the top bar does not credit
-// the periods again. A stamp ahead of now (a clock that was set forward, then
-// back) or one that is no time at all credits nothing and restarts the period
-// at now. The stored numbers are brought into range before any arithmetic.
+// the periods again. A stamp ahead of now means the clock was turned back
+// after it credited energy: the whole periods it lies ahead are taken back,
+// never below 0, as far as that clock can have credited (a full bar's worth
+// of periods). A stamp further ahead, or one that is no time at all, is no
+// such clock (a wrong date must not cost every point) and takes nothing.
+// Either way the period restarts at now, so regeneration goes on at once.
+// The stored numbers are brought into range before any arithmetic.
 void DataController::CreditEnergyWhileClosed() {
   auto& energy = GetCollectibleById(ENERGY_ID);
   if (energy.amount >= ENERGY_MAX) return;
@@ -162,6 +166,11 @@ void DataController::CreditEnergyWhileClosed() {
   const double now = Now();
   const double elapsed = now - gameData->EnergyTimeStamp;
   if (!std::isfinite(elapsed) || elapsed < 0) {
+    constexpr double kFullBar = static_cast<double>(ENERGY_MAX) * ENERGY_COOLDOWN;
+    if (std::isfinite(elapsed) && -elapsed <= kFullBar) {
+      const int ahead = static_cast<int>(-elapsed / ENERGY_COOLDOWN);
+      energy.amount = std::max(energy.amount - ahead, 0);
+    }
     gameData->EnergyTimeStamp = now;
     return;
   }

@@ -84,9 +84,6 @@ void DataController::PrepareGameData() {
 
 void DataController::LoadLocalData() {
   EnsurePaths();
-  // Copies left by a save that was killed mid-write; no save runs before the load.
-  engine::RemoveStaleTemporaryFiles(dataPath);
-  engine::RemoveStaleTemporaryFiles(dataPathBackUp);
   if (!std::filesystem::exists(dataPath)) {
     // A restored backup still gets its current orders and its day, so no order
     // goes missing for this session; a new game sets both up itself.

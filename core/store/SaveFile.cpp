@@ -6,8 +6,11 @@
 namespace mk {
 
 namespace {
+// Written by replace-and-rename: on the list of files the start clears.
+const engine::ReplacedFile kListedSave{SaveFile::kDataFile}, kListedBackUp{SaveFile::kBackUpFile};
+
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-}
+}  // namespace
 
 std::string SaveFile::Encode(const GameData& data, std::string_view key) {
   std::string bytes;

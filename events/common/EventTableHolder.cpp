@@ -1,5 +1,7 @@
 #include "events/common/EventTableHolder.h"
 
+#include <limits>
+
 #include "core/config/FirebaseServiceController.h"
 #include "platform/JsonLimits.h"
 #include "platform/Log.h"
@@ -17,8 +19,11 @@ bool TryParse(const std::string& text, nlohmann::json& out) {
 
 void EventTableHolder::Load() {
   auto* config = FirebaseServiceController::Instance();
+  LoadFrom(config->GetText(key_), config->GetBuiltInText(key_));
+}
+
+void EventTableHolder::LoadFrom(const std::string& text, const std::string& builtIn) {
   nlohmann::json parsed;
-  const std::string text = config->GetText(key_);
   std::string broken;
   if (!TryParse(text, parsed)) {
     broken = "does not parse";
@@ -27,7 +32,7 @@ void EventTableHolder::Load() {
   }
   if (!broken.empty()) {
     engine::Log::Warning("[{}] table {}; using the built-in text", key_, broken);
-    if (!TryParse(config->GetBuiltInText(key_), parsed)) {
+    if (!TryParse(builtIn, parsed)) {
       engine::Log::Error("[{}] built-in table does not parse", key_);
       parsed = nlohmann::json::object();
     } else if (limits_) {
@@ -42,7 +47,12 @@ void EventTableHolder::Load() {
 int EventTableHolder::Int(std::string_view field, int fallback) const {
   if (!table_.is_object()) return fallback;
   auto it = table_.find(field);
-  return it != table_.end() && it->is_number() ? it->get<int>() : fallback;
+  if (it == table_.end() || !it->is_number()) return fallback;
+  // A number beyond the range of an int (a remote table may hold 1e300) is no count.
+  const double value = it->get<double>();
+  if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()))
+    return fallback;
+  return it->is_number_float() ? static_cast<int>(value) : it->get<int>();
 }
 
 double EventTableHolder::Number(std::string_view field, double fallback) const {

@@ -22,6 +22,8 @@ class EventTableHolder {
       : key_(std::move(key)), limits_(std::move(limits)) {}
 
   void Load();
+  // Takes `text` as the table, or `builtIn` when `text` breaks the limits.
+  void LoadFrom(const std::string& text, const std::string& builtIn);
   bool IsLoaded() const { return loaded_; }
   const std::string& Key() const { return key_; }
   const nlohmann::json& Table() const { return table_; }

@@ -12,14 +12,6 @@ void IAPSilentProcesser::OnCompletePurchase(const PurchasedProduct& product) { i
 void IAPSilentProcesser::Update() {
   waited_ += engine::Time::deltaTime();
   if (waited_ < kFirstWaitSeconds || !canProcessIAP) return;
-  if (!pruned_) {
-    pruned_ = true;
-    if (auto* store = StoreController::Instance(); store && store->Store()) {
-      std::vector<std::string> pending;
-      for (const auto& t : store->Store()->PendingTransactions()) pending.push_back(t.transactionId);
-      PurchaseGrant::KeepOnly(pending);
-    }
-  }
   if (iapPacks.empty()) return;
   const auto purchases = std::exchange(iapPacks, {});
   for (const auto& product : purchases) {

@@ -28,7 +28,6 @@ class IAPSilentProcesser final : public engine::PersistentSingleton<IAPSilentPro
 
  private:
   double waited_ = 0;
-  bool pruned_ = false;
 };
 
 }  // namespace mk

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "core/rewards/RewardGrantHelper.h"
 #include "core/store/DataController.h"
@@ -55,27 +56,43 @@ RewardGrantOptions OptionsFor(PurchaseGrant::Form form) {
   return options;
 }
 
-// Comma-joined ids (transaction ids hold no comma).
-std::vector<std::string> MarkedTransactions() {
-  const std::string text = engine::PreferenceStore::Current().GetString(PurchaseGrant::kMarkedKey);
-  std::vector<std::string> ids;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const auto comma = std::min(text.find(',', start), text.size());
-    if (comma > start) ids.push_back(text.substr(start, comma - start));
-    start = comma + 1;
+// The marked transaction ids, kept as a JSON array of texts so that an id may
+// hold any character. Marks written before were joined with commas; that form
+// is still read, and an id with a comma is found in it as a run of its pieces.
+class Marks {
+ public:
+  Marks() {
+    const std::string text = engine::PreferenceStore::Current().GetString(PurchaseGrant::kMarkedKey);
+    if (text.empty()) return;
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_array() &&
+        std::all_of(json.begin(), json.end(), [](const auto& v) { return v.is_string(); })) {
+      for (const auto& id : json) ids_.push_back(id.template get<std::string>());
+      return;
+    }
+    commaJoined_ = "," + text + ",";
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const auto comma = std::min(text.find(',', start), text.size());
+      if (comma > start) ids_.push_back(text.substr(start, comma - start));
+      start = comma + 1;
+    }
   }
-  return ids;
-}
 
-std::string Joined(const std::vector<std::string>& ids) {
-  std::string text;
-  for (const auto& id : ids) {
-    if (!text.empty()) text += ',';
-    text += id;
+  bool Has(const std::string& id) const {
+    if (std::find(ids_.begin(), ids_.end(), id) != ids_.end()) return true;
+    return !commaJoined_.empty() && commaJoined_.find("," + id + ",") != std::string::npos;
   }
-  return text;
-}
+  // Adds `id` and stores every mark in the array form (not yet committed).
+  void Add(const std::string& id) {
+    ids_.push_back(id);
+    engine::PreferenceStore::Current().SetString(PurchaseGrant::kMarkedKey, nlohmann::json(ids_).dump());
+  }
+
+ private:
+  std::vector<std::string> ids_;
+  std::string commaJoined_;  // the old form, with a comma at both ends
+};
 
 std::vector<PurchaseGrant::OwnershipRecorder>& Recorders() {
   static std::vector<PurchaseGrant::OwnershipRecorder> recorders;
@@ -171,15 +188,14 @@ PurchaseGrant::Outcome PurchaseGrant::Grant(const PurchasedProduct& product, con
   }
   if (settle) settle();
 
-  auto marked = MarkedTransactions();
-  if (!Contains(marked, product.transactionId)) {
+  Marks marks;
+  if (!marks.Has(product.transactionId)) {
     auto& prefs = engine::PreferenceStore::Current();
     prefs.SetFloat(kTotalSpentKey, prefs.GetFloat(kTotalSpentKey, 0.f) + pack.Price);
     prefs.SetInt(product.productId, 1);
     RewardGrantHelper::GrantRewards(EntriesWhere(pack, true), OptionsFor(form));
     for (const auto& record : Recorders()) record(product.productId);
-    marked.push_back(product.transactionId);
-    prefs.SetString(kMarkedKey, Joined(marked));
+    marks.Add(product.transactionId);
     prefs.Save();
   }
   return alreadyGranted ? Outcome::AlreadyGranted : Outcome::Granted;
@@ -188,30 +204,7 @@ PurchaseGrant::Outcome PurchaseGrant::Grant(const PurchasedProduct& product, con
 bool PurchaseGrant::IsSettled(const std::string& transactionId) {
   auto* data = DataController::Instance();
   if (!data || !data->gameData) return false;
-  return Contains(data->gameData->StoreTransactions, transactionId) &&
-         Contains(MarkedTransactions(), transactionId);
-}
-
-void PurchaseGrant::Forget(const std::string& transactionId) {
-  if (auto* data = DataController::Instance(); data && data->gameData) {
-    std::erase(data->gameData->StoreTransactions, transactionId);
-  }
-  auto marked = MarkedTransactions();
-  if (std::erase(marked, transactionId) > 0)
-    engine::PreferenceStore::Current().SetString(kMarkedKey, Joined(marked));
-}
-
-void PurchaseGrant::KeepOnly(const std::vector<std::string>& pendingTransactionIds) {
-  std::vector<std::string> stale;
-  if (auto* data = DataController::Instance(); data && data->gameData) {
-    for (const auto& id : data->gameData->StoreTransactions) {
-      if (!Contains(pendingTransactionIds, id)) stale.push_back(id);
-    }
-  }
-  for (const auto& id : MarkedTransactions()) {
-    if (!Contains(pendingTransactionIds, id)) stale.push_back(id);
-  }
-  for (const auto& id : stale) Forget(id);
+  return Contains(data->gameData->StoreTransactions, transactionId) && Marks().Has(transactionId);
 }
 
 }  // namespace mk

@@ -61,13 +61,8 @@ class PurchaseGrant {
   static void RegisterProgressProduct(const std::string& productId, ProgressProduct product);
   static const ProgressProduct* FindProgressProduct(const std::string& productId);
   // The grant is saved and its marks are written: the store may forget it.
+  // Both stay: a store may deliver a transaction again after it was confirmed.
   static bool IsSettled(const std::string& transactionId);
-  // The store forgot the purchase, so it can never come again: its id leaves
-  // the save (at the next save) and the marks.
-  static void Forget(const std::string& transactionId);
-  // Forgets every transaction the store no longer holds (a confirmation whose
-  // save did not happen before a stop).
-  static void KeepOnly(const std::vector<std::string>& pendingTransactionIds);
   // Every entry is a granted key or a known item; otherwise `bad` names the first that is not.
   static bool EntriesValid(const Pack& pack, std::string* bad = nullptr);
 };

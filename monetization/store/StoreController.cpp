@@ -66,7 +66,7 @@ void StoreController::InitiatePurchase(const std::string& productId, WexelIAPBut
 
 void StoreController::ConfirmIfSettled(const std::string& transactionId) {
   if (transactionId.empty() || !PurchaseGrant::IsSettled(transactionId)) return;
-  if (store_->ConfirmPendingPurchase(transactionId)) PurchaseGrant::Forget(transactionId);
+  store_->ConfirmPendingPurchase(transactionId);
 }
 
 void StoreController::Register(WexelIAPButton* button) {

@@ -6,6 +6,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Crypto.h"
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 
 namespace engine::store {
@@ -25,6 +26,9 @@ std::optional<Policy> ParsePolicy(std::string_view text) {
 }
 
 namespace {
+
+// Written by replace-and-rename: on the list of files the start clears.
+const ReplacedFile kListed{TestStore::kPendingFileName};
 
 std::string NewTransactionId() { return "TEST-" + Crypto::ToHex(Crypto::RandomBytes(8)); }
 
@@ -173,24 +177,76 @@ bool TestStore::ValidateReceipt(const Transaction& transaction) {
          receipt.value("ProductID", "") == transaction.productId && receipt.value("Validated", false) == true;
 }
 
-void TestStore::LoadPending() {
-  pending_.clear();
-  const auto text = ReadFile(pendingFile_);
-  if (!text) return;
-  const auto json = nlohmann::json::parse(*text, nullptr, false, true);
-  if (!json.is_object() || !json.contains("transactions") || !json["transactions"].is_array()) {
-    Log::Error("test store: {} cannot be read; no pending purchase is delivered", pendingFile_.string());
+namespace {
+
+std::string Text(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A pending entry the store can deliver; nullopt when a field it needs is
+// missing or of another type.
+std::optional<std::pair<Transaction, bool>> ReadEntry(const nlohmann::json& entry) {
+  if (!entry.is_object()) return std::nullopt;
+  const auto text = [&](const char* key) -> std::optional<std::string> {
+    const auto it = entry.find(key);
+    if (it == entry.end()) return std::string();
+    if (!it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+  };
+  const auto transactionId = text("transactionId"), productId = text("productId"), receipt = text("receipt");
+  if (!transactionId || !productId || !receipt || transactionId->empty() || productId->empty())
+    return std::nullopt;
+  bool deferred = false;
+  if (const auto it = entry.find("deferred"); it != entry.end()) {
+    if (!it->is_boolean()) return std::nullopt;
+    deferred = it->get<bool>();
+  }
+  return std::pair{Transaction{*transactionId, *productId, *receipt}, deferred};
+}
+
+// Keeps a pending file that cannot be read at all beside it, under the first
+// free name "<file>.unreadable-N", so the next purchase's write does not
+// replace the purchases it may hold.
+void KeepAside(const std::filesystem::path& file) {
+  for (int n = 1; n < 1000; ++n) {
+    std::filesystem::path aside = file;
+    aside += ".unreadable-" + std::to_string(n);
+    std::error_code ec;
+    if (std::filesystem::exists(aside, ec)) continue;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) break;
+    Log::Error("test store: {} cannot be read; it is kept as {} and no pending purchase is delivered",
+               file.string(), aside.string());
     return;
   }
+  Log::Error("test store: {} cannot be read and cannot be kept aside; no pending purchase is delivered",
+             file.string());
+}
+
+}  // namespace
+
+void TestStore::LoadPending() {
+  pending_.clear();
+  unreadable_.clear();
+  const auto text = ReadFile(pendingFile_);
+  if (!text) return;
+  const auto json = ParseUntrustedJson(*text);
+  if (!json.is_object() || !json.contains("transactions") || !json["transactions"].is_array()) {
+    KeepAside(pendingFile_);
+    return;
+  }
+  // Each entry on its own: one that cannot be read is logged and written
+  // back as it was, and never costs the others their delivery.
+  std::size_t index = 0;
   for (const auto& entry : json["transactions"]) {
-    if (!entry.is_object()) continue;
-    Record record;
-    record.transaction.transactionId = entry.value("transactionId", "");
-    record.transaction.productId = entry.value("productId", "");
-    record.transaction.receipt = entry.value("receipt", "");
-    record.deferred = entry.value("deferred", false);
-    if (record.transaction.transactionId.empty() || record.transaction.productId.empty()) continue;
-    pending_.push_back(std::move(record));
+    if (auto read = ReadEntry(entry)) {
+      pending_.push_back({std::move(read->first), read->second});
+    } else {
+      Log::Error("test store: pending purchase {} in {} cannot be read; it is kept as it is: {}", index,
+                 pendingFile_.string(), Text(entry).substr(0, 200));
+      unreadable_.push_back(Text(entry));
+    }
+    ++index;
   }
 }
 
@@ -202,6 +258,7 @@ bool TestStore::WritePending() const {
                     {"receipt", record.transaction.receipt},
                     {"deferred", record.deferred}});
   }
+  for (const auto& entry : unreadable_) list.push_back(nlohmann::json::parse(entry));
   return WriteFileAtomically(pendingFile_, nlohmann::json{{"transactions", list}}.dump(1));
 }
 

@@ -102,6 +102,9 @@ class TestStore {
   StoreEvents* events_ = nullptr;
   std::vector<Product> catalogue_;
   std::vector<Record> pending_;
+  // Entries of the pending file that could not be read, as their JSON text:
+  // every rewrite keeps them.
+  std::vector<std::string> unreadable_;
   std::vector<Due> due_;
   std::vector<Transaction> deliveries_;
   std::string awaiting_;

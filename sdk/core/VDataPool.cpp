@@ -1,6 +1,5 @@
 #include "sdk/core/VDataPool.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 namespace vantor {
@@ -9,8 +8,6 @@ const std::string VDataPool::OldFilePath = (std::filesystem::path("Sdk") / "Data
 const std::string VDataPool::DataFilePath = (std::filesystem::path("Sdk") / "DataNew").string();
 
 VDataPool::VDataPool() : file_(DataFilePath) {
-  // Nothing writes the file before the store exists; copies left by a killed write go now.
-  engine::RemoveStaleTemporaryFiles(file_.Path());
   MigrateOldFile();
   Load();
 }

@@ -18,6 +18,9 @@
 namespace vantor {
 namespace {
 
+// Written by replace-and-rename: on the list of files the start clears.
+const engine::ReplacedFile kListed{VDeviceInfoRepo::kDeviceIdFile};
+
 std::mutex gMutex;
 std::optional<DeviceRecord> gRecord;
 std::function<DeviceFacts()> gFactsSource;
@@ -136,7 +139,7 @@ std::string VDeviceInfoRepo::ChooseDeviceId(const DeviceIdSources& sources, cons
 std::optional<std::string> VDeviceInfoRepo::EngineDeviceIdentifier() {
   const auto root = VFile::PersistentDataPath();
   if (root.empty()) return std::nullopt;
-  const auto path = root / "device_unique_id";
+  const auto path = root / kDeviceIdFile;
   if (auto existing = engine::ReadFile(path)) {
     std::string id = Trim(*existing);
     if (IsUsable(id)) return id;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vantor {
 
@@ -89,6 +90,7 @@ class VDeviceInfoRepo {
   // The engine's device identifier: a random id made once and kept in the
   // persistent data folder (never a machine-wide identifier).
   static std::optional<std::string> EngineDeviceIdentifier();
+  static constexpr std::string_view kDeviceIdFile = "device_unique_id";
 
   // Forgets the record and restores the default sources (tests).
   static void ResetForTesting();

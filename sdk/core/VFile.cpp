@@ -12,6 +12,9 @@
 namespace vantor {
 namespace {
 
+// Written by replace-and-rename: on the list of files the start clears.
+const engine::ReplacedFile kListed{VFile::kFolder};
+
 std::mutex gPathMutex;
 std::optional<std::filesystem::path> gPersistentPath;
 
@@ -56,7 +59,7 @@ std::filesystem::path VFile::Path() const {
   const std::filesystem::path root = PersistentDataPath();
   std::string name = fileName_;
   if (!name.ends_with(".txt")) name += ".txt";
-  std::filesystem::path path = root / "data" / name;
+  std::filesystem::path path = root / kFolder / name;
   EnsureFolders(root, path.parent_path());
   return path;
 }

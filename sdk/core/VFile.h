@@ -19,6 +19,9 @@ namespace vantor {
 // content, never a torn one), owner-only (0600, folders 0700).
 class VFile {
  public:
+  // Every file lives in this folder of the persistent data path ("/" ends it).
+  static constexpr std::string_view kFolder = "data/";
+
   explicit VFile(std::string fileName);
 
   // Encrypts and writes; false (logged) when the write failed.

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "board/BoardController.h"
 #include "board/BoardViewFixture.h"
 #include "board/ItemController.h"
+#include "core/config/FirebaseServiceController.h"
+#include "core/config/HttpRemoteConfig.h"
+#include "platform/GameObject.h"
+#include "support/RemoteConfigServer.h"
+#include "support/TestServices.h"
 
 namespace mk {
 namespace {
@@ -47,6 +55,45 @@ TEST_F(BoardControllerTest, TheHintSearchesEveryFiveTicksAndWaitsForADrop) {
   board->model().dragging.clear();
   board->OnTick();
   EXPECT_FALSE(board->model().icCanMerge1.empty()) << "the first tick after the drop searches";
+}
+
+// The remote tables can arrive after the board is up; the data load that
+// follows replaces the player record. The board then ticks, plays and redraws
+// on the record loaded, never on the one the load freed.
+TEST_F(BoardControllerTest, ABoardHeldAcrossASlowRemoteLoadWorksOnTheRecordTheLoadBrings) {
+  data_->gameData->IIDOnBoard = {IngameItemData("2_1_1", {0, 0}), IngameItemData("2_1_1", {0, 1})};
+  data_->SaveData(true);
+  data_->gameData->IIDOnBoard.clear();
+  BoardController* board = Build(BoardParams::Main());
+  EXPECT_TRUE(board->model().Records().empty());
+
+  RemoteConfigServer server(nlohmann::json{{"test_ids", R"({"ids":[]})"}}, std::chrono::milliseconds(300));
+  HttpRemoteConfig::Options options;
+  options.url = server.Setting().substr(server.Setting().find('=') + 1);
+  FirebaseServiceController::SetRemoteConfigService(std::make_shared<HttpRemoteConfig>(options));
+  int loads = 0;
+  TestServices::Get().loadData = [&](bool) {
+    ++loads;
+    data_->LoadLocalData();
+  };
+  // A start of its own: the configuration the data store read its tables through goes first.
+  if (auto* live = FirebaseServiceController::Existing()) app_->DestroyImmediate(live->gameObject());
+  engine::GameObject::Create("Firebase")->AddComponent<FirebaseServiceController>();
+  // The board ticks all the while the reply is on its way.
+  for (int frame = 0; frame < 20000 && loads == 0; ++frame) {
+    app_->RunFrame(0.f);
+    if (frame % 50 == 0) board->OnTick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(loads, 1);
+  for (int i = 0; i < 3; ++i) board->OnTick();
+  app_->RunFrames(2);
+  ASSERT_EQ(board->model().Records().size(), 2u);
+  EXPECT_EQ(&board->model().Records(), &data_->gameData->IIDOnBoard);
+  EXPECT_EQ(board->itemHoldersContain->FindChild("0_1")->ChildCount(), 1);
+  const auto first = data_->gameData->IIDOnBoard[0].InstanceID;
+  EXPECT_EQ(board->model().Release(first, Point(0, 1)), ReleaseOutcome::Merge);
+  EXPECT_EQ(data_->gameData->IIDOnBoard.size(), 1u);
 }
 
 TEST_F(BoardControllerTest, ThePeriodicSaveComesEveryTenTicks) {

@@ -168,7 +168,11 @@ TEST_F(LoadRestoreTest, EnergyRegainedWhileClosed) {
       {95, 600, 100, 0},   // five whole periods
       {95, 659, 100, 59},  // the part period stays on the clock
       {50, 359, 52, 119},
-      {95, -600, 95, 0},  // a stamp ahead of now: no credit, the period restarts now
+      {95, -600, 90, 0},    // a clock turned back: the periods ahead are taken back, the period restarts now
+      {95, -659, 90, 0},    // whole periods only
+      {3, -3600, 0, 0},     // never below 0
+      {95, -12000, 0, 0},   // as far back as a full bar
+      {95, -12001, 95, 0},  // further ahead is a wrong date, not a turned-back clock: nothing taken
       {3, -2.0 * 86400, 3, 0},
       {120, 6000, 120, 6000},                   // above the cap: left alone
       {-40, 240, 2, 0},                         // a stored negative amount counts from 0

@@ -49,5 +49,52 @@ TEST(StaleTemporaryFilesTest, AStartRemovesWhatKilledWritesOfTheSavesAndTheSdkSt
   EXPECT_NE(second.out.find("\"amount\":"), std::string::npos);
 }
 
+// Every file the game replaces by rename is on one list, and the start clears
+// what a kill left beside each of them (the store's pending purchases, the
+// notification schedule, the ad counters and creatives included).
+TEST(StaleTemporaryFilesTest, AStartRemovesTheKilledWritesOfEveryFileReplacedByRename) {
+  TempFolder dir;
+  const std::vector<std::string> args = {"--headless",
+                                         "--data-dir",
+                                         dir.Path().string(),
+                                         "--clock",
+                                         "2027-03-01 10:00:00",
+                                         "--set",
+                                         "store.test_policy=approve",
+                                         "--set",
+                                         "store.test_delay=0",
+                                         "--script",
+                                         "-"};
+  GameRun first = RunGame(args,
+                          "run 4\nconsent accept\nrun 4\nstore buy com.marigold.kitchen.gempack1\n"
+                          "run 2\nsave 1000\nquit\n");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.err.find("not on the list of replaced files"), std::string::npos) << first.err;
+  for (const char* written : {"store_pending.json", "notifications.json", "ads_data.dat", "data.dat"})
+    EXPECT_TRUE(std::filesystem::exists(dir / written)) << written;
+
+  std::filesystem::create_directories(dir / "ads_inhouse");
+  const std::vector<std::filesystem::path> targets = {"store_pending.json",
+                                                      "notifications.json",
+                                                      "ads_data.dat",
+                                                      "ads_inhouse_data.dat",
+                                                      "ads_inhouse/creative_1.png",
+                                                      "device_unique_id",
+                                                      "data/Sdk/DataNew.txt",
+                                                      "data.dat",
+                                                      "dataBackUp.dat"};
+  for (const auto& target : targets) {
+    const auto name = (dir / target).string() + ".tmp-Kx9q2Z";
+    ASSERT_TRUE(engine::WriteFileAtomically(name, "an earlier copy"));
+  }
+  ASSERT_EQ(TemporaryFiles(dir.Path()).size(), targets.size());
+  const auto kept = dir / "notes.txt.tmp-Kx9q2Z";  // a file of that form beside no replaced file
+  ASSERT_TRUE(engine::WriteFileAtomically(kept, "the player's own"));
+
+  GameRun second = RunGame(args, "run 4\nquit\n");
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(TemporaryFiles(dir.Path()), std::vector<std::string>{"notes.txt.tmp-Kx9q2Z"});
+}
+
 }  // namespace
 }  // namespace mk

@@ -101,6 +101,51 @@ TEST_F(PurchaseGrantTest, ADeliveredAgainTransactionIsNeverGrantedTwice) {
   EXPECT_TRUE(PurchaseGrant::IsSettled("T1"));
 }
 
+// Transaction ids are the store's own text: a comma, quotes or brackets in
+// one settle it like any other, and the marks written in the older
+// comma-joined form still count.
+TEST_F(PurchaseGrantTest, ATransactionIdOfAnyTextIsSettledOnceAndOldMarksStillCount) {
+  auto& prefs = engine::PreferenceStore::Current();
+  prefs.SetString(PurchaseGrant::kMarkedKey, "OLD-1,OLD-2");
+  data_.gameData->StoreTransactions = {"OLD-1", "OLD-2"};
+  const Pack pack = PackOf({{"Gem", "50"}}, 1.f);
+  const int gems = data_.Gem();
+  const std::vector<std::string> ids = {"a,b", "[\"x\"]", ",", "q\"uote"};
+  for (const auto& id : ids) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(PurchaseGrant::Grant(Bought(id), pack, PurchaseGrant::Form::Full),
+              PurchaseGrant::Outcome::Granted);
+    EXPECT_TRUE(PurchaseGrant::IsSettled(id));
+  }
+  for (const auto& id : ids)
+    EXPECT_EQ(PurchaseGrant::Grant(Bought(id), pack, PurchaseGrant::Form::Reduced),
+              PurchaseGrant::Outcome::AlreadyGranted);
+  EXPECT_TRUE(PurchaseGrant::IsSettled("OLD-1"));
+  EXPECT_TRUE(PurchaseGrant::IsSettled("OLD-2"));
+  EXPECT_EQ(data_.Gem(), gems + 50 * static_cast<int>(ids.size()));
+  EXPECT_NEAR(Spent(), static_cast<float>(ids.size()), 1e-4);
+
+  // A run that starts from the stored marks finds them all.
+  auto& reloaded = Loaded();
+  for (const auto& id : ids) {
+    EXPECT_TRUE(PurchaseGrant::IsSettled(id)) << id;
+    EXPECT_EQ(PurchaseGrant::Grant(Bought(id), pack, PurchaseGrant::Form::Full),
+              PurchaseGrant::Outcome::AlreadyGranted);
+  }
+  EXPECT_EQ(reloaded.Gem(), gems + 50 * static_cast<int>(ids.size()));
+  EXPECT_NEAR(Spent(), static_cast<float>(ids.size()), 1e-4);
+}
+
+TEST_F(PurchaseGrantTest, AnIdWithACommaIsFoundInMarksOfTheOlderForm) {
+  engine::PreferenceStore::Current().SetString(PurchaseGrant::kMarkedKey, "T-0,GPA.12,34,T-9");
+  data_.gameData->StoreTransactions = {"GPA.12,34"};
+  EXPECT_TRUE(PurchaseGrant::IsSettled("GPA.12,34"));
+  EXPECT_EQ(PurchaseGrant::Grant(Bought("GPA.12,34"), PackOf({{"Gem", "50"}}), PurchaseGrant::Form::Reduced),
+            PurchaseGrant::Outcome::AlreadyGranted);
+  EXPECT_EQ(Spent(), 0.f) << "its price was counted when it was marked";
+  EXPECT_FALSE(PurchaseGrant::IsSettled("12,3"));
+}
+
 // Goods the live events keep in the preferences (endless keys, merge
 // tickets) go with the marks: a stop after the save and before the marks'
 // commit neither loses them nor pays them twice when the purchase comes back.

@@ -105,6 +105,47 @@ TEST(StorePurchaseScenarioTest, TheTestStoreDialogIsLabelledAndApprovesOnItsButt
   EXPECT_EQ(gems[1], gems[0] + 50);
 }
 
+std::string Receipt(const std::string& transactionId) {
+  return nlohmann::json{{"Store", "MarigoldTestStore"},
+                        {"TransactionID", transactionId},
+                        {"ProductID", kGemPack},
+                        {"Payload", "test-receipt-no-charge"},
+                        {"Validated", true}}
+      .dump();
+}
+
+nlohmann::json Approved(const std::string& transactionId) {
+  return {{"transactionId", transactionId}, {"productId", kGemPack}, {"receipt", Receipt(transactionId)}};
+}
+
+// A store delivers what it holds, as it holds it: one transaction twice, an
+// id with any text in it, an entry of the wrong shape. Each approved
+// transaction is granted and counted once, in this start and the next ones,
+// and the entry that cannot be read stays in the file.
+TEST(StorePurchaseScenarioTest, WhatTheStoreHoldsIsGrantedOnceWhateverItsShape) {
+  TempFolder dir;
+  const auto first = Play(dir, "approve", std::string(kStart) + "state\nquit\n");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const int baseGems = Gems(LastWith(first, "data"));
+  const nlohmann::json unreadable = {{"transactionId", 42}, {"productId", kGemPack}};
+  const nlohmann::json pending = {{"transactions",
+                                   {Approved("TEST-twice"), unreadable, Approved("TEST-twice"),
+                                    Approved("TEST-a,b"), Approved("TEST-\"[x]\"")}}};
+  ASSERT_TRUE(engine::WriteFileAtomically(dir / "store_pending.json", pending.dump()));
+
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    const auto run = Play(dir, "approve", "run 6\nstore\nstate\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Gems(LastWith(run, "data")), baseGems + 3 * 50);
+    const auto store = LastWith(run, "pending");
+    EXPECT_NEAR(store["total_spended"].get<double>(), 3 * 0.99, 1e-3);
+    EXPECT_TRUE(store["pending"].empty()) << store.dump();
+    const auto kept = nlohmann::json::parse(engine::ReadFile(dir / "store_pending.json").value());
+    EXPECT_EQ(kept["transactions"], nlohmann::json::array({unreadable}));
+  }
+}
+
 pid_t Spawn(const std::filesystem::path& dataDir, const std::filesystem::path& script) {
   return SpawnGame({"--headless", "--data-dir", dataDir.string(), "--clock", kClock, "--set",
                     "store.test_policy=approve", "--set", "store.test_delay=0", "--script", script.string()});
@@ -144,8 +185,9 @@ TEST(StorePurchaseScenarioTest, PurchasesSurviveKillsAndAreGrantedExactlyOnce) {
   const auto state = LastWith(last, "data");
   const auto store = LastWith(last, "pending");
   EXPECT_TRUE(store["pending"].empty()) << store.dump();
-  EXPECT_TRUE(state["data"]["StoreTransactions"].empty()) << "confirmed purchases leave the save";
   const int gained = Gems(state) - baseGems;
+  // Every granted transaction stays in the save, so a store that delivers it again grants nothing.
+  EXPECT_EQ(state["data"]["StoreTransactions"].size(), static_cast<std::size_t>(gained / 50));
   ASSERT_GT(gained, 0) << "no purchase was approved before the kills";
   EXPECT_EQ(gained % 50, 0);
   const double spent = store["total_spended"].get<double>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/AtomicFile.h"
 #include "platform/store/TestStore.h"
 #include "support/TempFolder.h"
@@ -129,6 +131,57 @@ TEST_F(TestStoreTest, ADamagedPendingFileDeliversNothingAndDoesNotStopTheStore) 
   store.InitiatePurchase("gems");
   store.Update(0);
   EXPECT_EQ(events.completed.size(), 1u);
+}
+
+// One entry that cannot be read costs no other its delivery, and every
+// rewrite of the file keeps it as it was.
+TEST_F(TestStoreTest, EachPendingEntryIsReadOnItsOwnAndAnUnreadableOneIsKept) {
+  Recorder first;
+  TestStore store = Open(Policy::Approve, first, 0);
+  store.InitiatePurchase("gems");
+  store.Update(0);
+  ASSERT_EQ(first.completed.size(), 1u);
+  const Transaction bought = first.completed[0];
+  const std::string receipt = nlohmann::json(bought.receipt).dump();
+  const std::vector<std::string> unreadable = {
+      R"({"transactionId":42,"productId":"gems"})", R"({"transactionId":"T-9","productId":["gems"]})",
+      R"({"transactionId":"T-8","productId":"gems","deferred":"yes"})", R"("an entry")"};
+  std::string entries;
+  for (const auto& e : unreadable) entries += e + ",";
+  ASSERT_TRUE(WriteFileAtomically(File(), R"({"transactions":[)" + entries + R"({"transactionId":")" +
+                                              bought.transactionId + R"(","productId":"gems","receipt":)" +
+                                              receipt + "}]}"));
+
+  Recorder events;
+  TestStore restarted = Open(Policy::Approve, events, 0);
+  restarted.Update(0);
+  ASSERT_EQ(events.completed.size(), 1u);
+  EXPECT_EQ(events.completed[0].transactionId, bought.transactionId);
+  EXPECT_TRUE(TestStore::ValidateReceipt(events.completed[0]));
+
+  // The next purchase and the confirmation rewrite the file: the unreadable entries stay.
+  restarted.InitiatePurchase("coins");
+  restarted.Update(0);
+  ASSERT_EQ(events.completed.size(), 2u);
+  ASSERT_TRUE(restarted.ConfirmPendingPurchase(bought.transactionId));
+  const auto kept = nlohmann::json::parse(ReadFile(File()).value())["transactions"];
+  ASSERT_EQ(kept.size(), unreadable.size() + 1);
+  for (std::size_t i = 0; i < unreadable.size(); ++i)
+    EXPECT_EQ(kept[i + 1], nlohmann::json::parse(unreadable[i]));
+  EXPECT_EQ(kept[0]["transactionId"], events.completed[1].transactionId);
+}
+
+TEST_F(TestStoreTest, APendingFileThatCannotBeReadAtAllIsKeptAsideBeforeTheNextWrite) {
+  const std::string damaged = R"({"transactions": [{"transactionId": "T-1", "productId": "gems"})";
+  ASSERT_TRUE(WriteFileAtomically(File(), damaged));
+  Recorder events;
+  TestStore store = Open(Policy::Approve, events, 0);
+  store.InitiatePurchase("gems");
+  store.Update(0);
+  EXPECT_EQ(events.completed.size(), 1u);
+  auto aside = File();
+  aside += ".unreadable-1";
+  EXPECT_EQ(ReadFile(aside), damaged);
 }
 
 }  // namespace
