@@ -54,16 +54,23 @@ void SideColumn::LateUpdate() {
     engine::GameObject* child = content->Child(i);
     if (!Live(child)) continue;
     auto* rect = child->GetComponent<engine::ui::RectTransform>();
-    if (!rect) continue;
     auto* button = child->GetComponentInChildren<engine::ui::Button>();
     auto* face = button->gameObject()->GetComponent<engine::ui::RectTransform>();
-    // A button inside a holder stands at the holder's centre, so the holder's slot is the button's.
-    if (face && face != rect) Centre(*face, {});
+    if (!rect && !face) continue;
     const engine::Vec2 size = face ? face->sizeDelta() : rect->sizeDelta();
     const float scale = std::min(1.f, kFit / std::max({size.x, size.y, 1.f}));
-    Centre(*rect, SlotCentre(side, slot++));
-    const engine::Vec2 current = child->transform().localScale();
-    if (current.x != scale || current.y != scale) child->transform().SetLocalScale({scale, scale});
+    const engine::Vec2 at = SlotCentre(side, slot++);
+    // A plain holder (an offer icon) stays at the column's centre and its button takes the slot;
+    // a button inside a rectangle holder stands at the holder's centre, so the holder's slot is the button's.
+    engine::GameObject* scaled = rect ? child : face->gameObject();
+    if (!rect) {
+      Centre(*face, at);
+    } else {
+      if (face && face != rect) Centre(*face, {});
+      Centre(*rect, at);
+    }
+    const engine::Vec2 current = scaled->transform().localScale();
+    if (current.x != scale || current.y != scale) scaled->transform().SetLocalScale({scale, scale});
   }
 }
 

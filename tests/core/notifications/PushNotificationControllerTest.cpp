@@ -62,6 +62,8 @@ class PushNotificationTest : public ::testing::Test {
     PushNotificationController::SetSources(sources);
   }
   void TearDown() override {
+    // The manager writes its schedule as it goes: let it do so into this test's folder.
+    if (manager_) app_.DestroyImmediate(manager_->gameObject());
     PushNotificationController::SetSources({});
     LocalNotificationManager::SetDefaultPresenter(nullptr);
     engine::Localization::SetCurrent(nullptr);

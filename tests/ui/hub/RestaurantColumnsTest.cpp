@@ -55,13 +55,20 @@ struct Found {
   std::map<std::string, std::string> paths;
 };
 
+// The children of a tree node, by reference: `face` hands out pointers into them.
+const nlohmann::json& ChildrenOf(const nlohmann::json& o) {
+  static const nlohmann::json none = nlohmann::json::array();
+  const auto it = o.find("children");
+  return it != o.end() && it->is_array() ? *it : none;
+}
+
 Found ActiveButtons(const nlohmann::json& scenes) {
   Found found;
   std::function<const nlohmann::json*(const nlohmann::json&, std::string&)> face =
       [&](const nlohmann::json& o, std::string& path) -> const nlohmann::json* {
     if (!o.value("active", false)) return nullptr;
     if (o.contains("interactable") && o.contains("rect")) return &o;
-    for (const auto& child : o.value("children", nlohmann::json::array())) {
+    for (const auto& child : ChildrenOf(o)) {
       std::string inner = path + "/" + child.value("name", "");
       if (const auto* f = face(child, inner)) {
         path = inner;
@@ -84,7 +91,7 @@ Found ActiveButtons(const nlohmann::json& scenes) {
       found.paths[name] = facePath;
       return;
     }
-    for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, path);
+    for (const auto& child : ChildrenOf(o)) walk(child, path);
   };
   for (const auto& scene : scenes) {
     if (scene["scene"] == "Decoration")
@@ -100,7 +107,10 @@ class RestaurantColumnsTest : public testing::EventPlayTest {
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
     MarkCalendarSeen();
     // The shop opened by itself a moment ago, so the first visit of the run leaves the screen free.
-    EditPrefs([](engine::PreferenceStore& prefs) { prefs.SetString("FirstCheckOpenShop", "1e12"); });
+    EditPrefs([](engine::PreferenceStore& prefs) {
+      prefs.SetInt("should_open_starter", 0);  // its one extra showing is behind this player
+      prefs.SetString("FirstCheckOpenShop", "1e12");
+    });
   }
 
   void AtLevel(int level) {
@@ -131,7 +141,8 @@ TEST_F(RestaurantColumnsTest, AtLevelsWithLiveEventsEachColumnButtonHasItsSlotAn
         EXPECT_FALSE(a->second.Overlaps(b->second)) << a->first << " overlaps " << b->first;
     }
 
-    std::string script = "run 8\ngoto Decoration\nrun 4\nscenes\n";
+    // The restaurant offers the starter pack once it has loaded: close it first.
+    std::string script = "run 8\ngoto Decoration\nrun 4\nkey escape\nrun 1\nscenes\n";
     std::vector<std::string> asked;
     for (const auto& [name, panel] : ColumnButtons()) {
       if (!buttons.count(name)) continue;
