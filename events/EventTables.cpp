@@ -1,5 +1,9 @@
 #include "events/EventTables.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/data/OrderTickets.h"
 #include "core/devtools/ContentCheckContext.h"
 #include "core/tables/TableKeys.h"
 #include "core/tables/TableRegistry.h"
@@ -52,6 +56,70 @@ bool Contains(const Json& cell, const std::string& reward) {
   for (const auto& item : ListOf(cell, "items"))
     if (TextOf(item, "typeReward") == reward) return true;
   return false;
+}
+
+// The task-ticket pass is paid by orders: the orders of its opening level must
+// reach its first step, and a player who finishes one level's orders a day for
+// the pass's lifetime must reach its top.
+void CheckTaskPassProgress(ContentCheckContext& ctx) {
+  const std::string key = TableKeys::item_event_pass_data;
+  const Json* pass = ctx.Table(TableKeys::event_pass_data, false);
+  const Json* steps = ctx.Table(key, false);
+  const Json* levels = ctx.Table(TableKeys::Level_Data, true);
+  const Json* tasks = ctx.Table(TableKeys::task_data, true);
+  const Json* chains = ctx.Table(TableKeys::Info_Max_Level, true);
+  if (!pass || !steps || !levels || !tasks || !chains || ctx.items.empty()) return;
+  const Json& list = ListOf(*steps, "ItemEventPass");
+  if (list.empty()) return;
+  std::map<int, size_t> chainLength;
+  for (const auto& row : *chains) {
+    auto type = ParseInt(TextOf(row, "Key"));
+    const std::string ids = TextOf(row, "Value");
+    if (type && !ids.empty())
+      chainLength[static_cast<int>(*type)] = static_cast<size_t>(std::count(ids.begin(), ids.end(), ',')) + 1;
+  }
+  std::map<std::string, const Json*> taskById;
+  for (const auto& task : *tasks) taskById[TextOf(task, "TaskID")] = &task;
+  auto orderTickets = [&](const Json& task) {
+    float sum = 0.f;
+    for (const auto& line : ListOf(task, "CompleteCondition")) {
+      const Json* item = ctx.Item(TextOf(line, "Key"));
+      auto length = item ? chainLength.find(IntOf(*item, "ItemTypeID")) : chainLength.end();
+      if (length != chainLength.end())
+        sum += static_cast<float>(
+            OrderLineTickets(IntOf(*item, "ItemLevel"), IntOf(*item, "Rarity"), length->second));
+    }
+    return static_cast<int>(std::trunc(sum));
+  };
+  std::map<int, int> ticketsOfLevel;
+  for (const auto& row : *levels) {
+    int sum = 0;
+    for (const auto& id : ListOf(row, "TaskRequire")) {
+      auto found = id.is_string() ? taskById.find(id.get<std::string>()) : taskById.end();
+      if (found != taskById.end()) sum += orderTickets(*found->second);
+    }
+    ticketsOfLevel[IntOf(row, "Level")] = sum;
+  }
+  const int open = IntOf(*pass, "level");
+  const int days = IntOf(*pass, "time") / 86400;
+  const int first = IntOf(list[0], "ticketRequire");
+  const int top = IntOf(list[list.size() - 1], "ticketRequire");
+  const int opening = ticketsOfLevel.count(open) ? ticketsOfLevel[open] : 0;
+  if (opening < first)
+    ctx.Report(key, Dot(At(Dot(key, "ItemEventPass"), 0), "ticketRequire"),
+               "the orders of level " + std::to_string(open) + ", where the pass opens, pay " +
+                   std::to_string(opening) + " tickets, short of its first step (" + std::to_string(first) +
+                   ")");
+  int lifetime = 0, last = open;
+  for (int level = open; level < open + std::max(days, 1) && ticketsOfLevel.count(level); ++level) {
+    lifetime += ticketsOfLevel[level];
+    last = level;
+  }
+  if (lifetime < top)
+    ctx.Report(key, Dot(At(Dot(key, "ItemEventPass"), list.size() - 1), "ticketRequire"),
+               "a level's orders a day for the pass's " + std::to_string(days) + " days (levels " +
+                   std::to_string(open) + " to " + std::to_string(last) + ") pay " +
+                   std::to_string(lifetime) + " tickets, short of its top (" + std::to_string(top) + ")");
 }
 
 void CheckPassLevels(ContentCheckContext& ctx, const std::string& key, bool taskPass) {
@@ -284,6 +352,7 @@ void RegisterEventTables() {
       {TableKeys::item_event_pass_data, TableRule::TestMode, "EventTableHolder",
        [](ContentCheckContext& ctx) {
          content::CheckPassLevels(ctx, TableKeys::item_event_pass_data, true);
+         content::CheckTaskPassProgress(ctx);
        }},
       // One check covers the endless offer's products and its key milestones.
       {TableKeys::item_event_endless_data, TableRule::TestMode, "EventTableHolder", content::CheckEndless},

@@ -4,6 +4,7 @@
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/data/IntroductionIds.h"
+#include "core/data/OrderTickets.h"
 #include "core/devtools/CheatAccess.h"
 #include "core/messaging/MessageManager.h"
 #include "core/services/ProgressionServices.h"
@@ -151,9 +152,7 @@ int OrderFinisher::GetX(const std::string& itemId) {
     const auto* row = data->GetItemDataBase(itemId);
     const auto* chain = data->GetInfoMaxLevel(type);
     if (!row || !chain) return 0;
-    const auto n = static_cast<float>(Split(chain->Value, ',').size());
-    const float x = static_cast<float>(level * row->Rarity) / n * 0.5f;
-    return static_cast<int>(std::trunc(x));
+    return OrderLineTickets(level, row->Rarity, Split(chain->Value, ',').size());
   } catch (const std::exception&) {
     return 0;
   }

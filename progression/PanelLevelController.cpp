@@ -4,6 +4,7 @@
 
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
+#include "core/segment/AdPlacements.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
 #include "monetization/AdsController.h"
@@ -345,13 +346,13 @@ void PanelLevelController::OnBtnClaimMilestoneX2Click() {
         p->hasClaimReward = true;
         p->DisableChoices();
         LevelUp::ClaimMilestone(2);
-        AdsController::Instance()->OnWatchAdsCompleted("MilestoneX2");
+        AdsController::Instance()->OnWatchAdsCompleted(AdPlacements::MilestoneX2);
         p->OnHide();
       },
       [self] {
         if (auto* p = self.Get()) p->hasClaimReward = false;
       },
-      "MilestoneX2");
+      AdPlacements::MilestoneX2);
 }
 
 void PanelLevelController::OnBtnLevelUpClick() {
@@ -413,13 +414,13 @@ void PanelLevelController::OnBtnLevelUpx2Click() {
         p->hasClaimReward = true;
         p->DisableChoices();
         DataController::Instance()->x2Rewards = 2;
-        AdsController::Instance()->OnWatchAdsCompleted("LevelUpx2");
+        AdsController::Instance()->OnWatchAdsCompleted(AdPlacements::LevelUpx2);
         p->GoToRestaurant();
       },
       [self] {
         if (auto* p = self.Get()) p->hasClaimReward = false;
       },
-      "LevelUpx2");
+      AdPlacements::LevelUpx2);
 }
 
 }  // namespace mk

@@ -6,6 +6,7 @@
 #include "core/tables/TableKeys.h"
 #include "core/tables/TableRegistry.h"
 #include "progression/daily/DailyTables.h"
+#include "progression/tutorial/TutorialTableChecks.h"
 
 namespace mk::content {
 namespace {
@@ -107,6 +108,7 @@ void CheckProgressionTables(ContentCheckContext& ctx) {
       ctx.NeedText("name_day_" + std::to_string(IntOf(row, "ID")), "milestone name");
 
   auto furniture = LoadFurniture(ctx);
+  CheckTutorialConditions(ctx);
 
   std::map<std::string, size_t> taskIndex;
   const Json* tasks = ctx.Table(kTasks, true);
@@ -120,8 +122,15 @@ void CheckProgressionTables(ContentCheckContext& ctx) {
         ctx.Report(kTasks, Dot(path, "TaskID"), "\"" + id + "\" must be three numbers joined by \"_\"");
       if (!taskIndex.emplace(id, i).second)
         ctx.Report(kTasks, Dot(path, "TaskID"), "\"" + id + "\" is listed twice");
-      if (ListOf(task, "CompleteCondition").empty())
+      const int type = IntOf(task, "TaskType");
+      const bool levelTask = type == 4 || type == 5;
+      if (!levelTask && ListOf(task, "CompleteCondition").empty())
         ctx.Report(kTasks, Dot(path, "CompleteCondition"), "an order needs at least one item");
+      if (levelTask &&
+          std::none_of(ListOf(task, "UnlockRequirements").begin(), ListOf(task, "UnlockRequirements").end(),
+                       [](const Json& need) { return TextOf(need, "Key") == "2"; }))
+        ctx.Report(kTasks, Dot(path, "UnlockRequirements"),
+                   "a level task needs the level it waits for (key 2)");
       ctx.CheckKeyValueCounts(kTasks, Dot(path, "CompleteCondition"), ListOf(task, "CompleteCondition"), {});
       // Task rewards are granted as items: a named key such as "Coin" has no row.
       ctx.CheckKeyValueCounts(kTasks, Dot(path, "Rewards"), ListOf(task, "Rewards"), {});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/messaging/Message.h"
+#include "core/segment/AdPlacements.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -24,8 +25,8 @@ class GamePlayState final : public engine::Component, public IMessageHandle {
   static constexpr float kToastSeconds = 1.333f;
   static constexpr float kShopBadgeSeconds = 15.f;
   // The two free daily offers that light the shop badge.
-  static constexpr const char* kFreeOffer = "Get_Free";
-  static constexpr const char* kEnergyChestOffer = "Ad_EnergyChest";
+  static constexpr const char* kFreeOffer = AdPlacements::GetFree;
+  static constexpr const char* kEnergyChestOffer = AdPlacements::EnergyChest;
 
   static GamePlayState* Current();
 

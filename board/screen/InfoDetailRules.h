@@ -4,15 +4,16 @@
 #include <string>
 
 #include "core/data/IngameItemData.h"
+#include "core/segment/AdPlacements.h"
 
 namespace mk {
 
 // The prices and the lucky-gift draw of the selected-item bar.
 namespace InfoDetailRules {
 
-inline constexpr const char* kAdItemRecharge = "Ad_ItemRecharge";
-inline constexpr const char* kAdBubble = "Ad_Bubble";
-inline constexpr const char* kAdLuckyGift = "Ad_Luckygift_Bubble";
+inline constexpr const char* kAdItemRecharge = AdPlacements::ItemRecharge;
+inline constexpr const char* kAdBubble = AdPlacements::Bubble;
+inline constexpr const char* kAdLuckyGift = AdPlacements::LuckygiftBubble;
 inline constexpr const char* kFirstLuckyGift = "first_lucky_gift";  // preference (int)
 inline constexpr int kLuckyGiftGems = 5;
 inline constexpr int kBubbleVideoMaxPrice = 8;

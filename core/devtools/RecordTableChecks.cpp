@@ -1,26 +1,13 @@
+#include <algorithm>
+
 #include "core/devtools/ContentCheckContext.h"
+#include "core/segment/AdPlacements.h"
 #include "core/tables/TableKeys.h"
 
 namespace mk::content {
 namespace {
 
 constexpr size_t kSegments = 7;
-
-// Rewarded placements that count their views: one missing from a segment is never limited there.
-const std::vector<std::string> kCountedPlacements = {"Ad_Relax",
-                                                     "Ad_EnergyItem",
-                                                     "Ad_ShopRefresh",
-                                                     "Ad_Gem",
-                                                     "Ad_ItemRecharge",
-                                                     "Ad_Bubble",
-                                                     "Ad_Luckygift_Bubble",
-                                                     "Ad_Luckygift_Map",
-                                                     "MilestoneX2",
-                                                     "LevelUpx2",
-                                                     "Get_Free",
-                                                     "Ad_EnergyChest",
-                                                     "Ad_EnergyChest_1",
-                                                     "Ad_EnergyChest_2_22"};
 
 }  // namespace
 
@@ -77,17 +64,20 @@ void CheckPlayerSegments(ContentCheckContext& ctx) {
       std::string at = At(Dot(path, "adsSettings"), i);
       ctx.CheckRecord(key, at, list[i],
                       {{"adsName", Kind::Text}, {"adsQuota", Kind::Int}, {"adsCooldown", Kind::Int}});
-      if (!names.insert(TextOf(list[i], "adsName")).second)
-        ctx.Report(key, Dot(at, "adsName"), "placement listed twice");
+      const std::string name = TextOf(list[i], "adsName");
+      if (!names.insert(name).second) ctx.Report(key, Dot(at, "adsName"), "placement listed twice");
+      if (std::find(AdPlacements::kCounted.begin(), AdPlacements::kCounted.end(), name) ==
+          AdPlacements::kCounted.end())
+        ctx.Report(key, Dot(at, "adsName"), "no placement of the game is named \"" + name + "\"");
       if (IntOf(list[i], "adsQuota") < 1)
         ctx.Report(key, Dot(at, "adsQuota"), "a quota below 1 never lets the ad show");
       if (IntOf(list[i], "adsCooldown", -1) < 0)
         ctx.Report(key, Dot(at, "adsCooldown"), "must be 0 or more seconds");
     }
-    for (const auto& placement : kCountedPlacements)
-      if (!names.count(placement))
+    for (std::string_view placement : AdPlacements::kCounted)
+      if (!names.count(std::string(placement)))
         ctx.Report(key, Dot(path, "adsSettings"),
-                   "placement \"" + placement + "\" is missing, so it is never limited");
+                   "placement \"" + std::string(placement) + "\" is missing, so it is never limited");
   }
   const Json& conditions = ListOf(*table, "adsFullConditions");
   if (conditions.size() != kSegments)

@@ -4,6 +4,7 @@
 
 #include "core/messaging/MessageManager.h"
 #include "core/notifications/LocalNotificationManager.h"
+#include "core/segment/AdPlacements.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
 #include "platform/Localization.h"
@@ -215,7 +216,7 @@ void PushNotificationController::PlanRestaurantNotifications() {
   }
 
   const LocalTime morning = std::chrono::floor<std::chrono::days>(now) + 8h + 30min;
-  const int freeDay = engine::PreferenceStore::Current().GetInt("Get_Free", -1);
+  const int freeDay = engine::PreferenceStore::Current().GetInt(AdPlacements::GetFree, -1);
   if (now < morning && IsFarEnough(now, morning) && freeDay == DayOfYear(now)) {
     SendNotification(Translate("PushNotificationType_Noti_Morning_title"),
                      Translate("PushNotificationType_Noti_Morning_des"), morning, kMorning, false, kMorning,

@@ -292,7 +292,9 @@ def build_items():
                 add_producer_like(type_id, level, ids, [spec["makes"]], 3)
             else:
                 merge = ids[level] if level < len(ids) else ""
-                rows.append(base_row(ids[level - 1], 1, level, type_id, merge, 1 + level // 3, level))
+                # An order line pays trunc(level x rarity / chain length / 2) task-pass tickets: a rarity
+                # of the chain's length pays half the item's level, so orders pay from the pass's level 8.
+                rows.append(base_row(ids[level - 1], 1, level, type_id, merge, len(ids), level))
 
     for type_id, spec in VALUE_ITEMS.items():
         ids = chain_ids(type_id)
@@ -435,6 +437,32 @@ def make_order(level, n, chains, fresh, unlock, shift):
     return cond
 
 
+def level_orders(level, count, chains, fresh, unlock, level1_script):
+    conds, seen = [], set()
+    for n in range(1, count + 1):
+        if level == 1:
+            cond = level1_script[n - 1]
+        else:
+            # Try the next chain choices until the order differs from the
+            # level's earlier ones.
+            for shift in range(len(chains) * 3):
+                cond = make_order(level, n, chains, fresh, unlock, shift)
+                if tuple(cond) not in seen:
+                    break
+        seen.add(tuple(cond))
+        conds.append(cond)
+    return conds
+
+
+def chains_of(conds):
+    return {int(i.split("_")[0]) for cond in conds for i, _ in cond}
+
+
+# Level tasks by kind: "1_4_1" is ready the moment level 4 begins, so the
+# restaurant's task list shows how a ready task is finished and claimed.
+LEVEL_TASKS = {1: {"level": 4, "title": "Welcome the regulars", "rewards": [("206_4_1", 1), ("201_7_1", 1)]}}
+
+
 def build_levels_and_tasks():
     unlock = chain_unlock_level()
     tasks, levels = [], []
@@ -447,19 +475,19 @@ def build_levels_and_tasks():
         count = ORDERS_PER_LEVEL.get(level, DEFAULT_ORDERS(level))
         chains = order_chains(level)
         fresh = [c for c in chains if unlock[c] >= level - 2] or chains
-        ids, seen = [], set()
+        conds = level_orders(level, count, chains, fresh, unlock, level1_script)
+        # All of a level's orders are current from its start, and a daily order is
+        # only drawn on a chain none of them asks for: leave one older chain free.
+        daily_chains_open = {c for c, u in unlock.items() if u <= level}
+        if level >= DAILY_GROUPS[1]["unlock"] and daily_chains_open <= chains_of(conds):
+            older = [c for c in chains if c not in fresh] or chains
+            rest = older[level % len(older)]
+            chains = [c for c in chains if c != rest]
+            conds = level_orders(level, count, chains, fresh, unlock, level1_script)
+        ids = []
         for n in range(1, count + 1):
             tid = f"0_{level}_{n}"
-            if level == 1:
-                cond = level1_script[n - 1]
-            else:
-                # Try the next chain choices until the order differs from the
-                # level's earlier ones.
-                for shift in range(len(chains) * 3):
-                    cond = make_order(level, n, chains, fresh, unlock, shift)
-                    if tuple(cond) not in seen:
-                        break
-            seen.add(tuple(cond))
+            cond = conds[n - 1]
             coins = 1 + (level + n) % 2 + (level >= 10)
             rewards = [kv(f"204_4_{min(6, coins)}", 1 + (n % 2))]
             if n == count:
@@ -474,6 +502,14 @@ def build_levels_and_tasks():
                           "CompleteCondition": [kv(i, a) for i, a in cond],
                           "FunitureID": "", "Rewards": rewards})
             ids.append(tid)
+        for kind, task in LEVEL_TASKS.items():
+            if task["level"] == level:
+                # A level task: done by reaching its level, claimed in the restaurant's task list.
+                tid = f"{kind}_{level}_1"
+                tasks.append({"TaskID": tid, "TaskType": 4, "UnlockRequirements": [kv(2, level)],
+                              "CompleteCondition": [], "FunitureID": "",
+                              "Rewards": [kv(k, a) for k, a in task["rewards"]]})
+                ids.append(tid)
         levels.append({"Level": level, "Exp": 10 * level, "Rewards": level_rewards(level),
                        "TaskRequire": ids, "FunitureID": furniture_text(level),
                        "StoryID": "", "IconID": f"level_{level}"})
@@ -493,6 +529,9 @@ def level_rewards(level):
     rewards = [kv(f"204_4_{min(6, 2 + level // 6)}", 1 + level % 2)]
     rewards.append(kv(f"206_4_{min(4, 1 + level // 10)}", 1))
     rewards.append(kv(f"202_4_{min(5, 2 + level // 8)}", 1))
+    if level == 1:
+        # Two snack boxes wait in the incoming queue at level 2, where its tutorial leads on to the orders.
+        rewards.append(kv("201_7_1", 2))
     # The next producer arrives with the level before the one that needs it.
     for type_id, spec in PRODUCERS.items():
         if spec["unlock"] == level + 1 and spec["unlock"] > 1:
@@ -613,8 +652,8 @@ def build_bubble_config():
 # from the level it is made on, so that whatever the level's current orders
 # ask for, each step keeps a candidate on a chain they leave free.
 DAILY_GROUPS = {
-    1: {"unlock": 4, "chains": [2, 3, 5, 6]},
-    2: {"unlock": 7, "chains": [5, 6, 2, 3]},
+    1: {"unlock": 7, "chains": [2, 3, 5, 6]},  # the daily-orders tutorial runs from level 7
+    2: {"unlock": 8, "chains": [5, 6, 2, 3]},
     3: {"unlock": 9, "chains": [8, 9, 2, 5]},
     4: {"unlock": 12, "chains": [11, 3, 6, 8]},
     5: {"unlock": 15, "chains": [13, 14, 9, 11]},
@@ -766,12 +805,15 @@ def build_relax_corner():
     return {"packs": [pack("", 0, "", f"relax_step_{i + 1}", [s]) for i, s in enumerate(steps)]}
 
 
-AD_PLACEMENTS = [  # (name, quota per day, cooldown seconds)
+AD_PLACEMENTS = [  # (name, quota per day, cooldown seconds); exactly core/segment/AdPlacements.h's list
     ("Ad_Relax", 20, 180), ("Ad_EnergyItem", 3, 1800), ("Ad_ShopRefresh", 2, 3600),
-    ("Ad_Gem", 3, 1800), ("Ad_Coin", 3, 1800), ("Ad_Freebies", 3, 1200), ("Ad_ShopBox", 2, 3600),
+    ("Ad_FreeItem", 3, 1200), ("Ad_Gem", 3, 1800), ("Ad_Coin", 3, 1800),
     ("Ad_ItemRecharge", 5, 600), ("Ad_Bubble", 10, 60), ("Ad_Luckygift_Bubble", 5, 300),
     ("Ad_Luckygift_Map", 5, 900), ("MilestoneX2", 10, 0), ("LevelUpx2", 10, 0),
-    ("Get_Free", 1, 0), ("Ad_EnergyChest", 1, 0), ("Ad_EnergyChest_1", 1, 0), ("Ad_EnergyChest_2_22", 1, 0),
+    # The shop's daily supplies: once a day each, whatever the segment.
+    ("Get_Free", 1, 0), ("Ad_Daily_Skip", 1, 0), ("Ad_EnergyChest", 1, 0), ("Ad_EnergyChest_1", 1, 0),
+    ("Ad_EnergyChest_2_22", 1, 0), ("Ad_EnergyChest_2_23", 1, 0),
+    ("Coin_Daily_0", 1, 0), ("Coin_Daily_1", 1, 0), ("Coin_Daily_2", 1, 0),
 ]
 
 
@@ -857,7 +899,8 @@ def build_events():
             "itemVip": {"items": [item("Gem", 4 + i // 3)] if i % 2 == 0 else [item("202_4_3", 1)]},
             "itemSuper": {"items": [item("210_4_3" if i % 3 == 0 else "209_4_3", 1), item("Coin", 100 + 20 * i)]}})
     tables["item_event_pass2_data"] = {"ItemEventPass": merge_levels}
-    # Orders give 1 to 6 tickets; the last level is reached well inside the 20 days.
+    # Orders pay half their items' levels in tickets: level 8's orders about 13, so the first
+    # step (8) comes with the pass's first level and a level a day reaches the top (240) by day 11.
     tables["event_pass_data"] = {"nameEvent": "Order Pass", "level": 8, "time": 1728000, **on}
     vip = []
     for i in range(30):
@@ -937,6 +980,9 @@ def task_titles(tasks, texts):
     titles = {}
     for task in tasks:
         names = [texts.get("name_" + c["Key"], c["Key"]) for c in task["CompleteCondition"]]
+        kind = int(task["TaskID"].split("_")[0])
+        if kind in LEVEL_TASKS:
+            titles[task["TaskID"] + "_title"] = LEVEL_TASKS[kind]["title"]
         if not names:
             continue
         wanted = names[0] if len(names) == 1 else ", ".join(names[:-1]) + " and " + names[-1]

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/data/KeyValue.h"
+#include "core/segment/AdPlacements.h"
 #include "core/tables/TableKeys.h"
 #include "monetization/store/Pack.h"
 #include "platform/Math.h"
@@ -35,7 +36,7 @@ class RelaxRewardElement final : public engine::Component {
 class RelaxCornerController final : public BasePanel {
  public:
   static constexpr const char* kObjectName = "RelaxCornerPanel";
-  static constexpr const char* adsName = "Ad_Relax";
+  static constexpr const char* adsName = AdPlacements::Relax;
   static constexpr const char* packName = "name_relaxcorneroffer";
   static constexpr const char* kProductId = "com.marigold.kitchen.relaxcorneroffer";
   static constexpr const char* kTableKey = TableKeys::relax_corner;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/segment/AdPlacements.h"
 #include "platform/Routine.h"
 #include "ui/popup/BasePanel.h"
 
@@ -22,7 +23,7 @@ class BuyEnergyController final : public BasePanel {
   static constexpr const char* kFirstBuyTutorial = "FirstBuyEnergy";
 
   int cost = 5;
-  std::string adsName = "Ad_EnergyItem";
+  std::string adsName = AdPlacements::EnergyItem;
   bool actionAfterClose = false;
   bool isClickOpenShop = false;
   bool isTutorial = false;

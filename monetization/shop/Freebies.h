@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/data/TableRecords.h"
+#include "core/segment/AdPlacements.h"
 #include "core/store/PreferenceKeys.h"
 #include "core/timers/ITimer.h"
 #include "platform/Component.h"
@@ -27,7 +28,7 @@ class ItemFreebiesElement final : public engine::Component {
   int slot = 0;
   std::optional<ShopItemConfig> itemData;
   int currency = Coin;
-  std::string adsName = "Ad_FreeItem";
+  std::string adsName = AdPlacements::FreeItem;
   engine::ui::Text* amountLeft = nullptr;
   engine::GameObject* boxLimit = nullptr;
   engine::ui::Text* countDownText = nullptr;
@@ -61,7 +62,7 @@ class ItemFreebiesController final : public engine::Component, public ITimer {
   static constexpr int kRefreshGems = 20;
   static constexpr std::array<int, 6> currencies = {2, 1, 1, 0, 0, 0};
 
-  std::string adsName = "Ad_ShopRefresh";
+  std::string adsName = AdPlacements::ShopRefresh;
   std::array<ItemFreebiesElement*, 6> itemElements{};
   engine::GameObject* watchAdsBtn = nullptr;
   engine::GameObject* getFreeText = nullptr;

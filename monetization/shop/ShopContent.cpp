@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/segment/AdPlacements.h"
 #include "monetization/shop/CurrencyPopups.h"
 #include "monetization/shop/Freebies.h"
 #include "monetization/shop/ShopElements.h"
@@ -305,7 +306,7 @@ ShopPanelController* BuildShopPanel() {
 
   // Gems: a free video, then the gem packs of the catalogue.
   const auto catalogue = IAPPackHelper::Catalogue();
-  FreeVideoTile(shop->shopElements[0], 0, "Ad_Gem", "Gem", 5, 11, "icon_Gem");
+  FreeVideoTile(shop->shopElements[0], 0, AdPlacements::Gem, "Gem", 5, 11, "icon_Gem");
   int slot = 1;
   for (int n = 1; n <= 6 && slot < 9; ++n) {
     if (const auto* pack = catalogue.GetPackById(fmt::format("com.marigold.kitchen.gempack{}", n))) {
@@ -313,7 +314,7 @@ ShopPanelController* BuildShopPanel() {
     }
   }
   // Coins: a free video, gems for coins, then the coin packs.
-  FreeVideoTile(shop->shopElements[1], 0, "Ad_Coin", "Coin", 50, 151, "icon_gold");
+  FreeVideoTile(shop->shopElements[1], 0, AdPlacements::Coin, "Coin", 50, 151, "icon_gold");
   CashPackTile(shop->shopElements[1], 1, 10, 260);
   CashPackTile(shop->shopElements[1], 2, 50, 1350);
   slot = 3;
@@ -327,23 +328,23 @@ ShopPanelController* BuildShopPanel() {
   for (int tier = 0; tier < 3; ++tier) {
     auto* group = Group(items, fmt::format("DailySupplies{}", tier));
     shop->DailySupplies[tier] = group;
-    DailyTile(group, "FreeCrate", 0, "Get_Free", "205_7_2", Take::Free);
-    DailyTile(group, "CoinJar", 1, fmt::format("Coin_Daily_{}", tier), fmt::format("203_7_{}", tier + 1),
-              Take::Coins, 60 * (tier + 1));
+    DailyTile(group, "FreeCrate", 0, AdPlacements::GetFree, "205_7_2", Take::Free);
+    DailyTile(group, "CoinJar", 1, AdPlacements::CoinDaily[static_cast<size_t>(tier)],
+              fmt::format("203_7_{}", tier + 1), Take::Coins, 60 * (tier + 1));
     if (tier == 0) {
-      DailyTile(group, "VideoSkip", 2, "Ad_Daily_Skip", "209_4_2", Take::Video);
+      DailyTile(group, "VideoSkip", 2, AdPlacements::DailySkip, "209_4_2", Take::Video);
     } else if (tier == 1) {
       shop->DailySupplies1_21 =
-          DailyTile(group, "DailySupplies1_21", 2, "Ad_EnergyChest", "201_7_2", Take::Video);
+          DailyTile(group, "DailySupplies1_21", 2, AdPlacements::EnergyChest, "201_7_2", Take::Video);
       shop->DailySupplies1_22 =
-          DailyTile(group, "DailySupplies1_22", 2, "Ad_EnergyChest_1", "201_7_3", Take::Video);
+          DailyTile(group, "DailySupplies1_22", 2, AdPlacements::EnergyChest1, "201_7_3", Take::Video);
     } else {
       shop->DailySupplies2_21 =
-          DailyTile(group, "DailySupplies2_21", 2, "Ad_EnergyChest", "201_7_2", Take::Video);
+          DailyTile(group, "DailySupplies2_21", 2, AdPlacements::EnergyChest, "201_7_2", Take::Video);
       shop->DailySupplies2_22 =
-          DailyTile(group, "DailySupplies2_22", 2, "Ad_EnergyChest_2_22", "201_7_3", Take::Video);
+          DailyTile(group, "DailySupplies2_22", 2, AdPlacements::EnergyChest2_22, "201_7_3", Take::Video);
       shop->DailySupplies2_23 =
-          DailyTile(group, "DailySupplies2_23", 2, "Ad_EnergyChest_2_23", "201_7_3", Take::Video);
+          DailyTile(group, "DailySupplies2_23", 2, AdPlacements::EnergyChest2_23, "201_7_3", Take::Video);
     }
   }
   shop->txtDailyCountdown =

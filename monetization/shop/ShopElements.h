@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/segment/AdPlacements.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
@@ -24,7 +25,7 @@ class GemCoinShopElement final : public engine::Component {
  public:
   int rewardValueMin = 5;
   int rewardValueMax = 11;
-  std::string adsName = "Ad_Gem";
+  std::string adsName = AdPlacements::Gem;
   std::string itemId = "Gem";
   engine::GameObject* watchAdsBtn = nullptr;
   engine::GameObject* waitBtn = nullptr;

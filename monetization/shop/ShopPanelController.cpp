@@ -5,6 +5,7 @@
 #include "core/data/IntroductionIds.h"
 #include "core/energy/EnergyService.h"
 #include "core/messaging/MessageManager.h"
+#include "core/segment/AdPlacements.h"
 #include "core/services/LiveEventService.h"
 #include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
@@ -141,7 +142,7 @@ void ShopPanelController::SetupGoldPassPack() {
 }
 
 void ShopPanelController::CheckPigNotification() {
-  const bool untaken = DailyOfferElement::IsOfferActive("Get_Free");
+  const bool untaken = DailyOfferElement::IsOfferActive(AdPlacements::GetFree);
   for (auto* badge : pigNotification) Show(badge, untaken);
 }
 
@@ -150,8 +151,8 @@ void ShopPanelController::SetUpDailySupplies() {
   const int level = data && data->gameData ? data->Level() : 1;
   const int tier = level <= 13 ? 0 : level <= 31 ? 1 : 2;
   for (int i = 0; i < 3; ++i) Show(DailySupplies[i], i == tier);
-  const bool firstTaken = !DailyOfferElement::IsOfferActive("Ad_EnergyChest");
-  const bool secondTaken = !DailyOfferElement::IsOfferActive("Ad_EnergyChest_2_22");
+  const bool firstTaken = !DailyOfferElement::IsOfferActive(AdPlacements::EnergyChest);
+  const bool secondTaken = !DailyOfferElement::IsOfferActive(AdPlacements::EnergyChest2_22);
   if (tier == 1) {
     Show(DailySupplies1_21, !firstTaken);
     Show(DailySupplies1_22, firstTaken);

@@ -5,14 +5,13 @@
 #include "core/devtools/ContentCheckContext.h"
 #include "core/tables/TableKeys.h"
 #include "core/tables/TableRegistry.h"
+#include "progression/tutorial/TutorialConditions.h"
 
 namespace mk::content {
 namespace {
 
 constexpr int kMaxDailyStep = 12;
 constexpr int kDailyMissionCount = 10;
-// The level queue offers this many orders at a time.
-constexpr size_t kActiveLevelOrders = 4;
 
 std::set<int> TypesAskedFor(const ContentCheckContext& ctx, const Json& conditions) {
   std::set<int> types;
@@ -21,9 +20,10 @@ std::set<int> TypesAskedFor(const ContentCheckContext& ctx, const Json& conditio
   return types;
 }
 
-// A daily order is only drawn on chains the level's current orders leave free.
-// Walks every run of orders each level offers at once and reports a group
-// that some step leaves without a candidate, once per group and level.
+// A daily order is only drawn on chains the level's current orders leave free,
+// and from a level's start every order of it is current (the queue only decides
+// which show as cards). Reports a group that some step leaves without a
+// candidate then, once per group and level.
 void CheckDailyCandidates(ContentCheckContext& ctx, const Json& daily) {
   const Json* levels = ctx.Table(TableKeys::Level_Data, true);
   const Json* tasks = ctx.Table(TableKeys::task_data, true);
@@ -43,31 +43,26 @@ void CheckDailyCandidates(ContentCheckContext& ctx, const Json& daily) {
   }
   for (const auto& level : *levels) {
     const int number = IntOf(level, "Level");
-    std::vector<std::string> queue;
+    std::set<int> blocked;
     for (const auto& id : ListOf(level, "TaskRequire"))
-      if (id.is_string()) queue.push_back(id.get<std::string>());
-    std::set<int> reported;
-    const size_t runs = queue.size() > kActiveLevelOrders ? queue.size() - kActiveLevelOrders + 1 : 1;
-    for (size_t first = 0; first < runs; ++first) {
-      std::set<int> blocked;
-      for (size_t i = first; i < queue.size() && i < first + kActiveLevelOrders; ++i)
-        blocked.insert(taskTypes[queue[i]].begin(), taskTypes[queue[i]].end());
-      // group -> step -> has a candidate
-      std::map<int, std::map<int, bool>> open;
-      for (const auto& c : candidates) {
-        if (c.unlock > number) continue;
-        bool free = std::none_of(c.types.begin(), c.types.end(), [&](int t) { return blocked.count(t) > 0; });
-        open[c.group][c.step] = open[c.group][c.step] || free;
-      }
-      for (const auto& [group, bySet] : open)
-        for (const auto& [step, ok] : bySet) {
-          if (ok || !reported.insert(group).second) continue;
-          ctx.Report(TableKeys::DailyTask, TableKeys::DailyTask,
-                     "group " + std::to_string(group) + " has no candidate at step " + std::to_string(step) +
-                         " at level " + std::to_string(number) + " while orders " + queue[first] +
-                         " onwards run, so it gets no daily order");
-        }
+      if (id.is_string())
+        blocked.insert(taskTypes[id.get<std::string>()].begin(), taskTypes[id.get<std::string>()].end());
+    // group -> step -> has a candidate
+    std::map<int, std::map<int, bool>> open;
+    for (const auto& c : candidates) {
+      if (c.unlock > number) continue;
+      bool free = std::none_of(c.types.begin(), c.types.end(), [&](int t) { return blocked.count(t) > 0; });
+      open[c.group][c.step] = open[c.group][c.step] || free;
     }
+    for (const auto& [group, bySet] : open)
+      for (const auto& [step, ok] : bySet) {
+        if (ok) continue;
+        ctx.Report(TableKeys::DailyTask, TableKeys::DailyTask,
+                   "group " + std::to_string(group) + " has no candidate at step " + std::to_string(step) +
+                       " at level " + std::to_string(number) +
+                       ": the level's orders ask for every chain it offers, so it gets no daily order");
+        break;
+      }
   }
 }
 
@@ -80,6 +75,7 @@ void CheckDailyOrders(ContentCheckContext& ctx) {
     for (const auto& task : *tasks) levelTasks.insert(TextOf(task, "TaskID"));
 
   std::set<std::string> ids;
+  std::set<int> earlyGroups;
   // group -> step -> chains its candidates ask for
   std::map<int, std::map<int, std::set<std::set<int>>>> steps;
   for (size_t i = 0; i < table->size(); ++i) {
@@ -120,6 +116,13 @@ void CheckDailyOrders(ContentCheckContext& ctx) {
     if (IntOf(row, "TimeLimit") <= 0)
       ctx.Report(key, Dot(path, "TimeLimit"), "an order needs time to be made");
     if (unlock < 1) ctx.Report(key, Dot(path, "LevelUnlock"), "the lowest level must be 1 or more");
+    // The first daily card is explained by its tutorial; a group must not open before it.
+    if (unlock >= 1 && unlock < TutorialConditions::kDailyTutorialLevel &&
+        earlyGroups.insert(IntOf(row, "ItemType", -1)).second)
+      ctx.Report(key, Dot(path, "LevelUnlock"),
+                 "group " + std::to_string(IntOf(row, "ItemType", -1)) + " opens at level " +
+                     std::to_string(unlock) + ", before the daily-orders tutorial at level " +
+                     std::to_string(TutorialConditions::kDailyTutorialLevel));
     std::set<int> chainsUsed;
     auto obtainable = ctx.ObtainableAtLevel(std::max(unlock, 1));
     for (size_t j = 0; j < cond.size(); ++j) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/segment/AdPlacements.h"
 #include "monetization/AdsController.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -62,7 +63,7 @@ class IngameLuckyGift final : public engine::Component {
   void Step();
   bool Eligible() const;
 
-  std::string adsName = "Ad_Luckygift_Map";
+  std::string adsName = AdPlacements::LuckygiftMap;
   engine::GameObject* goGift = nullptr;
   engine::ui::Text* txtCoolDown = nullptr;
   engine::ui::Image* MaskClock = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/segment/AdPlacements.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
@@ -13,7 +14,7 @@ namespace mk::restaurant {
 // is past level 4; a tap plays the video, and its reward is a lucky gift.
 class CharacterGift final : public engine::Component {
  public:
-  static constexpr const char* kDefaultAdsName = "Ad_Luckygift_Map";
+  static constexpr const char* kDefaultAdsName = AdPlacements::LuckygiftMap;
   static constexpr float kCheckSeconds = 10.f;
   static constexpr int kMinLevel = 5;
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/data/IntroductionIds.h"
+#include "core/segment/AdPlacements.h"
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
 #include "events/EventPreferenceKeys.h"
@@ -159,7 +160,7 @@ LoadingServices LoadingServices::Real() {
     return timer ? timer->GetUnixTimeStampNow(false) : 0.0;
   };
   s.today = [] { return TodayDayOfYear(); };
-  s.energyChestDay = [] { return Prefs().GetInt("Ad_EnergyChest_1", -1); };
+  s.energyChestDay = [] { return Prefs().GetInt(AdPlacements::EnergyChest1, -1); };
   s.lastShopOpen = [] { return PrefDouble(ProgressionPrefs::FirstCheckOpenShop); };
   s.setLastShopOpen = [](double v) {
     Prefs().SetString(ProgressionPrefs::FirstCheckOpenShop, std::to_string(v));

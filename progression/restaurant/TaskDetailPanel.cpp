@@ -16,6 +16,7 @@
 #include "progression/restaurant/RestaurantScreen.h"
 #include "progression/restaurant/TaskPanelController.h"
 #include "progression/tutorial/TutorialCatalogue.h"
+#include "progression/tutorial/TutorialConditions.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
@@ -25,8 +26,6 @@ namespace mk {
 namespace {
 
 constexpr float kCellSize = 130.f;
-constexpr const char* kFirstTask = "0_1_1";
-constexpr const char* kFirstTaskTutorial = "0_1_1_1";
 constexpr const char* kRefillProducer = "1_2_4";
 engine::Ref<TaskDetailPanel> g_panel;
 
@@ -120,7 +119,8 @@ void TaskDetailPanel::Build() {
   }
   if (task.Rewards.empty()) return;
   CellRow(rewards, task.Rewards, false);
-  if (task.TaskID == kFirstTask) TutorialCatalogue::Start(kFirstTaskTutorial);
+  if (task.TaskID == TutorialConditions::kFirstTaskTutorial.task)
+    TutorialCatalogue::Start(TutorialConditions::kFirstTaskTutorial.tutorial);
 }
 
 void TaskDetailPanel::OnClickClaim() {
@@ -164,9 +164,8 @@ bool TaskDetailPanel::Claim(const GameTask& task) {
 
 std::string TaskDetailPanel::FollowUpTutorial(const std::string& taskId) {
   auto* data = DataController::Instance();
-  if (taskId == "0_1_9" && !data->IsDoneTutorial("15000000")) return "15000000";
-  if (taskId == "0_2_1" && !data->IsDoneTutorial("13000000")) return "13000000";
-  if (taskId == "0_1_13" && !data->IsDoneTutorial("17000000")) return "17000000";
+  for (const auto& [tutorial, task] : TutorialConditions::kClaimTutorials)
+    if (taskId == task && !data->IsDoneTutorial(std::string(tutorial))) return std::string(tutorial);
   return "";
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/UiFactory.h"
 #include "progression/DecorationDataController.h"
 #include "progression/tutorial/TutorialCatalogue.h"
+#include "progression/tutorial/TutorialConditions.h"
 #include "ui/cell/DisplayItem.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
@@ -23,8 +24,6 @@ namespace mk {
 namespace ui = engine::ui::factory;
 
 namespace {
-constexpr const char* kTutorialOnList = "12000000";
-constexpr const char* kTutorialListTask = "1_4_1";
 constexpr float kRowsTop = 520.f;
 constexpr float kCellSize = 120.f;
 engine::Ref<TaskPanelController> g_panel;
@@ -151,8 +150,9 @@ void TaskPanelController::SetUpData() {
       taskItemControllers.push_back(row);
   }
   PlaceRows();
-  if (!data->IsDoneTutorial(kTutorialOnList) && data->IsCompleteTask(kTutorialListTask))
-    TutorialCatalogue::Start(kTutorialOnList);
+  if (!data->IsDoneTutorial(std::string(TutorialConditions::kListTutorial.tutorial)) &&
+      data->IsCompleteTask(std::string(TutorialConditions::kListTutorial.task)))
+    TutorialCatalogue::Start(std::string(TutorialConditions::kListTutorial.tutorial));
 }
 
 void TaskPanelController::PlaceRows() {

@@ -10,6 +10,7 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/data/ItemDataBase.h"
 #include "core/messaging/MessageManager.h"
+#include "core/segment/AdPlacements.h"
 #include "core/store/DataController.h"
 #include "events/rank/RankEventServices.h"
 #include "events/rank/RankHud.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/UiFactory.h"
 #include "progression/daily/DailytaskUIController.h"
 #include "progression/tutorial/TutorialBoardSteps.h"
+#include "progression/tutorial/TutorialConditions.h"
 #include "progression/tutorial/TutorialDialogViews.h"
 #include "progression/tutorial/TutorialFeatureCatalogue.h"
 #include "progression/tutorial/TutorialMergeCatalogue.h"
@@ -223,10 +225,10 @@ std::string TutorialCatalogue::MergeChainCandidate() {
   if (!Done("11100000") && ItemInQueueController::Current()) return "11100000";
   if (!Done("GetItemFromInventoryTutorial") && level == 3) return "GetItemFromInventoryTutorial";
   // The shop's free supply already taken today leaves nothing free to show.
-  if (!Done("ShopTutorial") && level == 5 && DailyOfferElement::IsOfferActive("Ad_EnergyChest"))
+  if (!Done("ShopTutorial") && level == 5 && DailyOfferElement::IsOfferActive(AdPlacements::EnergyChest))
     return "ShopTutorial";
   // The daily orders wait for a daily card; until one shows, the chain stops here.
-  if (!Done("DailyTutorial") && level > 6) return "DailyTutorial";
+  if (!Done("DailyTutorial") && level >= TutorialConditions::kDailyTutorialLevel) return "DailyTutorial";
   // Last, the rank event's introduction: it has no template, the event opens its own panel.
   if (!Done("ShowEventRank2") && level >= ConfigWrapperRankEvent::GetLevelOpenEvent() &&
       ConfigWrapperRankEvent::GetActiveEvent())

@@ -17,6 +17,7 @@
 #include "progression/restaurant/TaskPanelController.h"
 #include "progression/tutorial/TutorialBoardSteps.h"
 #include "progression/tutorial/TutorialCatalogue.h"
+#include "progression/tutorial/TutorialConditions.h"
 #include "progression/tutorial/TutorialDialogViews.h"
 #include "progression/tutorial/TutorialRestaurantSteps.h"
 #include "progression/tutorial/TutorialTemplate.h"
@@ -243,12 +244,13 @@ void Build12000000() {
   tut->AddMask(finish);
   Say(finish, "tut_12000000_finish", kBubbleLow);
   auto* row = finish->AddComponent<TaskPanelTutorial>();
-  row->taskId = "1_4_1";
+  row->taskId = TutorialConditions::kListTutorial.task;
   TapOver(
       finish, "BtnFinish", {240.f, 130.f},
       [] {
         auto* list = TaskPanelController::Current();
-        auto* item = list ? list->GetTaskItemController("1_4_1") : nullptr;
+        auto* item =
+            list ? list->GetTaskItemController(std::string(TutorialConditions::kListTutorial.task)) : nullptr;
         return item && item->BtnFinish ? item->BtnFinish->gameObject() : nullptr;
       },
       Call(row, &TaskPanelTutorial::OnClickFinishTask));

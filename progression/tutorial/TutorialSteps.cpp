@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/ui/Text.h"
+#include "progression/tutorial/TutorialConditions.h"
 #include "ui/reward/RewardPanelController.h"
 
 namespace mk {
@@ -145,7 +146,7 @@ void GreetingTutorialState::ShowChilds() {
 void GreetingTutorialState::AfterNext() {
   auto* data = DataController::Existing();
   if (!data || data->IsDoneTutorial("TutShowOrderInfo") || !shouldShowTutOrder || !pfTutShowOrderInfo) return;
-  if (data->gameData && data->gameData->Level == 2) {
+  if (data->gameData && data->gameData->Level == TutorialConditions::kOrderInfoLevel) {
     pfTutShowOrderInfo();
     data->AddDoneTutorial("TutShowOrderInfo");
   }

@@ -23,10 +23,11 @@ TEST_F(LevelUpTest, AFinishedLevelRisesOncePaysItsRewardsAndInstallsItsFurniture
   ASSERT_TRUE(LevelUp::CheckFinishAllTask());
   EXPECT_EQ(data().Level(), 2);
   EXPECT_FALSE(LevelUp::CheckFinishAllTask());  // the new level's orders are open
-  // Level 1 pays "204_4_2" x2 (3 coins each), "206_4_1" (1 gem), "202_4_2" (6 energy).
+  // Level 1 pays "204_4_2" x2 (3 coins each), "206_4_1" (1 gem), "202_4_2" (6 energy) and two
+  // snack boxes "201_7_1", which wait in the incoming queue.
   EXPECT_EQ(data().Gold(), coins + 6);
   EXPECT_EQ(data().Gem(), gems + 1);
-  EXPECT_EQ(data().gameData->ListItemInQueue.size(), queued);
+  EXPECT_EQ(data().gameData->ListItemInQueue.size(), queued + 2);
   EXPECT_EQ(ActiveSkin(100), 1);
   EXPECT_TRUE(data().IsDoneTutorial("Story_2"));
   EXPECT_EQ(engine::PreferenceStore::Current().GetInt("CURRENT_PLAYER_LEVEL"), 2);

@@ -6,6 +6,7 @@
 #include "core/audio/AudioController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
+#include "core/segment/AdPlacements.h"
 #include "core/services/AdsService.h"
 #include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
@@ -177,7 +178,8 @@ void TopBarController::CheckNotification() {
   auto* data = Data();
   auto& ads = Service<AdsService>::Get();
   const bool show = engine::PreferenceStore::Current().GetInt(SHOULD_SHOW_TOP_NOTIFICATION, 1) == 1 &&
-                    ads.CanShowAds("Ad_Gem") && ads.IsRewardVideoAdsReady() && data && data->Level() > 4;
+                    ads.CanShowAds(AdPlacements::Gem) && ads.IsRewardVideoAdsReady() && data &&
+                    data->Level() > 4;
   dot->SetActive(show);
 }
 

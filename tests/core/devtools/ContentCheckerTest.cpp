@@ -237,14 +237,24 @@ const BrokenTable kBrokenTables[] = {
      Path("DailyTask"), "group 2 step 3 needs alternatives"},
     {"daily_group_on_the_level_orders_chains", "DailyTask",
      [](const ContentCopy& c) {
-       // Group 1 only ever asks for vegetables and dairy, which the level's orders need too.
+       // Group 1 only ever asks for coffee and juices, which level 7's first orders need too.
        c.Edit("DailyTask", [](json& t) {
          for (auto& row : t)
            if (row["ItemType"] == 1)
-             row["GameTask"]["CompleteCondition"][0]["Key"] = row["SetNo"].get<int>() % 2 ? "2_1_1" : "3_1_1";
+             row["GameTask"]["CompleteCondition"][0]["Key"] = row["SetNo"].get<int>() % 2 ? "8_1_1" : "9_1_1";
        });
      },
-     Path("DailyTask"), "group 1 has no candidate at step 2 at level 4"},
+     Path("DailyTask"), "group 1 has no candidate at step 1 at level 7"},
+    {"level_orders_take_every_daily_chain", "DailyTask",
+     [](const ContentCopy& c) {
+       // Level 9's last order also asks for the two chains its other orders leave free.
+       const std::string last = c.Read("Level_Data")[8]["TaskRequire"].back();
+       c.Edit("task_data", [&](json& t) {
+         TaskRow(t, last)["CompleteCondition"] = {{{"Key", "6_1_1"}, {"Value", "1"}},
+                                                  {{"Key", "9_1_1"}, {"Value", "1"}}};
+       });
+     },
+     Path("DailyTask"), "group 1 has no candidate at step 1 at level 9"},
     {"daily_id_reuses_level_order", "DailyTask",
      [](const ContentCopy& c) { c.Edit("DailyTask", [](json& t) { t[0]["GameTask"]["TaskID"] = "0_1_1"; }); },
      Path("DailyTask[0].GameTask.TaskID"), "also a level order"},
@@ -287,6 +297,61 @@ const BrokenTable kBrokenTables[] = {
        });
      },
      Path("Player_Classify_Data.adsSettingsCollection[3].adsSettings"), "\"Ad_Bubble\" is missing"},
+    {"queue_fills_after_the_order_info_level", "Level_Data",
+     [](const ContentCopy& c) {
+       c.Edit("Level_Data", [](json& t) {
+         auto& rewards = t[0]["Rewards"];
+         rewards.erase(std::remove_if(rewards.begin(), rewards.end(),
+                                      [](const json& r) { return r["Key"] == "201_7_1"; }),
+                       rewards.end());
+       });
+     },
+     Path("Level_Data[0].Rewards"), "\"TutShowOrderInfo\", which follows it at level 2, never starts"},
+    {"list_tutorial_task_missing", "task_data",
+     [](const ContentCopy& c) {
+       c.Edit("task_data", [](json& t) { t.erase(IndexOf(t, "TaskID", "1_4_1")); });
+     },
+     Path("task_data"), "tutorial \"12000000\" waits for task \"1_4_1\", which has no row"},
+    {"list_tutorial_task_waits_for_a_later_level", "task_data",
+     [](const ContentCopy& c) {
+       c.Edit("task_data", [](json& t) { TaskRow(t, "1_4_1")["UnlockRequirements"][0]["Value"] = "5"; });
+     },
+     TaskPath("1_4_1", ".UnlockRequirements"), "waits for a level after its own"},
+    {"daily_group_before_its_tutorial", "DailyTask",
+     [](const ContentCopy& c) { c.Edit("DailyTask", [](json& t) { t[0]["LevelUnlock"] = 4; }); },
+     Path("DailyTask[0].LevelUnlock"), "before the daily-orders tutorial at level 7"},
+    {"task_pass_opening_orders_short_of_first_step", "item_event_pass_data",
+     [](const ContentCopy& c) {
+       c.Edit("item_event_pass_data", [](json& t) { t["ItemEventPass"][0]["ticketRequire"] = 14; });
+     },
+     Path("item_event_pass_data.ItemEventPass[0].ticketRequire"),
+     "the orders of level 8, where the pass opens, pay 13 tickets, short of its first step (14)"},
+    {"task_pass_top_out_of_its_lifetime", "item_event_pass_data",
+     [](const ContentCopy& c) { c.Edit("event_pass_data", [](json& t) { t["time"] = 3 * 86400; }); },
+     Path("item_event_pass_data.ItemEventPass[29].ticketRequire"),
+     "for the pass's 3 days (levels 8 to 10) pay 45 tickets, short of its top (240)"},
+    {"shop_supply_placement_missing", "Player_Classify_Data",
+     [](const ContentCopy& c) {
+       c.Edit("Player_Classify_Data", [](json& t) {
+         auto& list = t["adsSettingsCollection"][0]["adsSettings"];
+         list.erase(list.begin() + IndexOf(list, "adsName", "Ad_Daily_Skip"));
+       });
+     },
+     Path("Player_Classify_Data.adsSettingsCollection[0].adsSettings"), "\"Ad_Daily_Skip\" is missing"},
+    {"placement_row_nothing_shows", "Player_Classify_Data",
+     [](const ContentCopy& c) {
+       c.Edit("Player_Classify_Data", [](json& t) {
+         t["adsSettingsCollection"][5]["adsSettings"].push_back(
+             {{"adsName", "Ad_ShopBox"}, {"adsQuota", 2}, {"adsCooldown", 3600}});
+       });
+     },
+     [](const ContentCopy& c) {
+       return "Player_Classify_Data.adsSettingsCollection[5].adsSettings[" +
+              std::to_string(
+                  c.Read("Player_Classify_Data")["adsSettingsCollection"][5]["adsSettings"].size() - 1) +
+              "].adsName";
+     },
+     "no placement of the game is named \"Ad_ShopBox\""},
     {"wrapper_read_as_bare_array", "decoration_data",
      [](const ContentCopy& c) {
        c.Write("decoration_data", c.Read("decoration_data")["decorationsCollection"]);

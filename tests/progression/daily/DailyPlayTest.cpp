@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "core/data/GameData.h"
 #include "core/store/SaveFile.h"
@@ -78,18 +79,18 @@ class DailyPlayTest : public ::testing::Test {
 TEST_F(DailyPlayTest, DailyOrdersShowBesideTheLevelsOrdersAndARunOutOneIsReplaced) {
   NewGame();
   GameData data = Read();
-  data.Level = 4;
+  data.Level = 7;
   data.CurrentTasks.clear();
   data.ListCurrentDailyTasks.clear();  // the load draws the day's orders
   Write(data);
   auto first = Run("run 8\nstate\nquit\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const auto drawn = first.Where("data").at(0)["data"]["ListCurrentDailyTasks"];
-  ASSERT_EQ(drawn.size(), 1u) << "one group is open at level 4";
+  ASSERT_EQ(drawn.size(), 1u) << "one group is open at level 7";
   const std::string id = drawn[0]["Key"];
   const auto out = Run("run 8\ngoto Merge\nrun 4\nfind TaskCanvas/TaskViewport/TaskContainer/" + id +
                        "\nfind TaskCanvas/TaskViewport/TaskContainer/" + id +
-                       "/Clock/TimeCountDown\nfind TaskCanvas/TaskViewport/TaskContainer/0_4_1\n" +
+                       "/Clock/TimeCountDown\nfind TaskCanvas/TaskViewport/TaskContainer/0_7_1\n" +
                        "clock +30000\nrun 3\nstate\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.err;
   const auto finds = out.Where("found");
@@ -103,10 +104,34 @@ TEST_F(DailyPlayTest, DailyOrdersShowBesideTheLevelsOrdersAndARunOutOneIsReplace
   EXPECT_GT(std::stod(after[0]["Value"].get<std::string>()), Start() + 29000);
 }
 
+TEST_F(DailyPlayTest, EveryGroupTheLevelHasOpenedDrawsAnOrderWhenTheGameLoads) {
+  NewGame();
+  const GameData fresh = Read();
+  const auto table = nlohmann::json::parse(engine::ReadFile(kData / "DailyTask.json").value());
+  for (int level : {7, 9, 14, 20, 30}) {
+    SCOPED_TRACE(level);
+    std::set<int> open;
+    for (const auto& row : table)
+      if (row["LevelUnlock"].get<int>() <= level) open.insert(row["ItemType"].get<int>());
+    GameData data = fresh;
+    data.Level = level;
+    data.CurrentTasks.clear();
+    data.ListCurrentDailyTasks.clear();
+    Write(data);
+    const auto out = Run("run 8\nstate\nquit\n");
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    const auto drawn = out.Where("data").at(0)["data"]["ListCurrentDailyTasks"];
+    std::set<std::string> groups;
+    for (const auto& kv : drawn) groups.insert(kv["Key"].get<std::string>().substr(0, 3));
+    EXPECT_EQ(drawn.size(), open.size()) << drawn.dump();
+    EXPECT_EQ(groups.size(), open.size()) << "one order per open group";
+  }
+}
+
 TEST_F(DailyPlayTest, AFinishedDailyOrderPaysOnceAndStepsUp) {
   NewGame();
   GameData data = Read();
-  data.Level = 4;
+  data.Level = 7;
   data.CurrentTasks.clear();
   data.ListCurrentDailyTasks = {KeyValue("2_1_1", std::to_string(Start()))};  // step 1: one carrot, 25 coins
   for (int n = 0; n < 2; ++n) {

@@ -222,9 +222,10 @@ TEST_F(TutorialMergePlayTest, TheFirstEmptyProducerAtLevelFourIsRechargedFreeOnc
 TEST_F(TutorialMergePlayTest, TheRankEventIsIntroducedLastInTheMergeScreensChainAndOnce) {
   struct Case {
     bool dailyIntroduced;  // the chain's step before it
-    bool starts;
+    bool starts;           // on the first load
   };
-  // Without the daily orders' introduction the chain stops before the rank event on this load.
+  // Without the daily orders' introduction that runs first (the load draws a daily card)
+  // and the rank event waits for the next load.
   for (const Case c : {Case{true, true}, Case{false, false}}) {
     SCOPED_TRACE(c.dailyIntroduced);
     dir_ = std::make_unique<TempFolder>();
@@ -232,7 +233,7 @@ TEST_F(TutorialMergePlayTest, TheRankEventIsIntroducedLastInTheMergeScreensChain
       data.Level = 9;
       MarkIntroductionsPlayed(data);
       if (!c.dailyIntroduced) std::erase(data.Tutorials, "DailyTutorial");
-      data.ListCurrentDailyTasks.clear();  // no daily card: the daily introduction waits
+      data.ListCurrentDailyTasks.clear();  // the load draws the day's daily cards
     }));
     {
       engine::PreferenceStore prefs(*dir_ / engine::PreferenceStore::kFileName);
@@ -249,10 +250,12 @@ TEST_F(TutorialMergePlayTest, TheRankEventIsIntroducedLastInTheMergeScreensChain
     const auto popups = With(out, "popups");
     ASSERT_EQ(popups.size(), 2u);
     EXPECT_EQ(Count(popups[0]["popups"], "EventRank2Panel"), c.starts ? 1 : 0) << popups[0].dump();
-    EXPECT_EQ(Count(popups[1]["popups"], "EventRank2Panel"), 0) << "never opened by itself again";
+    EXPECT_EQ(Count(popups[1]["popups"], "EventRank2Panel"), c.starts ? 0 : 1)
+        << "opened by itself once, on the load after the daily introduction";
     const auto states = With(out, "data");
     ASSERT_EQ(states.size(), 2u);
-    EXPECT_EQ(Count(states[1]["data"]["Tutorials"], "ShowEventRank2"), c.starts ? 1 : 0);
+    EXPECT_EQ(Count(states[0]["data"]["Tutorials"], "ShowEventRank2"), c.starts ? 1 : 0);
+    EXPECT_EQ(Count(states[1]["data"]["Tutorials"], "ShowEventRank2"), 1);
   }
 }
 
@@ -266,6 +269,7 @@ TEST_F(TutorialMergePlayTest,
   {
     engine::PreferenceStore prefs(*dir_ / engine::PreferenceStore::kFileName);
     prefs.SetString("DateChangeDailyReward", "2027/03/01");  // the day's calendar was seen
+    prefs.SetInt("Ad_EnergyChest_1", 60);                    // and today's shop supply was taken
     ASSERT_TRUE(prefs.Save());
   }
   const std::string root = "Tutorialtut_dailyTask_2/StateMachine/DailyBonus";
@@ -274,7 +278,7 @@ TEST_F(TutorialMergePlayTest,
           "tap InfoDailyTask/Panel/BtnClose\nrun 1\npopups\nfind " +
           root + "/FocusFrame\ntap " + root +
           "/BtnOk\nrun 1\nfind Tutorialtut_dailyTask_2\nstate\nrestart\n"
-          "until scene Merge 30\nrun 3\npopups\nfind Tutorialtut_dailyTask_2\nstate\nquit\n");
+          "run 8\ngoto Merge\nrun 4\npopups\nfind Tutorialtut_dailyTask_2\nstate\nquit\n");
   const auto popups = With(out, "popups");
   ASSERT_EQ(popups.size(), 3u);
   EXPECT_EQ(Count(popups[0]["popups"], "InfoDailyTask"), 1) << "the first card's explanation opens by itself";

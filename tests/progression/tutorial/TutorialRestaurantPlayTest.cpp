@@ -223,5 +223,24 @@ TEST_F(TutorialRestaurantPlayTest, TheNinthClaimShowsTheTaskListAndOkClosesIt) {
   EXPECT_EQ(Count(states[0]["data"]["Tutorials"], "15000000"), 1);
 }
 
+TEST_F(TutorialRestaurantPlayTest, AtLevelFourTheTaskListShowsTheReadyLevelTaskAndGuidesItsClaim) {
+  ASSERT_NO_FATAL_FAILURE(Start([](GameData& data) {
+    data.Level = 4;
+    data.CurrentTasks.clear();
+  }));
+  const std::string root = "Tutorial12000000/StateMachine/";
+  const auto out = Run(std::string("run 8\ngoto Decoration\nrun 4\ntap ") + kTaskButton + "\nuntil found " +
+                       root + "FinishTask/BtnFinish 5\nrun 1\n" + Shot("12000000-finish") + "tap " + root +
+                       "FinishTask/BtnFinish\nuntil found " + root + "Claim/BtnClaim 8\nrun 1\ntap " + root +
+                       "Claim/BtnClaim\nrun 3\nfind Tutorial12000000\nstate\nquit\n");
+  const auto finds = With(out, "found");
+  ASSERT_EQ(finds.size(), 1u);
+  EXPECT_FALSE(finds[0]["found"]) << "the guide ended with the claim";
+  const auto states = With(out, "data");
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(Count(states[0]["data"]["Tutorials"], "12000000"), 1);
+  EXPECT_EQ(Count(states[0]["data"]["DoneTasks"], "1_4_1"), 1) << "the level task was claimed";
+}
+
 }  // namespace
 }  // namespace mk
