@@ -300,7 +300,8 @@ void Application::ProcessDestroys() {
     }
   }
   destroyQueue_.clear();
-  std::erase(components_, nullptr);
+  // Slots move only when a retired component left a gap.
+  if (std::erase(components_, nullptr) == 0) return;
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = static_cast<int>(i);
 }
 
