@@ -18,9 +18,8 @@
 
 namespace {
 
-void BM_MergeScreenFrame(benchmark::State& state) {
-  bench::Store store;
-  auto backend = engine::render::MakeHeadlessBackend(1080, 1920);
+// The full board with a queued item, the bar showing the first record, and the hub.
+mk::InfoDetailController* BuildMergeScreen(bench::Store& store) {
   engine::art::EnsureDrawnArt();
   store.FullBoard();
   auto& records = store.data->gameData->IIDOnBoard;
@@ -35,6 +34,13 @@ void BM_MergeScreenFrame(benchmark::State& state) {
   mk::ItemInQueueController::InitInQueueItem();
   bar->bar().SetUpData(&records.front());
   store.app->RunFrames(2);
+  return bar;
+}
+
+void BM_MergeScreenFrame(benchmark::State& state) {
+  bench::Store store;
+  auto backend = engine::render::MakeHeadlessBackend(1080, 1920);
+  auto* bar = BuildMergeScreen(store);
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     bar->bar().OnTick();
@@ -46,5 +52,14 @@ void BM_MergeScreenFrame(benchmark::State& state) {
   state.counters["queue"] = mk::ItemInQueueController::Current() ? 1 : 0;
 }
 BENCHMARK(BM_MergeScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// The same screen's frame when nothing changes and nothing is drawn.
+void BM_MergeScreenIdleFrame(benchmark::State& state) {
+  bench::Store store;
+  auto backend = engine::render::MakeHeadlessBackend(1080, 1920);
+  BuildMergeScreen(store);
+  for (auto _ : state) store.app->RunFrame(1.f / 60.f);
+}
+BENCHMARK(BM_MergeScreenIdleFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,15 +14,13 @@
 
 namespace {
 
-void BM_RestaurantRoomFrame(benchmark::State& state) {
-  bench::Store store;
-  auto backend = engine::render::MakeHeadlessBackend(1080, 1920);
+// Every piece built, in its second look where it has one, with the hub.
+void BuildRoom(bench::Store& store) {
   engine::GameObject::Create("MessageManager")->AddComponent<mk::MessageManager>();
   store.data->PrepareGameData();
   store.data->LoadLocalData();
   auto* deco = mk::DecorationDataController::Instance();
   deco->LoadData();
-  // Every piece built, in its second look where it has one.
   for (auto& s : store.data->gameData->decorationStates) {
     for (auto& entry : s.skins) entry = 0;
     s.SetSkin(2);
@@ -31,11 +29,26 @@ void BM_RestaurantRoomFrame(benchmark::State& state) {
   mk::restaurant::RestaurantScreen::Build();
   mk::BuildHud(false);
   store.app->RunFrames(30);
+}
+
+void BM_RestaurantRoomFrame(benchmark::State& state) {
+  bench::Store store;
+  auto backend = engine::render::MakeHeadlessBackend(1080, 1920);
+  BuildRoom(store);
   for (auto _ : state) {
     store.app->RunFrame(1.f / 60.f);
     benchmark::DoNotOptimize(engine::ui::UiRuntime::Current()->BuildRenderList().commands().size());
   }
 }
 BENCHMARK(BM_RestaurantRoomFrame)->Unit(benchmark::kMicrosecond);
+
+// The same room's frame without drawing: what a headless run pays each frame.
+void BM_RestaurantIdleFrame(benchmark::State& state) {
+  bench::Store store;
+  auto backend = engine::render::MakeHeadlessBackend(1080, 1920);
+  BuildRoom(store);
+  for (auto _ : state) store.app->RunFrame(1.f / 60.f);
+}
+BENCHMARK(BM_RestaurantIdleFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -72,6 +72,15 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
+// The floor of a headless idle frame: the engine's frame with nothing in it and nothing drawn.
+void BM_EmptyIdleFrame(benchmark::State& state) {
+  Application app;
+  auto backend = render::MakeHeadlessBackend(1080, 1920);
+  app.RunFrames(2);
+  for (auto _ : state) app.RunFrame(1.f / 60.f);
+}
+BENCHMARK(BM_EmptyIdleFrame)->Unit(benchmark::kMicrosecond);
+
 // The restaurant screen with the hub and the top bar; with 20 coin tokens in
 // flight (four earn effects of five tokens, started again as they land).
 void BM_RestaurantShellFrame(benchmark::State& state) {

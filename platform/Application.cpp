@@ -234,7 +234,10 @@ void Application::StartPending() {
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || c->started_ || !c->awoken_ || c->IsDestroyRequested() || !c->isActiveAndEnabled()) continue;
+    // isActiveAndEnabled read in place: the loop asks it of every component each frame.
+    if (!c || c->started_ || !c->awoken_ || c->IsDestroyRequested() || !c->enabled_ || !c->gameObject_ ||
+        !c->gameObject_->activeInHierarchy())
+      continue;
     c->started_ = true;
     Guarded(c, "Start", [&] { c->Start(); });
   }
@@ -244,7 +247,9 @@ void Application::UpdateAll(bool late) {
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || !c->started_ || c->IsDestroyRequested() || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->started_ || c->IsDestroyRequested() || !c->enabled_ || !c->gameObject_ ||
+        !c->gameObject_->activeInHierarchy())
+      continue;
     if (late) {
       Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
     } else {
@@ -295,7 +300,8 @@ void Application::ProcessDestroys() {
     }
   }
   destroyQueue_.clear();
-  std::erase(components_, nullptr);
+  // Slots move only when a retired component left a gap.
+  if (std::erase(components_, nullptr) == 0) return;
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = static_cast<int>(i);
 }
 

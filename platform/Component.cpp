@@ -15,6 +15,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  ++GameObject::arrangementVersion_;
   if (!awoken_ || !gameObject_->activeInHierarchy() || IsDestroyRequested()) return;
   Application& app = Application::Current();
   if (value) {

@@ -52,6 +52,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   if (parent) {
     raw->parent_ = parent;
     raw->scene_ = parent->scene_;
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(object));
   } else {
     auto& scenes = *Application::Current().scenes_;
@@ -62,17 +63,20 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   return raw;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* go = this; go; go = go->parent_) {
-    if (!go->activeSelf_) return false;
-  }
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // nothing below changes either
+  activeInHierarchy_ = now;
+  ++arrangementVersion_;
+  for (const auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  ++arrangementVersion_;  // a layout group counts its children by their own flags
+  RefreshActiveInHierarchy();
   const bool now = activeInHierarchy();
   if (was != now && !IsDestroyRequested()) Application::Current().ActivationChanged(this, now);
 }
@@ -112,6 +116,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     scene->roots_.push_back(std::move(self));
   }
   SetSceneRecursive(this, scene, [](GameObject* go, Scene* s) { go->scene_ = s; });
+  RefreshActiveInHierarchy();
   if (worldPositionStays) {
     transform_.SetPosition(worldPosition);
     transform_.SetRotation(worldRotation);
@@ -137,6 +142,7 @@ void GameObject::SetSiblingIndex(int index) {
   std::unique_ptr<GameObject> self = std::move(list[static_cast<std::size_t>(current)]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(self));
+  ++arrangementVersion_;
 }
 
 void GameObject::SetAsLastSibling() {

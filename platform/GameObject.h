@@ -33,7 +33,8 @@ class GameObject final : public Object {
   void SetName(std::string name) { name_ = std::move(name); }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date by SetActive and SetParent, so asking costs no walk up the parents.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }
@@ -46,6 +47,9 @@ class GameObject final : public Object {
   // Changes whenever an object changes parent or any object's live components
   // change, so what is worked out from the hierarchy can be kept until then.
   static std::uint64_t StructureVersion() { return structureVersion_; }
+  // Changes whenever an object becomes active or inactive in the hierarchy,
+  // siblings change order or a component is enabled or disabled.
+  static std::uint64_t ArrangementVersion() { return arrangementVersion_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
   GameObject* Child(int index) const;
   int GetSiblingIndex() const;
@@ -73,6 +77,7 @@ class GameObject final : public Object {
 
  private:
   friend class Application;
+  friend class Component;
   friend class SceneManager;
   friend class Scene;
 
@@ -87,9 +92,12 @@ class GameObject final : public Object {
   T* FindComponent() const;
   // Takes this object out of its parent's children or its scene's roots.
   std::unique_ptr<GameObject> DetachFromOwner();
+  // Works the kept hierarchy flag out again for this object and, where it changed, below it.
+  void RefreshActiveInHierarchy();
 
   std::string name_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   Transform transform_{this};
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
@@ -103,6 +111,7 @@ class GameObject final : public Object {
   };
   mutable std::vector<Lookup> lookups_;
   static inline std::uint64_t structureVersion_ = 0;
+  static inline std::uint64_t arrangementVersion_ = 0;
 };
 
 template <class T, class... Args>

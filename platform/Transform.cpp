@@ -5,6 +5,11 @@
 namespace engine {
 namespace {
 
+std::vector<Ref<GameObject>>& Moved() {
+  static std::vector<Ref<GameObject>> moved;
+  return moved;
+}
+
 Vec2 Rotate(Vec2 p, float degrees) {
   if (degrees == 0.f) return p;
   const float r = degrees * kPi / 180.f;
@@ -34,10 +39,27 @@ Vec2 Transform::position() const {
 
 void Transform::SetPosition(Vec2 world) {
   if (GameObject* parent = owner_->parent()) {
-    localPosition_ = parent->transform().InverseTransformPoint(world);
+    SetLocalPosition(parent->transform().InverseTransformPoint(world));
   } else {
-    localPosition_ = world;
+    SetLocalPosition(world);
   }
+}
+
+void Transform::NoteMoved() {
+  if (noted_) return;
+  noted_ = true;
+  Moved().emplace_back(owner_);
+}
+
+void Transform::TakeMoved(std::vector<GameObject*>& out) {
+  out.clear();
+  for (const Ref<GameObject>& ref : Moved()) {
+    if (GameObject* go = ref.Get()) {
+      go->transform().noted_ = false;
+      out.push_back(go);
+    }
+  }
+  Moved().clear();
 }
 
 float Transform::rotation() const {

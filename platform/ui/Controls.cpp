@@ -22,14 +22,23 @@ void Selectable::Awake() {
 
 bool Selectable::IsInteractable() const {
   if (!interactable || !isActiveAndEnabled()) return false;
-  for (GameObject* go = gameObject(); go; go = go->parent()) {
-    bool stop = false;
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+  if (groupsStructure_ != GameObject::StructureVersion()) {
+    groupsAbove_.clear();
+    for (GameObject* go = gameObject(); go; go = go->parent()) {
+      if (!go->GetComponent<CanvasGroup>()) continue;
+      for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) groupsAbove_.push_back({g, false});
+      groupsAbove_.back().lastOnObject = true;
+    }
+    groupsStructure_ = GameObject::StructureVersion();
+  }
+  bool stop = false;
+  for (const GroupAbove& above : groupsAbove_) {
+    CanvasGroup* g = above.group;
+    if (g->enabled()) {
       if (!g->interactable) return false;
       stop = stop || g->ignoreParentGroups;
     }
-    if (stop) break;
+    if (above.lastOnObject && stop) break;
   }
   return true;
 }

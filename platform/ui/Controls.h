@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/ui/PointerEvents.h"
@@ -8,6 +10,7 @@
 
 namespace engine::ui {
 
+class CanvasGroup;
 class Graphic;
 class Image;
 class RectTransform;
@@ -44,6 +47,14 @@ class Selectable : public Component,
  private:
   bool pressed_ = false;
   bool hovered_ = false;
+  // The canvas groups from this object up, nearest first, each marked when it is
+  // the last on its object; kept until the hierarchy or any components change.
+  struct GroupAbove {
+    CanvasGroup* group;
+    bool lastOnObject;
+  };
+  mutable std::vector<GroupAbove> groupsAbove_;
+  mutable std::uint64_t groupsStructure_ = ~std::uint64_t{0};
 };
 
 class Button : public Selectable, public IPointerClickHandler {

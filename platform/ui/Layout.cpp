@@ -15,6 +15,27 @@ float AlignOffset(float available, float content, float fraction) { return (avai
 float ColumnFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
 float RowFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
 
+std::vector<LayoutSettings*>& AllSettings() {
+  static std::vector<LayoutSettings*> all;
+  return all;
+}
+
+// What the layout's result follows from, besides the components' own settings.
+struct LayoutInputs {
+  std::uint64_t shape, structure, arrangement;
+  bool operator==(const LayoutInputs&) const = default;
+};
+
+LayoutInputs CurrentInputs() {
+  return {RectTransform::ShapeVersion(), GameObject::StructureVersion(), GameObject::ArrangementVersion()};
+}
+
+// The inputs before the last pass, and whether that pass left them as they were.
+LayoutInputs gKeptInputs{~std::uint64_t{0}, 0, 0};
+bool gSettled = false;
+std::uint64_t gFullPasses = 0;
+std::vector<GameObject*> gMoved;
+
 void LayoutTree(GameObject* go) {
   if (!go->activeInHierarchy()) return;
   auto* fitter = go->GetComponent<ContentSizeFitter>();
@@ -26,6 +47,57 @@ void LayoutTree(GameObject* go) {
 }
 
 }  // namespace
+
+LayoutSettings::LayoutSettings() { AllSettings().push_back(this); }
+
+LayoutSettings::~LayoutSettings() { std::erase(AllSettings(), this); }
+
+bool LayoutSettings::AnyChanged() {
+  bool changed = false;
+  for (LayoutSettings* s : AllSettings()) changed = s->SettingsChanged() || changed;
+  return changed;
+}
+
+bool LayoutElement::SettingsChanged() {
+  return Changed(kept_, Kept{enabled(), ignoreLayout, preferredWidth, preferredHeight});
+}
+
+bool LayoutGroup::SettingsChanged() {
+  return Changed(groupKept_,
+                 Kept{enabled(), padding.left, padding.right, padding.top, padding.bottom, childAlignment});
+}
+
+bool HorizontalOrVerticalLayoutGroup::SettingsChanged() {
+  const bool group = LayoutGroup::SettingsChanged();
+  const bool line =
+      Changed(lineKept_, Kept{spacing, childControlWidth, childControlHeight, childForceExpandWidth,
+                              childForceExpandHeight, reverseArrangement});
+  return group || line;
+}
+
+bool GridLayoutGroup::SettingsChanged() {
+  const bool group = LayoutGroup::SettingsChanged();
+  const bool grid =
+      Changed(gridKept_, Kept{cellSize, spacing, startCorner, startAxis, constraint, constraintCount});
+  return group || grid;
+}
+
+bool ContentSizeFitter::SettingsChanged() {
+  Kept now{enabled(), horizontalFit, verticalFit, 0.f, 0.f, false, false, false};
+  const Text* text = GetComponent<Text>();
+  if (text) {
+    now.fontSize = text->fontSize;
+    now.lineSpacing = text->lineSpacing;
+    now.bold = text->bold;
+    now.wrap = text->wrap;
+    now.richText = text->richText;
+  }
+  const bool textChanged = text ? text->text != keptText_ : !keptText_.empty();
+  if (now == kept_ && !textChanged) return false;
+  kept_ = now;
+  if (textChanged) keptText_ = text ? text->text : std::string();
+  return true;
+}
 
 const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() const {
   std::vector<RectTransform*>& children = children_;
@@ -189,8 +261,45 @@ void ContentSizeFitter::Fit() {
 
 void LayoutRebuilder::RebuildAll() {
   Canvas::UpdateRootCanvases();
+  // Every kept setting is brought up to date, whatever else changed.
+  const bool settingsChanged = LayoutSettings::AnyChanged();
+  Transform::TakeMoved(gMoved);
+  if (!settingsChanged && gSettled && CurrentInputs() == gKeptInputs && PlaceMovedOnly()) return;
+  const LayoutInputs before = CurrentInputs();
+  ++gFullPasses;
   for (Canvas* root : Canvas::RootCanvasesInOrder()) LayoutTree(root->gameObject());
+  // A pass that changed a size or the hierarchy may change more in the next one.
+  gSettled = CurrentInputs() == before;
+  gKeptInputs = before;
+  // What the pass itself moved is where it belongs.
+  Transform::TakeMoved(gMoved);
 }
+
+bool LayoutRebuilder::PlaceMovedOnly() {
+  if (gMoved.empty()) return true;
+  const std::vector<Canvas*>& roots = Canvas::RootCanvasesInOrder();
+  for (GameObject* go : gMoved) {
+    if (!go->activeInHierarchy()) continue;  // a pass does not reach it either
+    auto* rt = go->GetComponent<RectTransform>();
+    if (!rt) continue;
+    // A layout group puts its children back in their places: that takes a pass.
+    if (GameObject* parent = go->parent()) {
+      auto* group = parent->GetComponent<LayoutGroup>();
+      if (group && group->enabled()) return false;
+    }
+    // A pass reaches only what is under a root canvas.
+    GameObject* top = nullptr;
+    for (GameObject* p = go; p; p = p->parent()) {
+      if (p->GetComponent<Canvas>()) top = p;
+    }
+    const bool underRoot =
+        top && std::any_of(roots.begin(), roots.end(), [&](Canvas* c) { return c->gameObject() == top; });
+    if (underRoot) rt->Apply();
+  }
+  return true;
+}
+
+std::uint64_t LayoutRebuilder::FullPasses() { return gFullPasses; }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
   if (root) LayoutTree(root->gameObject());

@@ -18,6 +18,8 @@ RectTransform* ParentRect(const GameObject* go) {
 
 void RectTransform::Reshaped() { ++gShapeVersion; }
 
+std::uint64_t RectTransform::ShapeVersion() { return gShapeVersion; }
+
 RectTransform* RectTransform::Create(std::string name, GameObject* parent) {
   GameObject* go = GameObject::Create(std::move(name), parent);
   return go->AddComponent<RectTransform>();
@@ -59,7 +61,9 @@ void RectTransform::Write() const {
   referenceAtWrite_ = AnchorReference();
   written_ = referenceAtWrite_ + anchoredPosition_;
   hasWritten_ = true;
-  gameObject()->transform().SetLocalPosition(written_);
+  Transform& t = gameObject()->transform();
+  t.WatchMoves();
+  t.SetLocalPosition(written_);
 }
 
 Vec2 RectTransform::anchoredPosition() const {

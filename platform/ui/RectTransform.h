@@ -72,6 +72,8 @@ class RectTransform : public Component {
   // Writes the anchored placement into the transform; the toolkit calls it
   // each frame so a parent that changed size moves its children.
   void Apply() const;
+  // Changes whenever any rectangle's anchors, pivot or size delta change.
+  static std::uint64_t ShapeVersion();
 
  private:
   friend class Canvas;

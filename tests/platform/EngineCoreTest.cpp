@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,60 @@ TEST_F(EngineCore, HierarchyOrderAndLookup) {
   EXPECT_EQ(GameObject::Find("Root/B/Deep"), nullptr);  // finding sees active objects only
   EXPECT_NE(root->FindChild("B/Deep"), nullptr);        // a child path sees all
   EXPECT_EQ(GameObject::Find("Deep"), nullptr);
+}
+
+// The kept "active in the hierarchy" answer matches the parents' own flags
+// after every way of changing them, and components hear each change once.
+TEST_F(EngineCore, ActiveInTheHierarchyFollowsEveryChangeOfFlagsAndParents) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* a = GameObject::Create("A", root);
+  GameObject* b = GameObject::Create("B", a);
+  GameObject* c = GameObject::Create("C", b);
+  GameObject* other = GameObject::Create("Other");
+  c->AddComponent<Recorder>("c");
+  const std::vector<GameObject*> all{root, a, b, c, other};
+  auto expectMatchesFlags = [&](const char* step) {
+    for (GameObject* go : all) {
+      bool active = true;
+      for (GameObject* p = go; p; p = p->parent()) active = active && p->activeSelf();
+      EXPECT_EQ(go->activeInHierarchy(), active) << step << ": " << go->name();
+    }
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Step steps[] = {
+      {"a off", [&] { a->SetActive(false); }},
+      {"b off under an inactive a", [&] { b->SetActive(false); }},
+      {"a on again, b still off", [&] { a->SetActive(true); }},
+      {"b on", [&] { b->SetActive(true); }},
+      {"other off", [&] { other->SetActive(false); }},
+      {"b moved under the inactive other", [&] { b->SetParent(other); }},
+      {"a child made under the inactive b",
+       [&] {
+         GameObject* d = GameObject::Create("D", b);
+         EXPECT_FALSE(d->activeInHierarchy());
+         app.DestroyImmediate(d);
+       }},
+      {"other on", [&] { other->SetActive(true); }},
+      {"c off, then b back under root",
+       [&] {
+         c->SetActive(false);
+         b->SetParent(root);
+       }},
+      {"c moved to the scene's roots and on",
+       [&] {
+         c->SetParent(nullptr);
+         c->SetActive(true);
+       }},
+  };
+  for (const Step& s : steps) {
+    s.make();
+    expectMatchesFlags(s.what);
+  }
+  EXPECT_EQ(gLog, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable",
+                                            "c.OnDisable", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
 }
 
 TEST_F(EngineCore, WorldTransformsFollowTheParentChain) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
@@ -125,6 +127,50 @@ TEST_F(Controls, PressedButtonsTintTheirGraphicAndDisabledOnesFade) {
   Frame();
   EXPECT_EQ(g->tint, button->disabledColor);
   EXPECT_EQ(g->DrawColor(1.f).a, button->disabledColor.a);
+}
+
+// Whether a button answers follows every change of the canvas groups above
+// it: their flags, adding and removing them, and moving the button.
+TEST_F(Controls, InteractableFollowsTheCanvasGroupsAboveTheButton) {
+  GameObject* panel = Box(canvas->gameObject(), "Panel", {}, {600.f, 600.f})->gameObject();
+  GameObject* inner = Box(panel, "Inner", {}, {400.f, 400.f})->gameObject();
+  GameObject* elsewhere = Box(canvas->gameObject(), "Elsewhere", {}, {10.f, 10.f})->gameObject();
+  Button* button = Box(inner, "B", {}, {200.f, 100.f})->gameObject()->AddComponent<Button>();
+  Frame();
+  auto* outerGroup = panel->AddComponent<CanvasGroup>();
+  CanvasGroup* innerGroup = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> make;
+    bool interactable;
+  };
+  const Step steps[] = {
+      {"an interactable group above", [] {}, true},
+      {"the group turned off", [&] { outerGroup->interactable = false; }, false},
+      {"the group disabled", [&] { outerGroup->SetEnabled(false); }, true},
+      {"the group enabled", [&] { outerGroup->SetEnabled(true); }, false},
+      {"a nearer group ignoring its parents",
+       [&] {
+         innerGroup = inner->AddComponent<CanvasGroup>();
+         innerGroup->ignoreParentGroups = true;
+       },
+       true},
+      {"the nearer group removed", [&] { app.Destroy(innerGroup); }, false},
+      {"the button moved out from under the group", [&] { button->gameObject()->SetParent(elsewhere); },
+       true},
+      {"a second group on its new parent, turned off",
+       [&] {
+         elsewhere->AddComponent<CanvasGroup>();
+         elsewhere->AddComponent<CanvasGroup>()->interactable = false;
+       },
+       false},
+  };
+  for (const Step& s : steps) {
+    s.make();
+    Frame();
+    EXPECT_EQ(button->IsInteractable(), s.interactable) << s.what;
+    EXPECT_EQ(button->targetGraphic->tint == button->disabledColor, !s.interactable) << s.what;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/ui/Layout.h"
 #include "platform/ui/SafeArea.h"
@@ -242,6 +243,104 @@ TEST_F(Layout, ReparentingKeepingTheWorldPositionKeepsTheRectangleInPlace) {
   EXPECT_NEAR(item->WorldCenter().x, before.x, 0.01f);
   EXPECT_NEAR(item->WorldCenter().y, before.y, 0.01f);
   EXPECT_NEAR(item->anchoredPosition().x, before.x - 540.f, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// A frame where nothing changed goes over no canvas tree; each kind of change
+// brings the layout back, and the frame after it shows the change.
+TEST_F(Layout, AStillFrameLaysNothingOutAndEveryChangeIsLaidOutAgain) {
+  Canvas* canvas = factory::MakeCanvas("C");
+  RectTransform* row = RectTransform::Create("Row", canvas->gameObject());
+  row->Place({0.f, 1.f}, {0.f, 0.f}, {600.f, 100.f});
+  auto* h = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  std::vector<RectTransform*> kids;
+  for (int i = 0; i < 3; ++i) {
+    kids.push_back(RectTransform::Create("K" + std::to_string(i), row->gameObject()));
+    kids.back()->SetSizeDelta({50.f, 40.f});
+  }
+  RectTransform* label = RectTransform::Create("Label", canvas->gameObject());
+  label->Place({0.f, 0.f}, {0.f, 0.f}, {10.f, 60.f});
+  auto* text = label->gameObject()->AddComponent<Text>();
+  text->wrap = false;
+  text->text = "ab";
+  label->gameObject()->AddComponent<ContentSizeFitter>()->horizontalFit =
+      ContentSizeFitter::FitMode::PreferredSize;
+  auto* element = kids[0]->gameObject()->AddComponent<LayoutElement>();
+  Frame();
+  Frame();
+  const std::uint64_t settled = LayoutRebuilder::FullPasses();
+  Frame();
+  Frame();
+  EXPECT_EQ(LayoutRebuilder::FullPasses(), settled) << "nothing changed";
+
+  auto x = [](RectTransform* rt) { return rt->ScreenBounds().x; };
+  const float shortWidth = label->size().x;
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> shown;
+  };
+  const Change changes[] = {
+      {"spacing", [&] { h->spacing = 30.f; }, [&] { return std::abs(x(kids[1]) - 80.f) < 0.01f; }},
+      {"padding", [&] { h->padding.left = 10.f; }, [&] { return std::abs(x(kids[0]) - 10.f) < 0.01f; }},
+      {"preferred width", [&] { element->preferredWidth = 70.f; },
+       [&] { return std::abs(x(kids[1]) - 110.f) < 0.01f; }},
+      {"a child hidden", [&] { kids[0]->gameObject()->SetActive(false); },
+       [&] { return std::abs(x(kids[1]) - 10.f) < 0.01f; }},
+      {"sibling order", [&] { kids[2]->gameObject()->SetAsFirstSibling(); },
+       [&] { return std::abs(x(kids[2]) - 10.f) < 0.01f; }},
+      {"a child moved away",
+       [&] {
+         kids[1]->gameObject()->transform().SetPosition({900.f, 900.f});
+       },
+       [&] { return std::abs(x(kids[1]) - 90.f) < 0.01f; }},
+      {"group switched off", [&] { h->SetEnabled(false); }, [] { return true; }},
+      {"label text", [&] { text->text = "a much longer label"; },
+       [&] { return label->size().x > shortWidth + 100.f; }},
+      {"label font size", [&] { text->fontSize = 80.f; },
+       [&] { return label->size().x > shortWidth + 300.f; }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t before = LayoutRebuilder::FullPasses();
+    c.make();
+    Frame();
+    EXPECT_GT(LayoutRebuilder::FullPasses(), before);
+    EXPECT_TRUE(c.shown());
+    Frame();
+    Frame();
+    const std::uint64_t still = LayoutRebuilder::FullPasses();
+    Frame();
+    EXPECT_EQ(LayoutRebuilder::FullPasses(), still) << "settles again";
+  }
+  // With the group off, a child moved directly stays where it was moved.
+  kids[1]->gameObject()->transform().SetPosition({900.f, 900.f});
+  Frame();
+  EXPECT_NEAR(kids[1]->WorldCenter().x, 900.f, 0.01f);
+}
+
+// A rectangle moved directly while nothing else changed is placed without a
+// pass, as a pass would: it then follows its parent's size like before.
+TEST_F(Layout, AMovedRectangleStillFollowsItsParentWithoutAPass) {
+  Canvas* canvas = factory::MakeCanvas("C");
+  RectTransform* panel = RectTransform::Create("Panel", canvas->gameObject());
+  panel->Place({0.f, 0.f}, {0.f, 0.f}, {400.f, 400.f});
+  RectTransform* item = RectTransform::Create("Item", panel->gameObject());
+  item->SetAnchors({1.f, 1.f}, {1.f, 1.f});
+  item->SetSizeDelta({20.f, 20.f});
+  Frame();
+  Frame();
+  const std::uint64_t settled = LayoutRebuilder::FullPasses();
+  item->gameObject()->transform().SetLocalPosition({350.f, 350.f});  // 50 in from the top-right corner
+  Frame();
+  EXPECT_EQ(LayoutRebuilder::FullPasses(), settled);
+  panel->SetSizeDelta({600.f, 600.f});
+  Frame();
+  EXPECT_NEAR(item->anchoredPosition().x, -50.f, 0.01f);
+  EXPECT_NEAR(item->WorldCenter().x, 550.f, 0.01f) << "kept 50 in from the corner";
 }
 
 }  // namespace
