@@ -108,7 +108,10 @@ class RestaurantColumnsTest : public testing::EventPlayTest {
     MarkCalendarSeen();
     // The shop opened by itself a moment ago, so the first visit of the run leaves the screen free.
     EditPrefs([](engine::PreferenceStore& prefs) {
-      prefs.SetInt("should_open_starter", 0);  // its one extra showing is behind this player
+      // Its one extra showing of the starter offer, and the wheel's first close (which lets the
+      // restaurant's arrival go on), are behind this player.
+      prefs.SetInt("should_open_starter", 0);
+      prefs.SetInt("HasClickCloseSpinFirstTime", 1);
       prefs.SetString("FirstCheckOpenShop", "1e12");
     });
   }
