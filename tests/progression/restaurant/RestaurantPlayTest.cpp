@@ -60,6 +60,17 @@ class RestaurantPlayTest : public ::testing::Test {
   void NewGame() { ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0); }
   GameData Read() { return SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), key_); }
   void Write(const GameData& data) { ASSERT_TRUE(SaveFile::Write(dir_ / "data.dat", data, key_)); }
+  // The save at level 2 with the first piece's first two looks owned and its third locked.
+  GameData WithFirstPieceHalfOwned() {
+    GameData data = Read();
+    std::erase_if(data.decorationStates, [](const DecorationState& d) { return d.id == 100; });
+    DecorationState owned;
+    owned.id = 100;
+    owned.skins = {0, 1, -1};
+    data.decorationStates.push_back(owned);
+    data.Level = 2;
+    return data;
+  }
 
   static void SetCoins(GameData& data, int coins) {
     for (auto& c : data.collectibles) {
@@ -163,13 +174,7 @@ quit
 
 TEST_F(RestaurantPlayTest, ALongPressOpensTheChooserAndAClosedPreviewReverts) {
   NewGame();
-  GameData data = Read();
-  std::erase_if(data.decorationStates, [](const DecorationState& d) { return d.id == 100; });
-  DecorationState owned;
-  owned.id = 100;
-  owned.skins = {0, 1, -1};
-  data.decorationStates.push_back(owned);
-  data.Level = 2;
+  GameData data = WithFirstPieceHalfOwned();
   SetCoins(data, 40);
   Write(data);
   const auto out =
@@ -205,13 +210,7 @@ TEST_F(RestaurantPlayTest, ALongPressOpensTheChooserAndAClosedPreviewReverts) {
 
 TEST_F(RestaurantPlayTest, TheChooserIsOnThePanelStackAndEscapeClosesItAsItsCloseDoes) {
   NewGame();
-  GameData data = Read();
-  std::erase_if(data.decorationStates, [](const DecorationState& d) { return d.id == 100; });
-  DecorationState owned;
-  owned.id = 100;
-  owned.skins = {0, 1, -1};
-  data.decorationStates.push_back(owned);
-  data.Level = 2;
+  GameData data = WithFirstPieceHalfOwned();
   Write(data);
   const auto out = Run("run 8\npress Restaurant/Room/Furniture/100/Look 2\nrun 2\npopups\ntap " + kChooser +
                        "Content/Skin2\nrun 1\nkey escape\nrun 2\nfind MainCanvas/MainMenuState\npopups\n"
