@@ -17,6 +17,7 @@
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
 #include "support/LogCapture.h"
@@ -62,8 +63,10 @@ class PushNotificationTest : public ::testing::Test {
     PushNotificationController::SetSources(sources);
   }
   void TearDown() override {
-    // The manager writes its schedule as it goes: let it do so into this test's folder.
-    if (manager_) app_.DestroyImmediate(manager_->gameObject());
+    // The managers write their schedule as they go, on destruction too: let them do so into this test's
+    // folder.
+    for (auto* manager : engine::SceneManager::FindObjectsOfType<LocalNotificationManager>())
+      app_.DestroyImmediate(manager->gameObject());
     PushNotificationController::SetSources({});
     LocalNotificationManager::SetDefaultPresenter(nullptr);
     engine::Localization::SetCurrent(nullptr);
