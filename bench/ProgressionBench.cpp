@@ -5,6 +5,7 @@
 
 #include "bench/BenchStore.h"
 #include "core/messaging/MessageManager.h"
+#include "platform/art/DrawnArt.h"
 #include "progression/DecorationDataController.h"
 #include "progression/LevelUp.h"
 #include "progression/OrderFinisher.h"
@@ -48,6 +49,7 @@ void BM_FinishOrder(benchmark::State& state) {
 BENCHMARK(BM_FinishOrder)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelUpWithPanel(benchmark::State& state) {
+  engine::art::EnsureDrawnArt();  // no interface runtime here draws the art, and this may run first
   Game game;
   const auto all = game.data->GetPlayerLevelData(1)->TaskRequire;
   for (auto _ : state) {
