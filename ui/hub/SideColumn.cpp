@@ -22,10 +22,6 @@ constexpr float kFit = 150.f;
 
 float TopOf(SideColumn::Side side) { return side == SideColumn::Left ? kLeftTop : kRightTop; }
 
-bool Live(engine::GameObject* child) {
-  return child->activeSelf() && child->GetComponentInChildren<engine::ui::Button>() != nullptr;
-}
-
 // Puts the rectangle's centre `at` from its parent's centre (only what differs, to spare relayouts).
 void Centre(engine::ui::RectTransform& rect, engine::Vec2 at) {
   constexpr engine::Vec2 kCentre{0.5f, 0.5f};
@@ -52,9 +48,10 @@ void SideColumn::LateUpdate() {
   int slot = 0;
   for (int i = 0; i < content->ChildCount(); ++i) {
     engine::GameObject* child = content->Child(i);
-    if (!Live(child)) continue;
+    // A live button: an active child holding an active button.
+    auto* button = child->activeSelf() ? child->GetComponentInChildren<engine::ui::Button>() : nullptr;
+    if (!button) continue;
     auto* rect = child->GetComponent<engine::ui::RectTransform>();
-    auto* button = child->GetComponentInChildren<engine::ui::Button>();
     auto* face = button->gameObject()->GetComponent<engine::ui::RectTransform>();
     if (!rect && !face) continue;
     const engine::Vec2 size = face ? face->sizeDelta() : rect->sizeDelta();
