@@ -256,29 +256,53 @@ void VRetentionLog::VisitOwnFields(LogFieldVisitor& v) { v.Visit({"localDate"}, 
 
 // ---- VFunnelLog
 
+namespace {
+
+// True when this device logged the funnel's step before this one (or this is its first).
+bool PreviousStepLogged(const std::string& funnel, std::int32_t priority) {
+  return priority == 0 || Pool().HasKey(StepKey(funnel, priority - 1));
+}
+
+// Stamps the step's first time on this device; false, with an error, when it was joined before.
+bool JoinStep(const std::string& funnel, std::int32_t priority) {
+  bool first = true;
+  Pool().Compute<std::optional<UtcDateTime>>(
+      StepKey(funnel, priority), [&](bool exists, const std::optional<UtcDateTime>& stored) {
+        if (!exists) return std::optional<UtcDateTime>(UtcNowSeconds());
+        engine::Log::Error(
+            "Dwh Log invalid logic : This device already joined the funnel {} "
+            "of the priority {}",
+            funnel, priority);
+        first = false;
+        return stored;
+      });
+  return first;
+}
+
+// Both funnel records carry these fields.
+template <class Funnel>
+void FillFunnelFields(Funnel& f, const std::string& funnel, Text action, std::int32_t priority,
+                      std::optional<std::int32_t> currentLevel) {
+  f.funnelDay = FunnelDay(funnel);
+  f.action = std::move(action);
+  f.priority = Funnel::CheckNumberNonNegative(priority);
+  f.currentLevel = currentLevel;
+}
+
+}  // namespace
+
 VFunnelLog::VFunnelLog() : VantorLogOf(kEvent) {}
 
 VFunnelLog::VFunnelLog(const std::string& funnelNameIn, Text actionIn, std::int32_t priorityIn,
                        std::optional<std::int32_t> currentLevelIn)
     : VantorLogOf(kEvent) {
   funnelName = funnelNameIn;
-  if (priorityIn != 0 && !Pool().HasKey(StepKey(funnelNameIn, priorityIn - 1))) {
+  if (!PreviousStepLogged(funnelNameIn, priorityIn)) {
     engine::Log::Error("Dwh Log invalid logic : Funnel {} not created in order in this device instance",
                        funnelNameIn);
   }
-  Pool().Compute<std::optional<UtcDateTime>>(
-      StepKey(funnelNameIn, priorityIn), [&](bool exists, const std::optional<UtcDateTime>& stored) {
-        if (!exists) return std::optional<UtcDateTime>(UtcNowSeconds());
-        engine::Log::Error(
-            "Dwh Log invalid logic : This device already joined the funnel {} "
-            "of the priority {}",
-            funnelNameIn, priorityIn);
-        return stored;
-      });
-  funnelDay = FunnelDay(funnelNameIn);
-  action = std::move(actionIn);
-  priority = CheckNumberNonNegative(priorityIn);
-  currentLevel = currentLevelIn;
+  JoinStep(funnelNameIn, priorityIn);
+  FillFunnelFields(*this, funnelNameIn, std::move(actionIn), priorityIn, currentLevelIn);
 }
 
 // Both funnel records send these fields, in this order.
@@ -301,7 +325,7 @@ VFilteredFunnelLog::VFilteredFunnelLog(const std::string& funnelNameIn, Text act
                                        std::int32_t priorityIn, std::optional<std::int32_t> currentLevelIn)
     : VantorLogOf(kEvent) {
   funnelName = funnelNameIn;
-  if (priorityIn != 0 && !Pool().HasKey(StepKey(funnelNameIn, priorityIn - 1))) {
+  if (!PreviousStepLogged(funnelNameIn, priorityIn)) {
     engine::Log::Error(
         "Dwh Log invalid logic : Funnel {} not created in order in this device instance, this log won't be "
         "sent to "
@@ -310,20 +334,8 @@ VFilteredFunnelLog::VFilteredFunnelLog(const std::string& funnelNameIn, Text act
     logValid = false;
     return;
   }
-  Pool().Compute<std::optional<UtcDateTime>>(
-      StepKey(funnelNameIn, priorityIn), [&](bool exists, const std::optional<UtcDateTime>& stored) {
-        if (!exists) return std::optional<UtcDateTime>(UtcNowSeconds());
-        engine::Log::Error(
-            "Dwh Log invalid logic : This device already joined the funnel {} "
-            "of the priority {}",
-            funnelNameIn, priorityIn);
-        logValid = false;
-        return stored;
-      });
-  funnelDay = FunnelDay(funnelNameIn);
-  action = std::move(actionIn);
-  priority = CheckNumberNonNegative(priorityIn);
-  currentLevel = currentLevelIn;
+  if (!JoinStep(funnelNameIn, priorityIn)) logValid = false;
+  FillFunnelFields(*this, funnelNameIn, std::move(actionIn), priorityIn, currentLevelIn);
 }
 
 void VFilteredFunnelLog::Send() const {

@@ -36,6 +36,23 @@ PlayerCache& Cache() {
 
 VDataPool& Pool() { return VDataPool::Instance(); }
 
+// A cached fact: loaded once (load may read, compute and store it) and then
+// answered from the cache.
+template <class T, class Load>
+T ReadThrough(std::optional<T>& slot, Load&& load) {
+  std::lock_guard guard(Cache().mutex);
+  if (!slot) slot = load();
+  return *slot;
+}
+
+// Sets a cached fact and stores it under key.
+template <class T>
+void WriteThrough(std::optional<T>& slot, const char* key, const T& value) {
+  std::lock_guard guard(Cache().mutex);
+  slot = value;
+  Pool().Save(key, value);
+}
+
 UtcDateTime UtcNowSeconds() {
   return std::chrono::floor<std::chrono::seconds>(engine::LocalClock::Current().UtcNow());
 }
@@ -93,18 +110,12 @@ std::optional<std::map<std::string, InAppData>> ParseInAppData(const std::option
 }  // namespace
 
 std::int64_t VPlayerInfoRepo::FirstLogInMillis() {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  if (!c.firstLogInMillis)
-    c.firstLogInMillis = Pool().GetOrSet<std::int64_t>(kCreateDate, VTime::CurrentTimeMillis());
-  return *c.firstLogInMillis;
+  return ReadThrough(Cache().firstLogInMillis,
+                     [] { return Pool().GetOrSet<std::int64_t>(kCreateDate, VTime::CurrentTimeMillis()); });
 }
 
 void VPlayerInfoRepo::SetFirstLogInMillis(std::int64_t millis) {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  c.firstLogInMillis = millis;
-  Pool().Save(kCreateDate, millis);
+  WriteThrough(Cache().firstLogInMillis, kCreateDate, millis);
 }
 
 std::chrono::local_time<std::chrono::milliseconds> VPlayerInfoRepo::FirstLogInDateTime() {
@@ -120,74 +131,46 @@ std::chrono::year_month_day VPlayerInfoRepo::FirstLoginDate() {
 }
 
 std::string VPlayerInfoRepo::AccountID() {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  if (!c.accountId) {
+  return ReadThrough(Cache().accountId, [] {
     auto stored = Pool().GetOrDefault<std::optional<std::string>>(kAccountId, std::nullopt);
-    c.accountId = stored ? *stored : VDeviceInfoRepo::DeviceId();
-  }
-  return *c.accountId;
+    return stored ? *stored : VDeviceInfoRepo::DeviceId();
+  });
 }
 
-void VPlayerInfoRepo::SetAccountID(const std::string& id) {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  c.accountId = id;
-  Pool().Save(kAccountId, id);
-}
+void VPlayerInfoRepo::SetAccountID(const std::string& id) { WriteThrough(Cache().accountId, kAccountId, id); }
 
 std::int32_t VPlayerInfoRepo::MaxPassedLevel() {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  if (!c.maxPassedLevel) c.maxPassedLevel = Pool().GetOrSet<std::int32_t>(kMaxLevel, 0);
-  return *c.maxPassedLevel;
+  return ReadThrough(Cache().maxPassedLevel, [] { return Pool().GetOrSet<std::int32_t>(kMaxLevel, 0); });
 }
 
 void VPlayerInfoRepo::SetMaxPassedLevel(std::int32_t level) {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
+  std::lock_guard guard(Cache().mutex);
   if (MaxPassedLevel() >= level) return;
-  c.maxPassedLevel = level;
-  Pool().Save(kMaxLevel, level);
+  WriteThrough(Cache().maxPassedLevel, kMaxLevel, level);
 }
 
 std::int32_t VPlayerInfoRepo::SessionId() {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  if (!c.sessionId) {
+  return ReadThrough(Cache().sessionId, [] {
     const std::int32_t id = Pool().GetOrSet<std::int32_t>(kSessionCount, 0) + 1;
-    c.sessionId = id;
     Pool().Save(kSessionCount, id);
-  }
-  return *c.sessionId;
+    return id;
+  });
 }
 
-void VPlayerInfoRepo::SetSessionId(std::int32_t id) {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  c.sessionId = id;
-  Pool().Save(kSessionCount, id);
-}
+void VPlayerInfoRepo::SetSessionId(std::int32_t id) { WriteThrough(Cache().sessionId, kSessionCount, id); }
 
 std::string VPlayerInfoRepo::InstallVersion() {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  if (!c.installVersion)
-    c.installVersion = Pool().GetOrSet<std::string>(kInstallVersion, VDeviceInfoRepo::AppVersion());
-  return *c.installVersion;
+  return ReadThrough(Cache().installVersion, [] {
+    return Pool().GetOrSet<std::string>(kInstallVersion, VDeviceInfoRepo::AppVersion());
+  });
 }
 
 void VPlayerInfoRepo::SetInstallVersion(const std::string& version) {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  c.installVersion = version;
-  Pool().Save(kInstallVersion, version);
+  WriteThrough(Cache().installVersion, kInstallVersion, version);
 }
 
 std::int32_t VPlayerInfoRepo::ActiveDays() {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  if (!c.activeDays) {
+  return ReadThrough(Cache().activeDays, [] {
     auto stored = Pool().GetOrDefault<std::optional<std::int32_t>>(kActiveDays, std::nullopt);
     if (!stored) {
       const auto today = std::chrono::sys_days(VTime::LocalToday());
@@ -195,16 +178,12 @@ std::int32_t VPlayerInfoRepo::ActiveDays() {
       stored = today > first ? static_cast<std::int32_t>((today - first).count()) : 0;
       Pool().Save(kActiveDays, *stored);
     }
-    c.activeDays = *stored;
-  }
-  return *c.activeDays;
+    return *stored;
+  });
 }
 
 void VPlayerInfoRepo::SetActiveDays(std::int32_t days) {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  c.activeDays = days;
-  Pool().Save(kActiveDays, days);
+  WriteThrough(Cache().activeDays, kActiveDays, days);
 }
 
 std::optional<std::string> VPlayerInfoRepo::AbTestingVariable() {
@@ -261,17 +240,11 @@ void VPlayerInfoRepo::InApp::Update(Decimal amount, const std::string& isoCurren
 }
 
 std::int32_t VPlayerInfoRepo::InApp::InAppCount() {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  if (!c.inAppCount) c.inAppCount = Pool().GetOrSet<std::int32_t>(kCount, 0);
-  return *c.inAppCount;
+  return ReadThrough(Cache().inAppCount, [] { return Pool().GetOrSet<std::int32_t>(kCount, 0); });
 }
 
 void VPlayerInfoRepo::InApp::SetInAppCount(std::int32_t count) {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  c.inAppCount = count;
-  Pool().Save(kCount, count);
+  WriteThrough(Cache().inAppCount, kCount, count);
 }
 
 std::optional<std::int32_t> VPlayerInfoRepo::InApp::FirstInAppLv() {
@@ -285,10 +258,7 @@ std::optional<std::int32_t> VPlayerInfoRepo::InApp::FirstInAppLv() {
 }
 
 void VPlayerInfoRepo::InApp::SetFirstInAppLv(std::optional<std::int32_t> level) {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  c.firstInAppLv = level;
-  Pool().Save(kFirstLevel, level);
+  WriteThrough(Cache().firstInAppLv, kFirstLevel, level);
 }
 
 std::optional<UtcDateTime> VPlayerInfoRepo::InApp::FirstInAppDate() {
@@ -302,10 +272,7 @@ std::optional<UtcDateTime> VPlayerInfoRepo::InApp::FirstInAppDate() {
 }
 
 void VPlayerInfoRepo::InApp::SetFirstInAppDate(std::optional<UtcDateTime> date) {
-  auto& c = Cache();
-  std::lock_guard guard(c.mutex);
-  c.firstInAppDate = date;
-  Pool().Save(kFirstDay, date);
+  WriteThrough(Cache().firstInAppDate, kFirstDay, date);
 }
 
 std::optional<std::string> VPlayerInfoRepo::InApp::FirstInAppDateStr() {
