@@ -28,33 +28,7 @@ namespace mk::testing {
 
 inline const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
 
-struct Outcome {
-  int exitCode = -1;
-  std::vector<nlohmann::json> lines;
-  std::string err;
-  std::string Errors() const {
-    std::string text;
-    for (const auto& l : lines)
-      if (l.contains("error")) text += l.dump() + "\n";
-    return text + err.substr(err.size() > 3000 ? err.size() - 3000 : 0);
-  }
-  // The lines that have `field` ("data", "found", "prefs").
-  std::vector<nlohmann::json> With(const std::string& field) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& l : lines)
-      if (l.contains(field)) out.push_back(l);
-    return out;
-  }
-  // The value of `field` in every line that has it ("rank").
-  std::vector<nlohmann::json> Values(const std::string& field) const {
-    std::vector<nlohmann::json> out;
-    for (const auto& l : lines)
-      if (l.contains(field)) out.push_back(l[field]);
-    return out;
-  }
-  // The lines of the "find" command.
-  std::vector<nlohmann::json> Finds() const { return With("found"); }
-};
+using Outcome = ScriptReplies;
 
 inline nlohmann::json Pref(const nlohmann::json& prefsLine, const std::string& key) {
   const auto& prefs = prefsLine["prefs"];
@@ -96,10 +70,8 @@ class EventPlayTest : public ::testing::Test {
     auto args = Args(extra);
     args.insert(args.end(), {"--script", "-"});
     GameRun run = RunGame(args, script);
-    Outcome outcome{run.exitCode, {}, run.err};
-    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
     if (std::getenv("MK_DUMP")) std::cerr << run.err << "\n";
-    return outcome;
+    return ScriptReplies::Of(run);
   }
 
   std::string Key() const { return mk::testing::SaveKey(); }

@@ -98,7 +98,7 @@ TEST_F(MergeEventPlayTest, TheRestaurantIntroducesTheEventByOpeningItsPanelOnce)
       "goto Merge\nrun 3\ngoto Decoration\nrun 4\nfind EventMergePanel\nkey escape\nrun 1\n";
   const auto run = Run("run 8\nfind EventMergePanel\nkey escape\nrun 1\n" + visit + visit + "state\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.Errors();
-  const auto finds = run.Finds();
+  const auto finds = run.With("found");
   ASSERT_EQ(finds.size(), 3u);
   EXPECT_EQ(finds[0]["active"].get<bool>() + finds[1]["active"].get<bool>(), 1)
       << "the introduction opens the event on the first visit";

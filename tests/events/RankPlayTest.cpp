@@ -109,7 +109,7 @@ TEST_F(RankPlayTest, ARoundIsPlayedWonAndClaimedOnceAcrossARestart) {
                        "restart\nrun 8\ngoto Merge\nrun 5\nrank\nstate\nfind " +
                        kButton + "\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
-  const auto finds = out.Finds();
+  const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 4u);
   EXPECT_TRUE(finds[0]["active"]) << "the merge screen starts the first event and offers its round";
   EXPECT_TRUE(finds[1]["active"]) << "a won place offers its claim";
@@ -249,7 +249,7 @@ TEST_F(RankPlayTest, ALostRoundOffersTheNextOneAndTheRestaurantButtonOpensTheBoa
   EXPECT_EQ(rank[1]["status"], 1);
   EXPECT_EQ(rank[1]["round"], 2);
   EXPECT_EQ(rank[1]["score"], 0) << "a new round starts level";
-  const auto finds = out.Finds();
+  const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 5u);
   EXPECT_TRUE(finds[0]["active"]) << "the red dot shows while no round runs";
   EXPECT_TRUE(finds[1]["active"]) << "the next round is offered";
@@ -265,7 +265,7 @@ TEST_F(RankPlayTest, WhileTheStartCardShowsTheCloseButtonClosesThePanel) {
   const auto out = Run("run 8\ngoto Merge\nrun 5\nfind " + kPanel + "LayerStart\ntree " + kPanel +
                        "TxtRoundCountdown\ntap " + kPanel + "BtnClose\nrun 1\nfind EventRank2Panel\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
-  const auto finds = out.Finds();
+  const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 2u);
   EXPECT_TRUE(finds[0]["active"]) << "the first round waits for its start";
   EXPECT_FALSE(finds[1]["found"]) << "a tap on the close button closes the panel";

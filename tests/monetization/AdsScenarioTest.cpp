@@ -14,34 +14,19 @@ namespace {
 
 const std::filesystem::path kScenarios = std::filesystem::path(MK_TEST_DATA_DIR).parent_path() / "scenarios";
 
-struct Outcome {
-  int exitCode = -1;
-  std::vector<nlohmann::json> lines;
-  std::string err;
-  std::vector<nlohmann::json> With(const std::string& field) const {
-    std::vector<nlohmann::json> found;
-    for (const auto& line : lines) {
-      if (line.contains(field)) found.push_back(line);
-    }
-    return found;
-  }
-};
-
 // The real game, headless, with one test-network policy.
-Outcome Play(const TempFolder& dir, const std::string& script, const std::string& policy) {
+ScriptReplies Play(const TempFolder& dir, const std::string& script, const std::string& policy) {
   GameRun run =
       RunGame({"--headless", "--data-dir", dir.Path().string(), "--clock", "2027-03-01 10:00:00", "--seed",
                "1", "--set", "ads.test_policy=" + policy, "--script", (kScenarios / script).string()});
-  Outcome outcome{run.exitCode, {}, run.err};
-  for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
-  return outcome;
+  return ScriptReplies::Of(run);
 }
 
 TEST(AdsScenario, AnInterstitialMomentAlwaysPerformsThePlayersAction) {
   for (const char* policy : {"watch", "skip", "fail", "none"}) {
     SCOPED_TRACE(policy);
     TempFolder dir;
-    const Outcome run = Play(dir, "ads_interstitial_moment.txt", policy);
+    const ScriptReplies run = Play(dir, "ads_interstitial_moment.txt", policy);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto moments = run.With("actionRan");
     ASSERT_EQ(moments.size(), 6u);
@@ -60,7 +45,7 @@ TEST(AdsScenario, AnInterstitialMomentAlwaysPerformsThePlayersAction) {
 
 TEST(AdsScenario, TheRemoveAdsPanelStandsOnThePanelStackAndTheBackKeyClosesIt) {
   TempFolder dir;
-  const Outcome run = Play(dir, "ads_remove_ads_back.txt", "watch");
+  const ScriptReplies run = Play(dir, "ads_remove_ads_back.txt", "watch");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto finds = run.With("found");
   ASSERT_EQ(finds.size(), 4u);
@@ -78,7 +63,7 @@ TEST(AdsScenario, AnItemRechargeVideoIsCountedOnlyWhenWatched) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.policy);
     TempFolder dir;
-    const Outcome run = Play(dir, "ads_item_recharge.txt", c.policy);
+    const ScriptReplies run = Play(dir, "ads_item_recharge.txt", c.policy);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto state = run.With("last").back();
     EXPECT_EQ(state["last"]["shown"], true);
@@ -103,7 +88,7 @@ TEST(AdsScenario, AnItemRechargeVideoIsCountedOnlyWhenWatched) {
 
 TEST(AdsScenario, TheBannerTakesAStripBelowTheSceneAndATestAdHoldsTheTopOfThePanelStack) {
   TempFolder dir;
-  const Outcome run = Play(dir, "ads_screen_layers.txt", "player");
+  const ScriptReplies run = Play(dir, "ads_screen_layers.txt", "player");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<nlohmann::json> play, strip;
   for (const auto& line : run.lines) {

@@ -34,23 +34,6 @@ std::vector<T> Table(const char* file) {
   return rows;
 }
 
-struct Outcome {
-  int exitCode = -1;
-  std::vector<nlohmann::json> lines;
-  std::string err;
-  nlohmann::json Last(const std::string& field) const {
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-      if (it->contains(field)) return *it;
-    }
-    return nullptr;
-  }
-  int CountWhere(const std::string& field, const nlohmann::json& value) const {
-    int n = 0;
-    for (const auto& line : lines) n += line.contains(field) && line[field] == value;
-    return n;
-  }
-};
-
 class OrderPlayTest : public ::testing::Test {
  public:
   OrderPlayTest() {
@@ -59,13 +42,11 @@ class OrderPlayTest : public ::testing::Test {
   }
 
   // No test ad loads, so the order path never waits behind an interstitial.
-  Outcome Run(const std::string& script) {
+  ScriptReplies Run(const std::string& script) {
     GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=none",
                            "--clock", "2027-03-01 10:00:00", "--seed", "3", "--script", "-"},
                           script);
-    Outcome outcome{run.exitCode, {}, run.err};
-    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
-    return outcome;
+    return ScriptReplies::Of(run);
   }
 
   // A first start that accepts the consent, leaving a new game.

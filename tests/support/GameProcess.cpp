@@ -39,6 +39,49 @@ std::vector<std::string> GameRun::Lines() const {
   return lines;
 }
 
+ScriptReplies ScriptReplies::Of(const GameRun& run) {
+  ScriptReplies replies{run.exitCode, {}, run.err};
+  for (const auto& line : run.Lines()) replies.lines.push_back(nlohmann::json::parse(line));
+  return replies;
+}
+
+std::vector<nlohmann::json> ScriptReplies::With(const std::string& field) const {
+  std::vector<nlohmann::json> found;
+  for (const auto& line : lines) {
+    if (line.contains(field)) found.push_back(line);
+  }
+  return found;
+}
+
+std::vector<nlohmann::json> ScriptReplies::Values(const std::string& field) const {
+  std::vector<nlohmann::json> found;
+  for (const auto& line : lines) {
+    if (line.contains(field)) found.push_back(line[field]);
+  }
+  return found;
+}
+
+nlohmann::json ScriptReplies::Last(const std::string& field) const {
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (it->contains(field)) return *it;
+  }
+  return nullptr;
+}
+
+int ScriptReplies::CountWhere(const std::string& field, const nlohmann::json& value) const {
+  int n = 0;
+  for (const auto& line : lines) n += line.contains(field) && line[field] == value;
+  return n;
+}
+
+std::string ScriptReplies::Errors() const {
+  std::string text;
+  for (const auto& line : lines) {
+    if (line.contains("error")) text += line.dump() + "\n";
+  }
+  return text + err.substr(err.size() > 3000 ? err.size() - 3000 : 0);
+}
+
 GameRun RunGame(const std::vector<std::string>& args, const std::string& input,
                 const GameEnvironment& environment) {
   return RunGameInSteps(args, {InputStep{nullptr, input, {}}}, environment);

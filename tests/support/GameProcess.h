@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,27 @@ struct GameRun {
   std::string err;
   // Lines of standard output, each a JSON object for the script driver.
   std::vector<std::string> Lines() const;
+};
+
+// A script-driver run read back: its exit code, its replies (one JSON object a
+// line, in order) and its standard error.
+struct ScriptReplies {
+  int exitCode = -1;
+  std::vector<nlohmann::json> lines;
+  std::string err;
+
+  static ScriptReplies Of(const GameRun& run);
+
+  // The replies that have `field` ("data", "found", "prefs"), in order.
+  std::vector<nlohmann::json> With(const std::string& field) const;
+  // The value of `field` in every reply that has it.
+  std::vector<nlohmann::json> Values(const std::string& field) const;
+  // The last reply that has `field`, or null.
+  nlohmann::json Last(const std::string& field) const;
+  // How many replies have `field` equal to `value`.
+  int CountWhere(const std::string& field, const nlohmann::json& value) const;
+  // Every error reply, then the tail of standard error: what a failed assertion shows.
+  std::string Errors() const;
 };
 
 // Environment changes for the child: a name with a value sets it, a name with

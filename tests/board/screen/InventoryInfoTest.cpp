@@ -27,7 +27,7 @@ TEST_F(InventoryInfoTest, ASlotsInfoButtonOpensTheChainAndItsFindClosesTheInvent
                        "/BtnInfo\nrun 1\nfind ListItemInfoPanel\nfind " + slot +
                        "\ntap ListItemInfoPanel/Panel/BtnFind\nrun 2\nfind InventoryPanel\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
-  const auto finds = out.Finds();
+  const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 3u);
   EXPECT_TRUE(finds[0]["active"]) << "the info button opens the item's merge chain";
   EXPECT_TRUE(finds[1]["active"]) << "and leaves the item in its slot";

@@ -81,7 +81,7 @@ TEST_F(MergeScreenLayoutTest, AtEveryLevelTheButtonsAreApartAndTheInventoryButto
       for (auto b = std::next(a); b != buttons.end(); ++b)
         EXPECT_FALSE(a->second.Overlaps(b->second)) << a->first << " overlaps " << b->first;
     }
-    const auto finds = out.Finds();
+    const auto finds = out.With("found");
     ASSERT_FALSE(finds.empty());
     EXPECT_TRUE(finds.back().value("active", false)) << "a tap on the inventory button opens the inventory";
   }

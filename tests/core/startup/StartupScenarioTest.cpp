@@ -26,27 +26,12 @@ double ClockBase() {
   return ToolHelper::ConvertToUnixTime(DateTime{sys_days{2027y / March / 1}.time_since_epoch() + hours{10}});
 }
 
-struct Outcome {
-  int exitCode = -1;
-  std::vector<nlohmann::json> lines;
-  std::string err;
-  // The last reply that has `field`.
-  nlohmann::json Last(const std::string& field) const {
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-      if (it->contains(field)) return *it;
-    }
-    return nullptr;
-  }
-};
-
 class StartupScenarioTest : public ::testing::Test {
  public:
-  Outcome Run(const std::string& script, int seed = 1) {
+  ScriptReplies Run(const std::string& script, int seed = 1) {
     GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--clock", kClock, "--seed",
                            std::to_string(seed), "--script", (kScenarios / script).string()});
-    Outcome outcome{run.exitCode, {}, run.err};
-    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
-    return outcome;
+    return ScriptReplies::Of(run);
   }
 
   // A first start (consent accepted) and a second one, leaving a save and a backup.
@@ -94,7 +79,7 @@ class StartupScenarioTest : public ::testing::Test {
 };
 
 TEST_F(StartupScenarioTest, FirstStartWritesANewGameAndTheSecondStartItsBackup) {
-  Outcome first = Run("first_start_accept_consent.txt");
+  ScriptReplies first = Run("first_start_accept_consent.txt");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const auto& atConsent = first.lines.at(0);
   EXPECT_TRUE(atConsent["consentPopup"]);
@@ -110,7 +95,7 @@ TEST_F(StartupScenarioTest, FirstStartWritesANewGameAndTheSecondStartItsBackup) 
   EXPECT_TRUE(std::filesystem::exists(Data()));
   EXPECT_FALSE(std::filesystem::exists(BackUp()));
 
-  Outcome second = Run("later_start.txt");
+  ScriptReplies second = Run("later_start.txt");
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_TRUE(std::filesystem::exists(BackUp()));
   EXPECT_EQ(Amount(second.Last("data"), 1000000), 50);
@@ -157,7 +142,7 @@ TEST_F(StartupScenarioTest, ABrokenOrInvalidSaveIsRestoredFromTheBackup) {
     Write(BackUp(), backup);
     c.spoil(*this);
 
-    Outcome run = Run("later_start.txt");
+    ScriptReplies run = Run("later_start.txt");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto state = run.Last("data");
     EXPECT_EQ(Amount(state, 1000000), 777);
@@ -177,7 +162,7 @@ TEST_F(StartupScenarioTest, EnergyRegainedWhileClosedMovesTheStampSoNothingIsCre
   Amount(data, 3000000) = 95;
   data.EnergyTimeStamp = ClockBase() - 600;
   Write(Data(), data);
-  Outcome run = Run("later_start.txt");
+  ScriptReplies run = Run("later_start.txt");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto state = run.Last("data");
   EXPECT_EQ(Amount(state, 3000000), 100);
@@ -192,7 +177,7 @@ TEST_F(StartupScenarioTest, TheFirstGameSceneDependsOnTheLevelAndACoinFlip) {
     Write(Data(), data);
     std::set<std::string> scenes;
     for (int seed = 1; seed <= 8; ++seed) {
-      Outcome run = Run("later_start.txt", seed);
+      ScriptReplies run = Run("later_start.txt", seed);
       ASSERT_EQ(run.exitCode, 0) << run.err;
       scenes.insert(run.Last("data")["scene"].get<std::string>());
     }
@@ -206,7 +191,7 @@ TEST_F(StartupScenarioTest, TheFirstGameSceneDependsOnTheLevelAndACoinFlip) {
 
 TEST_F(StartupScenarioTest, GameScenesChangeBehindTheCurtainAndResetCarriesOn) {
   TwoStarts();
-  Outcome run = Run("scene_round_trip.txt");
+  ScriptReplies run = Run("scene_round_trip.txt");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<nlohmann::json> scenes;
   for (const auto& line : run.lines) {

@@ -57,7 +57,7 @@ class OffersInPlayTest : public testing::EventPlayTest {
   // The "active" of the finds in order.
   static std::vector<bool> Shown(const Outcome& run) {
     std::vector<bool> shown;
-    for (const auto& f : run.Finds()) shown.push_back(f["active"].get<bool>());
+    for (const auto& f : run.With("found")) shown.push_back(f["active"].get<bool>());
     return shown;
   }
 };

@@ -24,27 +24,12 @@ const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
 
 class DailyPlayTest : public ::testing::Test {
  public:
-  struct Outcome {
-    int exitCode = -1;
-    std::vector<nlohmann::json> lines;
-    std::string err;
-    std::vector<nlohmann::json> Where(const std::string& field) const {
-      std::vector<nlohmann::json> found;
-      for (const auto& line : lines) {
-        if (line.contains(field)) found.push_back(line);
-      }
-      return found;
-    }
-  };
-
-  Outcome Run(const std::string& script, const std::string& ads = "none") {
+  ScriptReplies Run(const std::string& script, const std::string& ads = "none") {
     GameRun run =
         RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=" + ads,
                  "--clock", "2027-03-01 10:00:00", "--seed", "5", "--script", "-"},
                 script);
-    Outcome outcome{run.exitCode, {}, run.err};
-    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
-    return outcome;
+    return ScriptReplies::Of(run);
   }
   void NewGame() { ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0); }
   GameData Read() { return SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), key_); }
@@ -85,7 +70,7 @@ TEST_F(DailyPlayTest, DailyOrdersShowBesideTheLevelsOrdersAndARunOutOneIsReplace
   Write(data);
   auto first = Run("run 8\nstate\nquit\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
-  const auto drawn = first.Where("data").at(0)["data"]["ListCurrentDailyTasks"];
+  const auto drawn = first.With("data").at(0)["data"]["ListCurrentDailyTasks"];
   ASSERT_EQ(drawn.size(), 1u) << "one group is open at level 7";
   const std::string id = drawn[0]["Key"];
   const auto out = Run("run 8\ngoto Merge\nrun 4\nfind TaskCanvas/TaskViewport/TaskContainer/" + id +
@@ -93,12 +78,12 @@ TEST_F(DailyPlayTest, DailyOrdersShowBesideTheLevelsOrdersAndARunOutOneIsReplace
                        "/Clock/TimeCountDown\nfind TaskCanvas/TaskViewport/TaskContainer/0_7_1\n" +
                        "clock +30000\nrun 3\nstate\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.err;
-  const auto finds = out.Where("found");
+  const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 3u);
   EXPECT_TRUE(finds[0]["active"]) << "the daily card is in the row";
   EXPECT_TRUE(finds[1]["active"]) << "with its countdown";
   EXPECT_TRUE(finds[2]["active"]) << "beside the level's orders";
-  const auto after = out.Where("data").back()["data"]["ListCurrentDailyTasks"];
+  const auto after = out.With("data").back()["data"]["ListCurrentDailyTasks"];
   ASSERT_EQ(after.size(), 1u);
   EXPECT_NE(after[0]["Value"], drawn[0]["Value"]) << "the run-out order was drawn anew";
   EXPECT_GT(std::stod(after[0]["Value"].get<std::string>()), Start() + 29000);
@@ -120,7 +105,7 @@ TEST_F(DailyPlayTest, EveryGroupTheLevelHasOpenedDrawsAnOrderWhenTheGameLoads) {
     Write(data);
     const auto out = Run("run 8\nstate\nquit\n");
     ASSERT_EQ(out.exitCode, 0) << out.err;
-    const auto drawn = out.Where("data").at(0)["data"]["ListCurrentDailyTasks"];
+    const auto drawn = out.With("data").at(0)["data"]["ListCurrentDailyTasks"];
     std::set<std::string> groups;
     for (const auto& kv : drawn) groups.insert(kv["Key"].get<std::string>().substr(0, 3));
     EXPECT_EQ(drawn.size(), open.size()) << drawn.dump();
@@ -154,8 +139,8 @@ state
 quit
 )");
   ASSERT_EQ(out.exitCode, 0) << out.err;
-  ASSERT_TRUE(out.Where("found").at(0)["active"]) << "the board holds the carrot";
-  const auto states = out.Where("data");
+  ASSERT_TRUE(out.With("found").at(0)["active"]) << "the board holds the carrot";
+  const auto states = out.With("data");
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(Coins(states[1]), Coins(states[0]) + 25) << "paid once for two presses";
   const auto after = states[1]["data"]["ListCurrentDailyTasks"];
@@ -185,7 +170,7 @@ state
 quit
 )");
   ASSERT_EQ(out.exitCode, 0) << out.err;
-  const auto states = out.Where("data");
+  const auto states = out.With("data");
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(Mission(states[0], 4), "1") << "the merge counts";
   EXPECT_EQ(Mission(states[0], 1), "1") << "the log-in counts";
@@ -197,7 +182,7 @@ TEST_F(DailyPlayTest, TheMissionsPanelOpensFromLevelSevenAndPaysAClaim) {
   NewGame();
   const auto early = Run("run 8\ngoto Merge\nrun 4\nfind DailyCanvas/DailyMissionBtn\nquit\n");
   ASSERT_EQ(early.exitCode, 0) << early.err;
-  EXPECT_FALSE(early.Where("found").at(0)["active"]) << "hidden below level 7";
+  EXPECT_FALSE(early.With("found").at(0)["active"]) << "hidden below level 7";
   GameData data = Read();
   data.Level = 8;
   data.CurrentTasks.clear();
@@ -220,13 +205,13 @@ find DailyMissionPanel
 quit
 )");
   ASSERT_EQ(out.exitCode, 0) << out.err;
-  const auto finds = out.Where("found");
+  const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 4u);
   EXPECT_TRUE(finds[0]["active"]) << "the log-in can be claimed: the dot shows";
   EXPECT_TRUE(finds[1]["active"]);
   EXPECT_TRUE(finds[2]["active"]);
   EXPECT_FALSE(finds[3]["found"]) << "the panel closes";
-  const auto states = out.Where("data");
+  const auto states = out.With("data");
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(Mission(states[1], 1), "-1");
   EXPECT_EQ(Coins(states[1]), Coins(states[0]) + 10 * 8) << "coins times the level";
@@ -251,11 +236,11 @@ quit
 )",
                        "watch");
   ASSERT_EQ(out.exitCode, 0) << out.err;
-  const auto finds = out.Where("found");
+  const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 2u);
   EXPECT_TRUE(finds[0]["active"]) << "the gift offers itself while a video is ready";
   EXPECT_FALSE(finds[1]["active"]) << "taken, it rests";
-  const auto queue = out.Where("data").back()["data"]["ListItemInQueue"];
+  const auto queue = out.With("data").back()["data"]["ListItemInQueue"];
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_EQ(queue[0]["ID"], "209_4_1");
 }
@@ -293,8 +278,8 @@ state
 quit
 )",
                        "watch");
-  ASSERT_EQ(out.exitCode, 0) << out.err << (out.Where("error").empty() ? "" : out.Where("error")[0].dump());
-  const auto states = out.Where("data");
+  ASSERT_EQ(out.exitCode, 0) << out.err << (out.With("error").empty() ? "" : out.With("error")[0].dump());
+  const auto states = out.With("data");
   ASSERT_EQ(states.size(), 3u);
   auto freed = [](const nlohmann::json& state) {
     int n = 0;

@@ -28,34 +28,13 @@ const std::filesystem::path kData = MK_SOURCE_DATA_DIR;
 constexpr int kCoins = 1000000;
 const std::string kChooser = "MainCanvas/DecorationSkinState/BottomRegion/Panel/";
 
-struct Outcome {
-  int exitCode = -1;
-  std::vector<nlohmann::json> lines;
-  std::string err;
-  std::vector<nlohmann::json> With(const std::string& field) const {
-    std::vector<nlohmann::json> found;
-    for (const auto& line : lines) {
-      if (line.contains(field)) found.push_back(line);
-    }
-    return found;
-  }
-  std::string Error() const {
-    for (const auto& line : lines) {
-      if (line.contains("error")) return line.dump();
-    }
-    return err.substr(err.size() > 3000 ? err.size() - 3000 : 0);
-  }
-};
-
 class RestaurantPlayTest : public ::testing::Test {
  public:
-  Outcome Run(const std::string& script) {
+  ScriptReplies Run(const std::string& script) {
     GameRun run = RunGame({"--headless", "--data-dir", dir_.Path().string(), "--set", "ads.test_policy=none",
                            "--clock", "2027-03-01 10:00:00", "--seed", "5", "--script", "-"},
                           script);
-    Outcome outcome{run.exitCode, {}, run.err};
-    for (const auto& line : run.Lines()) outcome.lines.push_back(nlohmann::json::parse(line));
-    return outcome;
+    return ScriptReplies::Of(run);
   }
   void NewGame() { ASSERT_EQ(Run("run 8\ntap ConsentPopup/Accept\nrun 5\nquit\n").exitCode, 0); }
   GameData Read() { return SaveFile::Decode(engine::ReadFile(dir_ / "data.dat").value(), key_); }
@@ -146,7 +125,7 @@ tree Restaurant/Room/Furniture/100
 state
 quit
 )");
-  ASSERT_EQ(out.exitCode, 0) << out.Error();
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.With("found");
   ASSERT_EQ(finds.size(), 6u) << nlohmann::json(out.lines).dump();
   EXPECT_TRUE(finds[0]["active"]) << "skin 1 has a cell";
@@ -192,7 +171,7 @@ TEST_F(RestaurantPlayTest, ALongPressOpensTheChooserAndAClosedPreviewReverts) {
           kChooser +
           "BtnClose\nrun 2\ntree Restaurant/Room/Furniture/100\n"
           "find MainCanvas/MainMenuState\nstate\nquit\n");
-  ASSERT_EQ(out.exitCode, 0) << out.Error();
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto finds = out.With("found");
   ASSERT_GE(finds.size(), 3u);
   EXPECT_TRUE(finds[0]["active"]) << "a long press opens the chooser";
@@ -215,7 +194,7 @@ TEST_F(RestaurantPlayTest, TheChooserIsOnThePanelStackAndEscapeClosesItAsItsClos
   const auto out = Run("run 8\npress Restaurant/Room/Furniture/100/Look 2\nrun 2\npopups\ntap " + kChooser +
                        "Content/Skin2\nrun 1\nkey escape\nrun 2\nfind MainCanvas/MainMenuState\npopups\n"
                        "tree Restaurant/Room/Furniture/100\nquit\n");
-  ASSERT_EQ(out.exitCode, 0) << out.Error();
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto popups = out.With("popups");
   ASSERT_EQ(popups.size(), 2u);
   ASSERT_FALSE(popups[0]["popups"].empty());
@@ -271,7 +250,7 @@ TEST_F(RestaurantPlayTest, ANewGamesFirstRunHoldsEveryOpenTaskOfTheLevelAndLists
       Run("run 8\ntap ConsentPopup/Accept\nrun 5\nstate\n"
           "tap MainCanvas/MainMenuState/BottomRegion/BtnTask\nrun 1\n"
           "tree TaskPanel/Panel/TaskContent\nquit\n");
-  ASSERT_EQ(out.exitCode, 0) << out.Error();
+  ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto levels = nlohmann::json::parse(engine::ReadFile(kData / "Level_Data.json").value());
   const auto& open = levels.at(0)["TaskRequire"];
   const auto states = out.With("data");
@@ -283,7 +262,7 @@ TEST_F(RestaurantPlayTest, ANewGamesFirstRunHoldsEveryOpenTaskOfTheLevelAndLists
   nlohmann::json list;
   for (const auto& line : out.lines)
     if (line.value("name", "") == "TaskContent") list = line;
-  ASSERT_TRUE(list.is_object()) << out.Error();
+  ASSERT_TRUE(list.is_object()) << out.Errors();
   std::size_t rows = 0;
   for (const auto& row : list["children"]) rows += row.value("active", false);
   EXPECT_EQ(rows, open.size()) << "the restaurant's list has a row per open task";

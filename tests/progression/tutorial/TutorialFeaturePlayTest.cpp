@@ -36,24 +36,12 @@ IngameItemData Record(const std::string& id, const std::string& instance) {
 
 class TutorialFeaturePlayTest : public ::testing::Test {
  public:
-  struct Outcome {
-    std::vector<json> lines;
-    std::vector<json> With(const std::string& field) const {
-      std::vector<json> out;
-      for (const auto& line : lines) {
-        if (line.contains(field)) out.push_back(line);
-      }
-      return out;
-    }
-  };
-
-  Outcome Run(const std::string& script) {
+  ScriptReplies Run(const std::string& script) {
     GameRun run = RunGame({"--headless", "--data-dir", dir_->Path().string(), "--set", "ads.test_policy=none",
                            "--clock", "2027-03-01 10:00:00", "--seed", "7", "--script", "-"},
                           script);
     EXPECT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
-    Outcome out;
-    for (const auto& line : run.Lines()) out.lines.push_back(json::parse(line));
+    ScriptReplies out = ScriptReplies::Of(run);
     for (const auto& line : out.lines) EXPECT_FALSE(line.contains("error")) << line.dump();
     return out;
   }

@@ -154,7 +154,7 @@ TEST_F(RestaurantColumnsTest, AtLevelsWithLiveEventsEachColumnButtonHasItsSlotAn
     }
     const auto out = Run(script + "quit\n");
     ASSERT_EQ(out.exitCode, 0) << out.Errors() << out.With("scenes").front().dump();
-    const auto finds = out.Finds();
+    const auto finds = out.With("found");
     ASSERT_EQ(finds.size(), asked.size()) << out.Errors();
     for (std::size_t i = 0; i < asked.size(); ++i)
       EXPECT_TRUE(finds[i].value("active", false)) << "a tap on " << asked[i] << " opens its own panel";
