@@ -105,9 +105,13 @@ bool Fonts::HasCjkFont() { return !CjkPath().empty(); }
 bool Fonts::NeedsCjk(std::string_view s) {
   for (size_t i = 0; i < s.size(); ++i) {
     const unsigned char c = s[i];
+    const unsigned char next = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
     // Lead bytes E2 to ED start U+2E80..U+DFFF (CJK symbols, kana, ideographs, Hangul).
-    if (c >= 0xe2 && c <= 0xed &&
-        !(c == 0xe2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xba)) {
+    if (c >= 0xe2 && c <= 0xed && !(c == 0xe2 && next < 0xba)) return true;
+    // EF BC 80 to EF BF AF: U+FF00..U+FFEF, the full-width punctuation of Chinese and
+    // Japanese texts ("！", "："), which the Latin face lacks.
+    if (c == 0xef && next >= 0xbc && next <= 0xbf &&
+        !(next == 0xbf && i + 2 < s.size() && static_cast<unsigned char>(s[i + 2]) > 0xaf)) {
       return true;
     }
   }

@@ -21,7 +21,7 @@ class Fonts {
   static std::string RegularPath();
   static std::string BoldPath();
   static std::string CjkPath();
-  // True when the text has characters of the CJK ranges.
+  // True when the text has characters of the CJK ranges (full-width forms included).
   static bool NeedsCjk(std::string_view utf8);
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "support/GameProcess.h"
@@ -33,6 +34,13 @@ class ShellScenarioTest : public ::testing::Test {
     if (node.contains("sprite")) out.push_back(node["sprite"]);
     if (node.contains("children")) {
       for (const auto& child : node["children"]) Sprites(child, out);
+    }
+  }
+  // Every text under a described object.
+  static void Texts(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (node.contains("text")) out.push_back(node["text"]);
+    if (node.contains("children")) {
+      for (const auto& child : node["children"]) Texts(child, out);
     }
   }
   TempFolder dir_;
@@ -78,6 +86,24 @@ TEST_F(ShellScenarioTest, TheLanguageListTicksOnlyTheLanguageLastChosenAndEveryO
             (std::vector<std::vector<std::string>>{{"English"}, {"German"}, {"French"}, {"English"}}));
   ASSERT_EQ(headings.size(), 1u);
   EXPECT_EQ(headings[0], "Settings") << "the game speaks the language ticked last";
+}
+
+TEST_F(ShellScenarioTest,
+       JapaneseChosenInTheLanguageListShowsInTheSettingsAtOnceAndOnTheRestaurantAfterARestart) {
+  std::ifstream in(std::filesystem::path(MK_SOURCE_DATA_DIR) / "localization" / "jp.json");
+  const nlohmann::json japanese = nlohmann::json::parse(in);
+  const auto lines = Run("shell_language_japanese.txt");
+  std::vector<std::string> headings;
+  std::vector<std::string> play;
+  for (const auto& l : lines) {
+    if (l.value("name", "") == "Heading") headings.push_back(l["text"]);
+    if (l.value("name", "") == "BtnPlay") Texts(l, play);
+  }
+  // The Japanese texts themselves, not the English ones a missing font falls back to.
+  const std::string settings = japanese["setting_title"];
+  ASSERT_NE(settings, "Settings");
+  EXPECT_EQ(headings, (std::vector<std::string>{settings, settings}));
+  EXPECT_EQ(play, std::vector<std::string>{japanese["txt_play"]});
 }
 
 TEST_F(ShellScenarioTest, MusicOffSurvivesARestartTheLanguageSwitchShowsAndEscapeClosesTheTopPopup) {
