@@ -41,6 +41,10 @@ class OwnHome {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   OwnHome home;
+  // The game starts in the language of the system's locale: tests and the games they start speak
+  // English whatever the developer's machine is set to. A test that wants another sets it itself.
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES"}) unsetenv(variable);
+  setenv("LANG", "C.UTF-8", 1);
   const int result = RUN_ALL_TESTS();
   if (const std::string left = home.Leftovers(); !left.empty()) {
     std::fprintf(stderr, "[error] a test wrote into the default data folder instead of its own:%s\n",
