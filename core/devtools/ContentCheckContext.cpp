@@ -117,6 +117,24 @@ const Json* ContentCheckContext::Localization() {
   return *localization_ ? &**localization_ : nullptr;
 }
 
+const Json* ContentCheckContext::Translation(const std::string& code) {
+  auto found = translations_.find(code);
+  if (found == translations_.end()) {
+    const std::string table = "localization/" + code;
+    std::string error;
+    std::string path = code;
+    auto parsed = ReadJson(dataDir_ / "localization" / (code + ".json"), path, error);
+    if (!parsed) {
+      Report(table, path, error);
+    } else if (!parsed->is_object()) {
+      Report(table, code, "the texts must be one JSON object of text key to text");
+      parsed.reset();
+    }
+    found = translations_.emplace(code, std::move(parsed)).first;
+  }
+  return found->second ? &*found->second : nullptr;
+}
+
 void ContentCheckContext::CheckRecordTable(const std::string& key, const std::vector<FieldSpec>& fields) {
   if (const Json* table = Table(key, false)) CheckRecord(key, key, *table, fields);
 }

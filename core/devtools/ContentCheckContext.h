@@ -45,6 +45,9 @@ class ContentCheckContext {
   // root of the wrong shape once and then answers null.
   const Json* Table(const std::string& key, bool wantArray);
   const Json* Localization();
+  // The table "localization/<code>.json" of another language, reported and
+  // null like Localization() when it is missing or not one JSON object.
+  const Json* Translation(const std::string& code);
 
   void Report(const std::string& table, const std::string& path, const std::string& message);
   const std::vector<ContentProblem>& Problems() const { return problems_; }
@@ -81,6 +84,7 @@ class ContentCheckContext {
   std::filesystem::path dataDir_;
   std::map<std::string, std::optional<Json>> tables_;
   std::optional<std::optional<Json>> localization_;
+  std::map<std::string, std::optional<Json>> translations_;
   std::vector<ContentProblem> problems_;
   std::map<int, std::set<std::string>> obtainable_;
 };
@@ -100,6 +104,8 @@ void CheckShowPackForIos(ContentCheckContext& ctx);
 void CheckTestIds(ContentCheckContext& ctx);
 // The texts of the items, currencies and level panel; after every table check.
 void CheckTexts(ContentCheckContext& ctx);
+// Every offered language's table has each English text with its placeholders.
+void CheckTranslations(ContentCheckContext& ctx);
 
 inline const std::set<std::string> kCurrencyKeys = {"Coin", "Gem", "Energy"};
 

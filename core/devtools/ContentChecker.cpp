@@ -16,6 +16,7 @@ std::vector<ContentProblem> FindContentProblems(const std::filesystem::path& dat
     if (&registered != items && registered.entry.check) registered.entry.check(ctx);
   }
   content::CheckTexts(ctx);
+  content::CheckTranslations(ctx);
   return ctx.Problems();
 }
 

@@ -19,7 +19,7 @@ class TableRegistry;
 
 // Runs the checks of every registered table (the item table's first) and the
 // text checks over the JSON files of dataDir (one file per table key, named
-// "<key>.json", plus "localization/en.json").
+// "<key>.json", plus "localization/<code>.json" for each offered language).
 std::vector<ContentProblem> FindContentProblems(const std::filesystem::path& dataDir,
                                                 const TableRegistry& registry);
 // The same over the game's registry (TableRegistry::Game()).

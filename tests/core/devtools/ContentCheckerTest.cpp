@@ -47,6 +47,14 @@ class ContentCopy {
   TempFolder dir_;
 };
 
+// Changes one language's table of the copy.
+void EditTexts(const ContentCopy& c, const std::string& code, const std::function<void(json&)>& change) {
+  fs::path file = c.Dir() / "localization" / (code + ".json");
+  json texts = json::parse(std::ifstream(file));
+  change(texts);
+  std::ofstream(file, std::ios::trunc) << texts.dump(1);
+}
+
 json& ItemRow(json& items, const std::string& id) {
   for (auto& row : items)
     if (row["ID"] == id) return row;
@@ -404,12 +412,52 @@ const BrokenTable kBrokenTables[] = {
        std::ofstream(file, std::ios::trunc) << texts.dump(1);
      },
      Path("en.name_1_2_4"), "missing English text"},
+    {"translation_text_missing", "localization/de",
+     [](const ContentCopy& c) { EditTexts(c, "de", [](json& t) { t.erase("name_1_2_4"); }); },
+     Path("de.name_1_2_4"), "missing text (German is offered"},
+    {"translation_text_empty", "localization/es",
+     [](const ContentCopy& c) { EditTexts(c, "es", [](json& t) { t["txt_claim"] = ""; }); },
+     Path("es.txt_claim"), "must be a non-empty text"},
+    {"translation_placeholder_dropped", "localization/fr",
+     [](const ContentCopy& c) { EditTexts(c, "fr", [](json& t) { t["txt_player_level"] = "Niveau"; }); },
+     Path("fr.txt_player_level"), "placeholders none differ from the English {0}"},
+    {"translation_placeholder_renamed", "localization/it",
+     [](const ContentCopy& c) {
+       EditTexts(c, "it", [](json& t) { t["txt_milestone_title"] = "Giorno %d"; });
+     },
+     Path("it.txt_milestone_title"), "placeholders %d differ from the English {0}"},
+    {"translation_table_missing", "localization/it",
+     [](const ContentCopy& c) { fs::remove(c.Dir() / "localization" / "it.json"); }, Path("it"),
+     "missing (it.json)"},
+    {"translation_table_not_an_object", "localization/de",
+     [](const ContentCopy& c) {
+       std::ofstream(c.Dir() / "localization" / "de.json", std::ios::trunc) << "[]";
+     },
+     Path("de"), "one JSON object"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tables, ContentCheckerBreakTest, testing::ValuesIn(kBrokenTables),
                          [](const testing::TestParamInfo<BrokenTable>& info) {
                            return std::string(info.param.name);
                          });
+
+// A translation may reorder the parts the game fills in, and "%%" is no placeholder.
+TEST(ContentCheckerTest, TranslationMayMovePlaceholders) {
+  ContentCopy copy;
+  EditTexts(copy, "en", [](json& t) {
+    t["txt_player_level"] = "Level {0} of {1}, 100%% done";
+    t["txt_milestone_title"] = "%d of %s";
+  });
+  EditTexts(copy, "de", [](json& t) {
+    t["txt_player_level"] = "{1}: Level {0}, zu 100%% fertig";
+    t["txt_milestone_title"] = "%s: %d";
+  });
+  std::string reported;
+  for (const auto& p : mk::FindContentProblems(copy.Dir()))
+    if (p.table == "localization/de" && p.path.starts_with("de.txt_"))
+      reported += p.path + ": " + p.message + "\n";
+  EXPECT_EQ(reported, "");
+}
 
 TEST(ContentCheckerTest, PrintsEachProblemWithKeyAndPathAndCountsThem) {
   ContentCopy copy;
