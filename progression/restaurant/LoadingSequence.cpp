@@ -13,12 +13,15 @@
 #include "events/pass/PassEventServices.h"
 #include "events/spin/SpinEventServices.h"
 #include "monetization/StoreServices.h"
+#include "monetization/offers/StarterPackIcon.h"
 #include "monetization/shop/ShopElements.h"
+#include "monetization/shop/ShopPanelController.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "progression/ProgressionPreferenceKeys.h"
 #include "progression/daily/DailyMissionsController.h"
 #include "progression/tutorial/TutorialCatalogue.h"
+#include "ui/popup/PopupQueue.h"
 #include "ui/topbar/TopBarController.h"
 
 namespace mk::restaurant {
@@ -97,6 +100,20 @@ bool ShowEventDailyReward() {
   return EventDailyRewardController::CheckEventDailyReward();
 }
 
+bool StarterIconActive() {
+  // The starter offer opens through the restaurant's starter icon, when it shows an active pack.
+  return engine::SceneManager::FindObjectOfType<StarterPackIcon>() != nullptr &&
+         StarterPackIcon::IsStarterPackActive();
+}
+
+bool OfferStarterPack() {
+  if (!StarterIconActive()) return false;
+  PopupQueue::Request(StarterPackPanel::kObjectName, [] {
+    if (StarterPackIcon::IsStarterPackActive()) StarterPackIcon::OnClick();
+  });
+  return true;
+}
+
 LoadingStop ContinueAfterLevelUp(const LoadingServices& s, bool leveledUp, bool& firstCheckOpen,
                                  bool& showStarter) {
   s.dailyMissionNotification();
@@ -140,19 +157,16 @@ LoadingServices LoadingServices::Real() {
   s.pass2 = ShowEventPass2Tut;
   s.pass = ShowEventPassTut;
   s.dailyReward = ShowEventDailyReward;
-  // The starter offer opens through the restaurant's starter icon, when it shows an active pack.
-  s.starterIconActive = [] {
-    return engine::SceneManager::FindObjectOfType<StarterPackIcon>() != nullptr &&
-           StarterPackIcon::IsStarterPackActive();
+  s.starterIconActive = StarterIconActive;
+  s.starterOffer = OfferStarterPack;
+  // What the sequence opens by itself waits for the popups before it.
+  s.checkOpenStarterPanel = [] {
+    PopupQueue::Request(StarterPackPanel::kObjectName, [] { StarterPackIcon::CheckOpenPanelStater(); });
   };
-  s.starterOffer = [starterIconActive = s.starterIconActive] {
-    if (!starterIconActive()) return false;
-    StarterPackIcon::OnClick();
-    return true;
-  };
-  s.checkOpenStarterPanel = [] { StarterPackIcon::CheckOpenPanelStater(); };
   s.openItemsShop = [] {
-    if (auto* top = TopBarController::Current()) top->OnClickOpenShop("ItemsShop", false);
+    PopupQueue::Request(ShopPanelController::kObjectName, [] {
+      if (auto* top = TopBarController::Current()) top->OnClickOpenShop("ItemsShop", false);
+    });
   };
   s.flushPrefs = [] { Prefs().Save(); };
   s.now = [] {

@@ -48,6 +48,11 @@ bool ShowEventPass2Tut();
 bool ShowEventPassTut();
 bool ShowEventDailyReward();
 
+// A starter icon of the restaurant shows an active pack.
+bool StarterIconActive();
+// Offers the starter pack through that icon, in its turn; false when there is none to offer.
+bool OfferStarterPack();
+
 // The part of the loading sequence after the level-up check. `firstCheckOpen`
 // is the run's once-only shop flag and `showStarter` the interstitial's
 // request for the starter offer; both are cleared here when used.
