@@ -168,5 +168,39 @@ TEST_F(PopupTurnsPlayTest, TheWheelsFirstCloseDoesNotOfferTheStarterPackAgainInT
   EXPECT_EQ(game.Quit(), 0);
 }
 
+// At the wheel's level, applying a look in the chooser makes the wheel's
+// introduction due; a tap on the starter icon then starts it instead of
+// opening the pack.
+TEST_F(PopupTurnsPlayTest, TheStarterIconLetsADueIntroductionGoFirst) {
+  ASSERT_NO_FATAL_FAILURE(StartNewGame());
+  ASSERT_NO_FATAL_FAILURE(EditSave([](GameData& data) {
+    data.Level = 10;
+    data.Day = 4;
+    MarkIntroductionsPlayed(data);
+    MarkEventIntroductionsPlayed(data);
+    std::erase_if(data.decorationStates, [](const DecorationState& d) { return d.id == 100; });
+    DecorationState piece;
+    piece.id = 100;
+    piece.skins = {0, 1, -1};
+    data.decorationStates.push_back(piece);
+  }));
+  MarkCalendarSeen();
+  ASSERT_NO_FATAL_FAILURE(EditPrefs(
+      [](engine::PreferenceStore& prefs) { prefs.SetString("FirstCheckOpenShop", "99999999999"); }));
+  InteractiveGame game(Args({"--script", "-"}), dir_ / "game.log");
+  if (game.AskOne("run 8\nscenes")["active"] != "Decoration") game.Ask("goto Decoration\nrun 4\n");
+  // The visit offers the pack by itself; the player says no, then restyles a piece.
+  ASSERT_EQ(game.AskOne("popups")["popups"], nlohmann::json::array({"StarterPackPanel"}));
+  game.Ask("key escape\nrun 2\npress Restaurant/Room/Furniture/100/Look 2\nrun 2\n");
+  ASSERT_EQ(game.AskOne("popups")["popups"], nlohmann::json::array({"DecorationSkinState"}));
+  game.Ask("tap MainCanvas/DecorationSkinState/BottomRegion/Panel/BtnApply\nrun 2\n");
+  ASSERT_TRUE(game.AskOne("popups")["popups"].empty());
+  game.Ask("tap UIController/AniLeft/Content/StarterPackIcon/Button\nrun 2\n");
+  const auto tapped = game.AskOne("popups");
+  EXPECT_EQ(tapped["popups"], nlohmann::json::array({"SpinPanel"})) << tapped.dump();
+  EXPECT_EQ(testing::Count(game.AskOne("state")["data"]["Tutorials"], "ShowEventSpin"), 1);
+  EXPECT_EQ(game.Quit(), 0);
+}
+
 }  // namespace
 }  // namespace mk
