@@ -12,6 +12,7 @@
 #include "events/merge/MergeEventServices.h"
 #include "events/pass/PassEventServices.h"
 #include "events/spin/SpinEventServices.h"
+#include "events/spin/SpinPanel.h"
 #include "monetization/StoreServices.h"
 #include "monetization/offers/StarterPackIcon.h"
 #include "monetization/shop/ShopElements.h"
@@ -57,8 +58,10 @@ bool ShowEventSpinTut() {
   if (Done("ShowEventSpin") || Level() < EventSpinDataController::GetLevelUnlockEvent() ||
       !EventSpinController::CanDisplayPack() || !Flag(EventPrefs::CanShowEventSpin))
     return false;
-  EventSpinController::ShowIntroduction();
-  Record("ShowEventSpin");
+  PopupQueue::Request(SpinPanel::kObjectName, [] {
+    EventSpinController::ShowIntroduction();
+    Record("ShowEventSpin");
+  });
   return true;
 }
 
@@ -67,15 +70,19 @@ bool ShowEventMergeTut() {
       !Flag(EventPrefs::CanShowEventMerge))
     return false;
   // The panel opens first: its first opening starts the event's week.
-  OpenEventMerge();
-  Record("ShowEventMerge");
+  PopupQueue::Request(EventMergePanelController::kObjectName, [] {
+    OpenEventMerge();
+    Record("ShowEventMerge");
+  });
   return true;
 }
 
 bool ShowDailyMissionTut() {
   if (Done("ShowDailyMission") || Level() != 8 || !Flag(ProgressionPrefs::CanShowDailyMission)) return false;
-  TutorialCatalogue::Create("ShowDailyMission");
-  Record("ShowDailyMission");
+  PopupQueue::Request("ShowDailyMission", [] {
+    TutorialCatalogue::Create("ShowDailyMission");
+    Record("ShowDailyMission");
+  });
   return true;
 }
 
@@ -84,7 +91,8 @@ bool ShowEventPass2Tut() {
       !Flag(EventPrefs::CanShowEventPass2))
     return false;
   // The pass opens itself and records the introduction once it showed.
-  return NewEventPassController::ShowIntroduction();
+  PopupQueue::Request(IntroductionIds::ShowEventPass2, [] { NewEventPassController::ShowIntroduction(); });
+  return true;
 }
 
 bool ShowEventPassTut() {
@@ -92,7 +100,8 @@ bool ShowEventPassTut() {
       !EventPassController::CanDisplayPack() || !Flag(EventPrefs::CanShowEventPass))
     return false;
   // The pass starts its lifetime, opens and records the introduction itself.
-  return EventPassController::ShowIntroduction();
+  PopupQueue::Request(IntroductionIds::ShowEventPass, [] { EventPassController::ShowIntroduction(); });
+  return true;
 }
 
 bool ShowEventDailyReward() {

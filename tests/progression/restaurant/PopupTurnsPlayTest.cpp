@@ -202,5 +202,32 @@ TEST_F(PopupTurnsPlayTest, TheStarterIconLetsADueIntroductionGoFirst) {
   EXPECT_EQ(game.Quit(), 0);
 }
 
+// At level 10 the chooser left both the wheel's and the merge event's
+// introductions due: the next visit shows the wheel, then the merge event.
+TEST_F(PopupTurnsPlayTest, TwoDueIntroductionsShowOneAfterTheOther) {
+  ASSERT_NO_FATAL_FAILURE(StartNewGame());
+  ASSERT_NO_FATAL_FAILURE(EditSave([](GameData& data) {
+    data.Level = 10;
+    data.Day = 4;
+    MarkIntroductionsPlayed(data);
+    for (const char* done : {"ShowEventPass", "ShowEventPass2", "ShowEventRank2"})
+      data.Tutorials.push_back(done);
+  }));
+  MarkCalendarSeen();
+  ASSERT_NO_FATAL_FAILURE(EditPrefs([](engine::PreferenceStore& prefs) {
+    prefs.SetInt("CanShowEventSpin", 1);
+    prefs.SetInt("CanShowEventMerge", 1);
+    prefs.SetInt("com.marigold.kitchen.starter1", 1);
+    prefs.SetString("FirstCheckOpenShop", "99999999999");
+  }));
+  InteractiveGame game(Args({"--script", "-"}), dir_ / "game.log");
+  if (game.AskOne("run 8\nscenes")["active"] != "Decoration") game.Ask("goto Decoration\nrun 4\n");
+  EXPECT_EQ(CloseInTurn(game, true), (std::vector<std::string>{"SpinPanel", "EventMergePanel"}));
+  const auto tutorials = game.AskOne("state")["data"]["Tutorials"];
+  EXPECT_EQ(testing::Count(tutorials, "ShowEventSpin"), 1);
+  EXPECT_EQ(testing::Count(tutorials, "ShowEventMerge"), 1);
+  EXPECT_EQ(game.Quit(), 0);
+}
+
 }  // namespace
 }  // namespace mk
