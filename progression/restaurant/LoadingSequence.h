@@ -39,8 +39,9 @@ struct LoadingServices {
 };
 
 // The once-only event introductions of the restaurant, each true when it
-// showed or waits its turn behind the popups before it (recorded once shown). The events answer through their
-// services; the daily-mission introduction is the tutorial catalogue's "ShowDailyMission".
+// showed or waits its turn behind the popups before it (it is recorded once
+// it has opened). The events answer through their services; the
+// daily-mission introduction is the tutorial catalogue's "ShowDailyMission".
 bool ShowEventSpinTut();
 bool ShowEventMergeTut();
 bool ShowDailyMissionTut();
