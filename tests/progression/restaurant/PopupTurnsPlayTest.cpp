@@ -38,8 +38,8 @@ std::vector<std::string> TasksOf(int level) {
 class PopupTurnsPlayTest : public testing::EventPlayTest {
  public:
   // A player at `level` one order from its end, the order's items on the board,
-  // the merge screen's introductions played and the starter pack bought.
-  void OneOrderFromLevelUp(int level) {
+  // the merge screen's introductions played and (unless told) the starter pack bought.
+  void OneOrderFromLevelUp(int level, bool starterBought = true) {
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
     const auto tasks = TasksOf(level);
     ASSERT_FALSE(tasks.empty());
@@ -53,6 +53,7 @@ class PopupTurnsPlayTest : public testing::EventPlayTest {
       MarkEventIntroductionsPlayed(data);
       testing::PlaceTaskItems(data, testing::BuiltInTasks().at(last_), "last-order-");
     }));
+    if (!starterBought) return;
     ASSERT_NO_FATAL_FAILURE(
         EditPrefs([](engine::PreferenceStore& prefs) { prefs.SetInt("com.marigold.kitchen.starter1", 1); }));
   }
@@ -226,6 +227,17 @@ TEST_F(PopupTurnsPlayTest, TwoDueIntroductionsShowOneAfterTheOther) {
   const auto tutorials = game.AskOne("state")["data"]["Tutorials"];
   EXPECT_EQ(testing::Count(tutorials, "ShowEventSpin"), 1);
   EXPECT_EQ(testing::Count(tutorials, "ShowEventMerge"), 1);
+  EXPECT_EQ(game.Quit(), 0);
+}
+
+// Level 2 to 3: no introduction is due when the chooser closes, so the
+// starter pack, on offer from level 3, is offered next.
+TEST_F(PopupTurnsPlayTest, TheChoosersCloseOffersTheStarterPackWhenNoIntroductionIsDue) {
+  ASSERT_NO_FATAL_FAILURE(OneOrderFromLevelUp(2, false));
+  InteractiveGame game(Args({"--script", "-"}), dir_ / "game.log");
+  game.Ask("run 8\n" + LevelUpScript(2) + "run 1\n");
+  EXPECT_EQ(CloseInTurn(game, false), (std::vector<std::string>{"DecorationSkinState", "StarterPackPanel"}));
+  EXPECT_EQ(game.AskOne("state")["data"]["Level"], 3);
   EXPECT_EQ(game.Quit(), 0);
 }
 
