@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
+#include "ui/popup/PopupQueue.h"
 
 namespace mk {
 namespace {
@@ -165,7 +166,10 @@ void IronSourceAdsController::OnRewardedVideoShowFailed(const std::string& error
 
 void IronSourceAdsController::InterstitialEnded() {
   RunOnce(onInterstitialClose);
-  if (RemoveAdsPopup::ShouldShowRemovePopUp()) RemoveAdsPopup::Spawn();
+  // The offer waits its turn: the interstitial's action may have opened a popup or begun a scene change.
+  if (RemoveAdsPopup::ShouldShowRemovePopUp())
+    PopupQueue::Request(
+        RemoveAdsPopup::kObjectName, [] { RemoveAdsPopup::Spawn(); }, true);
 }
 
 void IronSourceAdsController::OnInterstitialClosed() { InterstitialEnded(); }

@@ -1,7 +1,9 @@
 #include "progression/ProgressionBoot.h"
 
+#include "core/data/IntroductionIds.h"
 #include "core/services/ProgressionServices.h"
 #include "core/startup/GameSceneParts.h"
+#include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
 #include "platform/Scene.h"
 #include "progression/DecorationDataController.h"
@@ -11,6 +13,7 @@
 #include "progression/RestaurantLevelUp.h"
 #include "progression/TaskQueueManagerSimple.h"
 #include "progression/daily/DailyBoot.h"
+#include "progression/restaurant/LoadingSequence.h"
 #include "progression/restaurant/RestaurantBoot.h"
 #include "progression/restaurant/TaskPanelController.h"
 #include "progression/tutorial/TutorialBoot.h"
@@ -61,6 +64,21 @@ class LevelTaskList final : public TaskListService {
   void OpenTaskList() override { TaskPanelController::Spawn(); }
 };
 
+class RestaurantIntroductions final : public RestaurantIntroductionService {
+ public:
+  bool StartDueIntroduction() override {
+    auto* switcher = SceneController::Existing();
+    if (!switcher || switcher->currentScene != RestaurantLevelUp::kRestaurantScene) return false;
+    auto* data = DataController::Instance();
+    const auto due = [data](const char* id, bool (*show)()) { return !data->IsDoneTutorial(id) && show(); };
+    return due("ShowEventSpin", restaurant::ShowEventSpinTut) ||
+           due("ShowEventMerge", restaurant::ShowEventMergeTut) ||
+           due("ShowDailyMission", restaurant::ShowDailyMissionTut) ||
+           due(IntroductionIds::ShowEventPass2, restaurant::ShowEventPass2Tut) ||
+           due(IntroductionIds::ShowEventPass, restaurant::ShowEventPassTut);
+  }
+};
+
 }  // namespace
 
 void RegisterProgression() {
@@ -87,6 +105,8 @@ void RegisterProgressionServices() {
   Service<OrderCardsService>::Register(&cards);
   static LevelOrderQueue queue;
   Service<OrderQueueService>::Register(&queue);
+  static RestaurantIntroductions introductions;
+  Service<RestaurantIntroductionService>::Register(&introductions);
   RegisterDailyServices();
   RegisterTutorialServices();
 }

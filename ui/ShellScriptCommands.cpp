@@ -10,6 +10,7 @@
 #include "platform/script/ScriptDriver.h"
 #include "platform/ui/Text.h"
 #include "ui/popup/BasePanel.h"
+#include "ui/popup/PopupQueue.h"
 #include "ui/reward/RewardPanelController.h"
 #include "ui/settings/SettingPanelController.h"
 #include "ui/topbar/TopBarController.h"
@@ -43,7 +44,7 @@ nlohmann::json Popups(const Args&) {
   nlohmann::json stack = nlohmann::json::array();
   for (auto* panel : BasePanel::Stack()) stack.push_back(panel->gameObject()->name());
   auto* data = DataController::Existing();
-  return {{"popups", stack}, {"showPopup", data && data->showPopup}};
+  return {{"popups", stack}, {"waiting", PopupQueue::Waiting()}, {"showPopup", data && data->showPopup}};
 }
 
 nlohmann::json Reward(const Args& args) {

@@ -69,6 +69,19 @@ class OrderCardsService {
   virtual void CheckSaleItem() = 0;
 };
 
+// The restaurant's feature introductions (its main screen), which go before
+// an offer the game suggests there.
+class RestaurantIntroductionService {
+ public:
+  static constexpr const char* kServiceName = "RestaurantIntroductionService (progression)";
+  virtual ~RestaurantIntroductionService() = default;
+
+  // In the restaurant scene, starts the first due introduction of the spin
+  // wheel, the merge event, the daily missions, the second and the first pass;
+  // true when one started. Elsewhere false.
+  virtual bool StartDueIntroduction() = 0;
+};
+
 // TaskQueueManagerSimple: which of a level's orders are on offer, which wait.
 class OrderQueueService {
  public:

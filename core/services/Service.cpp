@@ -33,7 +33,7 @@ std::vector<std::string> ServiceRegistry::Missing() {
   return MissingOf<PlayerDataService, ConsentStepService, DiscoveryRewardService, AdsService,
                    LiveEventService, BoardEventService, BoardScreenService, DailyOrdersService,
                    DailyMissionsService, DecorationService, OrderQueueService, TaskListService,
-                   OrderCardsService, TutorialService, StarterOfferService>();
+                   OrderCardsService, TutorialService, StarterOfferService, RestaurantIntroductionService>();
 }
 
 void ServiceRegistry::RequireAll() {

@@ -14,6 +14,7 @@
 #include "platform/ui/UiFactory.h"
 #include "ui/Palette.h"
 #include "ui/cell/DisplayItem.h"
+#include "ui/popup/PopupQueue.h"
 #include "ui/popup/PopupView.h"
 #include "ui/reward/RewardPanelController.h"
 
@@ -55,11 +56,14 @@ class DailyRewardCheck final : public engine::Component {
   engine::Routine Run() {
     co_await engine::WaitForSeconds{0.5f};
     pending = false;
-    if (EventDailyRewardController::CanDisplayPack() && DailyRewardCalendar::IsDue()) {
+    // It opens in its turn, after whatever popup the visit opened before it, and
+    // counts as seen for the day only once it shows.
+    PopupQueue::Request(DailyRewardPanel::kObjectName, [] {
+      if (!EventDailyRewardController::CanDisplayPack() || !DailyRewardCalendar::IsDue()) return;
       D::MarkOpenedToday();
       EventProgressStore::Save();
       EventDailyRewardController::OnClickOpenDaily();
-    }
+    });
     engine::Destroy(gameObject());
   }
 };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/messaging/MessageManager.h"
+#include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "monetization/offers/OfferParts.h"
 #include "monetization/offers/OfferTime.h"
@@ -58,7 +59,10 @@ double StarterPackIcon::RemainingLifeTime(int pack, double now) {
 }
 
 void StarterPackIcon::OnClick(std::function<void()> onClose) {
-  // The restaurant's feature introductions that would go first are not part of this game yet.
+  // In the restaurant a due feature introduction goes first, and the offer waits for another time.
+  if (Service<RestaurantIntroductionService>::Get().StartDueIntroduction()) return;
+  // Shown, the restaurant's request to open it at its next chance is met.
+  engine::PreferenceStore::Current().SetInt(kShouldOpenKey, 0);
   StarterPackPanel::Spawn(GetActivePack(), std::move(onClose));
 }
 

@@ -18,6 +18,7 @@
 #include "progression/restaurant/CharacterAI.h"
 #include "progression/restaurant/DecorationSkinPanel.h"
 #include "progression/restaurant/RestaurantScreen.h"
+#include "ui/popup/PopupQueue.h"
 #include "ui/topbar/TopBarController.h"
 
 namespace mk::restaurant {
@@ -136,10 +137,16 @@ void DecorationItem::Handle(const Message& message) {
       return;
     case WexelMessageType::ActiveSelectSkin:
       if (const int* target = message.Get<int>(0); target && *target == id) {
-        btnTimeStamp_ = -100.0;  // a chooser opened by the level-up is never a double tap
-        OnClickRenovateBtn();
-        // After a level-up the chooser goes on to the restaurant's pending introductions.
-        if (auto* panel = DecorationSkinPanel::Current()) panel->callBackWhenClose = true;
+        // The level-up's chooser opens by itself: after any popup already showing.
+        engine::Ref<DecorationItem> self(this);
+        PopupQueue::Request(RestaurantScreen::kSkinState, [self] {
+          auto* item = self.Get();
+          if (!item) return;
+          item->btnTimeStamp_ = -100.0;  // a chooser opened by the level-up is never a double tap
+          item->OnClickRenovateBtn();
+          // After a level-up the chooser goes on to the restaurant's pending introductions.
+          if (auto* panel = DecorationSkinPanel::Current()) panel->callBackWhenClose = true;
+        });
       }
       return;
     case WexelMessageType::OnFocusFurniture:

@@ -213,7 +213,7 @@ void DecorationSkinPanel::TutorialCheck() {
   if (ShowEventSpinTut() || ShowEventMergeTut() || ShowDailyMissionTut() || ShowEventPass2Tut() ||
       ShowEventPassTut() || ShowEventDailyReward())
     return;
-  // The starter offer has no panel yet; its icon answers "not active".
+  OfferStarterPack();
 }
 
 // --- SkinElement ------------------------------------------------------------------

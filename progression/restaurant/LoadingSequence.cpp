@@ -12,13 +12,17 @@
 #include "events/merge/MergeEventServices.h"
 #include "events/pass/PassEventServices.h"
 #include "events/spin/SpinEventServices.h"
+#include "events/spin/SpinPanel.h"
 #include "monetization/StoreServices.h"
+#include "monetization/offers/StarterPackIcon.h"
 #include "monetization/shop/ShopElements.h"
+#include "monetization/shop/ShopPanelController.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "progression/ProgressionPreferenceKeys.h"
 #include "progression/daily/DailyMissionsController.h"
 #include "progression/tutorial/TutorialCatalogue.h"
+#include "ui/popup/PopupQueue.h"
 #include "ui/topbar/TopBarController.h"
 
 namespace mk::restaurant {
@@ -54,8 +58,10 @@ bool ShowEventSpinTut() {
   if (Done("ShowEventSpin") || Level() < EventSpinDataController::GetLevelUnlockEvent() ||
       !EventSpinController::CanDisplayPack() || !Flag(EventPrefs::CanShowEventSpin))
     return false;
-  EventSpinController::ShowIntroduction();
-  Record("ShowEventSpin");
+  PopupQueue::Request(SpinPanel::kObjectName, [] {
+    EventSpinController::ShowIntroduction();
+    Record("ShowEventSpin");
+  });
   return true;
 }
 
@@ -64,15 +70,19 @@ bool ShowEventMergeTut() {
       !Flag(EventPrefs::CanShowEventMerge))
     return false;
   // The panel opens first: its first opening starts the event's week.
-  OpenEventMerge();
-  Record("ShowEventMerge");
+  PopupQueue::Request(EventMergePanelController::kObjectName, [] {
+    OpenEventMerge();
+    Record("ShowEventMerge");
+  });
   return true;
 }
 
 bool ShowDailyMissionTut() {
   if (Done("ShowDailyMission") || Level() != 8 || !Flag(ProgressionPrefs::CanShowDailyMission)) return false;
-  TutorialCatalogue::Create("ShowDailyMission");
-  Record("ShowDailyMission");
+  PopupQueue::Request("ShowDailyMission", [] {
+    TutorialCatalogue::Create("ShowDailyMission");
+    Record("ShowDailyMission");
+  });
   return true;
 }
 
@@ -81,7 +91,8 @@ bool ShowEventPass2Tut() {
       !Flag(EventPrefs::CanShowEventPass2))
     return false;
   // The pass opens itself and records the introduction once it showed.
-  return NewEventPassController::ShowIntroduction();
+  PopupQueue::Request(IntroductionIds::ShowEventPass2, [] { NewEventPassController::ShowIntroduction(); });
+  return true;
 }
 
 bool ShowEventPassTut() {
@@ -89,12 +100,27 @@ bool ShowEventPassTut() {
       !EventPassController::CanDisplayPack() || !Flag(EventPrefs::CanShowEventPass))
     return false;
   // The pass starts its lifetime, opens and records the introduction itself.
-  return EventPassController::ShowIntroduction();
+  PopupQueue::Request(IntroductionIds::ShowEventPass, [] { EventPassController::ShowIntroduction(); });
+  return true;
 }
 
 bool ShowEventDailyReward() {
   // The daily reward records nothing: it may show again on another day.
   return EventDailyRewardController::CheckEventDailyReward();
+}
+
+bool StarterIconActive() {
+  // The starter offer opens through the restaurant's starter icon, when it shows an active pack.
+  return engine::SceneManager::FindObjectOfType<StarterPackIcon>() != nullptr &&
+         StarterPackIcon::IsStarterPackActive();
+}
+
+bool OfferStarterPack() {
+  if (!StarterIconActive()) return false;
+  PopupQueue::Request(StarterPackPanel::kObjectName, [] {
+    if (StarterPackIcon::IsStarterPackActive()) StarterPackIcon::OnClick();
+  });
+  return true;
 }
 
 LoadingStop ContinueAfterLevelUp(const LoadingServices& s, bool leveledUp, bool& firstCheckOpen,
@@ -140,19 +166,16 @@ LoadingServices LoadingServices::Real() {
   s.pass2 = ShowEventPass2Tut;
   s.pass = ShowEventPassTut;
   s.dailyReward = ShowEventDailyReward;
-  // The starter offer opens through the restaurant's starter icon, when it shows an active pack.
-  s.starterIconActive = [] {
-    return engine::SceneManager::FindObjectOfType<StarterPackIcon>() != nullptr &&
-           StarterPackIcon::IsStarterPackActive();
+  s.starterIconActive = StarterIconActive;
+  s.starterOffer = OfferStarterPack;
+  // What the sequence opens by itself waits for the popups before it.
+  s.checkOpenStarterPanel = [] {
+    PopupQueue::Request(StarterPackPanel::kObjectName, [] { StarterPackIcon::CheckOpenPanelStater(); });
   };
-  s.starterOffer = [starterIconActive = s.starterIconActive] {
-    if (!starterIconActive()) return false;
-    StarterPackIcon::OnClick();
-    return true;
-  };
-  s.checkOpenStarterPanel = [] { StarterPackIcon::CheckOpenPanelStater(); };
   s.openItemsShop = [] {
-    if (auto* top = TopBarController::Current()) top->OnClickOpenShop("ItemsShop", false);
+    PopupQueue::Request(ShopPanelController::kObjectName, [] {
+      if (auto* top = TopBarController::Current()) top->OnClickOpenShop("ItemsShop", false);
+    });
   };
   s.flushPrefs = [] { Prefs().Save(); };
   s.now = [] {

@@ -39,14 +39,20 @@ struct LoadingServices {
 };
 
 // The once-only event introductions of the restaurant, each true when it
-// showed. The events answer through their services; the daily-mission
-// introduction is the tutorial catalogue's "ShowDailyMission".
+// showed or waits its turn behind the popups before it (it is recorded once
+// it has opened). The events answer through their services; the
+// daily-mission introduction is the tutorial catalogue's "ShowDailyMission".
 bool ShowEventSpinTut();
 bool ShowEventMergeTut();
 bool ShowDailyMissionTut();
 bool ShowEventPass2Tut();
 bool ShowEventPassTut();
 bool ShowEventDailyReward();
+
+// A starter icon of the restaurant shows an active pack.
+bool StarterIconActive();
+// Offers the starter pack through that icon, in its turn; false when there is none to offer.
+bool OfferStarterPack();
 
 // The part of the loading sequence after the level-up check. `firstCheckOpen`
 // is the run's once-only shop flag and `showStarter` the interstitial's

@@ -1,5 +1,7 @@
 #include "ui/popup/PopupView.h"
 
+#include <algorithm>
+
 #include "platform/Animator.h"
 #include "platform/AnimatorClip.h"
 #include "platform/Localization.h"
@@ -17,13 +19,21 @@ namespace ui = engine::ui::factory;
 using engine::Color;
 using engine::Vec2;
 
+int PopupView::NextSortingOrder() {
+  // Each popup opened while others show draws above them, however many opened before.
+  int order = kSortingOrder;
+  for (auto* canvas : engine::SceneManager::FindObjectsOfType<engine::ui::Canvas>()) {
+    if (canvas->sortingOrder >= kSortingOrder && canvas->sortingOrder < kSortingOrder + kLayers)
+      order = std::max(order, canvas->sortingOrder + 1);
+  }
+  return std::min(order, kSortingOrder + kLayers - 1);
+}
+
 PopupView PopupView::Build(std::string name, std::string_view heading, Vec2 panelSize, bool closeButton,
                            bool keep) {
   EnsureShellArt();
   PopupView view;
-  // Each popup opened while others show draws above them.
-  static int sequence = 0;
-  auto* canvas = ui::MakeCanvas(std::move(name), kSortingOrder + (sequence++ % 100));
+  auto* canvas = ui::MakeCanvas(std::move(name), NextSortingOrder());
   view.root = canvas->gameObject();
   if (keep) engine::SceneManager::DontDestroyOnLoad(view.root);
   // The dim backdrop takes the touches meant for the screen below.

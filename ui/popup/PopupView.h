@@ -19,6 +19,9 @@ namespace mk {
 struct PopupView {
   // Popups draw above the screens and the top bar, each new one above the last.
   static constexpr int kSortingOrder = 500;
+  static constexpr int kLayers = 100;  // the popups' band of sorting orders
+  // One above every popup showing (the band's base when none shows).
+  static int NextSortingOrder();
 
   engine::GameObject* root = nullptr;   // the canvas object, named as the popup
   engine::GameObject* panel = nullptr;  // "Panel"
