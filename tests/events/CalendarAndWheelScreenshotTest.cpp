@@ -89,7 +89,7 @@ TEST(CalendarAndWheelScreenshot, TheCalendarAndTheWheelDrawInAWindow) {
   fs::create_directories(dir);
   for (const char* shot : kShots) fs::remove(dir / shot);
   ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={}", kOutEnv, dir.string()),
-                                        "EventWindowChild.DISABLED_Shots", dir, dir / "events.log"),
+                                        "EventWindowChild.DISABLED_Shots", dir / "events.log"),
             0)
       << "see " << (dir / "events.log");
   for (const char* shot : kShots) {

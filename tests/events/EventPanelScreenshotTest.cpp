@@ -88,7 +88,7 @@ TEST(EventPanelScreenshot, EachEventPanelDrawsInAWindowWithoutPlaceholders) {
     SCOPED_TRACE(shot);
     const fs::path log = dir / (std::string(shot) + ".log");
     ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={} {}={}", kOutEnv, dir.string(), kShotEnv, shot),
-                                          "EventPanelWindowChild.DISABLED_Shot", dir, log),
+                                          "EventPanelWindowChild.DISABLED_Shot", log),
               0)
         << "see " << log;
     engine::render::PixelImage image;

@@ -83,7 +83,7 @@ TEST(MergeEventScreenshot, ThePanelWithTheSmallBoardAndTheShopDrawInAWindowWitho
   const fs::path dir = OutputFolder();
   fs::create_directories(dir);
   ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={}", kOutEnv, dir.string()),
-                                        "MergeEventWindowChild.DISABLED_Shot", dir, dir / "child.log"),
+                                        "MergeEventWindowChild.DISABLED_Shot", dir / "child.log"),
             0)
       << "see " << (dir / "child.log");
   for (const char* shot : {"Panel.png", "Shop.png"}) {

@@ -76,7 +76,7 @@ TEST(RankScreenshot, TheLeaderboardAndTheRewardPopupInAWindowUnderXvfb) {
   const fs::path dir = OutputFolder();
   fs::create_directories(dir);
   ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={}", kOutEnv, dir.string()),
-                                        "RankWindowChild.DISABLED_Shots", dir, dir / "rank-child.log"),
+                                        "RankWindowChild.DISABLED_Shots", dir / "rank-child.log"),
             0)
       << "see " << (dir / "rank-child.log");
   for (const char* name : {"rank-leaderboard.png", "rank-reward-popup.png"}) {

@@ -10,6 +10,7 @@
 #include "monetization/TestAdNetwork.h"
 #include "platform/render/Backend.h"
 #include "platform/render/PixelImage.h"
+#include "support/WindowChild.h"
 
 namespace mk {
 namespace {
@@ -61,16 +62,12 @@ TEST_F(TestAdWindow, DISABLED_Child) {
 }
 
 TEST(TestAdScreenshot, TheRewardedAdAndTheBannerInAWindowUnderXvfb) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!mk::testing::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   const fs::path dir = OutputFolder();
-  const fs::path self = fs::read_symlink("/proc/self/exe");
-  const fs::path supp = dir / "lsan.supp";
-  std::ofstream(supp) << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n";
-  const std::string command = fmt::format(
-      "{}={} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER=software xvfb-run -a -s '-screen 0 1280x1024x24' "
-      "{} --gtest_also_run_disabled_tests --gtest_filter=TestAdWindow.DISABLED_Child > {} 2>&1",
-      kOutEnv, dir.string(), supp.string(), self.string(), (dir / "ads-child.log").string());
-  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "ads-child.log");
+  ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={}", kOutEnv, dir.string()),
+                                        "TestAdWindow.DISABLED_Child", dir / "ads-child.log"),
+            0)
+      << "see " << (dir / "ads-child.log");
   for (const char* name : {"test_banner.png", "test_rewarded_ad.png"}) {
     engine::render::PixelImage image;
     ASSERT_TRUE(engine::render::PixelImage::LoadPng((dir / name).string(), image)) << name;

@@ -22,19 +22,18 @@ struct WindowChildOptions {
 };
 
 // Runs the test `filter` (a disabled one) of this binary under Xvfb with the
-// variables `env` ("NAME=value …") set, its output into `log`; the leak
-// suppressions for the display libraries go into `dir`. The exit status.
-inline int RunWindowChild(const std::string& env, const std::string& filter, const std::filesystem::path& dir,
-                          const std::filesystem::path& log, const WindowChildOptions& options = {}) {
-  const auto supp = dir / "lsan.supp";
-  std::ofstream(supp) << "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libSDL2-2.0.so\n"
-                         "leak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libLLVM\n";
+// variables `env` ("NAME=value …") set, its output into `log`. The exit status.
+// Under the address sanitizer the child checks no leaks at exit: the display
+// libraries' threads are still running then, and the leak checker's thread
+// that stops them now and then crashes (a fatal error that fails the child
+// after its test passed). The headless tests check the game's own leaks.
+inline int RunWindowChild(const std::string& env, const std::string& filter, const std::filesystem::path& log,
+                          const WindowChildOptions& options = {}) {
   const auto self = std::filesystem::read_symlink("/proc/self/exe");
   const std::string command = fmt::format(
-      "{} LSAN_OPTIONS=suppressions={} SDL_RENDER_DRIVER={} xvfb-run -a -s '-screen 0 {} {}' "
-      "{} --gtest_also_run_disabled_tests --gtest_filter={} > {} 2>&1",
-      env, supp.string(), options.driver, options.screen, options.serverArgs, self.string(), filter,
-      log.string());
+      "{} ASAN_OPTIONS=\"${{ASAN_OPTIONS:+$ASAN_OPTIONS:}}detect_leaks=0\" SDL_RENDER_DRIVER={} "
+      "xvfb-run -a -s '-screen 0 {} {}' {} --gtest_also_run_disabled_tests --gtest_filter={} > {} 2>&1",
+      env, options.driver, options.screen, options.serverArgs, self.string(), filter, log.string());
   return std::system(command.c_str());
 }
 

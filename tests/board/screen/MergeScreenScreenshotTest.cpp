@@ -116,7 +116,7 @@ TEST(MergeScreenScreenshot, TheBoardBarQueueAndInventoryDrawInAWindowWithoutPlac
   const fs::path dir = OutputFolder();
   fs::create_directories(dir);
   ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={}", kOutEnv, dir.string()),
-                                        "MergeWindowChild.DISABLED_Shots", dir, dir / "child.log"),
+                                        "MergeWindowChild.DISABLED_Shots", dir / "child.log"),
             0)
       << "see " << (dir / "child.log");
   for (const char* shot : {"MergeBoard.png", "MergeSelected.png", "MergeInventory.png"}) {

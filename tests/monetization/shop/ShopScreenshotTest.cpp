@@ -72,7 +72,7 @@ TEST(ShopScreenshot, TheShopTabsAndTheTestStoreDialogDrawInAWindow) {
   fs::create_directories(dir);
   for (const char* shot : kShots) fs::remove(dir / shot);
   ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={}", kOutEnv, dir.string()),
-                                        "ShopWindowChild.DISABLED_Shots", dir, dir / "shop.log"),
+                                        "ShopWindowChild.DISABLED_Shots", dir / "shop.log"),
             0)
       << "see " << (dir / "shop.log");
   for (const char* shot : kShots) {

@@ -212,7 +212,7 @@ TEST(GalleryScreenshot, WindowUnderXvfbGivesTheSameLayoutAsHeadless) {
   }
   // Under the leak checker, the display libraries' own allocations are not ours.
   ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={}", kWindowOutEnv, dir.string()),
-                                        "GalleryScreenshot.DISABLED_WindowChild", dir, dir / "child.log"),
+                                        "GalleryScreenshot.DISABLED_WindowChild", dir / "child.log"),
             0)
       << "see " << (dir / "child.log");
   nlohmann::json window;

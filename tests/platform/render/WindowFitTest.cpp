@@ -149,8 +149,7 @@ TEST(WindowFit, UnderXvfbTheWindowFitsTheDisplayAndShowsTheWholeInterface) {
     const std::string env = fmt::format("{}={} {}='{}'", kOutEnv, dir.Path().string(), kSizeEnv, c.asked);
     mk::testing::WindowChildOptions display;
     display.screen = fmt::format("{}x{}x24", c.screenW, c.screenH);
-    ASSERT_EQ(mk::testing::RunWindowChild(env, "WindowFit.DISABLED_WindowChild", dir.Path(),
-                                          dir / "child.log", display),
+    ASSERT_EQ(mk::testing::RunWindowChild(env, "WindowFit.DISABLED_WindowChild", dir / "child.log", display),
               0)
         << std::ifstream(dir / "child.log").rdbuf();
     nlohmann::json place;

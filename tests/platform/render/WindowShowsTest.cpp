@@ -231,8 +231,8 @@ TEST(WindowShows, AfterFramesRedrawnInPartsTheWindowShowsTheWholeFrame) {
     mk::testing::WindowChildOptions display;
     display.driver = c.driver;
     display.serverArgs = "-fbdir " + dir.Path().string();
-    const int status = mk::testing::RunWindowChild(env, "WindowShows.DISABLED_Child", dir.Path(),
-                                                   dir / "child.log", display);
+    const int status =
+        mk::testing::RunWindowChild(env, "WindowShows.DISABLED_Child", dir / "child.log", display);
     std::ifstream in(dir / "child.log");
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(status, 0) << log;
@@ -251,9 +251,9 @@ TEST(WindowShows, AResizedWindowShowsEachNewSizeWhole) {
     mk::testing::WindowChildOptions display;
     display.driver = driver;
     display.serverArgs = "-fbdir " + dir.Path().string();
-    const int status = mk::testing::RunWindowChild(fmt::format("{}={}", kFbEnv, dir.Path().string()),
-                                                   "WindowShows.DISABLED_ResizedChild", dir.Path(),
-                                                   dir / "child.log", display);
+    const int status =
+        mk::testing::RunWindowChild(fmt::format("{}={}", kFbEnv, dir.Path().string()),
+                                    "WindowShows.DISABLED_ResizedChild", dir / "child.log", display);
     std::ifstream in(dir / "child.log");
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(status, 0) << log;

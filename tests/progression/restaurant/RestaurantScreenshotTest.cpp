@@ -83,7 +83,7 @@ TEST(RestaurantScreenshot, TheRestaurantAtLevelsOneAndFiveAndWithTheChooserOpenD
     SCOPED_TRACE(shot);
     const fs::path log = dir / (std::string(shot) + ".log");
     ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={} {}={}", kOutEnv, dir.string(), kShotEnv, shot),
-                                          "RestaurantWindowChild.DISABLED_Shot", dir, log),
+                                          "RestaurantWindowChild.DISABLED_Shot", log),
               0)
         << "see " << log;
     engine::render::PixelImage image;

@@ -82,7 +82,7 @@ TEST(ShellScreenshot, BothGameScenesAndTheSettingsAndRewardPopupsDrawInAWindowWi
     SCOPED_TRACE(scene);
     const fs::path log = dir / (std::string(scene) + ".log");
     ASSERT_EQ(mk::testing::RunWindowChild(fmt::format("{}={} {}={}", kOutEnv, dir.string(), kSceneEnv, scene),
-                                          "ShellWindowChild.DISABLED_Scene", dir, log),
+                                          "ShellWindowChild.DISABLED_Scene", log),
               0)
         << "see " << log;
     engine::render::PixelImage image;
