@@ -215,11 +215,13 @@ EventTables RemoteEventTables() {
   return tables;
 }
 
-// A feature of the hub and the first level it shows at, in the restaurant, on the merge screen.
+// A feature of the hub and the first level it shows at, in the restaurant, on the merge screen;
+// a live event also introduces itself by opening its panel once on the way.
 struct Feature {
   std::string name;
   int firstLevel;
   bool restaurant, merge;
+  std::string introduction = "";
 };
 
 std::vector<Feature> Features(const EventTables& events) {
@@ -240,11 +242,11 @@ std::vector<Feature> Features(const EventTables& events) {
       {DailyOfferIcon::kObjectName, DailyOfferIcon::kFirstLevel, true, true},
       {RelaxCornerIcon::kObjectName, RelaxCornerIcon::kFirstLevel, true, true},
       {"BtnEndless", at("event_endless_data"), true, false},
-      {"BtnSpin", at("event_spin_data"), true, false},
-      {"BtnEventRank2", at("event_rank2_data"), true, true},
-      {"BtnEventMerge", at("event_merge_data"), true, true},
-      {"BtnMergePass", at("event_pass2_data"), true, true},
-      {"BtnTaskPass", at("event_pass_data"), true, false},
+      {"BtnSpin", at("event_spin_data"), true, false, SpinPanel::kObjectName},
+      {"BtnEventRank2", at("event_rank2_data"), true, true, "EventRank2Panel"},
+      {"BtnEventMerge", at("event_merge_data"), true, true, EventMergePanelController::kObjectName},
+      {"BtnMergePass", at("event_pass2_data"), true, true, "MergePassPanel"},
+      {"BtnTaskPass", at("event_pass_data"), true, false, "TaskPassPanel"},
   };
 }
 
@@ -334,6 +336,10 @@ class HubSweepTest : public testing::EventPlayTest,
                              : std::any_of(screen.buttons.begin(), screen.buttons.end(),
                                            [&](const HubButton& b) { return b.name == f.name; });
       EXPECT_EQ(shows, level >= f.firstLevel) << f.name << " first shows at level " << f.firstLevel;
+      if (scene == "Decoration" && !f.introduction.empty()) {
+        EXPECT_EQ(opened.count(f.introduction) > 0, level >= f.firstLevel)
+            << f.introduction << " introduces its event from level " << f.firstLevel;
+      }
     }
 
     // On the screen and apart.
