@@ -8,14 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "board/screen/InventoryPanelController.h"
 #include "events/EventPlayFixture.h"
 #include "events/daily_reward/DailyRewardPanel.h"
 #include "events/merge/MergeEventPanel.h"
@@ -93,12 +96,19 @@ struct HubButton {
   Box box;
 };
 
-// The roots of a scene that hold its hub, and the parts of them that are not
-// hub buttons (the order cards' own buttons belong to the task list).
+// The roots of a scene that hold its hub (the order cards' own buttons, in the
+// task list's viewport, belong to the cards).
 const std::set<std::string>& HubRoots() {
-  static const std::set<std::string> roots = {"UIController", "MainCanvas", "DailyCanvas", "GamePlayState",
-                                              "TaskCanvas"};
+  static const std::set<std::string> roots = {"UIController",  "MainCanvas", "DailyCanvas",
+                                              "GamePlayState", "TaskCanvas", "BoardScreen"};
   return roots;
+}
+
+// The merge screen's bottom row keeps buttons of the board's own, which take taps without being
+// buttons of the interface.
+const std::set<std::string>& BoardButtons() {
+  static const std::set<std::string> buttons = {"BtnInventory"};
+  return buttons;
 }
 
 struct Screen {
@@ -116,7 +126,8 @@ Screen Read(const json& scenes, const std::string& sceneName) {
         const std::string path = parent.empty() ? name : parent + "/" + name;
         if (parentName == "TaskContainer") screen.cards.insert(name);
         if (name == "TaskViewport") hub = false;
-        if (hub && o.contains("interactable") && o.contains("rect")) {
+        const bool pressable = o.contains("interactable") || BoardButtons().count(name) > 0;
+        if (hub && pressable && o.contains("rect")) {
           screen.buttons.push_back({name == "Button" ? parentName : name, path, BoxOf(o["rect"])});
           return;
         }
@@ -170,6 +181,7 @@ const std::map<std::string, Opens>& ButtonTable() {
       {"BtnDecoration", State("MenuDecorationState")},
       {"BtnSetting", Panel(SettingPanelController::kObjectName)},
       {"BtnTask", Panel(TaskPanelController::kObjectName)},
+      {"BtnInventory", Panel(InventoryPanelController::kObjectName)},
       {"DailyMissionBtn", Panel(DailyMissionPanelController::kObjectName)},
       {"BtnPlay", Scene("Merge")},
       {"BtnBack", Scene("Decoration")},
@@ -297,6 +309,22 @@ class HubSweepTest : public testing::EventPlayTest,
     return game_->AskOne("popups")["popups"].get<std::vector<std::string>>();
   }
 
+  // The save loads once the remote configuration answered, which takes real time: the game runs on
+  // until a scene of play has loaded, however long the answer takes.
+  void WaitForTheGame() {
+    json state;
+    for (int poll = 0; poll < 3000; ++poll) {
+      state = game_->AskOne("state");
+      const std::string scene = state.value("scene", "");
+      if (state.value("loaded", false) && !state.value("isLoading", true) &&
+          (scene == "Decoration" || scene == "Merge"))
+        return;
+      Ask("run 0.25");
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FAIL() << "the game never loaded: " << state["scene"] << " " << state["isLoading"];
+  }
+
   // Closes what opened by itself, noting each.
   void Settle(std::set<std::string>& opened) {
     for (int i = 0; i < 8; ++i) {
@@ -419,6 +447,7 @@ class HubSweepTest : public testing::EventPlayTest,
     // The restaurant introduces one event at each arrival: arrive until nothing opens by itself, as
     // a player who played the levels before met every introduction on the way.
     std::set<std::string> opened;
+    ASSERT_NO_FATAL_FAILURE(WaitForTheGame());
     Ask("run 8");
     Settle(opened);
     for (int visit = 0;; ++visit) {
