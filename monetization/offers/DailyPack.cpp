@@ -215,7 +215,7 @@ void DailyOfferIcon::Init() {
   }));
   const int level = PlayerLevel();
   psd = DailyPackDraw::Read(DailyPackDraw::IconTier(level));
-  const bool visible = level > 4 && DailyPackDraw::AnyLeft(psd);
+  const bool visible = level >= kFirstLevel && DailyPackDraw::AnyLeft(psd);
   if (!go) return;
   if (!visible) {
     go->SetActive(false);

@@ -56,6 +56,7 @@ class DailyPackDraw {
 class DailyOfferIcon final : public engine::Component, public IMessageHandle {
  public:
   static constexpr const char* kObjectName = "DailyOfferIcon";
+  static constexpr int kFirstLevel = 5;  // the icon shows from this level on
   bool isInGameMerge = false;
   engine::GameObject* go = nullptr;
   engine::Ref<engine::ui::Text> countdownText;

@@ -384,13 +384,15 @@ void RelaxCornerIcon::OnLinkClick() {
   if (Claimed() <= RelaxCornerController::kSteps - 1) OnClick();
 }
 
+bool RelaxCornerIcon::Shows() const { return icon && icon->activeInHierarchy(); }
+
 void RelaxCornerIcon::Start() {
   Evaluate();
   StartCoroutine(Watch());
 }
 
 void RelaxCornerIcon::Evaluate() {
-  const bool visible = PlayerLevel() > 4;
+  const bool visible = PlayerLevel() >= kFirstLevel;
   if (icon) icon->SetActive(visible);
   if (notification)
     notification->SetActive(visible && VideoPossible() && Claimed() < RelaxCornerController::kSteps);

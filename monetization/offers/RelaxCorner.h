@@ -88,6 +88,7 @@ class RelaxCornerController final : public BasePanel {
 class RelaxCornerIcon final : public engine::Component {
  public:
   static constexpr const char* kObjectName = "RelaxCornerIcon";
+  static constexpr int kFirstLevel = 5;  // the icon shows from this level on
   engine::GameObject* icon = nullptr;
   engine::GameObject* notification = nullptr;
 
@@ -95,6 +96,8 @@ class RelaxCornerIcon final : public engine::Component {
   static RelaxCornerIcon* Spawn(engine::GameObject* parent, engine::Vec2 position);
   static void OnClick();
   static void OnLinkClick();
+  // Whether the player sees the icon (an icon below its level is hidden).
+  bool Shows() const;
 
  protected:
   void Start() override;

@@ -43,7 +43,7 @@ bool StarterPackIcon::IsStarterPackActive() {
   for (const auto& id : kPackIds) {
     if (prefs.GetInt(id, 0) == 1) return false;
   }
-  return PlayerLevel() > 2;
+  return PlayerLevel() >= kFirstLevel;
 }
 
 int StarterPackIcon::GetActivePack() {

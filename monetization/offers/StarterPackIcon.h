@@ -24,6 +24,7 @@ namespace mk {
 class StarterPackIcon final : public engine::Component, public IMessageHandle {
  public:
   static constexpr const char* kObjectName = "StarterPackIcon";
+  static constexpr int kFirstLevel = 3;  // the offer is for sale from this level on
   static constexpr const char* kShouldOpenKey = PreferenceKeys::should_open_starter;
   static inline const std::array<std::string, 2> kPackIds = {"com.marigold.kitchen.starter1",
                                                              "com.marigold.kitchen.starter2"};

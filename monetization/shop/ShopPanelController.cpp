@@ -210,12 +210,13 @@ void ShopPanelController::OnClickClose() {
   }
   if (!boughtNothing) return;
   // An empty visit hands back to an energy popup waiting below, or else, from the gems tab, to the
-  // relax corner; the wait outlives the panel.
+  // relax corner when its icon shows; the wait outlives the panel.
   engine::Ref<BuyEnergyController> energy(engine::SceneManager::FindObjectOfType<BuyEnergyController>());
   engine::Tween::DelayedCall(kEmptyVisitWait, [energy, fromGemsTab] {
     if (auto* popup = energy.Get()) {
       if (!popup->IsClosing()) popup->SetActionAfterClose(true);
-    } else if (fromGemsTab && engine::SceneManager::FindObjectOfType<RelaxCornerIcon>()) {
+    } else if (auto* relax = engine::SceneManager::FindObjectOfType<RelaxCornerIcon>();
+               fromGemsTab && relax && relax->Shows()) {
       RelaxCornerIcon::OnLinkClick();
     }
   });

@@ -23,7 +23,7 @@ namespace mk {
 namespace {
 
 namespace ui = engine::ui::factory;
-constexpr int kUnlockAbove = 6;
+constexpr int kUnlockAbove = DailyMissionBtn::kUnlockAbove;
 constexpr float kRowHeight = 104.f;
 constexpr float kRowsTop = 300.f;
 

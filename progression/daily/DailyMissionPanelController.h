@@ -60,6 +60,9 @@ class DailyMissionPanelController final : public BasePanel, public ITimer {
 // something can be claimed.
 class DailyMissionBtn final : public engine::Component {
  public:
+  // The missions unlock above this level; their button shows from the level after
+  // the next one (or on that next level once its orders are all done).
+  static constexpr int kUnlockAbove = 6;
   // The button under `parent`, by default at the bottom centre.
   static DailyMissionBtn* Build(engine::GameObject* parent, engine::Vec2 anchor = {0.5f, 0.f},
                                 engine::Vec2 position = {0.f, 60.f});

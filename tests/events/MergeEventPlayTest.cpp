@@ -14,6 +14,7 @@
 #include "events/EventPreferenceKeys.h"
 #include "platform/AtomicFile.h"
 #include "support/GameProcess.h"
+#include "support/InteractiveGame.h"
 #include "support/PlayedTutorials.h"
 #include "support/ScriptedPlay.h"
 #include "support/TempFolder.h"
@@ -30,6 +31,10 @@ constexpr const char* kCells = "EventMergePanel/Panel/MainLayer/MiniBoard/ItemHo
 
 int Level() {
   return nlohmann::json::parse(engine::ReadFile(kData / "event_merge_data.json").value())["level"].get<int>();
+}
+
+int SpinLevel() {
+  return nlohmann::json::parse(engine::ReadFile(kData / "event_spin_data.json").value())["level"].get<int>();
 }
 
 std::vector<std::string> Ids(const nlohmann::json& state) {
@@ -106,6 +111,63 @@ TEST_F(MergeEventPlayTest, TheRestaurantIntroducesTheEventByOpeningItsPanelOnce)
   const auto states = run.With("data");
   ASSERT_EQ(states.size(), 1u);
   EXPECT_EQ(testing::Count(states[0]["data"]["Tutorials"], "ShowEventMerge"), 1);
+}
+
+// A player who finishes the last order of the level before the event's plays the level-up as it
+// comes: the level panel, the skin chooser of the new piece, then the restaurant's arrival, which
+// introduces the event by opening its panel.
+TEST_F(MergeEventPlayTest, TheLevelUpToTheEventsLevelOpensItsIntroduction) {
+  ASSERT_NO_FATAL_FAILURE(SaveAtEventLevel());
+  const int before = Level() - 1;
+  std::string last;
+  ASSERT_NO_FATAL_FAILURE(EditSave([&](GameData& data) {
+    data.Level = before;
+    for (const auto& row : nlohmann::json::parse(engine::ReadFile(kData / "Level_Data.json").value())) {
+      if (row["Level"] != before) continue;
+      for (const auto& id : row["TaskRequire"]) data.DoneTasks.push_back(id.get<std::string>());
+    }
+    // The milestones of the levels behind were claimed on the way.
+    for (const auto& row : nlohmann::json::parse(engine::ReadFile(kData / "Milestones_Data.json").value())) {
+      const auto& levels = row["LevelRequire"];
+      if (std::all_of(levels.begin(), levels.end(),
+                      [&](const auto& l) { return l.template get<int>() < before; }))
+        data.Day = std::max(data.Day, row["ID"].get<int>() + 1);
+    }
+    last = data.DoneTasks.back();
+    data.DoneTasks.pop_back();
+    data.CurrentTasks.clear();
+    testing::PlaceTaskItems(data, testing::BuiltInTasks().at(last), "last-order-");
+  }));
+  // Past the starter offer and the shop's first showing, so only the level-up's own panels open.
+  ASSERT_NO_FATAL_FAILURE(EditPrefs([](engine::PreferenceStore& prefs) {
+    prefs.SetInt("should_open_starter", 0);
+    prefs.SetString("FirstCheckOpenShop", "1e12");
+    prefs.SetInt("com.marigold.kitchen.starter1", 1);
+  }));
+  InteractiveGame game(Args({"--script", "-"}), dir_ / "game.err");
+  const auto dump = [&] { return game.AskOne("popups").dump() + " " + game.AskOne("scenes").dump(); };
+  game.Ask("run 8\ngoto Merge\nrun 4");
+  game.Ask("tap TaskCanvas/TaskViewport/TaskContainer/" + last + "/BtnFinish\nrun 1");
+  game.Ask("tap TaskCanvas/BtnFinishAll\nrun 1");
+  ASSERT_TRUE(game.AskOne("find PanelLevel/Panel/*/BtnLevelUp").value("active", false)) << dump();
+  game.Ask("tap PanelLevel/Panel/*/BtnLevelUp\nuntil found MainCanvas/DecorationSkinState 10\nrun 3");
+  const std::string chooser = "MainCanvas/DecorationSkinState/BottomRegion/Panel/";
+  ASSERT_TRUE(game.AskOne("find " + chooser + "BtnApply").value("active", false)) << dump();
+  EXPECT_FALSE(game.AskOne("find EventMergePanel").value("active", false)) << "not before the chooser closes";
+  game.Ask("tap " + chooser + "BtnApply\nrun 3");
+  // The wheel of the same level introduces itself first; its first close lets the arrival go on.
+  if (SpinLevel() == Level()) {
+    ASSERT_EQ(game.AskOne("popups")["popups"], nlohmann::json::array({"SpinPanel"})) << dump();
+    game.Ask("key escape\nrun 2");
+  }
+  EXPECT_EQ(game.AskOne("popups")["popups"], nlohmann::json::array({"EventMergePanel"})) << dump();
+  EXPECT_TRUE(game.AskOne("find EventMergePanel").value("active", false)) << dump();
+  game.Ask("key escape\nrun 1");
+  EXPECT_EQ(game.AskOne("popups")["popups"], nlohmann::json::array()) << dump();
+  const auto state = game.AskOne("state");
+  EXPECT_EQ(state["data"]["Level"], Level());
+  EXPECT_EQ(testing::Count(state["data"]["Tutorials"], "ShowEventMerge"), 1);
+  EXPECT_EQ(game.Quit(), 0);
 }
 
 TEST_F(MergeEventPlayTest, AFirstWeekIsPlayedOnTheSmallBoardAndKeptAcrossARestart) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "events/EventPlayFixture.h"
+#include "monetization/offers/RelaxCorner.h"
 #include "monetization/offers/StarterPackIcon.h"
 #include "monetization/shop/CurrencyPopups.h"
 
@@ -167,6 +168,23 @@ TEST_F(OffersInPlayTest, ClosingTheShopSuggestsTheRelaxCornerAfterAnEmptyVisit) 
   const auto prefs = run.With("prefs");
   ASSERT_EQ(prefs.size(), 1u);
   EXPECT_FALSE(testing::Pref(prefs[0], "relax_open_timestamp").is_null());
+}
+
+// The gems tab's link leads to the relax corner only where its icon shows: a
+// player below its level never meets the corner after an empty shop visit.
+TEST_F(OffersInPlayTest, TheShopLinksToTheRelaxCornerOnlyFromItsLevel) {
+  for (const int level : {RelaxCornerIcon::kFirstLevel - 1, RelaxCornerIcon::kFirstLevel}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Fresh();
+    ASSERT_NO_FATAL_FAILURE(StartAt(level));
+    ASSERT_NO_FATAL_FAILURE(StarterBought());
+    const auto run = Play(
+        "run 8\ngoto Merge\nrun 6\ntap GamePlayState/BtnShop\nrun 1\nfind ShopPanel\ntap "
+        "ShopPanel/Panel/Tab1\n"
+        "run 0.2\ntap ShopPanel/Panel/BtnClose\nrun 1\nfind RelaxCornerPanel\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.Errors();
+    EXPECT_EQ(Shown(run), (std::vector<bool>{true, level >= RelaxCornerIcon::kFirstLevel}));
+  }
 }
 
 }  // namespace
