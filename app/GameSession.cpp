@@ -6,6 +6,7 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/art/KeptArt.h"
 
 namespace mk::app {
 
@@ -33,6 +34,7 @@ bool GameSession::Start() {
   engine::PreferenceStore::SetCurrent(prefs_.get());
   engine::Localization::Current().Start(prefs_.get(), engine::Localization::SystemLocale());
 
+  engine::art::KeptArt::Open(engine::DataFolder::File(engine::art::KeptArt::kFileName));
   engine::LoadStages::Raise(engine::LoadStage::BeforeSplashScreen);
   app_ = std::make_unique<engine::Application>();
   backend_ = makeBackend_();
@@ -54,6 +56,10 @@ void GameSession::Stop() {
     app_.reset();
   }
   backend_.reset();
+  if (engine::art::KeptArt::IsOpen()) {
+    engine::art::KeptArt::Save();
+    engine::art::KeptArt::Close();
+  }
   if (prefs_) {
     prefs_->Save();
     engine::PreferenceStore::SetCurrent(nullptr);

@@ -3,12 +3,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "bench/AllocationCount.h"
 #include "bench/BenchStore.h"
+#include "bench/ScratchFolder.h"
+#include "board/BoardArt.h"
 #include "board/BoardController.h"
 #include "board/ItemController.h"
 #include "platform/art/DrawAhead.h"
 #include "platform/art/DrawnArt.h"
+#include "platform/art/KeptArt.h"
 #include "platform/render/Backend.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/EventSystem.h"
@@ -101,14 +106,25 @@ void BM_BoardFrameSteady(benchmark::State& state) {
 BENCHMARK(BM_BoardFrameSteady)->Unit(benchmark::kMicrosecond);
 
 // The first frame of a board whose icons were never drawn: drawn on that
-// frame (0), or drawn ahead over the frames before it (1).
+// frame (0), drawn ahead over the frames before it (1), or drawn ahead with
+// the rest of the art kept by an earlier run (2).
 void BM_BoardFirstFrame(benchmark::State& state) {
   const bool ahead = state.range(0) != 0;
+  const bool kept = state.range(0) == 2;
+  const std::filesystem::path scratch = bench::NewScratchFolder();
+  const std::filesystem::path keptFile = scratch / std::string(engine::art::KeptArt::kFileName);
+  if (kept) {
+    engine::render::Sprites::Clear();
+    engine::art::KeptArt::Open(keptFile);
+    mk::EnsureBoardArt();
+    engine::art::KeptArt::Save();
+  }
   const char* ids[] = {"1_1_1", "1_1_2",   "1_1_3",   "2_1_1", "2_1_2", "3_1_1", "3_1_2", "4_1_1",
                        "1_2_4", "204_4_3", "101_6_1", "5_1_1", "6_1_1", "7_1_1", "8_1_1", "9_1_1"};
   for (auto _ : state) {
     state.PauseTiming();
     engine::render::Sprites::Clear();
+    if (kept) engine::art::KeptArt::Open(keptFile);
     {
       bench::Store store;
       auto backend = engine::render::MakeHeadlessBackend(1080, 1920);
@@ -132,8 +148,10 @@ void BM_BoardFirstFrame(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
+  engine::art::KeptArt::Close();
+  std::filesystem::remove_all(scratch);
 }
-BENCHMARK(BM_BoardFirstFrame)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardFirstFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
   engine::Application app;

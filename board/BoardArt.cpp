@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/art/DrawnArt.h"
+#include "platform/art/KeptArt.h"
 #include "platform/art/Shapes.h"
 #include "platform/render/Sprite.h"
 
@@ -114,15 +115,15 @@ void EnsureBoardArt() {
   EnsureDrawnArt();
   auto* ui = engine::render::Sprites::Atlas(kInterfaceAtlas);
   if (!ui || ui->Has("eff_glow")) return;
-  ui->Add("eff_glow", Glow(Hsv(0.13f, 0.7f, 1.f)));
-  ui->Add("eff_blue", Glow(Hsv(0.58f, 0.7f, 1.f)));
-  ui->Add("eff_spawn", SpawnBurst());
-  ui->Add("eff_time_skip", TimeSkip());
-  ui->Add("tap_me", TapMe());
-  ui->Add("open_me", OpenMe());
-  ui->Add("chest_can_open", ChestCanOpen());
-  ui->Add("clock", ClockFace());
-  ui->Add("clock_fill", ClockFill());
+  AddKept(*ui, "eff_glow", [] { return Glow(Hsv(0.13f, 0.7f, 1.f)); });
+  AddKept(*ui, "eff_blue", [] { return Glow(Hsv(0.58f, 0.7f, 1.f)); });
+  AddKept(*ui, "eff_spawn", [] { return SpawnBurst(); });
+  AddKept(*ui, "eff_time_skip", [] { return TimeSkip(); });
+  AddKept(*ui, "tap_me", [] { return TapMe(); });
+  AddKept(*ui, "open_me", [] { return OpenMe(); });
+  AddKept(*ui, "chest_can_open", [] { return ChestCanOpen(); });
+  AddKept(*ui, "clock", [] { return ClockFace(); });
+  AddKept(*ui, "clock_fill", [] { return ClockFill(); });
 }
 
 }  // namespace mk

@@ -160,6 +160,8 @@ void Application::RunCallbacks(FramePhase phase) {
 void Application::Register(Component* component) {
   component->registryIndex_ = static_cast<int>(components_.size());
   components_.push_back(component);
+  updatersStale_ = true;
+  startScanNeeded_ = true;
 }
 
 void Application::WakeOrQueue(Component* component) {
@@ -173,6 +175,7 @@ void Application::WakeOrQueue(Component* component) {
 void Application::Wake(Component* c) {
   if (c->awoken_ || c->IsDestroyRequested() || !c->gameObject_->activeInHierarchy()) return;
   c->awoken_ = true;
+  startScanNeeded_ = true;
   Guarded(c, "Awake", [&] { c->Awake(); });
   if (c->enabled_ && !c->IsDestroyRequested() && c->gameObject_->activeInHierarchy()) CallEnable(c);
 }
@@ -231,6 +234,12 @@ void Application::ActivationChanged(GameObject* object, bool nowActive) {
 }
 
 void Application::StartPending() {
+  const std::uint64_t arrangement = GameObject::ArrangementVersion();
+  const std::uint64_t structure = GameObject::StructureVersion();
+  if (!startScanNeeded_ && arrangement == startScanArrangement_ && structure == startScanStructure_) return;
+  startScanNeeded_ = false;
+  startScanArrangement_ = arrangement;
+  startScanStructure_ = structure;
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -243,17 +252,41 @@ void Application::StartPending() {
   }
 }
 
+void Application::RebuildUpdaters() {
+  updatersStale_ = false;
+  updaters_.clear();
+  lateUpdaters_.clear();
+  for (Component* c : components_) {
+    if (!c) continue;
+    c->updaterIndex_ = c->lateUpdaterIndex_ = -1;
+    if (!c->updateIsEmpty_) {
+      c->updaterIndex_ = static_cast<int>(updaters_.size());
+      updaters_.push_back(c);
+    }
+    if (!c->lateUpdateIsEmpty_) {
+      c->lateUpdaterIndex_ = static_cast<int>(lateUpdaters_.size());
+      lateUpdaters_.push_back(c);
+    }
+  }
+}
+
 void Application::UpdateAll(bool late) {
-  const std::size_t n = components_.size();
+  if (updatersStale_) RebuildUpdaters();
+  // Components that come during the loop wait for the next frame, as they
+  // have not started; those destroyed during it leave a null behind.
+  const std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!c || !c->started_ || c->IsDestroyRequested() || !c->enabled_ || !c->gameObject_ ||
         !c->gameObject_->activeInHierarchy())
       continue;
     if (late) {
       Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+      if (c->lateUpdateIsEmpty_) updatersStale_ = true;
     } else {
       Guarded(c, "Update", [&] { c->Update(); });
+      if (c->updateIsEmpty_) updatersStale_ = true;
     }
   }
 }
@@ -301,6 +334,8 @@ void Application::ProcessDestroys() {
   }
   destroyQueue_.clear();
   // Slots move only when a retired component left a gap.
+  if (retiredSlots_ == 0) return;
+  retiredSlots_ = 0;
   if (std::erase(components_, nullptr) == 0) return;
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = static_cast<int>(i);
 }
@@ -335,8 +370,16 @@ void Application::Retire(Component* c) {
   routines_.StopAllOwnedBy(c);
   if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
   const auto index = static_cast<std::size_t>(c->registryIndex_);
-  if (c->registryIndex_ >= 0 && index < components_.size() && components_[index] == c)
+  if (c->registryIndex_ >= 0 && index < components_.size() && components_[index] == c) {
     components_[index] = nullptr;
+    ++retiredSlots_;
+  }
+  auto leave = [c](std::vector<Component*>& list, int slot) {
+    if (slot >= 0 && static_cast<std::size_t>(slot) < list.size() && list[slot] == c) list[slot] = nullptr;
+  };
+  leave(updaters_, c->updaterIndex_);
+  leave(lateUpdaters_, c->lateUpdaterIndex_);
+  updatersStale_ = true;
 }
 
 void Application::DestroyNow(Component* c) {

@@ -93,6 +93,7 @@ class Application {
   void CallDisable(Component* component);
   void StartPending();
   void UpdateAll(bool late);
+  void RebuildUpdaters();
   void ProcessSceneOperations();
   void ProcessDestroys();
   void DestroyNow(GameObject* object);
@@ -105,6 +106,17 @@ class Application {
 
   RoutineScheduler routines_;
   std::vector<Component*> components_;  // registration order; nulls compacted after updates
+  std::size_t retiredSlots_ = 0;        // nulls in components_
+  // The components whose Update / LateUpdate is not known to be empty, in
+  // registration order; rebuilt when components come, go or prove empty.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  bool updatersStale_ = true;
+  // A component can become ready to start only when one registers or wakes or
+  // the hierarchy's arrangement changes; until then the start scan is skipped.
+  bool startScanNeeded_ = true;
+  std::uint64_t startScanArrangement_ = 0;
+  std::uint64_t startScanStructure_ = 0;
   std::vector<Component*> pendingWake_;
   int buildDepth_ = 0;
   std::vector<Ref<Object>> destroyQueue_;

@@ -198,6 +198,9 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     return std::nullopt;
   }
   std::string content;
+  // Sized once from the file's length: kept drawings run to megabytes.
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[64 * 1024];
   for (;;) {
     ssize_t got = read(fd, buffer, sizeof buffer);

@@ -43,8 +43,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base ones mark the component, so the frame loop stops calling an
+  // update it does not have (an override never calls them).
+  virtual void Update() { updateIsEmpty_ = true; }
+  virtual void LateUpdate() { lateUpdateIsEmpty_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -60,7 +62,11 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
-  int registryIndex_ = -1;      // slot in the application's component list
+  bool updateIsEmpty_ = false;
+  bool lateUpdateIsEmpty_ = false;
+  int registryIndex_ = -1;  // slot in the application's component list
+  int updaterIndex_ = -1;   // slots in its lists of components to update
+  int lateUpdaterIndex_ = -1;
 };
 
 }  // namespace engine

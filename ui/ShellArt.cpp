@@ -2,6 +2,7 @@
 
 #include "platform/art/DrawnArt.h"
 #include "platform/art/ItemIcons.h"
+#include "platform/art/KeptArt.h"
 #include "platform/art/Shapes.h"
 #include "platform/render/Sprite.h"
 
@@ -162,25 +163,27 @@ void EnsureShellArt() {
   auto* ui = engine::render::Sprites::Atlas(kInterfaceAtlas);
   auto* items = engine::render::Sprites::Atlas(kItemAtlas);
   if (!ui || !items || ui->Has("ribbon")) return;
-  ui->Add("ribbon", Ribbon(), SpriteBorder{30, 20, 30, 20});
-  ui->Add("btn_close", CloseButton());
-  ui->Add("star_on", StarSprite(true));
-  ui->Add("star_off", StarSprite(false));
-  ui->Add("box_off", BoxOff(), SpriteBorder{20, 20, 20, 20});
-  ui->Add("dot_red", Dot());
-  ui->Add("plus", Plus());
-  ui->Add("gear", Gear());
-  ui->Add("switch_on", Switch(true));
-  ui->Add("switch_off", Switch(false));
-  ui->Add("glow", Glow());
-  items->Add("icon_Coin", *DrawCurrencyIcon("gold"));
-  items->Add("icon_QuestionMask", QuestionMark());
-  items->Add("icon_MiniTicket", Ticket());
-  items->Add("icon_KeyEndless", Key());
-  items->Add("icon_UnlimitedEnergy", UnlimitedEnergy());
-  items->Add("icon_UprgadeEnergy", UpgradeEnergy());
-  items->Add("icon_NewCustomer", NewCustomer());
-  items->Add("icon_Jackpot", Jackpot());
+  AddKept(
+      *ui, "ribbon", [] { return Ribbon(); }, SpriteBorder{30, 20, 30, 20});
+  AddKept(*ui, "btn_close", [] { return CloseButton(); });
+  AddKept(*ui, "star_on", [] { return StarSprite(true); });
+  AddKept(*ui, "star_off", [] { return StarSprite(false); });
+  AddKept(
+      *ui, "box_off", [] { return BoxOff(); }, SpriteBorder{20, 20, 20, 20});
+  AddKept(*ui, "dot_red", [] { return Dot(); });
+  AddKept(*ui, "plus", [] { return Plus(); });
+  AddKept(*ui, "gear", [] { return Gear(); });
+  AddKept(*ui, "switch_on", [] { return Switch(true); });
+  AddKept(*ui, "switch_off", [] { return Switch(false); });
+  AddKept(*ui, "glow", [] { return Glow(); });
+  AddKept(*items, "icon_Coin", [] { return *DrawCurrencyIcon("gold"); });
+  AddKept(*items, "icon_QuestionMask", [] { return QuestionMark(); });
+  AddKept(*items, "icon_MiniTicket", [] { return Ticket(); });
+  AddKept(*items, "icon_KeyEndless", [] { return Key(); });
+  AddKept(*items, "icon_UnlimitedEnergy", [] { return UnlimitedEnergy(); });
+  AddKept(*items, "icon_UprgadeEnergy", [] { return UpgradeEnergy(); });
+  AddKept(*items, "icon_NewCustomer", [] { return NewCustomer(); });
+  AddKept(*items, "icon_Jackpot", [] { return Jackpot(); });
 }
 
 }  // namespace mk

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/ContentFolder.h"
 #include "platform/art/DecorArt.h"
 #include "platform/art/ItemIcons.h"
+#include "platform/art/KeptArt.h"
 #include "platform/art/Shapes.h"
 #include "platform/art/TitleArt.h"
 #include "platform/render/Sprite.h"
@@ -189,49 +191,69 @@ PixelImage TopBar() {
 
 void AddInterfaceSprites(render::SpriteAtlas& ui) {
   const SpriteBorder button{30, 30, 30, 30};
-  ui.Add("btn_green", Button(0.3f, 0.6f, 0.8f), button);
-  ui.Add("btn_blue", Button(0.57f, 0.65f, 0.9f), button);
-  ui.Add("btn_red", Button(0.0f, 0.65f, 0.9f), button);
-  ui.Add("btn_yellow", Button(0.12f, 0.75f, 1.f), button);
-  ui.Add("btn_gray", Button(0.6f, 0.05f, 0.75f), button);
-  ui.Add("panel", Panel(Hsv(0.1f, 0.12f, 1.f), Hsv(0.07f, 0.5f, 0.6f)), {32, 32, 32, 32});
-  ui.Add("panel_dark", Panel(Hsv(0.07f, 0.35f, 0.55f), Hsv(0.07f, 0.5f, 0.35f)), {32, 32, 32, 32});
-  ui.Add("top_bar", TopBar(), {30, 30, 30, 30});
-  ui.Add("bar_bg", Bar(Color{0.35f, 0.27f, 0.22f, 1}, Color{0.2f, 0.14f, 0.1f, 1}), {16, 14, 16, 14});
-  ui.Add("bar_fill", Bar(Hsv(0.3f, 0.7f, 0.85f), Hsv(0.3f, 0.8f, 0.5f)), {16, 14, 16, 14});
-  ui.Add("cell", Cell(Hsv(0.1f, 0.15f, 0.98f)), {20, 20, 20, 20});
-  ui.Add("cell_alt", Cell(Hsv(0.1f, 0.22f, 0.92f)), {20, 20, 20, 20});
-  ui.Add("frame_select", SelectionFrame(), {24, 24, 24, 24});
-  ui.Add("bubble", Bubble());
-  ui.Add("cobweb", Cobweb());
-  ui.Add("carton", Carton());
-  ui.Add("chest", Chest());
-  ui.Add("toggle_on", Toggle(true));
-  ui.Add("toggle_off", Toggle(false));
-  ui.Add("checkmark", Checkmark());
-  ui.Add("slider_handle", Handle());
-  ui.Add("hand", Hand());
-  ui.Add("arrow", Arrow());
-  ui.Add("spark", Spark());
-  ui.Add("spin_wheel", Wheel());
+  AddKept(
+      ui, "btn_green", [] { return Button(0.3f, 0.6f, 0.8f); }, button);
+  AddKept(
+      ui, "btn_blue", [] { return Button(0.57f, 0.65f, 0.9f); }, button);
+  AddKept(
+      ui, "btn_red", [] { return Button(0.0f, 0.65f, 0.9f); }, button);
+  AddKept(
+      ui, "btn_yellow", [] { return Button(0.12f, 0.75f, 1.f); }, button);
+  AddKept(
+      ui, "btn_gray", [] { return Button(0.6f, 0.05f, 0.75f); }, button);
+  AddKept(ui, "panel", [] { return Panel(Hsv(0.1f, 0.12f, 1.f), Hsv(0.07f, 0.5f, 0.6f)); }, {32, 32, 32, 32});
+  AddKept(ui, "panel_dark", [] { return Panel(Hsv(0.07f, 0.35f, 0.55f), Hsv(0.07f, 0.5f, 0.35f)); },
+          {32, 32, 32, 32});
+  AddKept(ui, "top_bar", [] { return TopBar(); }, {30, 30, 30, 30});
+  AddKept(ui, "bar_bg",
+          [] {
+            return Bar(Color{0.35f, 0.27f, 0.22f, 1}, Color{0.2f, 0.14f, 0.1f, 1});
+          },
+          {16, 14, 16, 14});
+  AddKept(ui, "bar_fill", [] { return Bar(Hsv(0.3f, 0.7f, 0.85f), Hsv(0.3f, 0.8f, 0.5f)); },
+          {16, 14, 16, 14});
+  AddKept(ui, "cell", [] { return Cell(Hsv(0.1f, 0.15f, 0.98f)); }, {20, 20, 20, 20});
+  AddKept(ui, "cell_alt", [] { return Cell(Hsv(0.1f, 0.22f, 0.92f)); }, {20, 20, 20, 20});
+  AddKept(ui, "frame_select", [] { return SelectionFrame(); }, {24, 24, 24, 24});
+  AddKept(ui, "bubble", [] { return Bubble(); });
+  AddKept(ui, "cobweb", [] { return Cobweb(); });
+  AddKept(ui, "carton", [] { return Carton(); });
+  AddKept(ui, "chest", [] { return Chest(); });
+  AddKept(ui, "toggle_on", [] { return Toggle(true); });
+  AddKept(ui, "toggle_off", [] { return Toggle(false); });
+  AddKept(ui, "checkmark", [] { return Checkmark(); });
+  AddKept(ui, "slider_handle", [] { return Handle(); });
+  AddKept(ui, "hand", [] { return Hand(); });
+  AddKept(ui, "arrow", [] { return Arrow(); });
+  AddKept(ui, "spark", [] { return Spark(); });
+  AddKept(ui, "spin_wheel", [] { return Wheel(); });
   // The title scenes and the loading curtain.
-  ui.Add("title_emblem", DrawTitleEmblem(256));
-  ui.Add("title_ribbon", DrawTitleRibbon());
+  AddKept(ui, "title_emblem", [] { return DrawTitleEmblem(256); });
+  AddKept(ui, "title_ribbon", [] { return DrawTitleRibbon(); });
   // The backdrop in tiles: the software renderer draws very large textured
   // triangles wrongly, so each tile stays a fraction of the screen.
-  const PixelImage backdrop = DrawTitleBackdrop();
-  const int tileW = backdrop.width() / kBackdropColumns, tileH = backdrop.height() / kBackdropRows;
+  // The whole backdrop is drawn only when a tile is missing from the kept drawings.
+  std::optional<PixelImage> backdrop;
   for (int row = 0; row < kBackdropRows; ++row) {
     for (int col = 0; col < kBackdropColumns; ++col) {
-      PixelImage tile(tileW, tileH);
-      for (int y = 0; y < tileH; ++y)
-        for (int x = 0; x < tileW; ++x) tile.Set(x, y, backdrop.At(col * tileW + x, row * tileH + y));
-      ui.Add(BackdropTileName(col, row), tile);
+      AddKept(ui, BackdropTileName(col, row), [&] {
+        if (!backdrop) backdrop = DrawTitleBackdrop();
+        const int tileW = backdrop->width() / kBackdropColumns, tileH = backdrop->height() / kBackdropRows;
+        PixelImage tile(tileW, tileH);
+        for (int y = 0; y < tileH; ++y)
+          for (int x = 0; x < tileW; ++x) tile.Set(x, y, backdrop->At(col * tileW + x, row * tileH + y));
+        return tile;
+      });
     }
   }
-  ui.Add("curtain", DrawCurtain());
-  ui.Add("loading_track", LoadingBar(Color{1.f, 0.96f, 0.88f, 1}, Hsv(0.07f, 0.6f, 0.4f)), {16, 14, 16, 14});
-  ui.Add("loading_fill", LoadingBar(Hsv(0.09f, 0.8f, 1.f), Hsv(0.06f, 0.8f, 0.6f)), {16, 14, 16, 14});
+  AddKept(ui, "curtain", [] { return DrawCurtain(); });
+  AddKept(ui, "loading_track",
+          [] {
+            return LoadingBar(Color{1.f, 0.96f, 0.88f, 1}, Hsv(0.07f, 0.6f, 0.4f));
+          },
+          {16, 14, 16, 14});
+  AddKept(ui, "loading_fill", [] { return LoadingBar(Hsv(0.09f, 0.8f, 1.f), Hsv(0.06f, 0.8f, 0.6f)); },
+          {16, 14, 16, 14});
 }
 
 }  // namespace
@@ -269,22 +291,25 @@ void EnsureDrawnArt() {
   if (render::Sprites::Atlas(kItemAtlas)) return;
   render::SpriteAtlas& items = render::Sprites::CreateAtlas(kItemAtlas);
   for (const char* currency : {"gold", "Gem", "Energy", "Exp"}) {
-    items.Add(std::string("icon_") + currency, *DrawCurrencyIcon(currency));
+    AddKept(items, std::string("icon_") + currency, [currency] { return *DrawCurrencyIcon(currency); });
   }
   // Item icons are drawn on first use: a run needs only the few on screen.
   items.SetGenerator([](std::string_view name, SpriteBorder&) -> std::optional<PixelImage> {
     if (name.rfind("icon_", 0) != 0) return std::nullopt;
-    if (auto key = ParseItemId(name.substr(5))) return DrawItemIcon(*key);
-    return std::nullopt;
+    const auto key = ParseItemId(name.substr(5));
+    if (!key) return std::nullopt;
+    return KeptArt::Take(kItemAtlas, name, [&] { return std::optional(DrawItemIcon(*key)); });
   });
 
   AddInterfaceSprites(render::Sprites::CreateAtlas(kInterfaceAtlas));
 
   render::SpriteAtlas& deco = render::Sprites::CreateAtlas(kDecorationAtlas);
   deco.SetGenerator([](std::string_view name, SpriteBorder&) -> std::optional<PixelImage> {
-    if (name.rfind("furniture_", 0) == 0) return DrawFurniture(name.substr(10));
-    if (name.rfind("character_", 0) == 0) return DrawCharacter(name.substr(10));
-    return std::nullopt;
+    const bool furniture = name.rfind("furniture_", 0) == 0, character = name.rfind("character_", 0) == 0;
+    if (!furniture && !character) return std::nullopt;
+    return KeptArt::Take(kDecorationAtlas, name, [&]() -> std::optional<PixelImage> {
+      return furniture ? DrawFurniture(name.substr(10)) : DrawCharacter(name.substr(10));
+    });
   });
 }
 

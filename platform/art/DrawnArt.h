@@ -10,7 +10,8 @@ inline constexpr const char* kItemAtlas = "Icon_Item.spriteatlas";
 inline constexpr const char* kInterfaceAtlas = "UI.spriteatlas";
 inline constexpr const char* kDecorationAtlas = "Decoration.spriteatlas";
 
-// Generates every drawn atlas once per run (later calls do nothing):
+// Generates every drawn atlas once per run (later calls do nothing), copying
+// what an earlier run kept (KeptArt) instead of drawing it again:
 // - "Icon_Item.spriteatlas": "icon_" + item id for the ids of the item table
 //   (and, on first use, for any other id of the same form), plus the currency
 //   icons "icon_gold", "icon_Gem", "icon_Energy", "icon_Exp";

@@ -1,6 +1,7 @@
 #include "progression/tutorial/TutorialArt.h"
 
 #include "platform/art/DrawnArt.h"
+#include "platform/art/KeptArt.h"
 #include "platform/art/Shapes.h"
 #include "platform/render/Sprite.h"
 #include "ui/ShellArt.h"
@@ -55,9 +56,10 @@ void EnsureTutorialArt() {
   EnsureShellArt();
   auto* ui = engine::render::Sprites::Atlas(kInterfaceAtlas);
   if (!ui || ui->Has("tut_guide")) return;
-  ui->Add("tut_guide", Guide());
-  ui->Add("tut_bubble", Bubble(), SpriteBorder{40, 40, 40, 44});
-  ui->Add("tut_frame", Frame());
+  AddKept(*ui, "tut_guide", [] { return Guide(); });
+  AddKept(
+      *ui, "tut_bubble", [] { return Bubble(); }, SpriteBorder{40, 40, 40, 44});
+  AddKept(*ui, "tut_frame", [] { return Frame(); });
 }
 
 }  // namespace mk

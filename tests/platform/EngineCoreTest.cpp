@@ -236,6 +236,71 @@ TEST_F(EngineCore, LifecycleEventsReachActiveComponentsOnly) {
   EXPECT_TRUE(app.QuitRequested());
 }
 
+// Destroys another object at once from its update, before that one's turn.
+class Destroyer : public Component {
+ public:
+  GameObject* victim = nullptr;
+
+ protected:
+  void Update() override {
+    if (victim) Application::Current().DestroyImmediate(victim);
+    victim = nullptr;
+  }
+};
+
+// Frames skip what has nothing to do (empty updates, a start scan while
+// nothing changed), yet each component still starts and updates as soon as
+// it may, however it got there.
+TEST_F(EngineCore, EveryComponentStartsAndUpdatesOnceItMayAfterIdleFrames) {
+  GameObject::Create("Plain")->AddComponent<SiblingReader>();  // no update of its own
+  auto* early = GameObject::Create("Early")->AddComponent<Recorder>("early");
+  early->logUpdates = true;
+  app.RunFrames(3);
+  gLog.clear();
+  app.RunFrame(1.f / 60.f);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"early.Update", "early.LateUpdate"}));
+
+  // Enabled after idle frames; added to an object that was already there; its object activated.
+  auto* enabled = GameObject::Create("Enabled")->AddComponent<Recorder>("enabled");
+  enabled->SetEnabled(false);
+  enabled->logUpdates = true;
+  GameObject* inactive = GameObject::Create("Inactive");
+  inactive->SetActive(false);
+  inactive->AddComponent<Recorder>("activated")->logUpdates = true;
+  app.RunFrames(3);
+  gLog.clear();
+  enabled->SetEnabled(true);
+  app.RunFrame(1.f / 60.f);
+  GameObject::Find("Early")->AddComponent<Recorder>("added")->logUpdates = true;
+  app.RunFrame(1.f / 60.f);
+  inactive->SetActive(true);
+  app.RunFrame(1.f / 60.f);
+  // Updates keep the order the components came in.
+  const std::vector<std::string> expected{
+      "enabled.OnEnable",     "enabled.Start",      "early.Update",     "enabled.Update",
+      "early.LateUpdate",     "enabled.LateUpdate", "added.Awake",      "added.OnEnable",
+      "added.Start",          "early.Update",       "enabled.Update",   "added.Update",
+      "early.LateUpdate",     "enabled.LateUpdate", "added.LateUpdate", "activated.Awake",
+      "activated.OnEnable",   "activated.Start",    "early.Update",     "enabled.Update",
+      "activated.Update",     "added.Update",       "early.LateUpdate", "enabled.LateUpdate",
+      "activated.LateUpdate", "added.LateUpdate"};
+  EXPECT_EQ(gLog, expected);
+
+  // One destroyed at once by an earlier one's update gets no call of that frame.
+  auto* destroyer = GameObject::Create("Destroyer")->AddComponent<Destroyer>();
+  auto* victim = GameObject::Create("Victim")->AddComponent<Recorder>("victim");
+  victim->logUpdates = true;
+  app.RunFrame(1.f / 60.f);
+  destroyer->victim = victim->gameObject();
+  gLog.clear();
+  app.RunFrame(1.f / 60.f);
+  std::vector<std::string> victimCalls;
+  for (const std::string& line : gLog)
+    if (line.rfind("victim.", 0) == 0) victimCalls.push_back(line);
+  EXPECT_EQ(victimCalls, (std::vector<std::string>{"victim.OnDisable", "victim.OnDestroy"}));
+  EXPECT_EQ(GameObject::Find("Victim"), nullptr);
+}
+
 // ---- scenes ---------------------------------------------------------------
 
 TEST_F(EngineCore, AdditiveAddressLoadCompletesOnALaterFrame) {
