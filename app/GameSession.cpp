@@ -6,6 +6,7 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/ui/TextRetranslation.h"
 
 namespace mk::app {
 
@@ -31,7 +32,13 @@ bool GameSession::Start() {
     return false;
   }
   engine::PreferenceStore::SetCurrent(prefs_.get());
-  engine::Localization::Current().Start(prefs_.get(), engine::Localization::SystemLocale());
+  auto& localization = engine::Localization::Current();
+  localization.Start(prefs_.get(), engine::Localization::SystemLocale());
+  // A language chosen in play reaches every text on screen at once, not only
+  // the ones built after the choice.
+  languageListener_ = localization.AddLanguageChangedListener([&localization](const std::string&) {
+    engine::ui::RetranslateTexts(localization, localization.PreviousLanguage());
+  });
 
   engine::LoadStages::Raise(engine::LoadStage::BeforeSplashScreen);
   app_ = std::make_unique<engine::Application>();
@@ -48,6 +55,8 @@ bool GameSession::Start() {
 }
 
 void GameSession::Stop() {
+  if (languageListener_) engine::Localization::Current().RemoveLanguageChangedListener(languageListener_);
+  languageListener_ = 0;
   if (app_) {
     app_->Quit();
     backend_.reset();
