@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/art/KeptArt.h"
+#include "platform/ui/TextRetranslation.h"
 
 namespace mk::app {
 
@@ -32,7 +33,13 @@ bool GameSession::Start() {
     return false;
   }
   engine::PreferenceStore::SetCurrent(prefs_.get());
-  engine::Localization::Current().Start(prefs_.get(), engine::Localization::SystemLocale());
+  auto& localization = engine::Localization::Current();
+  localization.Start(prefs_.get(), engine::Localization::SystemLocale());
+  // A language chosen in play reaches every text on screen at once, not only
+  // the ones built after the choice.
+  languageListener_ = localization.AddLanguageChangedListener([&localization](const std::string&) {
+    engine::ui::RetranslateTexts(localization, localization.PreviousLanguage());
+  });
 
   engine::art::KeptArt::Open(engine::DataFolder::File(engine::art::KeptArt::kFileName));
   engine::LoadStages::Raise(engine::LoadStage::BeforeSplashScreen);
@@ -50,6 +57,8 @@ bool GameSession::Start() {
 }
 
 void GameSession::Stop() {
+  if (languageListener_) engine::Localization::Current().RemoveLanguageChangedListener(languageListener_);
+  languageListener_ = 0;
   if (app_) {
     app_->Quit();
     backend_.reset();

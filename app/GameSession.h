@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ class GameSession {
   std::unique_ptr<engine::PreferenceStore> prefs_;
   std::unique_ptr<engine::Application> app_;
   std::unique_ptr<engine::render::Backend> backend_;
+  std::uint64_t languageListener_ = 0;
 };
 
 }  // namespace mk::app

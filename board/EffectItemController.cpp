@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "ui/pool/SmartPool.h"
+#include "ui/popup/PopupView.h"
 
 namespace mk {
 
@@ -59,6 +60,12 @@ const Look kLooks[EffectItemController::kEffectCount] = {
     {nullptr, "Recharging", {0.f, 84.f}, {260.f, 44.f}, Color::FromRgb(0xFFF3C4), EffectMotion::Kind::Bob},
 };
 
+// The words of a note effect in the current language.
+std::string NoteText(std::string_view note) {
+  if (note == "Board full") return popup::Tr("txt_board_full", "Board full");
+  return popup::Tr("txt_recharging", "Recharging");
+}
+
 GameObject* BuildEffect(int slot, GameObject* parent) {
   const Look& look = kLooks[slot];
   GameObject* go = nullptr;
@@ -69,8 +76,8 @@ GameObject* BuildEffect(int slot, GameObject* parent) {
     image->raycastTarget = false;
     go = image->gameObject();
   } else {
-    auto* text = ui::factory::MakeText(parent, kNames[slot], look.note, 30.f, kCentre, look.position,
-                                       look.size, look.tint);
+    auto* text = ui::factory::MakeText(parent, kNames[slot], NoteText(look.note), 30.f, kCentre,
+                                       look.position, look.size, look.tint);
     text->bold = true;
     text->alignment = ui::TextAnchor::MiddleCenter;
     text->raycastTarget = false;

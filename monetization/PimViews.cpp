@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/popup/PopupView.h"
 
 namespace mk {
 namespace {
@@ -117,11 +118,11 @@ PimVideoAds* PimVideoAds::Spawn(const AdsElement& element, AdAction onCloseAndRe
   view->countDownText = ui::MakeText(root, "CountDownText", "", 56.f, {0.5f, 0.f}, {0.f, 170.f},
                                      {600.f, 100.f}, engine::Color::White());
   view->countDownText->alignment = engine::ui::TextAnchor::MiddleCenter;
-  auto* install =
-      ui::MakeButton(root, "InstallBtn", "Install", "btn_green", {0.5f, 0.f}, {-230.f, 80.f}, {400.f, 120.f});
+  auto* install = ui::MakeButton(root, "InstallBtn", popup::Tr("txt_install", "Install"), "btn_green",
+                                 {0.5f, 0.f}, {-230.f, 80.f}, {400.f, 120.f});
   Bind(install, static_cast<PimAdView*>(view), &PimAdView::OnClickAds);
-  auto* close =
-      ui::MakeButton(root, "CloseBtn", "Close", "btn_red", {0.5f, 0.f}, {230.f, 80.f}, {400.f, 120.f});
+  auto* close = ui::MakeButton(root, "CloseBtn", popup::Tr("txt_close", "Close"), "btn_red", {0.5f, 0.f},
+                               {230.f, 80.f}, {400.f, 120.f});
   Bind(close, view, &PimVideoAds::OnClickClose);
   view->installBtn = install->gameObject();
   view->closeBtn = close->gameObject();
@@ -170,8 +171,8 @@ PimInterstitialAds* PimInterstitialAds::Spawn(const AdsElement& element, AdActio
   auto* tap = creative->gameObject()->AddComponent<engine::ui::Button>();
   tap->targetGraphic = creative;
   Bind(tap, static_cast<PimAdView*>(view), &PimAdView::OnClickAds);
-  auto* close =
-      ui::MakeButton(root, "CloseBtn", "Close", "btn_red", {0.5f, 0.f}, {0.f, 100.f}, {400.f, 120.f});
+  auto* close = ui::MakeButton(root, "CloseBtn", popup::Tr("txt_close", "Close"), "btn_red", {0.5f, 0.f},
+                               {0.f, 100.f}, {400.f, 120.f});
   Bind(close, view, &PimInterstitialAds::OnClickClose);
   view->closeBtn = close->gameObject();
   view->closeBtn->SetActive(false);

@@ -24,7 +24,7 @@ namespace ui = engine::ui::factory;
 
 // Both popups are popups like any other: drawn in the popups' layer, above the
 // ones open before them, and on the panel stack, so the back key closes the top one.
-engine::GameObject* PanelFrame(const char* name, const char* title, const char* body) {
+engine::GameObject* PanelFrame(const char* name, const std::string& title, const std::string& body) {
   PopupView view = PopupView::Build(name, title, {900.f, 900.f}, false, true);
   ui::MakeText(view.panel, "Text", body, 42.f, {0.5f, 0.5f}, {0.f, 90.f}, {780.f, 300.f})->alignment =
       engine::ui::TextAnchor::MiddleCenter;
@@ -50,12 +50,15 @@ bool RemoveAdsPopup::ShouldShowRemovePopUp() {
 }
 
 RemoveAdsPopup* RemoveAdsPopup::Spawn() {
-  auto* root = PanelFrame(kObjectName, "No more breaks?",
-                          "Watch one video and play 30 minutes without ads between your orders.");
+  auto* root = PanelFrame(
+      kObjectName, popup::Tr("txt_no_breaks_title", "No more breaks?"),
+      popup::Tr("txt_no_breaks", "Watch one video and play 30 minutes without ads between your orders."));
   auto* popup = root->parent()->AddComponent<RemoveAdsPopup>();
-  Bind(ui::MakeButton(root, "Continue", "Continue", "btn_green", {0.5f, 0.5f}, {0.f, -180.f}, {460.f, 130.f}),
+  Bind(ui::MakeButton(root, "Continue", popup::Tr("rate_continue", "Continue"), "btn_green", {0.5f, 0.5f},
+                      {0.f, -180.f}, {460.f, 130.f}),
        popup, &RemoveAdsPopup::OnClickContinue);
-  Bind(ui::MakeButton(root, "Close", "Not now", "btn_gray", {0.5f, 0.5f}, {0.f, -340.f}, {360.f, 110.f}),
+  Bind(ui::MakeButton(root, "Close", popup::Tr("txt_not_now", "Not now"), "btn_gray", {0.5f, 0.5f},
+                      {0.f, -340.f}, {360.f, 110.f}),
        static_cast<BasePanel*>(popup), &BasePanel::OnClickClose);
   popup->OnShow(PanelType::none);
   if (auto* data = DataController::Existing()) data->showPopup = true;
@@ -81,7 +84,8 @@ RemoveAdsIcon* RemoveAdsIcon::Spawn(engine::GameObject* parent, engine::Vec2 anc
   auto* rect = engine::ui::RectTransform::Create(kObjectName, parent);
   rect->Stretch();
   auto* holder = rect->gameObject();
-  auto* button = ui::MakeButton(holder, "Button", "No ads", "btn_yellow", anchor, position, {200.f, 110.f});
+  auto* button = ui::MakeButton(holder, "Button", popup::Tr("txt_no_ads_button", "No ads"), "btn_yellow",
+                                anchor, position, {200.f, 110.f});
   auto* icon = holder->AddComponent<RemoveAdsIcon>();
   icon->icon = button->gameObject();
   Bind(button, icon, &RemoveAdsIcon::OnClick);
@@ -109,17 +113,19 @@ void RemoveAdsIcon::OnClick() { RemoveAdsPanel::Spawn(); }
 // --- panel ----------------------------------------------------------------------------
 
 RemoveAdsPanel* RemoveAdsPanel::Spawn() {
-  auto* root = PanelFrame(kObjectName, "30 minutes ad-free",
-                          "No ads between your orders and no banner for 30 minutes, for one video.");
+  auto* root = PanelFrame(
+      kObjectName, popup::Tr("txt_ad_free_title", "30 minutes ad-free"),
+      popup::Tr("txt_ad_free", "No ads between your orders and no banner for 30 minutes, for one video."));
   auto* panel = root->parent()->AddComponent<RemoveAdsPanel>();
-  auto* watch =
-      ui::MakeButton(root, "WatchAds", "Watch", "btn_green", {0.5f, 0.5f}, {0.f, -180.f}, {460.f, 130.f});
-  auto* disabled = ui::MakeButton(root, "WatchAdsDisable", "No video yet", "btn_gray", {0.5f, 0.5f},
-                                  {0.f, -180.f}, {460.f, 130.f});
+  auto* watch = ui::MakeButton(root, "WatchAds", popup::Tr("txt_watch", "Watch"), "btn_green", {0.5f, 0.5f},
+                               {0.f, -180.f}, {460.f, 130.f});
+  auto* disabled = ui::MakeButton(root, "WatchAdsDisable", popup::Tr("txt_no_video_yet", "No video yet"),
+                                  "btn_gray", {0.5f, 0.5f}, {0.f, -180.f}, {460.f, 130.f});
   disabled->interactable = false;
   Bind(watch, panel, &RemoveAdsPanel::OnClickWatchAds);
-  Bind(ui::MakeButton(root, "Close", "Close", "btn_red", {0.5f, 0.5f}, {0.f, -340.f}, {360.f, 110.f}), panel,
-       &RemoveAdsPanel::OnClickClose);
+  Bind(ui::MakeButton(root, "Close", popup::Tr("txt_close", "Close"), "btn_red", {0.5f, 0.5f}, {0.f, -340.f},
+                      {360.f, 110.f}),
+       panel, &RemoveAdsPanel::OnClickClose);
   panel->watchAdsBtn = watch->gameObject();
   panel->watchAdsDisableBtn = disabled->gameObject();
   auto* ads = AdsController::Instance();

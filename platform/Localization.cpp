@@ -113,6 +113,7 @@ bool Localization::SetLanguage(std::string_view name) {
     language = FindLanguage("English");
   }
   if (current_ == language->name) return true;
+  previous_ = std::move(current_);
   current_ = std::string(language->name);
   TableFor(Lower(language->code));
   // A listener may remove itself: walk a copy.
@@ -151,8 +152,8 @@ const Localization::Table& Localization::TableFor(std::string_view code) const {
   return table;
 }
 
-const std::string* Localization::Find(std::string_view key) const {
-  for (std::string_view code : {CurrentLanguageCode(), std::string_view("EN")}) {
+const std::string* Localization::Find(std::string_view languageCode, std::string_view key) const {
+  for (std::string_view code : {languageCode, std::string_view("EN")}) {
     const Table& table = TableFor(Lower(code));
     if (auto it = table.find(key); it != table.end() && !it->second.empty()) return &it->second;
   }
@@ -162,11 +163,20 @@ const std::string* Localization::Find(std::string_view key) const {
 std::string Localization::Translate(std::string_view key) const { return Translate(key, key); }
 
 std::string Localization::Translate(std::string_view key, std::string_view fallback) const {
-  const std::string* text = Find(key);
+  const std::string* text = Find(CurrentLanguageCode(), key);
+  if (!text) return std::string(fallback);
+  if (!translated_.contains(key)) translated_.emplace(key, fallback);
+  return *text;
+}
+
+std::string Localization::TranslateIn(std::string_view name, std::string_view key,
+                                      std::string_view fallback) const {
+  const Language* language = FindLanguage(name);
+  const std::string* text = Find(language ? language->code : std::string_view("EN"), key);
   return text ? *text : std::string(fallback);
 }
 
-bool Localization::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool Localization::HasKey(std::string_view key) const { return Find(CurrentLanguageCode(), key) != nullptr; }
 
 std::uint64_t Localization::AddLanguageChangedListener(Listener listener) {
   const std::uint64_t id = nextListenerId_++;

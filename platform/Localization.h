@@ -60,6 +60,13 @@ class Localization {
   std::string Translate(std::string_view key, std::string_view fallback) const;
   // True when the current language or English has a text for `key`.
   bool HasKey(std::string_view key) const;
+  // The text of `key` in the language `name` (else English, else `fallback`).
+  std::string TranslateIn(std::string_view name, std::string_view key, std::string_view fallback) const;
+  // Every key a table had a text for when it was translated, with its fallback:
+  // the texts on screen that may need translating again after a change.
+  const std::map<std::string, std::string, std::less<>>& TranslatedKeys() const { return translated_; }
+  // The language before the last change (English before any).
+  const std::string& PreviousLanguage() const { return previous_; }
 
   using Listener = std::function<void(const std::string& language)>;
   std::uint64_t AddLanguageChangedListener(Listener listener);
@@ -76,12 +83,14 @@ class Localization {
  private:
   using Table = std::map<std::string, std::string, std::less<>>;
   const Table& TableFor(std::string_view code) const;
-  // The text of `key` in the current language, else in English, else null.
-  const std::string* Find(std::string_view key) const;
+  // The text of `key` in the language of `code`, else in English, else null.
+  const std::string* Find(std::string_view code, std::string_view key) const;
   std::filesystem::path Folder() const;
 
   std::filesystem::path folder_;
   std::string current_{kEnglish};
+  std::string previous_{kEnglish};
+  mutable std::map<std::string, std::string, std::less<>> translated_;
   PreferenceStore* store_ = nullptr;
   mutable std::map<std::string, Table, std::less<>> tables_;  // by lower-case code, read on first use
   std::vector<std::pair<std::uint64_t, Listener>> listeners_;

@@ -18,6 +18,7 @@
 #include "progression/TaskQueueManagerSimple.h"
 #include "progression/daily/DailyTasksManager.h"
 #include "progression/daily/DailytaskUIController.h"
+#include "ui/popup/PopupView.h"
 
 namespace mk {
 
@@ -61,8 +62,8 @@ NewTaskUIController* NewTaskUIController::Build() {
   layout->padding = {kRowInset, kRowInset, kRowTop, 0.f};
   auto* row = root->AddComponent<NewTaskUIController>();
   row->TaskContainer = container->gameObject();
-  auto* finishAll = ui::MakeButton(root, "BtnFinishAll", "Level complete!", "btn_yellow", {0.5f, 1.f},
-                                   {0.f, -300.f}, {520.f, 110.f});
+  auto* finishAll = ui::MakeButton(root, "BtnFinishAll", popup::Tr("txt_level_complete", "Level complete!"),
+                                   "btn_yellow", {0.5f, 1.f}, {0.f, -300.f}, {520.f, 110.f});
   finishAll->onClick.AddListener([] { PanelLevelController::Spawn(); });
   row->BtnFinishAll = finishAll->gameObject();
   row->BtnFinishAll->SetActive(false);

@@ -18,6 +18,7 @@
 #include "progression/DecorationDataController.h"
 #include "progression/LevelUp.h"
 #include "progression/OrderFinisher.h"
+#include "ui/popup/PopupView.h"
 
 namespace mk {
 
@@ -76,7 +77,9 @@ void PanelLevelController::BuildLevelBadge(GameObject* parent) {
       ui::MakeButton(parent, "LevelBadge", "", "btn_blue", {0.f, 1.f}, {20.f, -530.f}, {300.f, 96.f});
   auto* go = badge->gameObject();
   if (auto* label = go->FindChild("Label")) label->SetActive(false);
-  MakeLabel(go, "TxtLevel", "Level 1", 36.f, {0.5f, 1.f}, {0.f, -6.f}, {280.f, 44.f}, kWhite)->bold = true;
+  MakeLabel(go, "TxtLevel", WithNumber(popup::Tr("txt_player_level", "Level {0}"), 1), 36.f, {0.5f, 1.f},
+            {0.f, -6.f}, {280.f, 44.f}, kWhite)
+      ->bold = true;
   Sliced(ui::MakeImage(go, "Bg", engine::art::kInterfaceAtlas, "bar_bg", {0.f, 0.f}, {20.f, 12.f},
                        {260.f, 30.f}));
   Sliced(ui::MakeImage(go, "Fill", engine::art::kInterfaceAtlas, "bar_fill", {0.f, 0.f}, {20.f, 12.f},
@@ -147,32 +150,33 @@ void PanelLevelController::BuildPanel() {
     return rect->gameObject();
   };
   GoLevel = group("GoLevel", -165.f);
-  MakeLabel(GoLevel, "Text", "Finish every order to level up", 40.f, {0.5f, 0.5f}, {0.f, 0.f},
-            {860.f, 120.f});
+  MakeLabel(GoLevel, "Text", popup::Tr("txt_level_finish_orders", "Finish every order to level up"), 40.f,
+            {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 120.f});
   GoLevelUp = group("GoLevelUp", -165.f);
-  BtnLevelUp = Bind(ui::MakeButton(GoLevelUp, "BtnLevelUp", "Level up", "btn_green", {0.5f, 0.5f},
-                                   {-210.f, 0.f}, {380.f, 120.f}),
+  BtnLevelUp = Bind(ui::MakeButton(GoLevelUp, "BtnLevelUp", popup::Tr("txt_level_up", "Level up"),
+                                   "btn_green", {0.5f, 0.5f}, {-210.f, 0.f}, {380.f, 120.f}),
                     self, &PanelLevelController::OnBtnLevelUpClick)
                    ->gameObject();
-  Bind(ui::MakeButton(GoLevelUp, "BtnLevelUpx2", "x2 (video)", "btn_yellow", {0.5f, 0.5f}, {210.f, 0.f},
-                      {380.f, 120.f}),
+  Bind(ui::MakeButton(GoLevelUp, "BtnLevelUpx2", popup::Tr("txt_x2_video", "x2 (video)"), "btn_yellow",
+                      {0.5f, 0.5f}, {210.f, 0.f}, {380.f, 120.f}),
        self, &PanelLevelController::OnBtnLevelUpx2Click);
   GOLevelUpNoAds = group("GOLevelUpNoAds", -165.f);
-  Bind(ui::MakeButton(GOLevelUpNoAds, "BtnLevelUp", "Level up", "btn_green", {0.5f, 0.5f}, {0.f, 0.f},
-                      {420.f, 120.f}),
+  Bind(ui::MakeButton(GOLevelUpNoAds, "BtnLevelUp", popup::Tr("txt_level_up", "Level up"), "btn_green",
+                      {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 120.f}),
        self, &PanelLevelController::OnBtnLevelUpClick);
   GoTopReached = group("GoTopReached", -165.f);
-  MakeLabel(GoTopReached, "Text", "Top level reached! New levels are coming soon.", 42.f, {0.5f, 0.5f},
+  MakeLabel(GoTopReached, "Text",
+            popup::Tr("txt_top_level", "Top level reached! New levels are coming soon."), 42.f, {0.5f, 0.5f},
             {0.f, 0.f}, {860.f, 120.f})
       ->bold = true;
-  auto* gray = ui::MakeButton(box, "GrayBtnLeveUp", "Level up", "btn_gray", {0.5f, 0.5f}, {0.f, -295.f},
-                              {380.f, 100.f});
+  auto* gray = ui::MakeButton(box, "GrayBtnLeveUp", popup::Tr("txt_level_up", "Level up"), "btn_gray",
+                              {0.5f, 0.5f}, {0.f, -295.f}, {380.f, 100.f});
   gray->interactable = false;
   GrayBtnLeveUp = gray->gameObject();
 
   GoMileStone = group("GoMileStone", -165.f);
-  Bind(ui::MakeButton(GoMileStone, "BtnClaimMilestoneX2", "x2 (video)", "btn_yellow", {0.5f, 0.5f},
-                      {0.f, 0.f}, {380.f, 110.f}),
+  Bind(ui::MakeButton(GoMileStone, "BtnClaimMilestoneX2", popup::Tr("txt_x2_video", "x2 (video)"),
+                      "btn_yellow", {0.5f, 0.5f}, {0.f, 0.f}, {380.f, 110.f}),
        self, &PanelLevelController::OnBtnClaimMilestoneX2Click);
 
   GoMilestoneReward = group("GoMilestoneReward", -500.f);
@@ -183,12 +187,14 @@ void PanelLevelController::BuildPanel() {
   auto* steps = mlContain->AddComponent<engine::ui::HorizontalLayoutGroup>();
   steps->spacing = 14.f;
   steps->childAlignment = engine::ui::TextAnchor::MiddleCenter;
-  BtnMilestonReward = Bind(ui::MakeButton(GoMilestoneReward, "BtnMilestonReward", "Claim", "btn_green",
-                                          {0.5f, 0.f}, {0.f, 10.f}, {340.f, 100.f}),
-                           self, &PanelLevelController::OnBtnClaimMilestoneClick)
-                          ->gameObject();
-  auto* grayClaim = ui::MakeButton(GoMilestoneReward, "GrayBtnMilestonReward", "Claim", "btn_gray",
-                                   {0.5f, 0.f}, {0.f, 10.f}, {340.f, 100.f});
+  BtnMilestonReward =
+      Bind(ui::MakeButton(GoMilestoneReward, "BtnMilestonReward", popup::Tr("txt_claim", "Claim"),
+                          "btn_green", {0.5f, 0.f}, {0.f, 10.f}, {340.f, 100.f}),
+           self, &PanelLevelController::OnBtnClaimMilestoneClick)
+          ->gameObject();
+  auto* grayClaim =
+      ui::MakeButton(GoMilestoneReward, "GrayBtnMilestonReward", popup::Tr("txt_claim", "Claim"), "btn_gray",
+                     {0.5f, 0.f}, {0.f, 10.f}, {340.f, 100.f});
   grayClaim->interactable = false;
   GrayBtnMilestonReward = grayClaim->gameObject();
 }

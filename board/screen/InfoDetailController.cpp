@@ -234,9 +234,20 @@ void InfoDetailController::Start() {
     subscribed_ = true;
   }
   bar_->SetUpData(nullptr);
+  // The shown item's texts follow a language chosen while it is selected. A
+  // bar in a tutorial's free offer or offering to undo a sale keeps its state.
+  engine::Ref<InfoDetailController> self(this);
+  languageListener_ = engine::Localization::Current().AddLanguageChangedListener([self](const std::string&) {
+    auto* live = self.Get();
+    if (!live || !live->bar_->iid || live->bar_->isDoingTut || live->bar_->CoinSell != 0) return;
+    const IngameItemData shown = *live->bar_->iid;
+    live->bar_->ReSetUpData(&shown);
+  });
 }
 
 void InfoDetailController::OnDestroy() {
+  if (languageListener_) engine::Localization::Current().RemoveLanguageChangedListener(languageListener_);
+  languageListener_ = 0;
   if (g_current == this) g_current = nullptr;
   if (auto* clock = GlobalTimer::Instance(); clock && subscribed_) clock->UnSubcribeITimer(this);
 }

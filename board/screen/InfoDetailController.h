@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,7 @@ class InfoDetailController final : public engine::Component, public ITimer {
   std::map<std::string, engine::ui::Text*> texts_;
   int drawn_ = -1;
   bool subscribed_ = false;
+  std::uint64_t languageListener_ = 0;
 };
 
 }  // namespace mk

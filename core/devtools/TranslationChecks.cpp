@@ -12,8 +12,8 @@ namespace mk::content {
 namespace {
 
 // The parts of a text the game fills in at run time: "{...}" and printf
-// conversions such as "%d" ("%%" is a plain percent sign), sorted so that a
-// translation may move them.
+// conversions such as "%d" ("%%" and a "%" before a space are plain percent
+// signs), sorted so that a translation may move them.
 std::vector<std::string> Placeholders(const std::string& text) {
   std::vector<std::string> found;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -27,6 +27,8 @@ std::vector<std::string> Placeholders(const std::string& text) {
         ++i;
         continue;
       }
+      // "200% more", "200 % de plus": a percent sign in prose, not a conversion.
+      if (text[i + 1] == ' ') continue;
       size_t end = i + 1;
       while (end < text.size() && std::string_view("-+ #0123456789.").find(text[end]) != std::string::npos)
         ++end;

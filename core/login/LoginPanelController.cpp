@@ -9,6 +9,7 @@
 #include "platform/Animator.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -149,7 +150,12 @@ using namespace engine::ui;
 constexpr Vec2 kMiddle{0.5f, 0.5f};
 const Color kBrown{0.36f, 0.22f, 0.12f, 1.f};
 
-GameObject* MakeState(GameObject* root, const char* name, const char* message) {
+// The text of a key in the current language, else `fallback`.
+std::string Tr(std::string_view key, std::string_view fallback) {
+  return Localization::Current().Translate(key, fallback);
+}
+
+GameObject* MakeState(GameObject* root, const char* name, const std::string& message) {
   RectTransform* rt = RectTransform::Create(name, root);
   rt->Stretch();
   auto* animator = rt->gameObject()->AddComponent<Animator>();
@@ -161,7 +167,7 @@ GameObject* MakeState(GameObject* root, const char* name, const char* message) {
   return rt->gameObject();
 }
 
-Button* MakeAction(GameObject* state, const char* name, const char* label, const char* sprite, float y,
+Button* MakeAction(GameObject* state, const char* name, const std::string& label, const char* sprite, float y,
                    LoginPanelController* panel, void (LoginPanelController::*action)()) {
   Button* button = factory::MakeButton(state, name, label, sprite, kMiddle, {0.f, y}, {520.f, 110.f});
   Ref<LoginPanelController> target(panel);
@@ -183,32 +189,35 @@ GameObject* BuildPanel(GameObject* parent) {
   panel->stateRoot = states->gameObject();
 
   GameObject* choice = MakeState(states->gameObject(), LoginPanelController::kChoiceState,
-                                 "Sign in to keep your kitchen safe");
+                                 Tr("txt_sign_in_safe", "Sign in to keep your kitchen safe"));
   MakeAction(choice, "FacebookButton", "Facebook", "btn_blue", 0.f, panel,
              &LoginPanelController::OnClickFacebookLogin);
   MakeAction(choice, "AppleButton", "Apple", "btn_gray", -130.f, panel,
              &LoginPanelController::OnClickLoginApple)
       ->gameObject()
       ->AddComponent<ActiveBtnLoginApple>();
-  MakeAction(choice, "CloseButton", "Close", "btn_red", -300.f, panel, &LoginPanelController::OnClickClose);
-
-  GameObject* processing =
-      MakeState(states->gameObject(), LoginPanelController::kProcessingState, "Signing in...");
-  MakeAction(processing, "CloseButton", "Close", "btn_red", -300.f, panel,
+  MakeAction(choice, "CloseButton", Tr("txt_close", "Close"), "btn_red", -300.f, panel,
              &LoginPanelController::OnClickClose);
 
-  GameObject* fresh =
-      MakeState(states->gameObject(), LoginPanelController::kNewAccountState, "Welcome! Here are 30 gems.");
-  MakeAction(fresh, "ClaimButton", "Claim", "btn_green", -60.f, panel, &LoginPanelController::OnClickClaim);
+  GameObject* processing = MakeState(states->gameObject(), LoginPanelController::kProcessingState,
+                                     Tr("txt_signing_in", "Signing in..."));
+  MakeAction(processing, "CloseButton", Tr("txt_close", "Close"), "btn_red", -300.f, panel,
+             &LoginPanelController::OnClickClose);
 
-  GameObject* back =
-      MakeState(states->gameObject(), LoginPanelController::kWelcomeBackState, "Welcome back!");
-  MakeAction(back, "ContinueButton", "Continue", "btn_green", -60.f, panel,
+  GameObject* fresh = MakeState(states->gameObject(), LoginPanelController::kNewAccountState,
+                                Tr("txt_sign_in_welcome", "Welcome! Here are 30 gems."));
+  MakeAction(fresh, "ClaimButton", Tr("txt_claim", "Claim"), "btn_green", -60.f, panel,
+             &LoginPanelController::OnClickClaim);
+
+  GameObject* back = MakeState(states->gameObject(), LoginPanelController::kWelcomeBackState,
+                               Tr("txt_welcome_back", "Welcome back!"));
+  MakeAction(back, "ContinueButton", Tr("rate_continue", "Continue"), "btn_green", -60.f, panel,
              &LoginPanelController::OnClickContinue);
 
   GameObject* fail = MakeState(states->gameObject(), LoginPanelController::kFailState, "");
   panel->failMessage = fail->FindChild("Message")->GetComponent<Text>();
-  MakeAction(fail, "CloseButton", "Close", "btn_red", -300.f, panel, &LoginPanelController::OnClickClose);
+  MakeAction(fail, "CloseButton", Tr("txt_close", "Close"), "btn_red", -300.f, panel,
+             &LoginPanelController::OnClickClose);
 
   panel->SwitchState(LoginPanelController::kChoiceState);
   return root;

@@ -22,6 +22,7 @@
 #include "core/startup/UMPManager.h"
 #include "core/store/DataController.h"
 #include "core/timers/GlobalTimer.h"
+#include "platform/Localization.h"
 #include "platform/Scene.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Canvas.h"
@@ -64,8 +65,9 @@ void BuildSceneController() {
   auto* star = ui::MakeImage(bar->gameObject(), "Star", engine::art::kInterfaceAtlas, "spark", {0.f, 0.5f},
                              {0.f, 0.f}, {72.f, 72.f});
   star->raycastTarget = false;
-  auto* label = ui::MakeText(canvas, "LoadingLabel", "Loading", 44.f, {0.5f, 0.15f}, {0.f, 70.f},
-                             {600.f, 64.f}, engine::Color::White());
+  auto* label = ui::MakeText(canvas, "LoadingLabel",
+                             engine::Localization::Current().Translate("txt_loading", "Loading"), 44.f,
+                             {0.5f, 0.15f}, {0.f, 70.f}, {600.f, 64.f}, engine::Color::White());
   label->alignment = engine::ui::TextAnchor::MiddleCenter;
   label->bold = true;
   auto* switcher = root->AddComponent<SceneController>();

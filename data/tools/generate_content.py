@@ -990,6 +990,39 @@ def task_titles(tasks, texts):
     return titles
 
 
+def value_text(typ, n):
+    """A value item's line, in the singular for one ("Gives 1 coin.")."""
+    text = VALUE_ITEMS[typ]["des"].format(n=n)
+    if n == 1:
+        for plural, single in (("coins", "coin"), ("gems", "gem"), ("seconds", "second")):
+            text = text.replace(f" {plural}", f" {single}")
+    return text
+
+
+# Shop names of the packs; a pack not listed is named after its id.
+PACK_NAMES = {
+    "gempack1": "Gem Handful", "gempack2": "Gem Cluster", "gempack3": "Gem Pouch", "gempack4": "Gem Chest",
+    "gempack5": "Gem Vault", "gempack6": "Gem Mountain",
+    "coinpack1": "Coin Stack", "coinpack2": "Coin Pouch", "coinpack3": "Coin Chest", "coinpack4": "Coin Vault",
+    "starter1": "Starter Pack", "starter2": "Big Starter Pack",
+    "newstarter1": "Welcome Pack", "newstarter2": "Big Welcome Pack",
+    "relaxcorneroffer": "Relax Corner Offer",
+    "hourglass1": "Small Hourglass Pack", "hourglass2": "Hourglass Pack", "hourglass3": "Big Hourglass Pack",
+    "mergepass_vip": "Merge Pass VIP", "mergepass_super": "Merge Pass Super", "goldpass": "Gold Pass",
+}
+DAILY_PACK_NAMES = ["Daily Snack", "Daily Platter", "Daily Feast"]  # by pool
+
+
+def pack_title(base):
+    if base in PACK_NAMES:
+        return PACK_NAMES[base]
+    if base.startswith("daily") and "_" in base and base[5:base.index("_")].isdigit():
+        pool = int(base[5:base.index("_")])
+        if 1 <= pool <= len(DAILY_PACK_NAMES):
+            return DAILY_PACK_NAMES[pool - 1]
+    return base.replace("_", " ").title()
+
+
 def item_texts(items):
     names = {}
     for type_id, spec in PRODUCERS.items():
@@ -1014,7 +1047,7 @@ def item_texts(items):
         iid, t, typ = row["ID"], row["ItemType"], row["ItemTypeID"]
         name = names[iid]
         if typ in VALUE_TABLES:
-            des = VALUE_ITEMS[typ]["des"].format(n=VALUE_TABLES[typ][row["ItemLevel"] - 1])
+            des = value_text(typ, VALUE_TABLES[typ][row["ItemLevel"] - 1])
         elif iid == EVENT_PRODUCER["id"]:
             des = "Tap to write recipe notes. Refills over time."
         elif t == 2:
@@ -1029,6 +1062,9 @@ def item_texts(items):
             des = "Free it for a surprise gift."
         elif typ in PRODUCERS:
             des = "Merge these parts to build a kitchen machine."
+        elif typ in PRODUCTS and "makes" in PRODUCTS[typ]:
+            des = f"Kitchen gear for {PRODUCTS[PRODUCTS[typ]['makes']]['theme'].lower()}. " \
+                  "Merge two to make something better."
         elif typ in PRODUCTS:
             des = f"{PRODUCTS[typ]['theme']} for the menu. Merge two to make something better."
         else:
@@ -1065,7 +1101,7 @@ def other_texts(iap):
         texts[f"txt_Mission_Name_{mid}"] = MISSION_NAMES[mid].format(count)
     for p in iap["packs"]:
         base = p["PackName"].replace("name_", "")
-        texts.setdefault(p["PackName"], base.replace("_", " ").title())
+        texts.setdefault(p["PackName"], pack_title(base))
     texts.update({"name_Coin": "Coins", "name_Gem": "Gems", "name_Energy": "Energy"})
     texts.update({"txt_merge_pass": "Merge Pass", "txt_order_pass": "Order Pass", "txt_claim": "Claim",
                   "txt_locked": "Locked", "txt_pass_start": "A new season has begun!", "txt_max": "MAX",

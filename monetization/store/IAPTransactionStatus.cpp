@@ -5,6 +5,7 @@
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiFactory.h"
+#include "ui/popup/PopupView.h"
 
 namespace mk {
 
@@ -32,8 +33,9 @@ IAPTransactionStatus* IAPTransactionStatus::Build() {
   status->panel = dim->gameObject();
   ui::MakeImage(status->panel, "Box", engine::art::kInterfaceAtlas, "panel", {0.5f, 0.5f}, {0.f, 0.f},
                 {860.f, 520.f});
-  status->transactionStatus = ui::MakeText(status->panel, "TransactionStatus", "Processing", 64.f,
-                                           {0.5f, 0.5f}, {0.f, 120.f}, {800.f, 110.f});
+  status->transactionStatus =
+      ui::MakeText(status->panel, "TransactionStatus", popup::Tr("txt_purchase_processing", "Processing"),
+                   64.f, {0.5f, 0.5f}, {0.f, 120.f}, {800.f, 110.f});
   status->buyStatus =
       ui::MakeText(status->panel, "BuyStatus", "", 36.f, {0.5f, 0.5f}, {0.f, -70.f}, {780.f, 260.f});
   status->panel->SetActive(false);
@@ -43,7 +45,7 @@ IAPTransactionStatus* IAPTransactionStatus::Build() {
 void IAPTransactionStatus::OpenTransactionOverlay() {
   auto* self = instance();
   if (!self) return;
-  if (auto* t = self->transactionStatus.Get()) t->text = "Processing";
+  if (auto* t = self->transactionStatus.Get()) t->text = popup::Tr("txt_purchase_processing", "Processing");
   if (auto* t = self->buyStatus.Get()) t->text = "";
   if (self->panel) self->panel->SetActive(true);
 }
@@ -55,11 +57,11 @@ void IAPTransactionStatus::ShowStatus(bool isSuccess, const PurchasedProduct* pr
   if (isSuccess) {
     self->Hide();
   } else {
-    if (auto* t = self->transactionStatus.Get()) t->text = "Failed";
+    if (auto* t = self->transactionStatus.Get()) t->text = popup::Tr("txt_purchase_failed", "Failed");
     if (product) {
       if (auto* t = self->buyStatus.Get()) {
-        t->text = product->productId + "\n" + failureDescription +
-                  "\n\n<color=#005ed2>Double tap to close.</color>";
+        t->text = product->productId + "\n" + failureDescription + "\n\n<color=#005ed2>" +
+                  popup::Tr("txt_double_tap_close", "Double tap to close.") + "</color>";
       }
     }
     if (self->panel) self->panel->SetActive(true);

@@ -447,10 +447,12 @@ TEST(ContentCheckerTest, TranslationMayMovePlaceholders) {
   EditTexts(copy, "en", [](json& t) {
     t["txt_player_level"] = "Level {0} of {1}, 100%% done";
     t["txt_milestone_title"] = "%d of %s";
+    t["txt_get_more_200_skiptime"] = "to get 200% more skip time!";
   });
   EditTexts(copy, "de", [](json& t) {
     t["txt_player_level"] = "{1}: Level {0}, zu 100%% fertig";
     t["txt_milestone_title"] = "%s: %d";
+    t["txt_get_more_200_skiptime"] = "und erhalte 200 % extra!";
   });
   std::string reported;
   for (const auto& p : mk::FindContentProblems(copy.Dir()))

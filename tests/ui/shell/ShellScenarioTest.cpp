@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "support/GameProcess.h"
@@ -104,6 +105,32 @@ TEST_F(ShellScenarioTest,
   ASSERT_NE(settings, "Settings");
   EXPECT_EQ(headings, (std::vector<std::string>{settings, settings}));
   EXPECT_EQ(play, std::vector<std::string>{japanese["txt_play"]});
+}
+
+TEST_F(ShellScenarioTest, ALanguageChosenInPlayReachesTheRestaurantAndTheMergeScreenWithoutARestart) {
+  const auto table = [](const std::string& code) {
+    std::ifstream in(std::filesystem::path(MK_SOURCE_DATA_DIR) / "localization" / (code + ".json"));
+    return nlohmann::json::parse(in);
+  };
+  const nlohmann::json en = table("en"), jp = table("jp"), fr = table("fr");
+  const auto lines = Run("shell_language_in_play.txt");
+  std::map<std::string, std::vector<std::string>> shown;
+  for (const auto& l : lines) {
+    const std::string name = l.value("name", "");
+    if (name == "BtnPlay" || name == "BtnTask" || name == "BtnShop") {
+      std::vector<std::string> texts;  // the label, then a badge's count
+      Texts(l, texts);
+      if (!texts.empty()) shown[name].push_back(texts.front());
+    }
+    if (name == "txtInfoName") shown[name].push_back(l["text"]);
+  }
+  using Words = std::vector<std::string>;
+  // The restaurant before and after Japanese is chosen there; then the merge screen
+  // (the hub's task button and the board's order button share a name) before and after French.
+  EXPECT_EQ(shown["BtnPlay"], (Words{en["txt_play"], jp["txt_play"]}));
+  EXPECT_EQ(shown["BtnTask"], (Words{en["txt_tasks"], jp["txt_tasks"], jp["txt_orders"], fr["txt_orders"]}));
+  EXPECT_EQ(shown["BtnShop"], (Words{jp["txt_shop"], fr["txt_shop"]}));
+  EXPECT_EQ(shown["txtInfoName"], (Words{jp["name_1_1_1"], fr["name_1_1_1"]}));
 }
 
 TEST_F(ShellScenarioTest, MusicOffSurvivesARestartTheLanguageSwitchShowsAndEscapeClosesTheTopPopup) {
