@@ -62,8 +62,8 @@ BuyEnergyController* BuyEnergyController::Spawn() {
       popup::Label(buy->gameObject(), "TxtGem", "", 52.f, {0.f, 0.f}, {320.f, 120.f}, engine::Color::White());
   popup::Bind<BuyEnergyController>(buy, panel, [](BuyEnergyController& p) { p.OnBtngemClick(); });
 
-  auto* watch = popup::Button(view.panel, "WatchAdsBtn", popup::Tr("txt_watch_energy", "+20 Video"), "btn_blue",
-                              {200.f, -200.f}, {340.f, 130.f});
+  auto* watch = popup::Button(view.panel, "WatchAdsBtn", popup::Tr("txt_watch_energy", "+20 Video"),
+                              "btn_blue", {200.f, -200.f}, {340.f, 130.f});
   popup::Bind<BuyEnergyController>(watch, panel, [](BuyEnergyController& p) { p.ClickWatchAd(); });
   panel->watchAdsBtn = watch->gameObject();
   auto* wait = popup::Button(view.panel, "WaitBtn", "", "btn_gray", {200.f, -200.f}, {340.f, 130.f});
