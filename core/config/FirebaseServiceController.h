@@ -9,6 +9,7 @@
 
 #include "core/analytics/AnalyticsService.h"
 #include "core/config/RemoteConfigService.h"
+#include "core/tables/TableKey.h"
 #include "core/tables/TableKeys.h"
 #include "core/tables/TableRegistry.h"
 #include "platform/JsonMapping.h"
@@ -21,14 +22,13 @@ namespace mk {
 // registration it checks the remote-configuration service, fetches with a
 // cache age of zero and then, on every path, asks the data store to load once
 // (through the registered PlayerDataService, as it reads level, device and language).
-// Each table getter returns the remote text of its key or the built-in text
-// of the same name (a file "<key>.json" in the content folder), by the rule
-// its owning folder registered for the key (TableRegistry), and counts the
-// read there; a key no folder registered is refused with std::logic_error,
-// which no table reader catches. A remote text that
-// is not JSON, or does not fit its record when read through
-// ReadMapped/ReadRecord, is replaced by the built-in text; that is logged and
-// reported to analytics once per key.
+// Each table read takes the remote text of its key or the built-in text of
+// the same name (a file "<key>.json" in the content folder), by the rule its
+// owning folder registered for the key (TableRegistry), and counts the read
+// there; a key no folder registered is refused with std::logic_error, which no
+// table reader catches. A remote text that is not JSON, or does not fit the
+// key's record when read through Read, is replaced by the built-in text; that
+// is logged and reported to analytics once per key.
 class FirebaseServiceController final : public engine::Singleton<FirebaseServiceController> {
  public:
   // The remote-configuration service (default: HttpRemoteConfig from the settings).
@@ -88,14 +88,14 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
   // The built-in text of a registered key ("" when its file is missing, which is logged).
   std::string GetBuiltInText(std::string_view key);
 
-  // The table of `key` read with the mapping library / the plain-record reader;
-  // the key's entry must name T as its record.
+  // The table of `key` as its record, filled by the key's reader. A table its
+  // owner reads as text has no record to read.
   template <class T>
-  T ReadMapped(std::string_view key) {
+  T Read(const MappedTableKey<T>& key) {
     return ReadTable<T>(key, [](std::string_view text) { return engine::JsonMapping::Deserialize<T>(text); });
   }
   template <class T>
-  T ReadRecord(std::string_view key) {
+  T Read(const RecordTableKey<T>& key) {
     return ReadTable<T>(key, [](std::string_view text) { return engine::JsonRecord::FromJson<T>(text); });
   }
 
@@ -132,8 +132,7 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
     std::string text;
     bool remote = false;
   };
-  // `record` is the RecordName of a typed read, empty for a text read.
-  Source ChooseSource(std::string_view key, std::string_view record = {});
+  Source ChooseSource(std::string_view key);
   // The built-in text of `key`, cached; the read was counted by the caller.
   std::string BuiltInText(std::string_view key);
   std::optional<std::string> RemoteValue(std::string_view key) const;
@@ -144,8 +143,7 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
 
   template <class T, class Reader>
   T ReadTable(std::string_view key, Reader reader) {
-    static const std::string record = RecordName<T>();
-    Source source = ChooseSource(key, record);
+    Source source = ChooseSource(key);
     if (source.remote) {
       try {
         return reader(source.text);
