@@ -10,7 +10,6 @@
 #include "core/analytics/AnalyticsService.h"
 #include "core/config/RemoteConfigService.h"
 #include "core/tables/TableKey.h"
-#include "core/tables/TableKeys.h"
 #include "core/tables/TableRegistry.h"
 #include "platform/JsonMapping.h"
 #include "platform/JsonRecord.h"
@@ -43,43 +42,6 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
   bool IsInitialized() const { return initialized_; }
 
   // --- tables -------------------------------------------------------------
-  std::string GetItemData() { return GetText(TableKeys::Item_Data); }
-  std::string GetInfoMaxLevel() { return GetText(TableKeys::Info_Max_Level); }
-  std::string GetLevelData() { return GetText(TableKeys::Level_Data); }
-  std::string GetTaskData() { return GetText(TableKeys::task_data); }
-  std::string GetDoubleBubbleConfig() { return GetText(TableKeys::Double_Bubble_Config); }
-  std::string GetMilestonesData() { return GetText(TableKeys::Milestones_Data); }
-  std::string GetDiscoveryList() { return GetText(TableKeys::DiscoveryList); }
-  std::string GetMiniDiscoveryList() { return GetText(TableKeys::MiniDiscoveryList); }
-  std::string GetDiscoveryRewards() { return GetText(TableKeys::DiscoveryRewards); }
-  std::string GetMiniDiscoveryRewards() { return GetText(TableKeys::MiniDiscoveryRewards); }
-  std::string GetMiniDropItems() { return GetText(TableKeys::MiniDropItems); }
-  std::string GetShopItemConfig() { return GetText(TableKeys::Shop_Item_Config); }
-  std::string GetNewUpdateData() { return GetText(TableKeys::new_update); }
-  std::string GetShowPackForIOSReview() { return GetText(TableKeys::show_pack_for_ios); }
-  std::string GetVersionApp() { return GetText(TableKeys::version_data); }
-  std::string GetRemoteCMP() { return GetText(TableKeys::remote_CMP); }
-  std::string GetFirstBoardData() { return GetText(TableKeys::First_Board_Data); }
-  std::string GetFirstDropsData() { return GetText(TableKeys::First_Drops_Data); }
-  std::string GetDailygameTask() { return GetText(TableKeys::DailyTask); }
-  std::string GetPlayerClassifyData() { return GetText(TableKeys::Player_Classify_Data); }
-  std::string GetPlayTestIds() { return GetText(TableKeys::test_ids); }
-  std::string GetEventPassData() { return GetText(TableKeys::event_pass_data); }
-  std::string GetItemEventPassData() { return GetText(TableKeys::item_event_pass_data); }
-  std::string GetEventPass2Data() { return GetText(TableKeys::event_pass2_data); }
-  std::string GetItemEventPass2Data() { return GetText(TableKeys::item_event_pass2_data); }
-  std::string GetEventEndlessData() { return GetText(TableKeys::event_endless_data); }
-  std::string GetItemEventEndlessData() { return GetText(TableKeys::item_event_endless_data); }
-  std::string GetKeyEventEndlessData() { return GetText(TableKeys::item_key_endless_data); }
-  std::string GetEventRankData() { return GetText(TableKeys::event_rank_data); }
-  std::string GetItemEventRankData() { return GetText(TableKeys::item_event_rank_data); }
-  std::string GetEventRank2Data() { return GetText(TableKeys::event_rank2_data); }
-  std::string GetItemEventRank2Data() { return GetText(TableKeys::item_event_rank2_data); }
-  std::string GetEventSpinData() { return GetText(TableKeys::event_spin_data); }
-  std::string GetItemEventSpinData() { return GetText(TableKeys::item_event_spin_data); }
-  std::string LoadMergeEventConfig() { return GetText(TableKeys::event_merge_data); }
-  std::string GetEventDailyRewardData() { return GetText(TableKeys::event_daily_reward_data); }
-  std::string GetItemEventDailyRewardData() { return GetText(TableKeys::item_daily_reward_data); }
   // Remote only: true exactly when the remote value is "1".
   bool GetEnableGiftCodeIOS();
 
