@@ -205,26 +205,23 @@ namespace mk {
 void RegisterBoardTables() {
   using content::ContentCheckContext;
   static constexpr TableEntry kTables[] = {
-      {TableKeys::First_Board_Data, TableRule::TestMode, "std::vector<IngameItemData>",
-       content::CheckFirstBoard},
-      {TableKeys::First_Drops_Data, TableRule::TestMode, "std::vector<InitItemIDs>",
-       content::CheckFirstDrops},
-      {TableKeys::Double_Bubble_Config, TableRule::TestMode, "DoubleBubbleConfig",
-       content::CheckBubbleConfig},
-      {TableKeys::DiscoveryList, TableRule::TestMode, "std::vector<std::string>",
+      {TableKeys::First_Board_Data, TableRule::TestMode, content::CheckFirstBoard},
+      {TableKeys::First_Drops_Data, TableRule::TestMode, content::CheckFirstDrops},
+      {TableKeys::Double_Bubble_Config, TableRule::TestMode, content::CheckBubbleConfig},
+      {TableKeys::DiscoveryList, TableRule::TestMode,
        [](ContentCheckContext& ctx) {
          content::CheckDiscovery(ctx, TableKeys::DiscoveryList, TableKeys::DiscoveryRewards);
        }},
       // Checked with DiscoveryList.
-      {TableKeys::DiscoveryRewards, TableRule::TestMode, "std::vector<DiscoveryReward>"},
-      {TableKeys::MiniDiscoveryList, TableRule::TestMode, "std::vector<std::string>",
+      {TableKeys::DiscoveryRewards, TableRule::TestMode},
+      {TableKeys::MiniDiscoveryList, TableRule::TestMode,
        [](ContentCheckContext& ctx) {
          content::CheckDiscovery(ctx, TableKeys::MiniDiscoveryList, TableKeys::MiniDiscoveryRewards);
        }},
       // Checked with MiniDiscoveryList.
-      {TableKeys::MiniDiscoveryRewards, TableRule::TestMode, "std::vector<MiniDiscoveryReward>"},
-      {TableKeys::MiniDropItems, TableRule::TestMode, "std::vector<MiniDropItem>", content::CheckMiniDrops},
-      {TableKeys::Buy_Slot, TableRule::BuiltIn, "std::vector<int>", content::CheckInventory},
+      {TableKeys::MiniDiscoveryRewards, TableRule::TestMode},
+      {TableKeys::MiniDropItems, TableRule::TestMode, content::CheckMiniDrops},
+      {TableKeys::Buy_Slot, TableRule::BuiltIn, content::CheckInventory},
   };
   TableRegistry::Game().Register("board", kTables);
 }

@@ -7,6 +7,7 @@
 #include "core/devtools/ContentCheckContext.h"
 #include "core/tables/TableKeys.h"
 #include "core/tables/TableRegistry.h"
+#include "monetization/store/StoreTableKeys.h"
 
 namespace mk::content {
 namespace {
@@ -284,7 +285,7 @@ void CheckCalendarRewards(ContentCheckContext& ctx) {
 }
 
 // The reward rows of a list table of two reward entries per row.
-template <const char* Key>
+template <const TextTableKey& Key>
 void CheckTwoRewardRows(ContentCheckContext& ctx) {
   if (const Json* rows = ctx.Table(Key, true)) CheckRewardRows(ctx, Key, *rows, Key, 2, kEventKeys);
 }
@@ -299,26 +300,26 @@ void RegisterEventTables() {
   using content::EventRecord;
   using content::Kind;
   static constexpr TableEntry kTables[] = {
-      {TableKeys::event_pass2_data, TableRule::TestMode, "EventTableHolder",
+      {TableKeys::event_pass2_data, TableRule::TestMode,
        [](ContentCheckContext& ctx) {
          content::CheckRecordTable(ctx, TableKeys::event_pass2_data,
                                    EventRecord(true, true, {{"dayEnd", Kind::Text}}));
        }},
-      {TableKeys::event_pass_data, TableRule::BuiltIn, "EventTableHolder",
+      {TableKeys::event_pass_data, TableRule::BuiltIn,
        [](ContentCheckContext& ctx) {
          content::CheckRecordTable(ctx, TableKeys::event_pass_data,
                                    EventRecord(true, true, {{"dayEnd", Kind::Text}}));
        }},
-      {TableKeys::event_endless_data, TableRule::TestMode, "EventTableHolder",
+      {TableKeys::event_endless_data, TableRule::TestMode,
        [](ContentCheckContext& ctx) {
          content::CheckRecordTable(ctx, TableKeys::event_endless_data, EventRecord(true, true));
        }},
-      {TableKeys::event_rank_data, TableRule::BuiltIn, "EventTableHolder",
+      {TableKeys::event_rank_data, TableRule::BuiltIn,
        [](ContentCheckContext& ctx) {
          content::CheckRecordTable(ctx, TableKeys::event_rank_data,
                                    EventRecord(true, true, {{"dayEnd", Kind::Text}}));
        }},
-      {TableKeys::event_rank2_data, TableRule::TestMode, "EventTableHolder",
+      {TableKeys::event_rank2_data, TableRule::TestMode,
        [](ContentCheckContext& ctx) {
          content::CheckRecordTable(ctx, TableKeys::event_rank2_data,
                                    EventRecord(true, true,
@@ -329,7 +330,7 @@ void RegisterEventTables() {
                                                 {"botScoreInterval", Kind::Int},
                                                 {"percentSpawnTicket", Kind::Number}}));
        }},
-      {TableKeys::event_merge_data, TableRule::TestMode, "EventTableHolder",
+      {TableKeys::event_merge_data, TableRule::TestMode,
        [](ContentCheckContext& ctx) {
          content::CheckRecordTable(ctx, TableKeys::event_merge_data,
                                    EventRecord(true, true,
@@ -338,32 +339,30 @@ void RegisterEventTables() {
                                                 {"countDownAds", Kind::Int},
                                                 {"percentTicket", Kind::Int}}));
        }},
-      {TableKeys::event_merge_board, TableRule::BuiltIn, "GameData (the small board)",
-       content::CheckMergeBoard},
-      {TableKeys::event_daily_reward_data, TableRule::TestMode, "EventTableHolder",
+      {TableKeys::event_merge_board, TableRule::BuiltIn, content::CheckMergeBoard},
+      {TableKeys::event_daily_reward_data, TableRule::TestMode,
        [](ContentCheckContext& ctx) {
          content::CheckRecordTable(ctx, TableKeys::event_daily_reward_data, EventRecord(false, false));
        }},
-      {TableKeys::event_spin_data, TableRule::TestMode, "EventTableHolder", content::CheckWheel},
-      {TableKeys::item_event_pass2_data, TableRule::TestMode, "EventTableHolder",
+      {TableKeys::event_spin_data, TableRule::TestMode, content::CheckWheel},
+      {TableKeys::item_event_pass2_data, TableRule::TestMode,
        [](ContentCheckContext& ctx) {
          content::CheckPassLevels(ctx, TableKeys::item_event_pass2_data, false);
        }},
-      {TableKeys::item_event_pass_data, TableRule::TestMode, "EventTableHolder",
+      {TableKeys::item_event_pass_data, TableRule::TestMode,
        [](ContentCheckContext& ctx) {
          content::CheckPassLevels(ctx, TableKeys::item_event_pass_data, true);
          content::CheckTaskPassProgress(ctx);
        }},
       // One check covers the endless offer's products and its key milestones.
-      {TableKeys::item_event_endless_data, TableRule::TestMode, "EventTableHolder", content::CheckEndless},
-      {TableKeys::item_key_endless_data, TableRule::TestMode, "EventTableHolder"},
-      {TableKeys::item_event_rank_data, TableRule::TestMode, "EventTableHolder",
+      {TableKeys::item_event_endless_data, TableRule::TestMode, content::CheckEndless},
+      {TableKeys::item_key_endless_data, TableRule::TestMode},
+      {TableKeys::item_event_rank_data, TableRule::TestMode,
        content::CheckTwoRewardRows<TableKeys::item_event_rank_data>},
-      {TableKeys::item_event_rank2_data, TableRule::TestMode, "EventTableHolder", content::CheckRank2Rewards},
-      {TableKeys::item_event_spin_data, TableRule::TestMode, "EventTableHolder",
+      {TableKeys::item_event_rank2_data, TableRule::TestMode, content::CheckRank2Rewards},
+      {TableKeys::item_event_spin_data, TableRule::TestMode,
        content::CheckTwoRewardRows<TableKeys::item_event_spin_data>},
-      {TableKeys::item_daily_reward_data, TableRule::TestMode, "EventTableHolder",
-       content::CheckCalendarRewards},
+      {TableKeys::item_daily_reward_data, TableRule::TestMode, content::CheckCalendarRewards},
   };
   TableRegistry::Game().Register("events", kTables);
 }

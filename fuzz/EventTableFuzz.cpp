@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr mk::TextTableKey kFuzzTable{"fuzz_event_table"};
+
 void ReadEveryField(const mk::EventTableHolder& holder) {
   const auto& table = holder.Table();
   fuzz::Check(table.is_object() || table.is_array(), "a holder keeps a table");
@@ -41,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       [](const nlohmann::json& t) { return mk::EventRewardRows::Limits(t, 7); },
   };
   for (const auto& limit : limits) {
-    mk::EventTableHolder holder("fuzz_event_table", limit);
+    mk::EventTableHolder holder(kFuzzTable, limit);
     holder.LoadFrom(text, "{}");
     ReadEveryField(holder);
   }

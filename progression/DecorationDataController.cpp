@@ -79,8 +79,7 @@ DecorationState DecorationDataController::Reconcile(const DecorationState& saved
 
 void DecorationDataController::LoadData() {
   try {
-    dataDecorationCollection =
-        FirebaseServiceController::Instance()->ReadRecord<DecorationCollection>(TableKeys::decoration_data);
+    dataDecorationCollection = FirebaseServiceController::Instance()->Read(TableKeys::decoration_data);
   } catch (const engine::JsonError& e) {
     engine::Log::Error("decoration_data cannot be read: {}", e.what());
     dataDecorationCollection = {};

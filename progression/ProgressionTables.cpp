@@ -240,10 +240,10 @@ namespace mk {
 void RegisterProgressionTables() {
   static constexpr TableEntry kTables[] = {
       // One check covers the orders, the levels, the milestones and the furniture they name.
-      {TableKeys::task_data, TableRule::TestMode, "std::vector<GameTask>", content::CheckProgressionTables},
-      {TableKeys::Level_Data, TableRule::TestMode, "std::vector<PlayerLevelData>"},
-      {TableKeys::Milestones_Data, TableRule::TestMode, "std::vector<MilestonesData>"},
-      {TableKeys::decoration_data, TableRule::BuiltIn, "DecorationCollection"},
+      {TableKeys::task_data, TableRule::TestMode, content::CheckProgressionTables},
+      {TableKeys::Level_Data, TableRule::TestMode},
+      {TableKeys::Milestones_Data, TableRule::TestMode},
+      {TableKeys::decoration_data, TableRule::BuiltIn},
   };
   TableRegistry::Game().Register("progression", kTables);
   RegisterDailyTables();

@@ -69,12 +69,12 @@ std::optional<std::string> TakeOut(BoardModel& board, std::vector<IngameItemData
 std::optional<int> BuySlotCost(const std::vector<int>& table, int slots) {
   if (slots >= kMaxSlots) return std::nullopt;
   if (slots < 0 || slots >= static_cast<int>(table.size())) {
-    engine::Log::Warning("inventory: \"{}\" has no price for {} slots; no slot is sold", kBuySlotTable,
+    engine::Log::Warning("inventory: \"{}\" has no price for {} slots; no slot is sold", kBuySlotTable.name,
                          slots);
     return std::nullopt;
   }
   if (table[slots] < 0) {
-    engine::Log::Warning("inventory: \"{}\" prices {} slots below zero; no slot is sold", kBuySlotTable,
+    engine::Log::Warning("inventory: \"{}\" prices {} slots below zero; no slot is sold", kBuySlotTable.name,
                          slots);
     return std::nullopt;
   }

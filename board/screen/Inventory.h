@@ -16,7 +16,7 @@ class BoardModel;
 namespace Inventory {
 
 inline constexpr int kMaxSlots = 32;
-inline constexpr const char* kBuySlotTable = TableKeys::Buy_Slot;
+inline constexpr const auto& kBuySlotTable = TableKeys::Buy_Slot;
 inline const Point kStoredPoint{999, 999};
 
 enum class StoreResult { Stored, Full, OpeningChest, Refused };

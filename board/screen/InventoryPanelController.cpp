@@ -37,7 +37,7 @@ void Toast(GameObject*, const std::string& message) {
 
 std::vector<int> BuySlotTable() {
   auto* config = FirebaseServiceController::Existing();
-  return config ? config->ReadMapped<std::vector<int>>(Inventory::kBuySlotTable) : std::vector<int>{};
+  return config ? config->Read(Inventory::kBuySlotTable) : std::vector<int>{};
 }
 
 std::string IconOf(const std::string& id) {

@@ -112,9 +112,8 @@ std::optional<std::string> FirebaseServiceController::RemoteValue(std::string_vi
   return services.remoteConfig->GetValue(key);
 }
 
-FirebaseServiceController::Source FirebaseServiceController::ChooseSource(std::string_view key,
-                                                                          std::string_view record) {
-  const TableRule rule = TableRegistry::Game().NoteRead(key, record).entry.rule;
+FirebaseServiceController::Source FirebaseServiceController::ChooseSource(std::string_view key) {
+  const TableRule rule = TableRegistry::Game().NoteRead(key).entry.rule;
   const auto remote = RemoteValue(key);
   const std::string remoteText = remote.value_or("");
   if (key == TableKeys::new_update && !remoteText.empty()) engine::Log::Debug("UpdateData{}", remoteText);
@@ -178,7 +177,7 @@ bool FirebaseServiceController::IsTestDevice() {
   const std::string device = Player().DeviceUniqueId();
   if (device.empty()) return false;
   try {
-    for (const auto& id : ReadRecord<TestIdCollection>(TableKeys::test_ids).ids) {
+    for (const auto& id : Read(TableKeys::test_ids).ids) {
       if (id == device) return true;
     }
   } catch (const engine::JsonError& e) {

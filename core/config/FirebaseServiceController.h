@@ -9,7 +9,7 @@
 
 #include "core/analytics/AnalyticsService.h"
 #include "core/config/RemoteConfigService.h"
-#include "core/tables/TableKeys.h"
+#include "core/tables/TableKey.h"
 #include "core/tables/TableRegistry.h"
 #include "platform/JsonMapping.h"
 #include "platform/JsonRecord.h"
@@ -21,14 +21,13 @@ namespace mk {
 // registration it checks the remote-configuration service, fetches with a
 // cache age of zero and then, on every path, asks the data store to load once
 // (through the registered PlayerDataService, as it reads level, device and language).
-// Each table getter returns the remote text of its key or the built-in text
-// of the same name (a file "<key>.json" in the content folder), by the rule
-// its owning folder registered for the key (TableRegistry), and counts the
-// read there; a key no folder registered is refused with std::logic_error,
-// which no table reader catches. A remote text that
-// is not JSON, or does not fit its record when read through
-// ReadMapped/ReadRecord, is replaced by the built-in text; that is logged and
-// reported to analytics once per key.
+// Each table read takes the remote text of its key or the built-in text of
+// the same name (a file "<key>.json" in the content folder), by the rule its
+// owning folder registered for the key (TableRegistry), and counts the read
+// there; a key no folder registered is refused with std::logic_error, which no
+// table reader catches. A remote text that is not JSON, or does not fit the
+// key's record when read through Read, is replaced by the built-in text; that
+// is logged and reported to analytics once per key.
 class FirebaseServiceController final : public engine::Singleton<FirebaseServiceController> {
  public:
   // The remote-configuration service (default: HttpRemoteConfig from the settings).
@@ -43,43 +42,6 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
   bool IsInitialized() const { return initialized_; }
 
   // --- tables -------------------------------------------------------------
-  std::string GetItemData() { return GetText(TableKeys::Item_Data); }
-  std::string GetInfoMaxLevel() { return GetText(TableKeys::Info_Max_Level); }
-  std::string GetLevelData() { return GetText(TableKeys::Level_Data); }
-  std::string GetTaskData() { return GetText(TableKeys::task_data); }
-  std::string GetDoubleBubbleConfig() { return GetText(TableKeys::Double_Bubble_Config); }
-  std::string GetMilestonesData() { return GetText(TableKeys::Milestones_Data); }
-  std::string GetDiscoveryList() { return GetText(TableKeys::DiscoveryList); }
-  std::string GetMiniDiscoveryList() { return GetText(TableKeys::MiniDiscoveryList); }
-  std::string GetDiscoveryRewards() { return GetText(TableKeys::DiscoveryRewards); }
-  std::string GetMiniDiscoveryRewards() { return GetText(TableKeys::MiniDiscoveryRewards); }
-  std::string GetMiniDropItems() { return GetText(TableKeys::MiniDropItems); }
-  std::string GetShopItemConfig() { return GetText(TableKeys::Shop_Item_Config); }
-  std::string GetNewUpdateData() { return GetText(TableKeys::new_update); }
-  std::string GetShowPackForIOSReview() { return GetText(TableKeys::show_pack_for_ios); }
-  std::string GetVersionApp() { return GetText(TableKeys::version_data); }
-  std::string GetRemoteCMP() { return GetText(TableKeys::remote_CMP); }
-  std::string GetFirstBoardData() { return GetText(TableKeys::First_Board_Data); }
-  std::string GetFirstDropsData() { return GetText(TableKeys::First_Drops_Data); }
-  std::string GetDailygameTask() { return GetText(TableKeys::DailyTask); }
-  std::string GetPlayerClassifyData() { return GetText(TableKeys::Player_Classify_Data); }
-  std::string GetPlayTestIds() { return GetText(TableKeys::test_ids); }
-  std::string GetEventPassData() { return GetText(TableKeys::event_pass_data); }
-  std::string GetItemEventPassData() { return GetText(TableKeys::item_event_pass_data); }
-  std::string GetEventPass2Data() { return GetText(TableKeys::event_pass2_data); }
-  std::string GetItemEventPass2Data() { return GetText(TableKeys::item_event_pass2_data); }
-  std::string GetEventEndlessData() { return GetText(TableKeys::event_endless_data); }
-  std::string GetItemEventEndlessData() { return GetText(TableKeys::item_event_endless_data); }
-  std::string GetKeyEventEndlessData() { return GetText(TableKeys::item_key_endless_data); }
-  std::string GetEventRankData() { return GetText(TableKeys::event_rank_data); }
-  std::string GetItemEventRankData() { return GetText(TableKeys::item_event_rank_data); }
-  std::string GetEventRank2Data() { return GetText(TableKeys::event_rank2_data); }
-  std::string GetItemEventRank2Data() { return GetText(TableKeys::item_event_rank2_data); }
-  std::string GetEventSpinData() { return GetText(TableKeys::event_spin_data); }
-  std::string GetItemEventSpinData() { return GetText(TableKeys::item_event_spin_data); }
-  std::string LoadMergeEventConfig() { return GetText(TableKeys::event_merge_data); }
-  std::string GetEventDailyRewardData() { return GetText(TableKeys::event_daily_reward_data); }
-  std::string GetItemEventDailyRewardData() { return GetText(TableKeys::item_daily_reward_data); }
   // Remote only: true exactly when the remote value is "1".
   bool GetEnableGiftCodeIOS();
 
@@ -88,14 +50,14 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
   // The built-in text of a registered key ("" when its file is missing, which is logged).
   std::string GetBuiltInText(std::string_view key);
 
-  // The table of `key` read with the mapping library / the plain-record reader;
-  // the key's entry must name T as its record.
+  // The table of `key` as its record, filled by the key's reader. A table its
+  // owner reads as text has no record to read.
   template <class T>
-  T ReadMapped(std::string_view key) {
+  T Read(const MappedTableKey<T>& key) {
     return ReadTable<T>(key, [](std::string_view text) { return engine::JsonMapping::Deserialize<T>(text); });
   }
   template <class T>
-  T ReadRecord(std::string_view key) {
+  T Read(const RecordTableKey<T>& key) {
     return ReadTable<T>(key, [](std::string_view text) { return engine::JsonRecord::FromJson<T>(text); });
   }
 
@@ -132,8 +94,7 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
     std::string text;
     bool remote = false;
   };
-  // `record` is the RecordName of a typed read, empty for a text read.
-  Source ChooseSource(std::string_view key, std::string_view record = {});
+  Source ChooseSource(std::string_view key);
   // The built-in text of `key`, cached; the read was counted by the caller.
   std::string BuiltInText(std::string_view key);
   std::optional<std::string> RemoteValue(std::string_view key) const;
@@ -144,8 +105,7 @@ class FirebaseServiceController final : public engine::Singleton<FirebaseService
 
   template <class T, class Reader>
   T ReadTable(std::string_view key, Reader reader) {
-    static const std::string record = RecordName<T>();
-    Source source = ChooseSource(key, record);
+    Source source = ChooseSource(key);
     if (source.remote) {
       try {
         return reader(source.text);

@@ -260,9 +260,9 @@ void CheckItemTables(ContentCheckContext& ctx) {
     if (!last.empty()) handedOut.insert(last);
   }
   std::set<std::string> given = handedOut;
-  for (const char* key :
-       {TableKeys::First_Board_Data, TableKeys::Level_Data, TableKeys::task_data, TableKeys::Milestones_Data,
-        TableKeys::Shop_Item_Config, TableKeys::MiniDropItems}) {
+  for (const char* key : std::initializer_list<const char*>{
+           TableKeys::First_Board_Data, TableKeys::Level_Data, TableKeys::task_data,
+           TableKeys::Milestones_Data, TableKeys::Shop_Item_Config, TableKeys::MiniDropItems}) {
     const Json* list = ctx.Table(key, true);
     if (!list) continue;
     for (const auto& row : *list) {

@@ -25,8 +25,7 @@ const T* AtSegment(const std::vector<T>& list, int segment, const char* what) {
 
 void PlayerClassifyController::LoadData() {
   try {
-    Table() = FirebaseServiceController::Instance()->ReadRecord<PlayerClassifyData>(
-        TableKeys::Player_Classify_Data);
+    Table() = FirebaseServiceController::Instance()->Read(TableKeys::Player_Classify_Data);
   } catch (const engine::JsonError& e) {
     engine::Log::Error("Player_Classify_Data cannot be read ({}); keeping the initial thresholds", e.what());
     Table() = PlayerClassifyData{};

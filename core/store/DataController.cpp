@@ -103,24 +103,21 @@ void DataController::EnsureGameData() {
 
 const ItemDataBase* DataController::GetItemDataBase(const std::string& ID) {
   if (ItemDataBases.empty()) {
-    ItemDataBases =
-        FirebaseServiceController::Instance()->ReadMapped<std::vector<ItemDataBase>>(TableKeys::Item_Data);
+    ItemDataBases = FirebaseServiceController::Instance()->Read(TableKeys::Item_Data);
   }
   return FindIn(ItemDataBases, [&](const ItemDataBase& row) { return row.ID == ID; });
 }
 
 const PlayerLevelData* DataController::GetPlayerLevelData(int Level) {
   if (PlayerLevelDatas.empty()) {
-    PlayerLevelDatas = FirebaseServiceController::Instance()->ReadMapped<std::vector<PlayerLevelData>>(
-        TableKeys::Level_Data);
+    PlayerLevelDatas = FirebaseServiceController::Instance()->Read(TableKeys::Level_Data);
   }
   return FindIn(PlayerLevelDatas, [&](const PlayerLevelData& row) { return row.Level == Level; });
 }
 
 const KeyValueMaxLevel* DataController::GetInfoMaxLevel(int ID) {
   if (ListInfoMaxLevel.empty()) {
-    ListInfoMaxLevel = FirebaseServiceController::Instance()->ReadMapped<std::vector<KeyValueMaxLevel>>(
-        TableKeys::Info_Max_Level);
+    ListInfoMaxLevel = FirebaseServiceController::Instance()->Read(TableKeys::Info_Max_Level);
   }
   return FindIn(ListInfoMaxLevel, [&](const KeyValueMaxLevel& row) {
     try {
@@ -203,11 +200,11 @@ void DataController::AddDoneTutorial(const std::string& tutID) {
 // --- version and the post timer ---------------------------------------------------------
 
 void DataController::LoadVersiondata() {
-  version = FirebaseServiceController::Instance()->ReadRecord<VersionApp>(TableKeys::version_data);
+  version = FirebaseServiceController::Instance()->Read(TableKeys::version_data);
 }
 
 void DataController::GetRemoteCMP() {
-  remoteCMP = FirebaseServiceController::Instance()->ReadRecord<RemoteCMP>(TableKeys::remote_CMP);
+  remoteCMP = FirebaseServiceController::Instance()->Read(TableKeys::remote_CMP);
 }
 
 namespace {

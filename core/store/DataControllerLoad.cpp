@@ -35,11 +35,10 @@ namespace {
 
 engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
 
-using store_reading::AppendMapped;
+using store_reading::AppendRows;
 using store_reading::Config;
 using store_reading::FailureClass;
-using store_reading::Mapped;
-using store_reading::Record;
+using store_reading::ReadInto;
 
 }  // namespace
 
@@ -65,19 +64,19 @@ void DataController::LoadData(bool) {
 }
 
 void DataController::PrepareGameData() {
-  AppendMapped(ListGameTasks, TableKeys::task_data);
-  Mapped(DoubleBubbleConfig, TableKeys::Double_Bubble_Config);
-  AppendMapped(MilestonesDatas, TableKeys::Milestones_Data);
+  AppendRows(ListGameTasks, TableKeys::task_data);
+  ReadInto(DoubleBubbleConfig, TableKeys::Double_Bubble_Config);
+  AppendRows(MilestonesDatas, TableKeys::Milestones_Data);
   DiscoveryList.clear();
-  Mapped(DiscoveryList, TableKeys::DiscoveryList);
+  ReadInto(DiscoveryList, TableKeys::DiscoveryList);
   MiniDiscoveryList.clear();
-  Mapped(MiniDiscoveryList, TableKeys::MiniDiscoveryList);
-  Mapped(DiscoveryRewards, TableKeys::DiscoveryRewards);
-  Mapped(MiniDiscoveryRewards, TableKeys::MiniDiscoveryRewards);
-  Mapped(MiniDropItems, TableKeys::MiniDropItems);
-  Record(newUpdateData, TableKeys::new_update);
-  Record(showPackForIOSReview, TableKeys::show_pack_for_ios);
-  Mapped(itemsConfig, TableKeys::Shop_Item_Config);
+  ReadInto(MiniDiscoveryList, TableKeys::MiniDiscoveryList);
+  ReadInto(DiscoveryRewards, TableKeys::DiscoveryRewards);
+  ReadInto(MiniDiscoveryRewards, TableKeys::MiniDiscoveryRewards);
+  ReadInto(MiniDropItems, TableKeys::MiniDropItems);
+  ReadInto(newUpdateData, TableKeys::new_update);
+  ReadInto(showPackForIOSReview, TableKeys::show_pack_for_ios);
+  ReadInto(itemsConfig, TableKeys::Shop_Item_Config);
   Service<DailyOrdersService>::Get().PrepareGameData();
   Service<LiveEventService>::Get().LoadEventTables();
 }

@@ -18,31 +18,21 @@ inline FirebaseServiceController& Config() { return *FirebaseServiceController::
 
 // A table whose built-in text does not fit its record keeps the old value;
 // the content checker reports such a text before it ships.
-template <class T, class Read>
-void ReadInto(T& target, std::string_view key, Read read) {
+template <class T, TableReader Reader>
+void ReadInto(T& target, const TableKey<T, Reader>& key) {
   try {
-    target = read(key);
+    target = Config().Read(key);
   } catch (const engine::JsonError& e) {
-    engine::Log::Error("table {} cannot be read: {}", key, e.what());
+    engine::Log::Error("table {} cannot be read: {}", key.name, e.what());
   }
 }
 
-template <class T>
-void Mapped(T& target, std::string_view key) {
-  ReadInto(target, key, [](std::string_view k) { return Config().ReadMapped<T>(k); });
-}
-
 // The rows of the table `key` added after those `target` holds.
-template <class T>
-void AppendMapped(std::vector<T>& target, std::string_view key) {
+template <class T, TableReader Reader>
+void AppendRows(std::vector<T>& target, const TableKey<std::vector<T>, Reader>& key) {
   std::vector<T> rows;
-  Mapped(rows, key);
+  ReadInto(rows, key);
   target.insert(target.end(), rows.begin(), rows.end());
-}
-
-template <class T>
-void Record(T& target, std::string_view key) {
-  ReadInto(target, key, [](std::string_view k) { return Config().ReadRecord<T>(k); });
 }
 
 // The kind of failure of a save file, never its text: the parser's message

@@ -36,11 +36,10 @@ namespace {
 engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
 double Now() { return ToolHelper::ConvertToUnixTimeNow(); }
 
-using store_reading::AppendMapped;
+using store_reading::AppendRows;
 using store_reading::Config;
 using store_reading::FailureClass;
-using store_reading::Mapped;
-using store_reading::Record;
+using store_reading::ReadInto;
 
 // "data.dat.unreadable-20261227-190512", with a number added when that name is taken.
 std::filesystem::path UnreadableName(const std::filesystem::path& file) {
@@ -142,16 +141,16 @@ void DataController::SetAsideUnreadable(bool backUpUnreadable) {
 void DataController::ResetData() {
   EnsurePaths();
   Collectibles start;
-  Record(start, TableKeys::collectible_data);
+  ReadInto(start, TableKeys::collectible_data);
   gameData = std::make_unique<GameData>(start.collectibles);
-  AppendMapped(gameData->IIDOnBoard, TableKeys::First_Board_Data);
+  AppendRows(gameData->IIDOnBoard, TableKeys::First_Board_Data);
   gameData->IIDOnBoard_Mini = {};
   gameData->CurrentTasks = {};
   gameData->SaveTime = Now();
   if (const auto* first = GetPlayerLevelData(1)) {
     for (const auto& id : first->TaskRequire) gameData->CurrentTasks.push_back(id);
   }
-  AppendMapped(gameData->ListInitItemIDs, TableKeys::First_Drops_Data);
+  AppendRows(gameData->ListInitItemIDs, TableKeys::First_Drops_Data);
   gameData->ListInitItemIDs_Mini = {};
   // Queues left by an earlier game (a wiped account, a save beyond repair)
   // would offer its orders; the new game starts each level afresh.

@@ -2,41 +2,10 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <utility>
 
 namespace mk {
 
 std::string TableFileName(std::string_view key) { return std::string(key) + ".json"; }
-
-std::string RecordName(std::string_view signature) {
-  // The signature ends "[with T = X; ...]" (gcc) or "[T = X]" (clang).
-  if (const auto at = signature.find("T = "); at != std::string_view::npos) {
-    signature.remove_prefix(at + 4);
-    signature = signature.substr(0, std::min(signature.find(';'), signature.rfind(']')));
-  }
-  std::string name;
-  for (char c : signature) {
-    if (c != ' ') name += c;
-  }
-  // A container's default allocator argument, when the compiler spells it out.
-  constexpr std::string_view kAllocator = ",std::allocator<";
-  for (auto at = name.find(kAllocator); at != std::string::npos; at = name.find(kAllocator, at)) {
-    auto end = at + kAllocator.size();
-    for (int depth = 1; end < name.size() && depth > 0; ++end)
-      depth += name[end] == '<' ? 1 : name[end] == '>' ? -1 : 0;
-    name.erase(at, end - at);
-  }
-  const std::pair<std::string_view, std::string_view> spellings[] = {
-      {"std::__cxx11::", "std::"},
-      {"std::basic_string<char,std::char_traits<char>>", "std::string"},
-      {"std::basic_string<char>", "std::string"},
-      {"mk::", ""}};
-  for (const auto& [from, to] : spellings) {
-    for (auto at = name.find(from); at != std::string::npos; at = name.find(from, at + to.size()))
-      name.replace(at, from.size(), to);
-  }
-  return name;
-}
 
 TableRegistry& TableRegistry::Game() {
   static TableRegistry registry;
@@ -53,7 +22,7 @@ void TableRegistry::Register(std::string_view folder, std::span<const TableEntry
                             " and again by " + std::string(folder));
       continue;
     }
-    entries_.push_back({entry, std::string(folder), RecordName(entry.record)});
+    entries_.push_back({entry, std::string(folder)});
   }
 }
 
@@ -64,13 +33,9 @@ const TableRegistry::Registered* TableRegistry::Find(std::string_view key) const
   return nullptr;
 }
 
-const TableRegistry::Registered& TableRegistry::NoteRead(std::string_view key, std::string_view record) {
+const TableRegistry::Registered& TableRegistry::NoteRead(std::string_view key) {
   for (auto& registered : entries_) {
     if (registered.entry.key != key) continue;
-    if (!record.empty() && record != registered.recordName) {
-      throw std::logic_error("table " + std::string(key) + " is read as " + std::string(record) +
-                             " but its entry names " + registered.entry.record);
-    }
     ++registered.reads;
     return registered;
   }

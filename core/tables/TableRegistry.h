@@ -26,23 +26,12 @@ using TableCheck = void (*)(content::ContentCheckContext&);
 struct TableEntry {
   const char* key;  // a TableKeys constant: the remote key and the built-in file "<key>.json"
   TableRule rule;
-  const char* record;  // the record type the game reads it into
   // Null when another entry's check covers this table too (named in the folder's list).
   TableCheck check = nullptr;
 };
 
 // The built-in file of a table key.
 std::string TableFileName(std::string_view key);
-
-// The name of the type T as the table lists write a record: without the
-// game's namespace, the standard string as "std::string", no default
-// allocators, no spaces. The plain overload brings a compiler's signature of
-// RecordName<T> or an entry's record text to that spelling.
-std::string RecordName(std::string_view signatureOrRecord);
-template <class T>
-std::string RecordName() {
-  return RecordName(__PRETTY_FUNCTION__);
-}
 
 // Every table the game reads, one entry per key, registered at boot by the
 // folder that owns it (RegisterGame, RegisterBoard ... each register their
@@ -53,8 +42,7 @@ class TableRegistry {
   struct Registered {
     TableEntry entry;
     std::string folder;
-    std::string recordName;  // the entry's record as RecordName spells it
-    int reads = 0;           // how often the configuration reader read it (main thread only)
+    int reads = 0;  // how often the configuration reader read it (main thread only)
   };
 
   // The registry of the running game.
@@ -69,10 +57,9 @@ class TableRegistry {
   // Every entry in registration order.
   const std::vector<Registered>& Entries() const { return entries_; }
 
-  // The entry of `key`, counted as read once more. A key no folder registered,
-  // or a `record` (a RecordName) other than the entry's, is a fault in the
-  // code that reads it: throws std::logic_error naming the key.
-  const Registered& NoteRead(std::string_view key, std::string_view record = {});
+  // The entry of `key`, counted as read once more. A key no folder registered
+  // is a fault in the code that reads it: throws std::logic_error naming the key.
+  const Registered& NoteRead(std::string_view key);
   // The keys of the entries never read, in registration order.
   std::vector<std::string> Unread() const;
 

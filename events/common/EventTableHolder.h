@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/tables/TableKey.h"
+
 namespace mk {
 
 // One live-event table as its configuration holder keeps it: the JSON of the
@@ -18,8 +20,8 @@ class EventTableHolder {
   // The reason a parsed table breaks the holder's limits, or empty.
   using Limits = std::function<std::string(const nlohmann::json&)>;
 
-  explicit EventTableHolder(std::string key, Limits limits = {})
-      : key_(std::move(key)), limits_(std::move(limits)) {}
+  explicit EventTableHolder(const TextTableKey& key, Limits limits = {})
+      : key_(key.name), limits_(std::move(limits)) {}
 
   void Load();
   // Takes `text` as the table, or `builtIn` when `text` breaks the limits.

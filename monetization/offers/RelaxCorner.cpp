@@ -56,9 +56,9 @@ int PlayerLevel() {
 
 Packs RelaxCornerController::Ladder() {
   try {
-    return FirebaseServiceController::Instance()->ReadRecord<Packs>(kTableKey);
+    return FirebaseServiceController::Instance()->Read(kTableKey);
   } catch (const engine::JsonError& e) {
-    engine::Log::Error("{} cannot be read: {}", kTableKey, e.what());
+    engine::Log::Error("{} cannot be read: {}", kTableKey.name, e.what());
   }
   return {};
 }

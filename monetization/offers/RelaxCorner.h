@@ -5,8 +5,8 @@
 
 #include "core/data/KeyValue.h"
 #include "core/segment/AdPlacements.h"
-#include "core/tables/TableKeys.h"
 #include "monetization/store/Pack.h"
+#include "monetization/store/StoreTableKeys.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -39,7 +39,7 @@ class RelaxCornerController final : public BasePanel {
   static constexpr const char* adsName = AdPlacements::Relax;
   static constexpr const char* packName = "name_relaxcorneroffer";
   static constexpr const char* kProductId = "com.marigold.kitchen.relaxcorneroffer";
-  static constexpr const char* kTableKey = TableKeys::relax_corner;
+  static constexpr const RecordTableKey<Packs>& kTableKey = TableKeys::relax_corner;
   static constexpr int kSteps = 20;
   static inline const std::vector<std::string> packIds = {"com.marigold.kitchen.newstarter1",
                                                           "com.marigold.kitchen.newstarter2"};

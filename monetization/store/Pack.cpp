@@ -31,9 +31,9 @@ std::string Packs::GetPackTier(const std::string& packId) const {
 
 Packs IAPPackHelper::Catalogue() {
   try {
-    return FirebaseServiceController::Instance()->ReadRecord<Packs>(kTableKey);
+    return FirebaseServiceController::Instance()->Read(kTableKey);
   } catch (const engine::JsonError& e) {
-    engine::Log::Error("{} cannot be read: {}", kTableKey, e.what());
+    engine::Log::Error("{} cannot be read: {}", kTableKey.name, e.what());
   }
   return {};
 }

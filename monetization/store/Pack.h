@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/data/Pack.h"
-#include "core/tables/TableKeys.h"
+#include "monetization/store/StoreTableKeys.h"
 #include "platform/JsonRecord.h"
 
 namespace mk {
@@ -25,7 +25,7 @@ struct Packs {
 // every call, so each returned pack is the caller's own copy.
 class IAPPackHelper {
  public:
-  static constexpr const char* kTableKey = TableKeys::IAP_Config;
+  static constexpr const RecordTableKey<Packs>& kTableKey = TableKeys::IAP_Config;
 
   static Packs Catalogue();
   static std::optional<Pack> GetPack(const std::string& packId);

@@ -3,6 +3,7 @@
 #include "core/devtools/ContentCheckContext.h"
 #include "core/tables/TableKeys.h"
 #include "core/tables/TableRegistry.h"
+#include "monetization/store/StoreTableKeys.h"
 
 namespace mk::content {
 namespace {
@@ -146,11 +147,10 @@ namespace mk {
 
 void RegisterStoreTables() {
   static constexpr TableEntry kTables[] = {
-      {TableKeys::Shop_Item_Config, TableRule::TestMode, "std::vector<ShopItemConfig>",
-       content::CheckShopItems},
-      {TableKeys::IAP_Config, TableRule::BuiltIn, "Packs", content::CheckStorePacks},
+      {TableKeys::Shop_Item_Config, TableRule::TestMode, content::CheckShopItems},
+      {TableKeys::IAP_Config, TableRule::BuiltIn, content::CheckStorePacks},
       // Checked with IAP_Config.
-      {TableKeys::relax_corner, TableRule::BuiltIn, "Packs"},
+      {TableKeys::relax_corner, TableRule::BuiltIn},
   };
   TableRegistry::Game().Register("monetization", kTables);
 }

@@ -6,10 +6,10 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/rewards/RewardGrantHelper.h"
 #include "core/store/DataController.h"
-#include "core/tables/TableKeys.h"
 #include "core/util/ToolHelper.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "progression/daily/DailyTableKeys.h"
 
 namespace mk {
 
@@ -43,8 +43,7 @@ DailyMissionsController* DailyMissionsController::Instance() {
 
 void DailyMissionsController::LoadData() {
   try {
-    Datas = FirebaseServiceController::Instance()->ReadMapped<std::vector<DailyMissionsData>>(
-        TableKeys::DailyMissions);
+    Datas = FirebaseServiceController::Instance()->Read(TableKeys::DailyMissions);
   } catch (const engine::JsonError& e) {
     engine::Log::Error("table DailyMissions cannot be read: {}", e.what());
   }

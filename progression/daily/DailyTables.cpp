@@ -5,6 +5,7 @@
 #include "core/devtools/ContentCheckContext.h"
 #include "core/tables/TableKeys.h"
 #include "core/tables/TableRegistry.h"
+#include "progression/daily/DailyTableKeys.h"
 #include "progression/tutorial/TutorialConditions.h"
 
 namespace mk::content {
@@ -193,9 +194,8 @@ namespace mk {
 
 void RegisterDailyTables() {
   static constexpr TableEntry kTables[] = {
-      {TableKeys::DailyTask, TableRule::TestMode, "std::vector<DailyGameTask>", content::CheckDailyOrders},
-      {TableKeys::DailyMissions, TableRule::BuiltIn, "std::vector<DailyMissionsData>",
-       content::CheckDailyMissions},
+      {TableKeys::DailyTask, TableRule::TestMode, content::CheckDailyOrders},
+      {TableKeys::DailyMissions, TableRule::BuiltIn, content::CheckDailyMissions},
   };
   TableRegistry::Game().Register("progression", kTables);
 }

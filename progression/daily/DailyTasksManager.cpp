@@ -45,8 +45,7 @@ double DailyTasksManager::Now() { return ToolHelper::ConvertToUnixTimeNow(); }
 
 void DailyTasksManager::PrepareGameData() {
   try {
-    ListDailyGameTask =
-        FirebaseServiceController::Instance()->ReadMapped<std::vector<DailyGameTask>>(TableKeys::DailyTask);
+    ListDailyGameTask = FirebaseServiceController::Instance()->Read(TableKeys::DailyTask);
   } catch (const engine::JsonError& e) {
     engine::Log::Error("table DailyTask cannot be read: {}", e.what());
   }

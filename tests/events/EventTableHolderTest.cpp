@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
+#include "core/tables/TableKeys.h"
 #include "events/common/EventLimits.h"
 #include "events/common/EventTableHolder.h"
 #include "support/LogCapture.h"
@@ -11,8 +14,15 @@
 namespace mk {
 namespace {
 
+// A table the holder is given its texts for; the key only names it in the log.
+constexpr TextTableKey kTestTable{"event_test"};
+
+// A holder reads a table its key declares as text, never one with a record.
+static_assert(std::is_constructible_v<EventTableHolder, decltype(TableKeys::event_pass_data)>);
+static_assert(!std::is_constructible_v<EventTableHolder, decltype(TableKeys::Item_Data)>);
+
 TEST(EventTableHolderTest, FieldsOutsideTheirRangeReadAsTheFallback) {
-  EventTableHolder holder("event_test");
+  EventTableHolder holder(kTestTable);
   holder.LoadFrom(R"({"level": 1e300, "time": -1e300, "round": 3000000000, "days": 7, "part": 2.9,
                       "neg": -2147483648, "text": "5", "active": 1})",
                   "{}");
@@ -28,7 +38,7 @@ TEST(EventTableHolderTest, FieldsOutsideTheirRangeReadAsTheFallback) {
 
 TEST(EventTableHolderTest, ARemoteTableThatBreaksTheLimitsGivesWayToTheBuiltInOne) {
   LogCapture log;
-  EventTableHolder holder("event_test", EventLimits::Record);
+  EventTableHolder holder(kTestTable, EventLimits::Record);
   holder.LoadFrom(R"({"active": "yes"})", R"({"active": true, "level": 3})");
   EXPECT_TRUE(holder.Flag("active"));
   EXPECT_EQ(holder.Int("level"), 3);

@@ -10,6 +10,7 @@
 #include "core/data/ConfigRecords.h"
 #include "core/data/ItemDataBase.h"
 #include "core/data/TableRecords.h"
+#include "core/tables/TableKeys.h"
 #include "core/tables/TableRegistry.h"
 #include "platform/Application.h"
 #include "platform/ContentFolder.h"
@@ -132,19 +133,19 @@ TEST_F(FirebaseServiceControllerTest, EachKeyFollowsItsRule) {
                      {"version_data", ""}};
   struct Case {
     bool testMode;
-    std::string (FirebaseServiceController::*getter)();
+    const char* key;
     bool remote;
   };
-  using F = FirebaseServiceController;
+  namespace K = TableKeys;
   const Case cases[] = {
-      {false, &F::GetTaskData, true},       {true, &F::GetTaskData, false},       // T
-      {false, &F::GetItemData, true},       {true, &F::GetItemData, true},        // R
-      {false, &F::GetEventPassData, false}, {true, &F::GetEventPassData, false},  // B
-      {false, &F::GetVersionApp, false},                                          // an empty remote value
+      {false, K::task_data, true},        {true, K::task_data, false},        // T
+      {false, K::Item_Data, true},        {true, K::Item_Data, true},         // R
+      {false, K::event_pass_data, false}, {true, K::event_pass_data, false},  // B
+      {false, K::version_data, false},                                        // an empty remote value
   };
   for (const auto& c : cases) {
     controller->isTestMode = c.testMode;
-    const auto text = (controller->*c.getter)();
+    const auto text = controller->GetText(c.key);
     EXPECT_EQ(text.find("remote") != std::string::npos, c.remote) << text << " test mode " << c.testMode;
   }
   EXPECT_TRUE(analytics_->events.empty());
@@ -188,11 +189,11 @@ TEST_F(FirebaseServiceControllerTest, ABrokenRemoteTableFallsBackToItsBuiltInTex
   remote_->values["Item_Data"] = R"([{"ID":5}])";  // JSON, but not the shape of the table
   remote_->values["version_data"] = R"([1,2])";
 
-  EXPECT_EQ(controller->GetTaskData(), R"([{"TaskID":"0_1_1"}])");
-  EXPECT_EQ(controller->ReadMapped<std::vector<GameTask>>("task_data").at(0).TaskID, "0_1_1");
-  EXPECT_EQ(controller->ReadMapped<std::vector<GameTask>>("task_data").at(0).TaskID, "0_1_1");
-  EXPECT_EQ(controller->ReadMapped<std::vector<ItemDataBase>>("Item_Data").at(0).ID, "101_1_1");
-  EXPECT_EQ(controller->ReadRecord<VersionApp>("version_data").androidVersion, "1.0");
+  EXPECT_EQ(controller->GetText(TableKeys::task_data), R"([{"TaskID":"0_1_1"}])");
+  EXPECT_EQ(controller->Read(TableKeys::task_data).at(0).TaskID, "0_1_1");
+  EXPECT_EQ(controller->Read(TableKeys::task_data).at(0).TaskID, "0_1_1");
+  EXPECT_EQ(controller->Read(TableKeys::Item_Data).at(0).ID, "101_1_1");
+  EXPECT_EQ(controller->Read(TableKeys::version_data).androidVersion, "1.0");
 
   EXPECT_EQ(analytics_->Count("ErrorParseRemoteConfig"), 3);
   std::vector<std::string> reported;
@@ -201,13 +202,13 @@ TEST_F(FirebaseServiceControllerTest, ABrokenRemoteTableFallsBackToItsBuiltInTex
 
   // A good remote value is used as it stands.
   remote_->values["Item_Data"] = R"([{"ID":"remote"}])";
-  EXPECT_EQ(controller->ReadMapped<std::vector<ItemDataBase>>("Item_Data").at(0).ID, "remote");
+  EXPECT_EQ(controller->Read(TableKeys::Item_Data).at(0).ID, "remote");
 }
 
 TEST_F(FirebaseServiceControllerTest, MissingBuiltInTextIsEmpty) {
   auto* controller = StartController();
-  EXPECT_EQ(controller->GetMilestonesData(), "");
-  EXPECT_THROW(controller->ReadMapped<std::vector<MilestonesData>>("Milestones_Data"), engine::JsonError);
+  EXPECT_EQ(controller->GetText(TableKeys::Milestones_Data), "");
+  EXPECT_THROW(controller->Read(TableKeys::Milestones_Data), engine::JsonError);
 }
 
 // Every way of reading a table goes through the key's registry entry: an
@@ -215,18 +216,25 @@ TEST_F(FirebaseServiceControllerTest, MissingBuiltInTextIsEmpty) {
 TEST_F(FirebaseServiceControllerTest, AnUnregisteredKeyIsRefusedAndEachReadIsCounted) {
   auto* controller = StartController();
   WriteBuiltIn("Not_A_Table", R"({"ids":[]})");
-  using Read = std::function<void(std::string_view)>;
+  // Keys of the two typed readers that no folder registered.
+  static constexpr MappedTableKey<std::vector<GameTask>> kUnlistedRows{"Not_A_Table"};
+  static constexpr RecordTableKey<VersionApp> kUnlistedRecord{"Not_A_Table"};
+  // Reads the registered key `key`, or the unregistered "Not_A_Table" when `listed` is false.
+  using Read = std::function<void(bool listed)>;
   struct Path {
     const char* name;
     const char* key;  // a registered key whose built-in text fits the reader
     Read read;
   };
   const Path paths[] = {
-      {"GetText", "task_data", [&](std::string_view key) { controller->GetText(key); }},
-      {"GetBuiltInText", "task_data", [&](std::string_view key) { controller->GetBuiltInText(key); }},
-      {"ReadMapped", "task_data",
-       [&](std::string_view key) { controller->ReadMapped<std::vector<GameTask>>(key); }},
-      {"ReadRecord", "version_data", [&](std::string_view key) { controller->ReadRecord<VersionApp>(key); }},
+      {"GetText", "task_data",
+       [&](bool listed) { controller->GetText(listed ? TableKeys::task_data : kUnlistedRows); }},
+      {"GetBuiltInText", "task_data",
+       [&](bool listed) { controller->GetBuiltInText(listed ? TableKeys::task_data : kUnlistedRows); }},
+      {"Read mapped", "task_data",
+       [&](bool listed) { controller->Read(listed ? TableKeys::task_data : kUnlistedRows); }},
+      {"Read record", "version_data",
+       [&](bool listed) { controller->Read(listed ? TableKeys::version_data : kUnlistedRecord); }},
   };
   // A broken remote text falls back to the built-in one within the same read.
   remote_->values["task_data"] = R"([{"TaskID":"cut short")";
@@ -234,14 +242,14 @@ TEST_F(FirebaseServiceControllerTest, AnUnregisteredKeyIsRefusedAndEachReadIsCou
   auto& registry = TableRegistry::Game();
   for (const auto& path : paths) {
     try {
-      path.read("Not_A_Table");
+      path.read(false);
       ADD_FAILURE() << path.name << " read an unregistered key";
     } catch (const std::logic_error& e) {
       EXPECT_NE(std::string(e.what()).find("table Not_A_Table is not registered"), std::string::npos)
           << path.name;
     }
     const int before = registry.Find(path.key)->reads;
-    path.read(path.key);
+    path.read(true);
     EXPECT_EQ(registry.Find(path.key)->reads, before + 1) << path.name;
   }
   EXPECT_EQ(registry.Find("Not_A_Table"), nullptr);

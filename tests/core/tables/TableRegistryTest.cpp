@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <concepts>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "core/config/FirebaseServiceController.h"
+#include "core/data/ConfigRecords.h"
 #include "core/data/ItemDataBase.h"
 #include "core/tables/TableKeys.h"
 #include "core/tables/TableRegistry.h"
+#include "monetization/store/StoreTableKeys.h"
+#include "progression/daily/DailyTableKeys.h"
 
 namespace mk {
 namespace {
@@ -33,7 +37,6 @@ TEST(TableRegistryTest, EveryBuiltInTableHasExactlyOneEntryAndEveryEntryItsFile)
     EXPECT_TRUE(keys.insert(registered.entry.key).second) << registered.entry.key << " is listed twice";
     EXPECT_TRUE(fs::exists(fs::path(MK_SOURCE_DATA_DIR) / TableFileName(registered.entry.key)))
         << registered.entry.key << " (" << registered.folder << ") has no built-in file";
-    EXPECT_NE(std::string(registered.entry.record), "") << registered.entry.key;
   }
   for (const auto& file : files) EXPECT_TRUE(keys.count(file)) << file << ".json has no registry entry";
 }
@@ -65,10 +68,9 @@ TEST(TableRegistryTest, TheFoldersOwnTheirTablesWithTheReadingRules) {
 }
 
 TEST(TableRegistryTest, ADuplicateKeyOrAMissingFolderFailsTheStart) {
-  static constexpr TableEntry kCore[] = {
-      {TableKeys::Item_Data, TableRule::Remote, "std::vector<ItemDataBase>"}};
-  static constexpr TableEntry kBoard[] = {{TableKeys::Buy_Slot, TableRule::BuiltIn, "std::vector<int>"},
-                                          {TableKeys::Item_Data, TableRule::BuiltIn, "std::vector<int>"}};
+  static constexpr TableEntry kCore[] = {{TableKeys::Item_Data, TableRule::Remote}};
+  static constexpr TableEntry kBoard[] = {{TableKeys::Buy_Slot, TableRule::BuiltIn},
+                                          {TableKeys::Item_Data, TableRule::BuiltIn}};
   TableRegistry registry;
   registry.Register("core", kCore);
   registry.Register("core", kCore);  // the same list again: no change
@@ -93,10 +95,9 @@ TEST(TableRegistryTest, ADuplicateKeyOrAMissingFolderFailsTheStart) {
 }
 
 TEST(TableRegistryTest, ReadsAreCountedPerEntryAndAnUnknownKeyIsRefused) {
-  static constexpr TableEntry kCore[] = {
-      {TableKeys::Item_Data, TableRule::Remote, "std::vector<ItemDataBase>"},
-      {TableKeys::test_ids, TableRule::TestIds, "TestIdCollection"},
-      {TableKeys::version_data, TableRule::Remote, "VersionApp"}};
+  static constexpr TableEntry kCore[] = {{TableKeys::Item_Data, TableRule::Remote},
+                                         {TableKeys::test_ids, TableRule::TestIds},
+                                         {TableKeys::version_data, TableRule::Remote}};
   TableRegistry registry;
   registry.Register("core", kCore);
   EXPECT_EQ(registry.Unread(), (std::vector<std::string>{"Item_Data", "test_ids", "version_data"}));
@@ -110,38 +111,28 @@ TEST(TableRegistryTest, ReadsAreCountedPerEntryAndAnUnknownKeyIsRefused) {
   EXPECT_THROW(registry.NoteRead("item_data"), std::logic_error);  // keys are matched exactly
   EXPECT_EQ(registry.Unread(), (std::vector<std::string>{"version_data"}));
 
-  // A typed read must name the entry's record.
-  registry.NoteRead(TableKeys::Item_Data, RecordName<std::vector<ItemDataBase>>());
+  registry.NoteRead(TableKeys::Item_Data);
   EXPECT_EQ(registry.Find(TableKeys::Item_Data)->reads, 2);
-  try {
-    registry.NoteRead(TableKeys::version_data, RecordName<std::vector<ItemDataBase>>());
-    ADD_FAILURE() << "a read into another record must be refused";
-  } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(),
-                 "table version_data is read as std::vector<ItemDataBase> but its entry names VersionApp");
-  }
   EXPECT_EQ(registry.Unread(), (std::vector<std::string>{"version_data"}));
 }
 
-TEST(TableRegistryTest, RecordNamesAreSpelledAsTheTableListsWriteThem) {
-  EXPECT_EQ(RecordName<std::vector<std::string>>(), "std::vector<std::string>");
-  EXPECT_EQ(RecordName<std::vector<int>>(), "std::vector<int>");
-  EXPECT_EQ(RecordName<ItemDataBase>(), "ItemDataBase");
-  // How gcc and clang write a signature, with and without the defaults spelled out.
-  const std::pair<const char*, const char*> cases[] = {
-      {"std::string mk::RecordName() [with T = std::vector<std::__cxx11::basic_string<char> >; std::string = "
-       "std::__cxx11::basic_string<char>]",
-       "std::vector<std::string>"},
-      {"std::string mk::RecordName() [T = std::vector<std::basic_string<char>>]", "std::vector<std::string>"},
-      {"std::string mk::RecordName() [with T = std::vector<std::__cxx11::basic_string<char, "
-       "std::char_traits<char>, std::allocator<char> >, std::allocator<std::__cxx11::basic_string<char> > >]",
-       "std::vector<std::string>"},
-      {"std::string mk::RecordName() [with T = std::vector<mk::GameTask, std::allocator<mk::GameTask> >]",
-       "std::vector<GameTask>"},
-      {"std::vector<MiniDropItem>", "std::vector<MiniDropItem>"},
-  };
-  for (const auto& [signature, name] : cases) EXPECT_EQ(RecordName(signature), name) << signature;
-}
+// A read names the key alone and gets the key's record: a read into another
+// record, or a typed read of a table its owner reads as text, does not compile.
+template <class Record, class Key>
+concept ReadsAs = requires(FirebaseServiceController& config, const Key& key) {
+  { config.template Read<Record>(key) } -> std::same_as<Record>;
+};
+template <class Key>
+concept Readable = requires(FirebaseServiceController& config, const Key& key) {
+  config.Read(key);
+};
+
+static_assert(ReadsAs<VersionApp, decltype(TableKeys::version_data)>);
+static_assert(ReadsAs<std::vector<ItemDataBase>, decltype(TableKeys::Item_Data)>);
+static_assert(!ReadsAs<std::vector<ItemDataBase>, decltype(TableKeys::version_data)>);
+static_assert(!ReadsAs<VersionApp, decltype(TableKeys::Item_Data)>);
+static_assert(Readable<decltype(TableKeys::test_ids)>);
+static_assert(!Readable<decltype(TableKeys::event_pass_data)>);
 
 }  // namespace
 }  // namespace mk
