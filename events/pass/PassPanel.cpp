@@ -164,8 +164,16 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
     auto* buy = popup::Button(holder->gameObject(), "BtnBuy" + model.tracks[t],
                               popup::Tr("txt_unlock_" + model.tracks[t], "Unlock " + model.tracks[t]),
                               "btn_yellow", {0.f, 0.f}, {380.f, 120.f});
+    // What it unlocks above, what it costs below.
+    auto* label = buy->gameObject()->FindChild("Label")->GetComponent<engine::ui::Text>();
+    label->fontSize = 34.f;
+    label->rectTransform()->Stretch(12.f, 56.f, 12.f, 6.f);
+    auto* price =
+        popup::Label(buy->gameObject(), "TxtPrice", "", 40.f, {0.f, -28.f}, {356.f, 56.f}, Color::White());
+    price->bold = true;
     auto* iap = buy->gameObject()->AddComponent<WexelIAPButton>();
     iap->productId = product;
+    iap->priceTextTMP = price;
     auto* pack = holder->gameObject()->AddComponent<PackController>();
     pack->packId = product;
     pack->packWhere = model.name;
