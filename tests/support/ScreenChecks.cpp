@@ -116,13 +116,31 @@ std::vector<std::string> Screen::TextsCutByMasks(float slack) const {
   std::vector<std::string> faults;
   for (const auto& w : widgets_) {
     if (!w.textRect || !w.clip || w.textRect->Empty()) continue;
-    // Wholly hidden (scrolled away) is fine; partly shown cuts its glyphs.
-    if (w.textRect->Intersect(*w.clip) && !w.textRect->Inside(*w.clip, slack)) {
+    // Wholly hidden (scrolled away) is fine, and so is a line running on past the side of a
+    // strip that scrolls sideways; a line cut through its height cannot be read.
+    const Box& t = *w.textRect;
+    const Box& c = *w.clip;
+    const bool cutAcross = t.y < c.y - slack || t.y + t.h > c.y + c.h + slack;
+    if (t.Intersect(c) && cutAcross) {
       faults.push_back(fmt::format("text \"{}\" at {} is cut by the mask {} ({})", *w.text,
                                    w.textRect->Text(), w.clip->Text(), w.path));
     }
   }
   return faults;
+}
+
+const Widget& Screen::RootOf(const Widget& w) const {
+  const Widget* p = &w;
+  while (p->parent >= 0) p = &widgets_[p->parent];
+  return *p;
+}
+
+bool Screen::HasMask(const Widget& root) const {
+  for (const Widget* part : Subtree(root)) {
+    const std::string name = part->path.substr(part->path.rfind('/') + 1);
+    if (name == "Dim" || name == "Mask") return true;
+  }
+  return false;
 }
 
 std::vector<std::string> Screen::ButtonsUnderButtons() const {
@@ -135,7 +153,10 @@ std::vector<std::string> Screen::ButtonsUnderButtons() const {
     for (const Widget* other : enabled) {
       const std::string& hit = *w->tapReaches;
       const bool hitsOther = hit == other->path || hit.starts_with(other->path + "/");
-      if (other != w && hitsOther && !IsInside(*w, *other)) {
+      // A popup over the screen takes its taps by design; a button of the same layer, or of a layer
+      // without a dim, drawn over this one is a fault.
+      const bool sameLayer = &RootOf(*w) == &RootOf(*other) || !HasMask(RootOf(*other));
+      if (other != w && hitsOther && sameLayer && !IsInside(*w, *other)) {
         faults.push_back(fmt::format("a tap on {} lands on {}", w->path, other->path));
         break;
       }

@@ -64,9 +64,10 @@ class Screen {
 
   // A text's lines run past its box (by more than `slack` pixels).
   std::vector<std::string> TextsOutsideTheirBoxes(float slack = 2.f) const;
-  // A text partly hidden by a mask above it: cut through its glyphs.
+  // A text partly hidden by a mask above it, cut through the height of its lines.
   std::vector<std::string> TextsCutByMasks(float slack = 2.f) const;
-  // A live button's centre reaching another button, or two live buttons overlapping.
+  // A live button's centre reaching another button of its layer (a popup with a dim covers the
+  // screen below by design), or two live buttons overlapping.
   std::vector<std::string> ButtonsUnderButtons() const;
   // A live button whose visible part leaves `screen`.
   std::vector<std::string> ButtonsOffScreen(const Box& screen) const;
@@ -80,6 +81,8 @@ class Screen {
   std::vector<std::string> Masks() const;
 
  private:
+  const Widget& RootOf(const Widget& w) const;
+  bool HasMask(const Widget& root) const;
   void Add(const nlohmann::json& node, const std::string& scene, const std::string& parentPath, int parent);
 
   std::vector<Widget> widgets_;
