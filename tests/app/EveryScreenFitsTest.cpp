@@ -163,11 +163,7 @@ class EveryScreenFitsTest : public testing::EventPlayTest {
       if (LeavesOrSpends(*button) || !pressed.insert(button->path).second) continue;
       // Inside an open layer, only that layer's buttons; each still there to press.
       if (!layer.empty() && !button->path.starts_with(layer + "/")) continue;
-      if (!IsLive(current, button->path)) {
-        const Widget* w = current.Find(button->path);
-        << "\n";
-        continue;
-      }
+      if (!IsLive(current, button->path)) continue;
       const auto masksBefore = current.Masks();
       Send(game, "tap " + button->path + "\nrun 1");
       const auto stack = Popups(game);
@@ -186,7 +182,8 @@ class EveryScreenFitsTest : public testing::EventPlayTest {
       if (opened.empty()) {
         // Nothing opened over this screen; a button that changed it in place ends its walk.
         if (stack != stackBefore) break;
-        current = after;
+        // Inside a popup a button may change what it shows (a tab): that is a state to look at too.
+        current = layer.empty() ? after : Look(game, where + "-" + Leaf(button->path));
         continue;
       }
       const std::string name = where + "-" + opened;
