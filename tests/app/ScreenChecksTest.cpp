@@ -60,6 +60,9 @@ TEST(ScreenChecksTest, EachFaultOfAFrameIsFound) {
       Button("Unlock", {200, 700, 200, 60}, "Unlock"),
       Button("Coins", {200, 800, 200, 60}, "Buy 250"),
       Button("Store", {300, 100, 200, 60}, "Buy", {{"product", "pack"}}),
+      Button("Bare", {300, 200, 200, 60}, "120", {{"sprite", "btn_green"}}),
+      Button("Level", {300, 400, 60, 60}, "7", {{"sprite", "badge"}}),
+      Button("Gems", {300, 300, 200, 60}, "10 gems"),
   }));
   EXPECT_EQ(screen.TextsOutsideTheirBoxes().size(), 1u);
   EXPECT_EQ(screen.TextsCutByMasks().size(), 1u);
@@ -70,10 +73,11 @@ TEST(ScreenChecksTest, EachFaultOfAFrameIsFound) {
   ASSERT_EQ(off.size(), 1u);
   EXPECT_NE(off.front().find("Canvas/Left"), std::string::npos);
   const auto prices = screen.ButtonsWithoutPrice();
-  ASSERT_EQ(prices.size(), 3u) << Faults({prices});
+  ASSERT_EQ(prices.size(), 4u) << Faults({prices});
   EXPECT_NE(prices[0].find("Canvas/Unlock asks to pay but shows no price"), std::string::npos);
   EXPECT_NE(prices[1].find("Canvas/Coins shows an amount without its currency"), std::string::npos);
   EXPECT_NE(prices[2].find("Canvas/Store sells pack but shows no price"), std::string::npos);
+  EXPECT_NE(prices[3].find("Canvas/Bare shows an amount without its currency"), std::string::npos);
 }
 
 TEST(ScreenChecksTest, TheBannerCoversOnlyWhatLiesUnderIt) {

@@ -214,10 +214,20 @@ bool IsMoney(const std::string& text) {
   return std::regex_search(text, money);
 }
 
-bool IsCurrencyIcon(const std::string& sprite) {
-  static const std::regex icon(R"(gold|gem|ruby|coin|energy|ticket)", std::regex::icase);
-  return std::regex_search(sprite, icon);
+// "120 gems", "50 coins": the amount names its currency.
+bool NamesCurrency(const std::string& text) {
+  static const std::regex words(R"(\d\s*(gems?|coins?|gold|energy|tickets?)\b)", std::regex::icase);
+  return std::regex_search(text, words);
 }
+
+// A label that is nothing but an amount ("120", "2,500"): on a button, a price.
+bool IsBareAmount(const std::string& text) {
+  static const std::regex amount(R"(^\s*\d[\d.,]*\s*$)");
+  return std::regex_match(text, amount);
+}
+
+// An icon that tells what the amount beside it is.
+bool IsCurrencyIcon(const std::string& sprite) { return sprite.starts_with("icon_"); }
 
 }  // namespace
 
@@ -230,9 +240,11 @@ std::vector<std::string> Screen::ButtonsWithoutPrice() const {
       // A button inside this one has its own price.
       if (part != &w && part->button) continue;
       if (part->text && !part->text->empty()) {
-        asks = asks || AsksToPay(*part->text);
+        // A number alone on an action button's face is what pressing it costs.
+        const bool face = w.sprite && w.sprite->starts_with("btn_");
+        asks = asks || AsksToPay(*part->text) || (face && IsBareAmount(*part->text));
         amount = amount || HasDigit(*part->text);
-        money = money || IsMoney(*part->text);
+        money = money || IsMoney(*part->text) || NamesCurrency(*part->text);
       }
       if (part->sprite) icon = icon || IsCurrencyIcon(*part->sprite);
     }

@@ -74,8 +74,9 @@ class Screen {
   // A live button that the banner (the object at `bannerSuffix`, when shown) covers.
   std::vector<std::string> ButtonsUnderBanner(const std::string& bannerSuffix) const;
   // A store button without its price in money on it; a button that asks to
-  // buy, unlock or refresh without a price on it, or with an amount but
-  // neither a currency icon nor a money sign.
+  // buy, unlock or refresh without a price on it; a button with a price (an
+  // amount to pay, or a label that is only a number) that names no currency:
+  // no money sign, currency word or icon on it.
   std::vector<std::string> ButtonsWithoutPrice() const;
   // Active full-screen dims and tutorial masks, by path.
   std::vector<std::string> Masks() const;

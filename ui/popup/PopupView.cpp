@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "ui/ShellArt.h"
+#include "ui/cell/DisplayItem.h"
 
 namespace mk {
 
@@ -69,6 +70,20 @@ engine::ui::Text* Label(engine::GameObject* parent, std::string name, std::strin
 engine::ui::Button* Button(engine::GameObject* parent, std::string name, std::string label,
                            std::string_view sprite, Vec2 at, Vec2 size) {
   return ui::MakeButton(parent, std::move(name), std::move(label), sprite, {0.5f, 0.5f}, at, size);
+}
+
+void CurrencyIcon(engine::GameObject* button, std::string_view icon) {
+  auto* rt = button->GetComponent<engine::ui::RectTransform>();
+  if (!rt) return;
+  const float height = rt->size().y;
+  const float side = height * 0.8f;
+  const float margin = height * 0.12f;
+  auto* image = ui::MakeImage(button, "Currency", DisplayItem::kIconAtlas, icon, {0.f, 0.5f}, {margin, 0.f},
+                              {side, side});
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  if (auto* label = button->GetComponentInChildren<engine::ui::Text>(true))
+    label->rectTransform()->Stretch(margin + side, 0.f, margin, 0.f);
 }
 
 std::string Tr(std::string_view key, std::string_view fallback) {
