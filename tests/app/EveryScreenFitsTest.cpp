@@ -234,7 +234,18 @@ TEST_F(EveryScreenFitsTest, TheOpeningOfANewGameFits) {
   game->Ask("until found ConsentPopup 30");
   Look(*game, "new-consent");
   game->Ask("tap ConsentPopup/Accept\nuntil scene Decoration 30\nrun 5");
-  Look(*game, "new-restaurant");
+  const Screen welcome = Look(*game, "new-restaurant");
+  // The guide's hand points at Play, the one hand on the screen, and the rest of the screen dims.
+  std::vector<const Widget*> hands;
+  for (const auto& w : welcome.Widgets())
+    if (w.sprite == "hand" && w.rect) hands.push_back(&w);
+  const Widget* play = welcome.Find("BtnPlay");
+  ASSERT_TRUE(play && play->rect);
+  ASSERT_EQ(hands.size(), 1u);
+  const Box& hand = *hands.front()->rect;
+  const Box fingertip{hand.x, hand.y + hand.h * 0.7f, hand.w, hand.h * 0.3f};  // its top, y up
+  EXPECT_TRUE(fingertip.Overlaps(*play->rect, 0)) << hand.Text() << " vs Play " << play->rect->Text();
+  EXPECT_FALSE(welcome.Masks().empty()) << "nothing dims around Play";
   EXPECT_EQ(game->Quit(), 0);
 }
 
@@ -251,6 +262,18 @@ TEST_P(EveryScreenAtLevelTest, TheRestaurantTheMergeScreenAndTheirPopupsFit) {
   game->Ask("goto Merge\nrun 4");
   ClearPopups(*game, at + "-merge");
   Walk(*game, at + "-merge", 1);
+  // The bar below the board tells about the item a player taps: each kind on the board once.
+  const Screen board = Now(*game);
+  std::set<std::string> kinds;
+  for (const auto& w : board.Widgets()) {
+    // An item is a child of a cell, which is a child of "ItemHolders".
+    if (w.parent < 0) continue;
+    const Widget& cell = board.Widgets()[w.parent];
+    if (cell.parent < 0 || !board.Widgets()[cell.parent].path.ends_with("/ItemHolders")) continue;
+    if (kinds.size() >= 6 || !kinds.insert(Leaf(w.path)).second) continue;
+    Send(*game, "tap " + cell.path + "\nrun 1");
+    Look(*game, at + "-merge-item-" + Leaf(w.path));
+  }
   // The banner takes its own strip below the screen's buttons.
   game->Ask("ads banner on\nrun 1");
   Look(*game, at + "-merge-banner");
