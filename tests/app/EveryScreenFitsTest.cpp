@@ -109,10 +109,10 @@ class EveryScreenFitsTest : public testing::EventPlayTest {
   }
 
   // Closes whatever opened by itself (the daily reward, an offer), looking at each first.
-  void ClearPopups(InteractiveGame& game, const std::string& where) {
+  void ClearPopups(InteractiveGame& game, const std::string& where, std::size_t keep = 0) {
     for (int i = 0; i < 6; ++i) {
       const auto stack = Popups(game);
-      if (stack.empty()) return;
+      if (stack.size() <= keep) return;
       const std::string top = stack.back();
       Look(game, where + "-" + top);
       if (IsTutorial(top)) return;
@@ -193,20 +193,29 @@ class EveryScreenFitsTest : public testing::EventPlayTest {
         Look(game, name);
       }
       if (IsTutorial(opened)) break;  // a tutorial waits for its tap; the walk of this screen ends
-      const auto openStack = Popups(game);
-      auto expected = openStack;
-      if (!expected.empty() && expected.back() == opened) expected.erase(expected.size() - 1);
       Send(game, "key escape\nrun 1");
-      const auto closed = Popups(game);
+      auto closed = Popups(game);
       current = Now(game);
+      const bool stillOpen = std::find(closed.begin(), closed.end(), opened) != closed.end();
+      EXPECT_FALSE(stillOpen) << opened << " (opened by " << button->path << ") does not close on Escape";
+      // A mask left after the close, of no layer that is open now.
       std::vector<std::string> leftBehind;
-      for (const auto& mask : current.Masks())
-        if (std::find(masksBefore.begin(), masksBefore.end(), mask) == masksBefore.end())
+      for (const auto& mask : current.Masks()) {
+        const std::string root = mask.substr(0, mask.find('/'));
+        const bool ofOpenLayer = std::find(closed.begin(), closed.end(), root) != closed.end();
+        if (!ofOpenLayer && std::find(masksBefore.begin(), masksBefore.end(), mask) == masksBefore.end())
           leftBehind.push_back(mask);
-      EXPECT_EQ(closed, expected) << opened << " (opened by " << button->path << ") does not close on Escape";
+      }
       EXPECT_TRUE(leftBehind.empty()) << opened << " leaves a mask behind:\n"
                                       << testing::Faults({leftBehind});
-      // The layer opened in place of this one, or did not close: this screen's walk ends.
+      if (stillOpen) break;
+      // What opened by itself once that layer closed (an offer) is looked at and closed too.
+      if (closed.size() > stackBefore.size()) {
+        ClearPopups(game, name + "-then", stackBefore.size());
+        closed = Popups(game);
+        current = Now(game);
+      }
+      // The layer opened in place of this one: this screen's walk ends.
       if (closed != stackBefore) break;
     }
   }

@@ -143,6 +143,12 @@ bool Screen::HasMask(const Widget& root) const {
   return false;
 }
 
+bool Screen::IsOverlay(const Widget& w) const {
+  const Widget& root = RootOf(w);
+  if (!w.rect || !root.rect) return false;
+  return w.rect->w * w.rect->h >= 0.5f * root.rect->w * root.rect->h;
+}
+
 std::vector<std::string> Screen::ButtonsUnderButtons() const {
   std::vector<std::string> faults;
   std::vector<const Widget*> enabled;
@@ -156,7 +162,7 @@ std::vector<std::string> Screen::ButtonsUnderButtons() const {
       // A popup over the screen takes its taps by design; a button of the same layer, or of a layer
       // without a dim, drawn over this one is a fault.
       const bool sameLayer = &RootOf(*w) == &RootOf(*other) || !HasMask(RootOf(*other));
-      if (other != w && hitsOther && sameLayer && !IsInside(*w, *other)) {
+      if (other != w && hitsOther && sameLayer && !IsInside(*w, *other) && !IsOverlay(*other)) {
         faults.push_back(fmt::format("a tap on {} lands on {}", w->path, other->path));
         break;
       }
@@ -240,8 +246,10 @@ std::vector<std::string> Screen::ButtonsWithoutPrice() const {
       // A button inside this one has its own price.
       if (part != &w && part->button) continue;
       if (part->text && !part->text->empty()) {
-        // A number alone on an action button's face is what pressing it costs.
-        const bool face = w.sprite && w.sprite->starts_with("btn_");
+        // A number alone as an action button's own label is what pressing it costs (a badge's
+        // count sits deeper).
+        const bool face =
+            w.sprite && w.sprite->starts_with("btn_") && part->parent >= 0 && &widgets_[part->parent] == &w;
         asks = asks || AsksToPay(*part->text) || (face && IsBareAmount(*part->text));
         amount = amount || HasDigit(*part->text);
         money = money || IsMoney(*part->text) || NamesCurrency(*part->text);

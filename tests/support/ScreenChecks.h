@@ -67,7 +67,8 @@ class Screen {
   // A text partly hidden by a mask above it, cut through the height of its lines.
   std::vector<std::string> TextsCutByMasks(float slack = 2.f) const;
   // A live button's centre reaching another button of its layer (a popup with a dim covers the
-  // screen below by design), or two live buttons overlapping.
+  // screen below by design, and so does a layer that closes at a tap anywhere: a button over
+  // half the screen), or two live buttons overlapping.
   std::vector<std::string> ButtonsUnderButtons() const;
   // A live button whose visible part leaves `screen`.
   std::vector<std::string> ButtonsOffScreen(const Box& screen) const;
@@ -84,6 +85,7 @@ class Screen {
  private:
   const Widget& RootOf(const Widget& w) const;
   bool HasMask(const Widget& root) const;
+  bool IsOverlay(const Widget& w) const;
   void Add(const nlohmann::json& node, const std::string& scene, const std::string& parentPath, int parent);
 
   std::vector<Widget> widgets_;
