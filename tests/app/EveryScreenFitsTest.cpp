@@ -255,6 +255,15 @@ TEST_F(EveryScreenFitsTest, TheOpeningOfANewGameFits) {
   const Box fingertip{hand.x, hand.y + hand.h * 0.7f, hand.w, hand.h * 0.3f};  // its top, y up
   EXPECT_TRUE(fingertip.Overlaps(*play->rect, 0)) << hand.Text() << " vs Play " << play->rect->Text();
   EXPECT_FALSE(welcome.Masks().empty()) << "nothing dims around Play";
+  // The room pans with a drag across its floor, as far as its furniture reaches and no further.
+  const auto roomX = [&] { return Now(*game).Find("Restaurant/Room")->rect->x; };
+  const float before = roomX();
+  Send(*game, "drag Restaurant/Room/Customers/Customer6 UIController/AniTopRight\nrun 1");
+  const float panned = roomX();
+  EXPECT_GT(panned, before) << "the room follows the finger to the right";
+  Send(*game, "drag Restaurant/Room/Customers/Customer6 UIController/AniTopRight\nrun 1");
+  Send(*game, "drag Restaurant/Room/Customers/Customer6 UIController/AniTopRight\nrun 1");
+  EXPECT_LT(roomX() - before, 400.f) << "the pan stops where the furniture ends";
   EXPECT_EQ(game->Quit(), 0);
 }
 
