@@ -119,8 +119,7 @@ void PanelLevelController::BuildPanel() {
                                    {0.f, 0.f}, {920.f, 1300.f}))
                   ->gameObject();
   engine::Ref<PanelLevelController> self(this);
-  Bind(ui::MakeButton(box, "BtnClose", "X", "btn_red", {1.f, 1.f}, {-20.f, -20.f}, {90.f, 90.f}), self,
-       &PanelLevelController::OnHide);
+  Bind(popup::CloseButton(box), self, &PanelLevelController::OnHide);
   txtLevelTitle = MakeLabel(box, "txtLevelTitle", "", 60.f, {0.5f, 0.5f}, {0.f, 560.f}, {800.f, 90.f});
   txtLevelTitle->bold = true;
   txtMilestoneTitle =

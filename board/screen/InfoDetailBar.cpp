@@ -166,8 +166,15 @@ void InfoDetailBar::ResetData() {
             ")</color>";
   }
   texts["txtInfoName"] = name;
-  std::string des = tr("des_" + iid->ID) + " ";
+  const std::string own = tr("des_" + iid->ID);
+  // An item's own description already says what it makes and that it merges: the general
+  // sentences about that would repeat it.
+  const bool described = !own.empty() && own != "des_" + iid->ID;
+  std::string des = described ? own + " " : std::string();
   const auto append = [&](const std::string& key) { des += tr(key) + " "; };
+  const auto appendGeneral = [&](const std::string& key) {
+    if (!described) append(key);
+  };
   const double now = env.Now();
 
   if (iid->ITEM_STATUS == ITEM_STATUS::COBWEBBED) {
@@ -217,7 +224,7 @@ void InfoDetailBar::ResetData() {
     const bool hasDrops = iid->CurrentItemCandrop > 0;
     if (hasDrops &&
         (k->ItemType == 2 || k->ItemType == 3 || k->ItemType == 5 || k->ItemType == 6 || k->ItemType == 7)) {
-      append("txt_info_can_drop");
+      appendGeneral("txt_info_can_drop");
     }
     if (k->ItemType == 2 && !hasDrops) append("txt_info_recharge");
     double period = 0, stamp = 0;
@@ -247,9 +254,9 @@ void InfoDetailBar::ResetData() {
       SetUpVideo(IR::kAdItemRecharge);
     }
     if (!k->MergeID.empty() && k->MergeID != "0")
-      append("txt_info_can_merge");
+      appendGeneral("txt_info_can_merge");
     else
-      append("txt_info_cannot_merge");
+      appendGeneral("txt_info_cannot_merge");
     texts["txtInfoDes"] = des;
   }
 

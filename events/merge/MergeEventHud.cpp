@@ -113,6 +113,8 @@ class EventMergePackPanelController final : public BasePanel {
     auto* iap = buy->gameObject()->AddComponent<WexelIAPButton>();
     iap->productId = MergeEventPack::kProductId;
     iap->priceTextTMP = buy->gameObject()->FindChild("Label")->GetComponent<engine::ui::Text>();
+    // The button woke before it had a price text: show the price the store already knows.
+    iap->UpdateText();
     holder->gameObject()->AddComponent<PackController>()->packWhere = "EventMergePack";
     engine::Ref<EventMergePackPanelController> ref(self);
     iap->onPurchaseComplete.AddListener([ref](const PurchasedProduct&) {

@@ -30,6 +30,9 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr float kRowHeight = 190.f;
+constexpr float kRowGap = 12.f;  // between two rows
+// The view holds whole rows, so none shows cut in half at rest.
+constexpr float kViewHeight = kRowHeight * 5;
 constexpr float kPanelWidth = 1000.f;
 
 engine::Ref<PassPanel>& Live() {
@@ -88,7 +91,7 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
   // The level rows in a scrolled list.
   auto* viewport = engine::ui::RectTransform::Create("Viewport", p);
   viewport->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  viewport->SetSizeDelta({kPanelWidth - 60.f, 1000.f});
+  viewport->SetSizeDelta({kPanelWidth - 60.f, kViewHeight});
   viewport->SetAnchoredPosition({0.f, -20.f});
   viewport->gameObject()->AddComponent<engine::ui::RectMask2D>();
   viewport->gameObject()->AddComponent<engine::ui::Image>()->color = Color{0.f, 0.f, 0.f, 0.05f};
@@ -106,8 +109,8 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
   for (std::size_t i = 0; i < levels; ++i) {
     auto* rowImage = ui::MakeImage(content->gameObject(), "Row_" + std::to_string(i),
                                    engine::art::kInterfaceAtlas, i % 2 ? "cell_alt" : "cell", {0.5f, 1.f},
-                                   {0.f, -kRowHeight * (static_cast<float>(i) + 0.5f)},
-                                   {kPanelWidth - 80.f, kRowHeight - 12.f});
+                                   {0.f, -kRowHeight * static_cast<float>(i) - kRowGap * 0.5f},
+                                   {kPanelWidth - 80.f, kRowHeight - kRowGap});
     rowImage->type = engine::ui::Image::Type::Sliced;
     GameObject* row = rowImage->gameObject();
     Row r;
@@ -164,8 +167,16 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
     auto* buy = popup::Button(holder->gameObject(), "BtnBuy" + model.tracks[t],
                               popup::Tr("txt_unlock_" + model.tracks[t], "Unlock " + model.tracks[t]),
                               "btn_yellow", {0.f, 0.f}, {380.f, 120.f});
+    // What it unlocks above, what it costs below.
+    auto* label = buy->gameObject()->FindChild("Label")->GetComponent<engine::ui::Text>();
+    label->fontSize = 34.f;
+    label->rectTransform()->Stretch(12.f, 56.f, 12.f, 6.f);
+    auto* price =
+        popup::Label(buy->gameObject(), "TxtPrice", "", 40.f, {0.f, -28.f}, {356.f, 56.f}, Color::White());
+    price->bold = true;
     auto* iap = buy->gameObject()->AddComponent<WexelIAPButton>();
     iap->productId = product;
+    iap->priceTextTMP = price;
     auto* pack = holder->gameObject()->AddComponent<PackController>();
     pack->packId = product;
     pack->packWhere = model.name;
@@ -182,7 +193,7 @@ PassPanel* PassPanel::Spawn(const PassModel& model) {
   }
   // The list opens at the level being played, one row above it.
   const int current = model.level ? model.level() : 0;
-  const float hidden = kRowHeight * static_cast<float>(levels) - 1000.f;
+  const float hidden = kRowHeight * static_cast<float>(levels) - kViewHeight;
   if (hidden > 0) {
     const float offset = std::clamp(kRowHeight * static_cast<float>(current - 1), 0.f, hidden);
     scroll->SetNormalizedPosition({0.f, 1.f - offset / hidden});

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/devtools/CheatAccess.h"
@@ -33,7 +34,10 @@ using engine::Vec2;
 using D = DataWrapperRankEvent;
 
 constexpr float kPanelWidth = 1000.f;
-constexpr float kViewHeight = 900.f;
+// The view holds whole rows.
+constexpr int kVisibleRows = 8;
+constexpr float kViewHeight = EventRank2Panel::kRowHeight * kVisibleRows;
+constexpr float kRowGap = 10.f;  // between two rows
 const Color kPlayerInk = Color{0.f, 100.f / 255.f, 158.f / 255.f, 1.f};
 const Color kBotInk = Color{171.f / 255.f, 82.f / 255.f, 33.f / 255.f, 1.f};
 // Gold, silver and bronze stars for the winning places.
@@ -207,7 +211,7 @@ EventRank2Panel::Row EventRank2Panel::MakeRow(int identity) {
   const std::string name = identity < 0 ? "Row_You" : "Row_" + std::to_string(identity);
   auto* bg = ui::MakeImage(contentTransform.Get(), name, engine::art::kInterfaceAtlas,
                            identity < 0 ? "cell_alt" : "cell", {0.5f, 1.f}, {},
-                           {identity < 0 ? 900.f : 860.f, kRowHeight - 10.f});
+                           {identity < 0 ? 900.f : 860.f, kRowHeight - kRowGap});
   bg->type = engine::ui::Image::Type::Sliced;
   r.root = bg->gameObject();
   r.background = bg;
@@ -246,7 +250,8 @@ void EventRank2Panel::UpdateRankingDisplay() {
     Row& row = it->second;
     const int place = static_cast<int>(i) + 1;
     if (auto* rt = row.root.Get()->GetComponent<engine::ui::RectTransform>())
-      rt->SetAnchoredPosition({0.f, -kRowHeight * (static_cast<float>(i) + 0.5f)});
+      // Pivoted at its top edge, the row sits in the middle of its slot.
+      rt->SetAnchoredPosition({0.f, -kRowHeight * static_cast<float>(i) - kRowGap * 0.5f});
     row.rank.Get()->text = std::to_string(place);
     row.name.Get()->text =
         data.typeRanker == TypeRanker::You ? popup::Tr("text_sprinkle_you", "You") : data.name;
@@ -289,9 +294,12 @@ void EventRank2Panel::UpdateRankingDisplay() {
   }
   if (!isScrollToPlayer && scrollRect) {
     isScrollToPlayer = true;
-    const int p = D::PlayerRank();
-    scrollRect.Get()->SetNormalizedPosition(
-        {0.f, 1.f - static_cast<float>(p - 1) / static_cast<float>(kRows - 1)});
+    // The player's row at the top of the view where the list allows, on a row's edge, so no row
+    // shows cut in half; a player without a place yet sees the top of the list.
+    const int p = std::clamp(D::PlayerRank(), 1, kRows);
+    const float hidden = kRowHeight * static_cast<float>(kRows - kVisibleRows);
+    const float offset = std::min(kRowHeight * static_cast<float>(p - 1), hidden);
+    scrollRect.Get()->SetNormalizedPosition({0.f, 1.f - offset / hidden});
   }
 }
 
@@ -310,8 +318,25 @@ void EventRank2Panel::UpdateClaimRewardButton() {
 void EventRank2Panel::UpdateCountdowns() {
   auto* rounds = Rounds();
   if (!rounds) return;
-  if (auto* t = txtRoundCountdown.Get()) t->text = rounds->GetFormattedRoundTimeRemaining();
-  if (auto* t = txtEventCountdown.Get()) t->text = rounds->GetFormattedEventTimeRemaining();
+  // Each clock says what it counts; a round not running yet tells its whole length, an event
+  // not begun the time it will have.
+  const bool begun = rounds->HasBegun();
+  const bool running = begun && !rounds->isWaitingForRoundStart;
+  const std::string round =
+      begun ? rounds->GetFormattedRoundTimeRemaining() : EventRank2RoundManager::GetFormattedRoundLength();
+  const std::string up = popup::Tr("text_sprinkle_timeup", "Time's up");
+  if (auto* t = txtRoundCountdown.Get()) {
+    t->text = round == up ? up
+                          : (running ? popup::Tr("txt_rank_round_left", "Round ends in")
+                                     : popup::Tr("txt_rank_round_length", "Each round lasts")) +
+                                " " + round;
+  }
+  if (auto* t = txtEventCountdown.Get()) {
+    t->text = begun ? popup::Tr("txt_rank_event_left", "League ends in") + " " +
+                          rounds->GetFormattedEventTimeRemaining()
+                    : popup::Tr("txt_rank_event_length", "The league runs") + " " +
+                          EventRank2RoundManager::GetFormattedEventLength();
+  }
 }
 
 void EventRank2Panel::CheckAndShowStartLayer() {

@@ -244,27 +244,42 @@ double EventRank2RoundManager::GetCountdownTimeRemaining() const {
   return std::max(0.0, D::EventEndTime() + ConfigWrapperRankEvent::GetCountdownTime() - EventTime::Now());
 }
 
+namespace {
+
+std::string RoundClock(double seconds) {
+  const long long s = Whole(seconds);
+  return fmt::format("{:02d}:{:02d}", s / 60 % 60, s % 60);
+}
+
+std::string EventClock(double seconds) {
+  const long long s = Whole(seconds);
+  return fmt::format("{:02d}h{:02d}m", s / 3600, s / 60 % 60);
+}
+
+}  // namespace
+
 std::string EventRank2RoundManager::GetFormattedRoundTimeRemaining() const {
   const std::string up = popup::Tr("text_sprinkle_timeup", "Time's up");
-  const auto clock = [](double r) {
-    const long long s = Whole(r);
-    return fmt::format("{:02d}:{:02d}", s / 60 % 60, s % 60);
-  };
   if (roundStatus == RoundStatus::Won || roundStatus == RoundStatus::EventExpired) return up;
   // A round offered and not yet started has all of its time ahead of it.
-  if (isWaitingForRoundStart) return clock(RoundDuration());
+  if (isWaitingForRoundStart) return RoundClock(RoundDuration());
   if (roundStatus == RoundStatus::NotStarted) return up;
   const double r = roundStartTimestamp + RoundDuration() - EventTime::Now();
   if (r <= 0) return up;
-  return clock(r);
+  return RoundClock(r);
 }
 
 std::string EventRank2RoundManager::GetFormattedEventTimeRemaining() const {
   const double r = eventStartTimestamp + TotalDuration() - EventTime::Now();
   if (r <= 0) return "00h00m";
-  const long long s = Whole(r);
-  return fmt::format("{:02d}h{:02d}m", s / 3600, s / 60 % 60);
+  return EventClock(r);
 }
+
+bool EventRank2RoundManager::HasBegun() const {
+  return roundStatus != RoundStatus::NotStarted || isWaitingForRoundStart;
+}
+std::string EventRank2RoundManager::GetFormattedRoundLength() { return RoundClock(RoundDuration()); }
+std::string EventRank2RoundManager::GetFormattedEventLength() { return EventClock(TotalDuration()); }
 
 bool EventRank2RoundManager::HasPendingWin() {
   return D::CurrentRound() > 0 && D::DualRankDone() && !D::RewardRankClaimed() &&

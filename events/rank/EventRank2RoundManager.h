@@ -79,6 +79,12 @@ class EventRank2RoundManager final : public engine::PersistentSingleton<EventRan
   double GetCountdownTimeRemaining() const;
   std::string GetFormattedRoundTimeRemaining() const;
   std::string GetFormattedEventTimeRemaining() const;
+  // Whether an event is under way (a round offered, running or over); before
+  // that the clocks have nothing to count down and a round's and the event's
+  // whole length are what a player can be told.
+  bool HasBegun() const;
+  static std::string GetFormattedRoundLength();
+  static std::string GetFormattedEventLength();
   // A won round's reward waits for its claim (read from the store).
   static bool HasPendingWin();
 

@@ -141,6 +141,7 @@ void BoxTile(GameObject* parent, int index, const std::string& boxId) {
   auto* element = tile->AddComponent<BoxesShopElement>();
   element->boxId = boxId;
   auto* buy = TileButton(tile, "BtnBuy", "", "btn_yellow");
+  popup::CurrencyIcon(buy->gameObject(), "icon_gold");
   element->costText = ButtonText(buy);
   popup::Bind<BoxesShopElement>(buy, element, [](BoxesShopElement& e) { e.OnClickPurchaseBtn(); });
   tile->SetActive(true);
@@ -164,6 +165,7 @@ GameObject* DailyTile(GameObject* parent, std::string name, int index, const std
                  take == Take::Coins ? std::to_string(coins)
                                      : popup::Tr(take == Take::Free ? "txt_free" : "txt_video", label),
                  take == Take::Video ? "btn_blue" : "btn_green");
+  if (take == Take::Coins) popup::CurrencyIcon(claim->gameObject(), "icon_gold");
   if (take == Take::Free) {
     popup::Bind<DailyOfferElement>(claim, element, [](DailyOfferElement& e) { e.OnClickFreeBtn(); });
   } else if (take == Take::Video) {
@@ -205,6 +207,7 @@ ItemFreebiesElement* FreebieTile(GameObject* parent, int slot) {
     auto* button = TileButton(parts.tile, choices[i].name, i == 2 ? popup::Tr("txt_video", "Video") : "",
                               choices[i].sprite);
     if (choices[i].action) popup::Bind<ItemFreebiesElement>(button, element, choices[i].action);
+    if (i < 2) popup::CurrencyIcon(button->gameObject(), i == 0 ? "icon_gold" : "icon_Gem");
     if (i == 3) element->countDownText = ButtonText(button);
     element->purchaseBtns[i] = button->gameObject();
     button->gameObject()->SetActive(false);
@@ -226,7 +229,7 @@ void BuildFreebies(GameObject* items) {
   popup::Bind<ItemFreebiesController>(gems, controller,
                                       [](ItemFreebiesController& c) { c.OnClickRefreshItemList(); });
   auto* video =
-      popup::Button(holder->gameObject(), "BtnRefreshVideo", "", "btn_blue", {60.f, 615.f}, {250.f, 64.f});
+      popup::Button(holder->gameObject(), "BtnRefreshVideo", "", "btn_blue", {20.f, 615.f}, {250.f, 64.f});
   popup::Bind<ItemFreebiesController>(video, controller, [](ItemFreebiesController& c) { c.ClickWatchAd(); });
   controller->watchAdsBtn = video->gameObject();
   controller->getFreeText =

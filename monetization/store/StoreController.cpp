@@ -1,12 +1,15 @@
 #include "monetization/store/StoreController.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "monetization/store/IAPSilentProcesser.h"
 #include "monetization/store/IAPTransactionStatus.h"
 #include "monetization/store/TestStoreModal.h"
 #include "monetization/store/WexelIAPButton.h"
 #include "platform/DataFolder.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
@@ -15,9 +18,23 @@ namespace mk {
 
 namespace {
 
-// "name_gempack1" → "Gempack1": the store's title for a catalogue pack.
+// The store's title for a catalogue pack, as the player knows it: a pack of one
+// currency by what it holds ("500 Coins"), another by its name in the player's
+// language ("Recipe Fair Pack"); "name_gempack1" → "Gempack1" when it has none.
 std::string TitleOf(const Pack& pack) {
-  std::string title = pack.PackName.rfind("name_", 0) == 0 ? pack.PackName.substr(5) : pack.PackName;
+  if (pack.Items.size() == 1) {
+    static const std::map<std::string, std::pair<const char*, const char*>> currencies = {
+        {"Gem", {"txt_gems", "Gems"}},
+        {"Coin", {"txt_coins", "Coins"}},
+        {"Energy", {"txt_energy", "Energy"}}};
+    if (auto it = currencies.find(pack.Items.front().Key); it != currencies.end()) {
+      return pack.Items.front().Value + " " +
+             engine::Localization::Current().Translate(it->second.first, it->second.second);
+    }
+  }
+  std::string title = engine::Localization::Current().Translate(pack.PackName, "");
+  if (title.empty() || title == pack.PackName)
+    title = pack.PackName.rfind("name_", 0) == 0 ? pack.PackName.substr(5) : pack.PackName;
   if (title.empty()) title = pack.PackID;
   if (!title.empty() && title[0] >= 'a' && title[0] <= 'z')
     title[0] = static_cast<char>(title[0] - 'a' + 'A');

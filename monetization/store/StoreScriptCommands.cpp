@@ -76,8 +76,18 @@ nlohmann::json Store(const Args& args) {
   throw std::runtime_error("usage: store | store buy PRODUCT | store answer approve|cancel|fail");
 }
 
+// A store button tells which product it sells, so a script can see that it shows the price.
+void DescribeStoreButton(engine::GameObject* object, nlohmann::json& out) {
+  auto* button = object ? object->GetComponent<WexelIAPButton>() : nullptr;
+  if (button && button->buttonType == WexelIAPButton::ButtonType::Purchase)
+    out["product"] = button->productId;
+}
+
 }  // namespace
 
-void RegisterStoreScriptCommands() { engine::ScriptDriver::RegisterCommand("store", Store); }
+void RegisterStoreScriptCommands() {
+  engine::ScriptDriver::RegisterCommand("store", Store);
+  engine::ScriptDriver::RegisterDescriber(DescribeStoreButton);
+}
 
 }  // namespace mk

@@ -5,6 +5,8 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/art/DrawnArt.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
 namespace mk {
@@ -16,12 +18,18 @@ TestStoreModal* TestStoreModal::Open(const engine::store::Product& product) {
   engine::SceneManager::DontDestroyOnLoad(canvas);
   auto* modal = canvas->AddComponent<TestStoreModal>();
   ui::MakeFill(canvas, "Dim", engine::Color{0.f, 0.f, 0.f, 0.7f});
-  auto* box = ui::MakeImage(canvas, "Box", kInterfaceAtlas, "panel", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 860.f})
-                  ->gameObject();
-  ui::MakeText(box, "Heading", "TEST STORE — no money is charged", 46.f, {0.5f, 1.f}, {0.f, -90.f},
-               {820.f, 90.f}, engine::Color{0.75f, 0.1f, 0.1f, 1.f});
-  ui::MakeText(box, "Product", product.title, 56.f, {0.5f, 1.f}, {0.f, -220.f}, {820.f, 90.f});
-  ui::MakeText(box, "Price", product.LocalizedPriceString(), 50.f, {0.5f, 1.f}, {0.f, -320.f}, {820.f, 80.f});
+  auto* panel =
+      ui::MakeImage(canvas, "Box", kInterfaceAtlas, "panel", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 860.f});
+  panel->type = engine::ui::Image::Type::Sliced;
+  auto* box = panel->gameObject();
+  // Two lines: the heading wraps within the box.
+  engine::ui::Text* const texts[] = {
+      ui::MakeText(box, "Heading", "TEST STORE — no money is charged", 46.f, {0.5f, 1.f}, {0.f, -50.f},
+                   {760.f, 130.f}, engine::Color{0.75f, 0.1f, 0.1f, 1.f}),
+      ui::MakeText(box, "Product", product.title, 56.f, {0.5f, 1.f}, {0.f, -210.f}, {760.f, 90.f}),
+      ui::MakeText(box, "Price", product.LocalizedPriceString(), 50.f, {0.5f, 1.f}, {0.f, -310.f},
+                   {760.f, 80.f})};
+  for (auto* text : texts) text->alignment = engine::ui::TextAnchor::UpperCenter;
   struct Choice {
     const char* name;
     const char* label;

@@ -59,7 +59,7 @@ void TopBar(GameObject* safe) {
     MakeImage(slot->gameObject(), "Icon", art::kItemAtlas, names[i], {0.f, 0.5f}, {10.f, 0.f}, {92.f, 92.f})
         ->rectTransform()
         ->SetPivot({0.f, 0.5f});
-    Text* v = MakeText(slot->gameObject(), "Value", values[i], 36.f, {1.f, 0.5f}, {-14.f, 0.f}, {130.f, 60.f},
+    Text* v = MakeText(slot->gameObject(), "Value", values[i], 32.f, {1.f, 0.5f}, {-14.f, 0.f}, {130.f, 60.f},
                        Color::White());
     v->rectTransform()->SetPivot({1.f, 0.5f});
     v->alignment = TextAnchor::MiddleRight;

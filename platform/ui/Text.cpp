@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextPlacement.h"
 
 namespace engine::ui {
 
@@ -57,25 +58,13 @@ void Text::Populate(render::RenderList& list, float alpha) {
   const int pixelSize = static_cast<int>(std::lround(fontSize * scale));
   if (pixelSize <= 0) return;
 
-  const int a = static_cast<int>(alignment);
-  const int column = a % 3;  // 0 left, 1 centre, 2 right
-  const int row = a / 3;     // 0 upper, 1 middle, 2 lower
-  float top;                 // local y of the first line's top
-  if (row == 0) {
-    top = r.y + r.height;
-  } else if (row == 1) {
-    top = r.y + (r.height + l.height) * 0.5f;
-  } else {
-    top = r.y + l.height;
-  }
+  const float top = FirstLineTop(alignment, r, l.height);
   const Vec2 origin = gameObject()->transform().TransformPoint({0.f, 0.f});
   const Vec2 unitX = gameObject()->transform().TransformPoint({1.f, 0.f}) - origin;
   const Vec2 unitY = gameObject()->transform().TransformPoint({0.f, 1.f}) - origin;
   for (size_t i = 0; i < l.lines.size(); ++i) {
     const TextLayoutLine& line = l.lines[i];
-    float left = r.x;
-    if (column == 1) left = r.x + (r.width - line.width) * 0.5f;
-    if (column == 2) left = r.x + r.width - line.width;
+    const float left = LineLeft(alignment, r, line.width);
     const float lineTop = top - l.lineHeight * static_cast<float>(i);
     for (const TextLayoutRun& run : line.runs) {
       render::TextRun out;

@@ -10,6 +10,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+#include "platform/Tween.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
@@ -179,6 +180,32 @@ void RoomView::LateUpdate() {
   auto* rt = gameObject()->GetComponent<engine::ui::RectTransform>();
   const Vec2 offset = -(camera->transform().localPosition() * kPixelsPerUnit);
   if (rt) rt->SetAnchoredPosition(offset);
+}
+
+namespace {
+
+GameObject* RoomCamera() {
+  auto* camera = CameraFurnitureFocus::Current();
+  return camera ? camera->gameObject() : nullptr;
+}
+
+}  // namespace
+
+void FloorTap::OnBeginDrag(engine::ui::PointerEventData&) {
+  // The player's pan replaces a glide under way.
+  if (auto* camera = RoomCamera()) engine::Tween::KillTarget(camera);
+}
+
+void FloorTap::OnDrag(engine::ui::PointerEventData& e) {
+  auto* room = gameObject()->parent();
+  auto* rt = room ? room->GetComponent<engine::ui::RectTransform>() : nullptr;
+  auto* camera = RoomCamera();
+  if (!rt || !camera) return;
+  // The room follows the finger: the camera moves the other way, by the drag in room units.
+  const float moved = (rt->ScreenToLocal(e.position) - rt->ScreenToLocal(e.position - e.delta)).x;
+  Vec2 at = camera->transform().localPosition();
+  at.x = std::clamp(at.x - moved / kPixelsPerUnit, kPanLeft, kPanRight);
+  camera->transform().SetLocalPosition(at);
 }
 
 void FloorTap::OnPointerClick(engine::ui::PointerEventData& e) {

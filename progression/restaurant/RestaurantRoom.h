@@ -14,7 +14,8 @@ namespace mk::restaurant {
 class RestaurantRoom {
  public:
   static constexpr int kCustomers = 6;
-  static constexpr engine::Vec2 kCameraHome{1.6f, -2.6f};
+  // Where the camera rests: the whole left wall's furniture, the task bubbles on it included, in view.
+  static constexpr engine::Vec2 kCameraHome{1.4f, -2.6f};
   static void Build();
 };
 
@@ -28,10 +29,19 @@ class RoomView final : public engine::Component {
   void LateUpdate() override;
 };
 
-// A tap on the floor sends the host there.
-class FloorTap final : public engine::Component, public engine::ui::IPointerClickHandler {
+// A tap on the floor sends the host there; a sideways drag pans the room,
+// within the width its furniture takes.
+class FloorTap final : public engine::Component,
+                       public engine::ui::IPointerClickHandler,
+                       public engine::ui::IBeginDragHandler,
+                       public engine::ui::IDragHandler {
  public:
+  // The camera's sideways reach, in world units.
+  static constexpr float kPanLeft = -1.4f, kPanRight = 4.8f;
+
   void OnPointerClick(engine::ui::PointerEventData& e) override;
+  void OnBeginDrag(engine::ui::PointerEventData& e) override;
+  void OnDrag(engine::ui::PointerEventData& e) override;
 };
 
 // Poses a drawn character from its animator: a bob while walking, a breath

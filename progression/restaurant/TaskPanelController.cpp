@@ -7,9 +7,11 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/art/DrawnArt.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "progression/DecorationDataController.h"
@@ -24,7 +26,9 @@ namespace mk {
 namespace ui = engine::ui::factory;
 
 namespace {
-constexpr float kRowsTop = 520.f;
+// The list's view holds whole rows; more rows scroll.
+constexpr int kVisibleRows = 5;
+constexpr float kRowGap = 14.f;  // between two rows
 constexpr float kCellSize = 120.f;
 engine::Ref<TaskPanelController> g_panel;
 }  // namespace
@@ -44,17 +48,18 @@ bool IsLevelTask(const GameTask& task) { return task.TaskType == 4 || task.TaskT
 
 TaskItemController* TaskItemController::Create(engine::GameObject* parent) {
   auto* rect = engine::ui::RectTransform::Create("TaskItem", parent);
-  rect->Place({0.5f, 1.f}, {0.f, 0.f}, {900.f, TaskPanelController::kRowHeight - 14.f});
+  rect->Place({0.5f, 1.f}, {0.f, 0.f}, {900.f, TaskPanelController::kRowHeight - kRowGap});
   auto* go = rect->gameObject();
   auto* row = go->AddComponent<TaskItemController>();
   auto* back = ui::MakeImage(go, "Back", engine::art::kInterfaceAtlas, "cell", {0.5f, 0.5f}, {0.f, 0.f},
-                             {900.f, TaskPanelController::kRowHeight - 14.f});
+                             {900.f, TaskPanelController::kRowHeight - kRowGap});
   back->type = engine::ui::Image::Type::Sliced;
   back->raycastTarget = false;
-  row->taskTitle = popup::Label(go, "taskTitle", "", 34.f, {-140.f, 62.f}, {580.f, 48.f});
+  // Room for two lines: a task that serves three dishes has a long title.
+  row->taskTitle = popup::Label(go, "taskTitle", "", 28.f, {-130.f, 62.f}, {620.f, 68.f});
   row->goType1 = engine::ui::RectTransform::Create("goType1", go)->gameObject();
   auto* content = engine::ui::RectTransform::Create("Content", row->goType1);
-  content->Place({0.5f, 0.5f}, {-140.f, -22.f}, {580.f, kCellSize});
+  content->Place({0.5f, 0.5f}, {-140.f, -30.f}, {580.f, kCellSize});
   row->Content = content->gameObject();
   row->goType4_5 = engine::ui::RectTransform::Create("goType4_5", go)->gameObject();
   popup::Label(row->goType4_5, "Label", popup::Tr("txt_reach_level", "Reach level"), 30.f, {-240.f, -22.f},
@@ -129,8 +134,20 @@ TaskPanelController* TaskPanelController::Spawn() {
   auto* panel = view.root->AddComponent<TaskPanelController>();
   g_panel = engine::Ref<TaskPanelController>(panel);
   popup::Bind<TaskPanelController>(view.close, panel, [](TaskPanelController& p) { p.OnClickClose(); });
-  auto* content = engine::ui::RectTransform::Create("TaskContent", view.panel);
-  content->Place({0.5f, 0.5f}, {0.f, 0.f}, {940.f, 1200.f});
+  auto* viewport = engine::ui::RectTransform::Create("TaskViewport", view.panel);
+  viewport->Place({0.5f, 0.5f}, {0.f, -20.f}, {940.f, kRowHeight * kVisibleRows});
+  viewport->gameObject()->AddComponent<engine::ui::RectMask2D>();
+  // A clear backing, so a drag anywhere in the view scrolls it.
+  viewport->gameObject()->AddComponent<engine::ui::Image>()->color = engine::Color{0.f, 0.f, 0.f, 0.f};
+  auto* content = engine::ui::RectTransform::Create("TaskContent", viewport->gameObject());
+  content->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+  content->SetPivot({0.5f, 1.f});
+  content->SetSizeDelta({940.f, 0.f});
+  content->SetAnchoredPosition({});
+  auto* scroll = viewport->gameObject()->AddComponent<engine::ui::ScrollRect>();
+  scroll->content = content;
+  scroll->horizontal = false;
+  scroll->movementType = engine::ui::ScrollRect::MovementType::Clamped;
   panel->TaskContent = content->gameObject();
   if (auto* data = DataController::Existing()) data->showPopup = true;
   panel->SetUpData();
@@ -156,9 +173,14 @@ void TaskPanelController::SetUpData() {
 }
 
 void TaskPanelController::PlaceRows() {
+  if (auto* content = TaskContent ? TaskContent->GetComponent<engine::ui::RectTransform>() : nullptr)
+    content->SetSizeDelta({940.f, kRowHeight * static_cast<float>(taskItemControllers.size())});
   for (std::size_t i = 0; i < taskItemControllers.size(); ++i) {
     auto* rect = taskItemControllers[i]->gameObject()->GetComponent<engine::ui::RectTransform>();
-    rect->Place({0.5f, 0.5f}, {0.f, kRowsTop - kRowHeight * static_cast<float>(i)}, rect->sizeDelta());
+    // Hung from the list's top, pivoted at its middle like the cells inside it expect.
+    rect->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition({0.f, -kRowHeight * (static_cast<float>(i) + 0.5f)});
   }
 }
 

@@ -21,6 +21,8 @@
 #include "platform/Time.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "progression/daily/DailytaskUIController.h"
 #include "progression/tutorial/TutorialBoardSteps.h"
@@ -102,9 +104,22 @@ void Build10000000() {
   dialog->shouldPauseGame = false;
   hello->AddComponent<MainMenuTutorial>()->TutorialStep = 1;
   auto* hub = UIController::Current();
-  if (hub && hub->goBtnPlay && tut->hand) {
+  engine::GameObject* play = hub ? hub->goBtnPlay.Get() : nullptr;
+  if (play) {
+    // Everything but Play dims; the dim lets taps through, so the restaurant stays usable.
+    tut->AddMask(hello)->GetComponent<engine::ui::Image>()->raycastTarget = false;
+    Highlight(play);
+  }
+  if (play && tut->hand) {
+    // The fingertip (the hand's top) rests on the button, a little right of and below its centre.
+    const engine::Vec2 centre = play->transform().position();
+    engine::Vec2 lean{0.f, 0.f};
+    if (auto* rect = play->GetComponent<engine::ui::RectTransform>()) {
+      const auto bounds = rect->ScreenBounds();
+      lean = {bounds.width * 0.22f, -bounds.height * 0.1f};
+    }
     tut->hand->SetActive(true);
-    tut->hand->transform().SetPosition(hub->goBtnPlay->transform().position() + engine::Vec2{-30.f, 110.f});
+    tut->hand->transform().SetPosition(centre + lean);
   }
   tut->Begin();
 }

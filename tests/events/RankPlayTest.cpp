@@ -272,7 +272,7 @@ TEST_F(RankPlayTest, WhileTheStartCardShowsTheCloseButtonClosesThePanel) {
   const auto header = out.Values("text");
   ASSERT_EQ(header.size(), 1u);
   const int round = RoundSeconds();
-  EXPECT_EQ(header[0], fmt::format("{:02d}:{:02d}", round / 60 % 60, round % 60))
+  EXPECT_EQ(header[0], fmt::format("Each round lasts {:02d}:{:02d}", round / 60 % 60, round % 60))
       << "no time of the round has passed before it starts";
 }
 

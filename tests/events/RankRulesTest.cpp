@@ -634,6 +634,23 @@ TEST_F(RankRulesTest, CountdownTextsByStatusAndRemainder) {
   EXPECT_EQ(rounds_->GetFormattedEventTimeRemaining(), "00h00m");
 }
 
+TEST_F(RankRulesTest, ThePanelsClocksSayWhatTheyCountAndNeverThatTimeIsUpBeforeTheEvent) {
+  auto* panel = EventRank2Panel::Spawn();
+  ASSERT_NE(panel, nullptr);
+  const auto text = [](engine::Ref<engine::ui::Text>& t) { return t.Get()->text; };
+  // No event yet: a round's and the league's whole length.
+  EXPECT_EQ(text(panel->txtRoundCountdown), "Each round lasts " + rounds_->GetFormattedRoundLength());
+  EXPECT_EQ(text(panel->txtEventCountdown), "The league runs " + rounds_->GetFormattedEventLength());
+  StartFirstRound();
+  Pass(Round() - 90);
+  panel->UpdateCountdowns();
+  EXPECT_EQ(text(panel->txtRoundCountdown), "Round ends in 01:30");
+  EXPECT_EQ(text(panel->txtEventCountdown), "League ends in " + rounds_->GetFormattedEventTimeRemaining());
+  Pass(90);
+  panel->UpdateCountdowns();
+  EXPECT_EQ(text(panel->txtRoundCountdown), "Time's up");
+}
+
 TEST_F(RankRulesTest, ThePanelKeepsOneRowPerIdentityAndFollowsTheRound) {
   rounds_->StartNewEvent();
   auto* panel = EventRank2Panel::Spawn();

@@ -96,6 +96,7 @@ DisplayItem* DisplayItem::Create(engine::GameObject* parent, std::string name, V
   cell->textPrice = ui::MakeText(tag->gameObject(), "Price", "", size.y * 0.2f, {0.5f, 0.5f}, {},
                                  {size.x * 0.9f, size.y * 0.3f}, engine::Color::White());
   cell->textPrice->alignment = engine::ui::TextAnchor::MiddleCenter;
+  popup::CurrencyIcon(tag->gameObject(), "icon_Gem");
   cell->SaleTag = tag->gameObject();
   tag->gameObject()->SetActive(false);
   return cell;

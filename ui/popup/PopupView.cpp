@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "ui/ShellArt.h"
+#include "ui/cell/DisplayItem.h"
 
 namespace mk {
 
@@ -53,12 +54,7 @@ PopupView PopupView::Build(std::string name, std::string_view heading, Vec2 pane
   view.heading->bold = true;
   view.heading->wrap = false;
   view.heading->rectTransform()->Place({0.5f, 1.f}, {0.f, 12.f}, {panelSize.x - 160.f, 110.f});
-  if (closeButton) {
-    auto* image = ui::MakeImage(view.panel, "BtnClose", engine::art::kInterfaceAtlas, "btn_close", {1.f, 1.f},
-                                {20.f, 20.f}, {110.f, 110.f});
-    view.close = image->gameObject()->AddComponent<engine::ui::Button>();
-    view.close->targetGraphic = image;
-  }
+  if (closeButton) view.close = popup::CloseButton(view.panel);
   auto* animator = view.panel->AddComponent<engine::Animator>();
   animator->AddState("Appear", engine::AnimatorClip::Appear());
   animator->AddState("Disappear", engine::AnimatorClip::Disappear());
@@ -79,6 +75,28 @@ engine::ui::Text* Label(engine::GameObject* parent, std::string name, std::strin
 engine::ui::Button* Button(engine::GameObject* parent, std::string name, std::string label,
                            std::string_view sprite, Vec2 at, Vec2 size) {
   return ui::MakeButton(parent, std::move(name), std::move(label), sprite, {0.5f, 0.5f}, at, size);
+}
+
+engine::ui::Button* CloseButton(engine::GameObject* parent, Vec2 inset) {
+  auto* image = ui::MakeImage(parent, "BtnClose", engine::art::kInterfaceAtlas, "btn_close", {1.f, 1.f},
+                              inset, {110.f, 110.f});
+  auto* button = image->gameObject()->AddComponent<engine::ui::Button>();
+  button->targetGraphic = image;
+  return button;
+}
+
+void CurrencyIcon(engine::GameObject* button, std::string_view icon) {
+  auto* rt = button->GetComponent<engine::ui::RectTransform>();
+  if (!rt) return;
+  const float height = rt->size().y;
+  const float side = height * 0.8f;
+  const float margin = height * 0.12f;
+  auto* image = ui::MakeImage(button, "Currency", DisplayItem::kIconAtlas, icon, {0.f, 0.5f}, {margin, 0.f},
+                              {side, side});
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  if (auto* label = button->GetComponentInChildren<engine::ui::Text>(true))
+    label->rectTransform()->Stretch(margin + side, 0.f, margin, 0.f);
 }
 
 std::string Tr(std::string_view key, std::string_view fallback) {

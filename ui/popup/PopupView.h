@@ -40,6 +40,12 @@ engine::ui::Text* Label(engine::GameObject* parent, std::string name, std::strin
                         engine::Vec2 at, engine::Vec2 box, engine::Color color = palette::kInk);
 engine::ui::Button* Button(engine::GameObject* parent, std::string name, std::string label,
                            std::string_view sprite, engine::Vec2 at, engine::Vec2 size);
+// The round close button every panel shares, "BtnClose" in the parent's top
+// right corner (`inset` from it; negative reaches past the corner).
+engine::ui::Button* CloseButton(engine::GameObject* parent, engine::Vec2 inset = {20.f, 20.f});
+// Puts a currency's icon ("icon_Gem", "icon_gold") at the left of a button
+// that shows a price, and moves its label to the right of it.
+void CurrencyIcon(engine::GameObject* button, std::string_view icon);
 // Calls `action` on `owner` when the button is pressed, unless `owner` is gone.
 template <class T>
 void Bind(engine::ui::Button* button, T* owner, std::function<void(T&)> action) {

@@ -89,7 +89,9 @@ struct FakeServices final : InfoDetailServices {
     spends.push_back(c + ":" + std::to_string(a) + ":" + s);
   }
   void NotEnoughGem() override { ++notEnough; }
+  std::map<std::string, std::string> texts;  // the language's texts; others come back as their key
   std::string Translate(const std::string& key, const std::string& fallback) override {
+    if (auto it = texts.find(key); it != texts.end()) return it->second;
     return fallback.empty() ? key : fallback;
   }
   void AddDoneTutorial(const std::string& id) override { done.push_back(id); }
@@ -138,6 +140,20 @@ TEST(InfoDetailBarTest, ABubblesPriceAndItsVideoOfferFollowTheItemsCost) {
     EXPECT_EQ(f.bar.Shows("btnUnlockBubbleAds"), r.video);
     EXPECT_EQ(f.bar.Text("txtbtnUnlockCooldown"), "00:59");
   }
+}
+
+TEST(InfoDetailBarTest, AnItemsOwnDescriptionIsNotFollowedByTheGeneralSentencesItRepeats) {
+  BarFixture f;
+  f.env.items["2_1_2"].MergeID = "2_1_3";
+  f.services.texts = {{"des_2_1_2", "Herbs. Merge two to make something better."},
+                      {"txt_info_can_merge", "Merge two of them to make something better."}};
+  IngameItemData& item = f.Put("2_1_2", {1, 1});
+  f.bar.SetUpData(&item);
+  EXPECT_EQ(f.bar.Text("txtInfoDes"), "Herbs. Merge two to make something better. ");
+  // An item without its own text still says what it can do.
+  f.services.texts.erase("des_2_1_2");
+  f.bar.SetUpData(&item);
+  EXPECT_EQ(f.bar.Text("txtInfoDes"), "Merge two of them to make something better. ");
 }
 
 TEST(InfoDetailBarTest, ACobwebShowsItsPriceButNoUnlockButton) {

@@ -90,12 +90,16 @@ TEST(StorePurchaseScenarioTest, CancelledFailedAndUnansweredPurchasesGrantNothin
 
 TEST(StorePurchaseScenarioTest, TheTestStoreDialogIsLabelledAndApprovesOnItsButton) {
   TempFolder dir;
-  const auto run = Play(dir, "ask",
-                        std::string(kStart) + "state\nstore buy " + kGemPack +
-                            "\nrun 0.5\nfind TestStoreModal/Box/Heading\ntree TestStoreModal/Box/Heading\n"
-                            "tap TestStoreModal/Box/BtnApprove\nrun 1\nstate\nquit\n");
+  const auto run =
+      Play(dir, "ask",
+           std::string(kStart) + "state\nstore buy " + kGemPack +
+               "\nrun 0.5\nfind TestStoreModal/Box/Heading\ntree TestStoreModal/Box/Heading\n"
+               "tree TestStoreModal/Box/Product\ntap TestStoreModal/Box/BtnApprove\nrun 1\nstate\nquit\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("TEST STORE"), std::string::npos);
+  // The pack by what it holds, as a store titles it, never its internal name.
+  EXPECT_NE(run.out.find("\"text\":\"50 Gems\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Gempack1"), std::string::npos);
   std::vector<int> gems;
   for (const auto& line : run.Lines()) {
     auto json = nlohmann::json::parse(line);

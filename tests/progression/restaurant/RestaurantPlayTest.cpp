@@ -249,7 +249,7 @@ TEST_F(RestaurantPlayTest, ANewGamesFirstRunHoldsEveryOpenTaskOfTheLevelAndLists
   const auto out =
       Run("run 8\ntap ConsentPopup/Accept\nrun 5\nstate\n"
           "tap MainCanvas/MainMenuState/BottomRegion/BtnTask\nrun 1\n"
-          "tree TaskPanel/Panel/TaskContent\nquit\n");
+          "tree TaskPanel/Panel/TaskViewport/TaskContent\nquit\n");
   ASSERT_EQ(out.exitCode, 0) << out.Errors();
   const auto levels = nlohmann::json::parse(engine::ReadFile(kData / "Level_Data.json").value());
   const auto& open = levels.at(0)["TaskRequire"];

@@ -30,7 +30,7 @@ using testing::Count;
 using testing::With;
 
 constexpr const char* kTaskButton = "MainCanvas/MainMenuState/BottomRegion/BtnTask";
-constexpr const char* kFirstRowFinish = "TaskPanel/Panel/TaskContent/TaskItem/BtnFinish";
+constexpr const char* kFirstRowFinish = "TaskPanel/Panel/TaskViewport/TaskContent/TaskItem/BtnFinish";
 constexpr const char* kClaim = "TaskDetailCanvas/Panel/claimBtn";
 
 class TutorialRestaurantPlayTest : public ::testing::Test {
