@@ -4,10 +4,11 @@
 // level the moves, the orders served, the hours it waited and the game hours
 // since the start. It buys nothing and watches no video.
 //
-// The player plays whenever something can be done between 07:00 and 23:00
-// and sleeps through the night; when nothing can be done it comes back ten
-// minutes later (energy, stock or a chest timer). Its waits are the hours of
-// game time it spends away from the board.
+// The player plays four sessions a day (08:00, 12:30, 17:00, 21:00). A session
+// goes on while energy is left, coming back ten minutes later when stock or a
+// chest timer holds it, for at most 45 minutes; then the player is away until
+// the next session, and energy beyond the cap is lost as a player's would be.
+// Its waits are the hours of game time it spends away from the board.
 //
 //     build/mk_balance_run [--hours H] [--seed N] [--moves N] [--trace on]
 
@@ -30,8 +31,12 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kStart = "2027-03-01 08:00:00";
-constexpr int kWaitSeconds = 600;
-constexpr int kDayStartsAt = 7, kNightStartsAt = 23;
+// A player who plays four times a day: each session lasts while energy is left,
+// with short waits for stock or a chest, for at most three quarters of an hour.
+constexpr int kSessionStarts[] = {8 * 60, 12 * 60 + 30, 17 * 60, 21 * 60};  // minutes after midnight
+constexpr double kSessionSeconds = 45 * 60;
+constexpr int kShortWaitSeconds = 600;
+constexpr int kEnergyToStay = 20;
 
 // Seconds since the start of the run, from the game's clock text.
 double SecondsOf(const std::string& clock) {
@@ -116,20 +121,30 @@ class BalanceRun {
     return player_.State().value("Level", 0) > level;
   }
 
-  // Away from the board for a while: ten minutes, or the night when it falls.
-  void Wait() {
+  // Away from the board: a few minutes while a session lasts and energy is
+  // left (stock or a chest timer is what holds the player), else until the
+  // next session of the day.
+  void Wait(int energy) {
     const double now = SecondsOf(game_.Clock());
-    const int hour = static_cast<int>(std::fmod(now, 86400.0) / 3600);
-    double away = kWaitSeconds;
-    if (hour >= kNightStartsAt || hour < kDayStartsAt) {
-      const double dayStart = std::floor(now / 86400) * 86400 + kDayStartsAt * 3600;
-      away = std::max<double>(kWaitSeconds, (dayStart > now ? dayStart : dayStart + 86400) - now);
+    double away = kShortWaitSeconds;
+    if (energy < kEnergyToStay || now - sessionStart_ >= kSessionSeconds) {
+      const double day = std::floor(now / 86400) * 86400;
+      double next = day + 86400 + kSessionStarts[0] * 60.0;
+      for (const int minute : kSessionStarts)
+        if (day + minute * 60.0 > now) {
+          next = day + minute * 60.0;
+          break;
+        }
+      away = next - now;
+      sessionStart_ = next;
+      ++sessions_;
     }
     // The game is left in the background meanwhile, as a player's phone would hold it.
     game_.Ask("pause\nclock +" + std::to_string(static_cast<long long>(away)) + "\nresume\nrun 2");
     waited_ += away;
   }
 
+  int sessions() const { return sessions_; }
   double waited() const { return waited_; }
 
  private:
@@ -138,6 +153,8 @@ class BalanceRun {
   bool trace_;
   std::size_t tries_ = 0;
   double waited_ = 0;
+  double sessionStart_ = SecondsOf(kStart);
+  int sessions_ = 1;
 };
 
 struct Row {
@@ -248,15 +265,17 @@ int main(int argc, char** argv) {
                    data["CurrentTasks"].dump().c_str(), ids.c_str(), game.AskOne("popups").dump().c_str());
     }
     const double before = run.waited();
-    run.Wait();
+    run.Wait(player.Energy(player.State()));
     levelWaited += run.waited() - before;
   }
   const json data = player.State();
   std::printf("\nlevel  moves  orders  waited h  total h\n");
   for (const auto& r : rows)
     std::printf("%5d  %5d  %6d  %8.1f  %7.1f\n", r.level, r.moves, r.orders, r.waited, r.total);
-  std::printf("\nreached level %d after %.1f h of game time (%.1f h waited), %lld moves, %d restarts\n",
-              data.value("Level", 0), (SecondsOf(game.Clock()) - start) / 3600, run.waited() / 3600, moves,
-              restarts);
+  std::printf(
+      "\nreached level %d after %.1f h of game time (%.1f h waited, %.1f days), %lld moves, %d sessions, "
+      "%d restarts\n",
+      data.value("Level", 0), (SecondsOf(game.Clock()) - start) / 3600, run.waited() / 3600,
+      (SecondsOf(game.Clock()) - start) / 86400, moves, run.sessions(), restarts);
   return game.Quit() == 0 ? 0 : 1;
 }

@@ -148,6 +148,13 @@ FURNITURE_NAMES = {
 # Orders per level: level 1 is the guided first day (13 small orders).
 ORDERS_PER_LEVEL = {1: 13, 2: 6, 3: 6}
 DEFAULT_ORDERS = lambda level: min(6 + level // 3, 14)
+# The highest product level an order asks for: each level up a chain doubles the
+# merges behind it, so late orders stay at levels 5 and 6 and grow in number
+# and lines instead (the first three levels ask for at most level 3).
+ORDER_TOP_LEVEL = lambda level: min(6, 4 + level // 10)
+# Of every three order lines at product level 4 or more, how many ask for two:
+# none up to level 13, then one, two from level 20 and all from level 25.
+ORDER_DOUBLES = lambda level: 0 if level < 14 else 1 if level < 20 else 2 if level < 25 else 3
 
 STARTING_WALLET = {"coins": 40, "gems": 10, "energy": 100, "exp": 0}
 INVENTORY_MAX_SLOTS = 32
@@ -309,8 +316,8 @@ def build_items():
                   [("204_4_3", 60), ("204_4_4", 40)]],
         "mixed": [[("202_4_1", 40), ("204_4_1", 40), ("206_4_1", 20)],
                   [("202_4_2", 30), ("204_4_2", 30), ("209_4_1", 15), ("206_4_1", 15), ("1_1_2", 5), ("4_1_2", 5)],
-                  [("202_4_3", 25), ("204_4_3", 25), ("209_4_2", 15), ("206_4_2", 15), ("7_1_3", 5),
-                   ("12_1_3", 5), ("15_1_3", 5), ("10_1_3", 5)]],
+                  [("202_4_3", 25), ("204_4_3", 25), ("209_4_2", 15), ("206_4_2", 15), ("1_1_3", 10),
+                   ("4_1_3", 10)]],
     }
     for type_id, spec in BOXES.items():
         ids = chain_ids(type_id)
@@ -324,13 +331,14 @@ def build_items():
             row["DropItemLastID"] = "999_999_999"
             rows.append(row)
 
-    # Chests also hold machine parts, so machines grow by play and the shop is only a shortcut.
+    # Chests also hold parts of the first two machines, so machines grow by play and the shop is only
+    # a shortcut; the later machines' parts come with the levels and milestones after them.
     chest_drops = [
         [("2_1_2", 15), ("3_1_2", 15), ("1_1_1", 10), ("4_1_1", 10), ("202_4_1", 25), ("204_4_1", 25)],
-        [("2_1_3", 10), ("5_1_3", 10), ("1_1_2", 10), ("4_1_2", 10), ("7_1_2", 5), ("202_4_2", 25),
-         ("204_4_2", 20), ("206_4_1", 10)],
-        [("1_1_3", 8), ("4_1_3", 8), ("7_1_3", 7), ("10_1_3", 7), ("202_4_3", 25), ("204_4_3", 15),
-         ("206_4_2", 10), ("209_4_2", 10), ("210_4_1", 10)],
+        [("2_1_3", 10), ("5_1_3", 10), ("1_1_2", 10), ("4_1_2", 10), ("202_4_2", 30), ("204_4_2", 20),
+         ("206_4_1", 10)],
+        [("1_1_3", 12), ("4_1_3", 12), ("202_4_3", 26), ("204_4_3", 15), ("206_4_2", 10), ("209_4_2", 15),
+         ("210_4_1", 10)],
     ]
     for type_id, spec in CHESTS.items():
         ids = chain_ids(type_id)
@@ -434,9 +442,9 @@ def make_order(level, n, chains, fresh, unlock, shift):
         if c in used:
             c = next((x for x in chains if x not in used), c)
         used.add(c)
-        top = min(orderable_levels(level, unlock[c]), len(PRODUCTS[c]["names"]) - 1)
+        top = min(orderable_levels(level, unlock[c]), len(PRODUCTS[c]["names"]) - 1, ORDER_TOP_LEVEL(level))
         lvl = max(1, top - ((n + k + shift // len(pool)) % 3))
-        amount = 1 if lvl >= 4 else 1 + (n + k) % 2
+        amount = 1 + ((n + k) % 3 < ORDER_DOUBLES(level)) if lvl >= 4 else 1 + (n + k) % 2
         cond.append((product_id(c, lvl), amount))
     return cond
 

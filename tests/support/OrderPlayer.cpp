@@ -169,6 +169,22 @@ bool OrderPlayer::Step() {
     goalChains.insert(KindOf(id, "ItemTypeID"));
     for (std::string lower : LowerOf(id)) goals.insert(lower);
   }
+  // A chain no machine on the board makes asks for the machine that does: the
+  // chain whose upper levels drop it (the teapot grows from the dish cabinet's cups).
+  for (const int chain : std::set<int>(goalChains)) {
+    bool made = false;
+    for (const auto& item : board)
+      if (IsProducer(item)) {
+        const auto drops = DropChains(item.id);
+        made = made || std::find(drops.begin(), drops.end(), chain) != drops.end();
+      }
+    if (made) continue;
+    for (const auto& [id, row] : kinds_) {
+      const auto drops = DropChains(id);
+      if (row.value("ItemType", 0) == 2 && std::find(drops.begin(), drops.end(), chain) != drops.end())
+        goalChains.insert(row.value("ItemTypeID", 0));
+    }
+  }
   // Chains whose upper levels are machines: their parts and machines always merge up.
   std::set<int> machineChains;
   for (const auto& [id, row] : kinds_)
@@ -212,7 +228,7 @@ bool OrderPlayer::Step() {
   for (const auto& item : board) {
     if (item.status != 0 || KindOf(item.id, "ItemType") != 4) continue;
     const int chain = KindOf(item.id, "ItemTypeID");
-    if (chain == 202 && energy > 60) continue;
+    if (chain == 202 && energy > 60 && before < kCells - 4) continue;
     if (chain == 209 && !producerResting && !chestOpening) continue;
     TapTwice(item);
     if (Board(State()).size() < before) {
@@ -241,6 +257,26 @@ bool OrderPlayer::Step() {
         }
     }
   }
+  // A full board with nothing to merge: sell the least useful plain item.
+  if (before >= kCells - 2 && data.value("Level", 1) >= 5) {
+    const Item* pick = nullptr;
+    for (const auto& item : board) {
+      if (item.status != 0 || KindOf(item.id, "ItemType") != 1 || wanted.contains(item.id) ||
+          machineChains.contains(KindOf(item.id, "ItemTypeID")))
+        continue;
+      // What no order leads to goes first.
+      const bool junk = !goals.contains(item.id);
+      if (!pick || junk > !goals.contains(pick->id) ||
+          (junk == !goals.contains(pick->id) && KindOf(item.id, "ItemLevel") < KindOf(pick->id, "ItemLevel")))
+        pick = &item;
+    }
+    if (pick) {
+      last_ = "sell " + pick->id;
+      game_.Ask("tap " + Cell(*pick) + "\nrun 0.3\ntap " + kButtons + "BtnSell2\nrun 0.5");
+      ++stats_.other;
+      return Board(State()).size() < before;
+    }
+  }
   // The producer that makes a missing chain, the highest first.
   if ((energy >= 1 || unlimited) && before < kCells) {
     // The saved stock is only brought up to date by a tap, so a resting producer is tried last.
@@ -262,22 +298,6 @@ bool OrderPlayer::Step() {
       ++stats_.taps;
       // A producer out of stock drops nothing until it recharges.
       return Board(State()).size() > before;
-    }
-  }
-  // A full board with nothing to merge: sell the least useful plain item.
-  if (before >= kCells - 2 && data.value("Level", 1) >= 5) {
-    const Item* pick = nullptr;
-    for (const auto& item : board) {
-      if (item.status != 0 || KindOf(item.id, "ItemType") != 1 || wanted.contains(item.id) ||
-          machineChains.contains(KindOf(item.id, "ItemTypeID")))
-        continue;
-      if (!pick || KindOf(item.id, "ItemLevel") < KindOf(pick->id, "ItemLevel")) pick = &item;
-    }
-    if (pick) {
-      last_ = "sell " + pick->id;
-      game_.Ask("tap " + Cell(*pick) + "\nrun 0.3\ntap " + kButtons + "BtnSell2\nrun 0.5");
-      ++stats_.other;
-      return Board(State()).size() < before;
     }
   }
   return false;
