@@ -262,7 +262,7 @@ bool OrderPlayer::Step() {
     const Item* pick = nullptr;
     for (const auto& item : board) {
       if (item.status != 0 || KindOf(item.id, "ItemType") != 1 || wanted.contains(item.id) ||
-          machineChains.contains(KindOf(item.id, "ItemTypeID")))
+          machineChains.contains(KindOf(item.id, "ItemTypeID")) || unsellable_.contains(item.instance))
         continue;
       // What no order leads to goes first.
       const bool junk = !goals.contains(item.id);
@@ -274,7 +274,9 @@ bool OrderPlayer::Step() {
       last_ = "sell " + pick->id;
       game_.Ask("tap " + Cell(*pick) + "\nrun 0.3\ntap " + kButtons + "BtnSell2\nrun 0.5");
       ++stats_.other;
-      return Board(State()).size() < before;
+      if (Board(State()).size() < before) return true;
+      unsellable_.insert(pick->instance);  // some items have no sell button
+      return true;
     }
   }
   // The producer that makes a missing chain, the highest first.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,4 +67,5 @@ class OrderPlayer {
   Stats stats_;
   std::string last_;
   std::map<std::string, int> unserved_;
+  std::set<std::string> unsellable_;
 };
