@@ -211,6 +211,18 @@ bool OrderPlayer::Step() {
       best = std::make_pair(items[0], items[1]);
     }
   }
+  // A cobwebbed find is freed by merging its twin into it: a cell comes back.
+  if (!best) {
+    for (const auto& item : board) {
+      auto twins = byId.find(item.id);
+      if (item.status != 2 || twins == byId.end() || KindOf(item.id, "ItemType") != 1) continue;
+      const int spare =
+          static_cast<int>(twins->second.size()) - std::max(0, std::min(wanted[item.id], held[item.id]));
+      if (spare < 1) continue;
+      best = std::make_pair(twins->second[0], item);
+      break;
+    }
+  }
   if (best) {
     last_ = "merge " + best->first.id;
     game_.Ask("drag " + Cell(best->first) + " " + Cell(best->second) + "\nrun 0.6");
