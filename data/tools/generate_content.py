@@ -148,6 +148,13 @@ FURNITURE_NAMES = {
 # Orders per level: level 1 is the guided first day (13 small orders).
 ORDERS_PER_LEVEL = {1: 13, 2: 6, 3: 6}
 DEFAULT_ORDERS = lambda level: min(6 + level // 3, 14)
+# The highest product level an order asks for: each level up a chain doubles the
+# merges behind it, so late orders stay at levels 5 and 6 and grow in number
+# and lines instead (the first three levels ask for at most level 3).
+ORDER_TOP_LEVEL = lambda level: min(6, 4 + level // 10)
+# Of every three order lines at product level 4 or more, how many ask for two:
+# none up to level 13, then one, two from level 20 and all from level 25.
+ORDER_DOUBLES = lambda level: 0 if level < 14 else 1 if level < 20 else 2 if level < 25 else 3
 
 STARTING_WALLET = {"coins": 40, "gems": 10, "energy": 100, "exp": 0}
 INVENTORY_MAX_SLOTS = 32
@@ -308,8 +315,9 @@ def build_items():
         "coins": [[("204_4_1", 70), ("204_4_2", 30)], [("204_4_2", 60), ("204_4_3", 40)],
                   [("204_4_3", 60), ("204_4_4", 40)]],
         "mixed": [[("202_4_1", 40), ("204_4_1", 40), ("206_4_1", 20)],
-                  [("202_4_2", 35), ("204_4_2", 35), ("209_4_1", 15), ("206_4_1", 15)],
-                  [("202_4_3", 30), ("204_4_3", 30), ("209_4_2", 20), ("206_4_2", 20)]],
+                  [("202_4_2", 30), ("204_4_2", 30), ("209_4_1", 15), ("206_4_1", 15), ("1_1_2", 5), ("4_1_2", 5)],
+                  [("202_4_3", 25), ("204_4_3", 25), ("209_4_2", 15), ("206_4_2", 15), ("1_1_3", 10),
+                   ("4_1_3", 10)]],
     }
     for type_id, spec in BOXES.items():
         ids = chain_ids(type_id)
@@ -323,10 +331,14 @@ def build_items():
             row["DropItemLastID"] = "999_999_999"
             rows.append(row)
 
+    # Chests also hold parts of the first two machines, so machines grow by play and the shop is only
+    # a shortcut; the later machines' parts come with the levels and milestones after them.
     chest_drops = [
-        [("2_1_2", 20), ("3_1_2", 20), ("202_4_1", 30), ("204_4_1", 30)],
-        [("2_1_3", 15), ("5_1_3", 15), ("202_4_2", 30), ("204_4_2", 25), ("206_4_1", 15)],
-        [("202_4_3", 30), ("204_4_3", 25), ("206_4_2", 20), ("209_4_2", 15), ("210_4_1", 10)],
+        [("2_1_2", 15), ("3_1_2", 15), ("1_1_1", 10), ("4_1_1", 10), ("202_4_1", 25), ("204_4_1", 25)],
+        [("2_1_3", 10), ("5_1_3", 10), ("1_1_2", 10), ("4_1_2", 10), ("202_4_2", 30), ("204_4_2", 20),
+         ("206_4_1", 10)],
+        [("1_1_3", 12), ("4_1_3", 12), ("202_4_3", 26), ("204_4_3", 15), ("206_4_2", 10), ("209_4_2", 15),
+         ("210_4_1", 10)],
     ]
     for type_id, spec in CHESTS.items():
         ids = chain_ids(type_id)
@@ -366,7 +378,7 @@ def build_info_max_level():
     rows = []
     for type_id in sorted(PRODUCERS):
         rows.append({"Key": str(type_id), "Value": ",".join(chain_ids(type_id)),
-                     "Source": "Shop,Chest", "LevelThreshold": 0})
+                     "Source": "Shop,Chest,Level", "LevelThreshold": 0})
     for type_id, spec in sorted(PRODUCTS.items()):
         producer = next(t for t, p in PRODUCERS.items() if type_id in p["drops"]) \
             if any(type_id in p["drops"] for p in PRODUCERS.values()) else None
@@ -430,9 +442,9 @@ def make_order(level, n, chains, fresh, unlock, shift):
         if c in used:
             c = next((x for x in chains if x not in used), c)
         used.add(c)
-        top = min(orderable_levels(level, unlock[c]), len(PRODUCTS[c]["names"]) - 1)
+        top = min(orderable_levels(level, unlock[c]), len(PRODUCTS[c]["names"]) - 1, ORDER_TOP_LEVEL(level))
         lvl = max(1, top - ((n + k + shift // len(pool)) % 3))
-        amount = 1 if lvl >= 4 else 1 + (n + k) % 2
+        amount = 1 + ((n + k) % 3 < ORDER_DOUBLES(level)) if lvl >= 4 else 1 + (n + k) % 2
         cond.append((product_id(c, lvl), amount))
     return cond
 
@@ -536,6 +548,12 @@ def level_rewards(level):
     for type_id, spec in PRODUCERS.items():
         if spec["unlock"] == level + 1 and spec["unlock"] > 1:
             rewards.insert(0, kv(producer_id(type_id, FIRST_PRODUCER_LEVEL), 1))
+    # From level 4 every level hands out a part of a machine the player owns, so machines grow by
+    # play: the newest machine's chain first, then the older ones in turn.
+    owned = sorted((t for t, spec in PRODUCERS.items() if spec["unlock"] <= level), key=lambda t: -PRODUCERS[t]["unlock"])
+    if level >= 4:
+        part_level = 2 if level < 10 else 3
+        rewards.append(kv(producer_id(owned[(level // 2) % len(owned)], part_level), 1 + (level % 2)))
     if level == 2:
         rewards.append(kv("101_6_1", 1))
     if level in (4, 9, 14, 19, 24, 29):
@@ -556,6 +574,10 @@ def build_milestones():
             rewards.append(kv("205_7_2", 1))
         if day % 3 == 0:
             rewards.append(kv("209_4_2", 1))
+        if day >= 2:
+            # A machine part of a chain owned by the milestone's first level, in turn.
+            owned = sorted(t for t, spec in PRODUCERS.items() if spec["unlock"] <= levels[0])
+            rewards.append(kv(producer_id(owned[day % len(owned)], 3), 1))
         rows.append({"ID": day, "Exp": 0, "Rewards": rewards, "LevelRequire": levels,
                      "IconID": f"milestone_{day}"})
     return rows

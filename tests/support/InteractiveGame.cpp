@@ -54,7 +54,10 @@ std::vector<nlohmann::json> InteractiveGame::Ask(const std::string& commands) {
     if (end != std::string::npos) {
       auto json = nlohmann::json::parse(pending_.substr(0, end), nullptr, false);
       pending_.erase(0, end + 1);
-      if (json.is_object() && json.size() == 1 && json.contains("clock")) return lines;
+      if (json.is_object() && json.size() == 1 && json.contains("clock")) {
+        clock_ = json["clock"].get<std::string>();
+        return lines;
+      }
       lines.push_back(std::move(json));
       continue;
     }

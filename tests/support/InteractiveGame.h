@@ -22,6 +22,8 @@ class InteractiveGame {
   std::vector<nlohmann::json> Ask(const std::string& commands);
   // The one object a single reporting command printed (null when none).
   nlohmann::json AskOne(const std::string& command);
+  // The game's local clock ("YYYY-MM-DD HH:MM:SS.mmm") at the end of the last answer.
+  const std::string& Clock() const { return clock_; }
   // Quits and returns the exit code.
   int Quit();
 
@@ -30,4 +32,5 @@ class InteractiveGame {
   int in_ = -1;
   int out_ = -1;
   std::string pending_;
+  std::string clock_;
 };

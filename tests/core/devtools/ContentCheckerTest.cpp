@@ -333,11 +333,11 @@ const BrokenTable kBrokenTables[] = {
        c.Edit("item_event_pass_data", [](json& t) { t["ItemEventPass"][0]["ticketRequire"] = 14; });
      },
      Path("item_event_pass_data.ItemEventPass[0].ticketRequire"),
-     "the orders of level 8, where the pass opens, pay 13 tickets, short of its first step (14)"},
+     "the orders of level 8, where the pass opens, pay 11 tickets, short of its first step (14)"},
     {"task_pass_top_out_of_its_lifetime", "item_event_pass_data",
      [](const ContentCopy& c) { c.Edit("event_pass_data", [](json& t) { t["time"] = 3 * 86400; }); },
      Path("item_event_pass_data.ItemEventPass[29].ticketRequire"),
-     "for the pass's 3 days (levels 8 to 10) pay 45 tickets, short of its top (240)"},
+     "for the pass's 3 days (levels 8 to 10) pay 41 tickets, short of its top (240)"},
     {"shop_supply_placement_missing", "Player_Classify_Data",
      [](const ContentCopy& c) {
        c.Edit("Player_Classify_Data", [](json& t) {
