@@ -33,7 +33,8 @@ std::vector<std::string> ServiceRegistry::Missing() {
   return MissingOf<PlayerDataService, ConsentStepService, DiscoveryRewardService, AdsService,
                    LiveEventService, BoardEventService, BoardScreenService, DailyOrdersService,
                    DailyMissionsService, DecorationService, OrderQueueService, TaskListService,
-                   OrderCardsService, TutorialService, StarterOfferService, RestaurantIntroductionService>();
+                   OrderCardsService, TutorialService, StarterOfferService, RestaurantIntroductionService,
+                   StorePopupService, LevelPanelService>();
 }
 
 void ServiceRegistry::RequireAll() {
