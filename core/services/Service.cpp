@@ -6,6 +6,7 @@
 #include "core/services/BoardServices.h"
 #include "core/services/HubServices.h"
 #include "core/services/LiveEventService.h"
+#include "core/services/NotificationSourceService.h"
 #include "core/services/OfferService.h"
 #include "core/services/PlayerDataService.h"
 #include "core/services/ProgressionServices.h"
@@ -34,7 +35,7 @@ std::vector<std::string> ServiceRegistry::Missing() {
                    LiveEventService, BoardEventService, BoardScreenService, DailyOrdersService,
                    DailyMissionsService, DecorationService, OrderQueueService, TaskListService,
                    OrderCardsService, TutorialService, StarterOfferService, RestaurantIntroductionService,
-                   StorePopupService, LevelPanelService>();
+                   StorePopupService, LevelPanelService, NotificationSourceService>();
 }
 
 void ServiceRegistry::RequireAll() {
