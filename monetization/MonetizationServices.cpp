@@ -32,6 +32,13 @@ class MonetizationAds final : public AdsService {
     return ads && ads->IsRewardVideoAdsReady();
   }
   void LogLevelStart(int level) override { AppsFlyerController::LogLevelStart(level); }
+  bool IsInterstitialReady() override { return AdsController::Instance()->IsInterstitialReady(); }
+  bool ShowInterstitial(std::function<void()> onClose, const std::string& where) override {
+    auto* ads = AdsController::Instance();
+    if (!ads->IsInterstitialReady()) return false;
+    ads->ShowInterstitial(std::move(onClose), where);
+    return true;
+  }
   void AllowSilentPurchases() override {
     if (auto* processor = engine::SceneManager::FindObjectOfType<IAPSilentProcesser>())
       processor->canProcessIAP = true;
