@@ -11,6 +11,7 @@
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
 #include "core/services/BoardServices.h"
+#include "core/services/HubServices.h"
 #include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
 #include "platform/GameObject.h"
@@ -26,16 +27,19 @@ namespace {
 // queue holder and the hub opens this screen's discovery popups.
 class MergeScreenStart final : public engine::Component {
  protected:
-  void Start() override {
-    ItemInQueueController::InitInQueueItem();
-    if (auto* hub = UIController::Current()) {
-      hub->DiscoveryRewardsPrefab = [](const std::string& id, int level) {
-        DiscoveryRewardsPanel::Spawn(id, level, false);
-      };
-      hub->MiniDiscoveryRewardsPrefab = [](const std::string& id, int level) {
-        DiscoveryRewardsPanel::Spawn(id, level, true);
-      };
-    }
+  void Start() override { ItemInQueueController::InitInQueueItem(); }
+};
+
+// The data store's first discoveries open their popup on the merge screen only.
+class MergeScreenDiscovery final : public DiscoveryRewardService {
+ public:
+  void ShowDiscoveryReward(const std::string& id, int level) override { Show(id, level, false); }
+  void ShowMiniDiscoveryReward(const std::string& id, int level) override { Show(id, level, true); }
+
+ private:
+  static void Show(const std::string& id, int level, bool mini) {
+    auto* hub = UIController::Current();
+    if (hub && hub->isMergeScreen) DiscoveryRewardsPanel::Spawn(id, level, mini);
   }
 };
 
@@ -106,6 +110,8 @@ void RegisterBoard() {
 void RegisterBoardServices() {
   static BoardScreen screen;
   Service<BoardScreenService>::Register(&screen);
+  static MergeScreenDiscovery discovery;
+  Service<DiscoveryRewardService>::Register(&discovery);
 }
 
 }  // namespace mk

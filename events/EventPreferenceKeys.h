@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The preference keys of the live events that are read or written in more
 // than one place, each spelled once. The texts are what installs have stored.
 
@@ -12,7 +14,10 @@ inline constexpr char CanShowEventPass[] = "CanShowEventPass";
 inline constexpr char CanShowEventPass2[] = "CanShowEventPass2";
 inline constexpr char CanShowEventSpin[] = "CanShowEventSpin";
 
-// The task-ticket pass.
+// The task-ticket pass: ep_BuyPack is 1 once its pack is bought; a row's
+// (from 0) paid-reward status is 2 once claimed.
+inline constexpr char ep_BuyPack[] = "ep_BuyPack";
+inline std::string vip_item_status(int row) { return "vip_item_status_" + std::to_string(row); }
 inline constexpr char ep_after_open[] = "ep_after_open";
 inline constexpr char ep_new_level[] = "ep_new_level";
 inline constexpr char ep_new_ticket[] = "ep_new_ticket";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/services/LiveEventService.h"
+#include "events/EventPreferenceKeys.h"
 #include "events/daily_reward/DailyRewardEventServices.h"
 #include "events/endless/EndlessEventServices.h"
 #include "events/endless/EndlessOffer.h"
@@ -13,6 +14,7 @@
 #include "events/rank/RankEventServices.h"
 #include "events/rank/RankHud.h"
 #include "events/spin/SpinEventServices.h"
+#include "platform/PreferenceStore.h"
 
 namespace mk {
 
@@ -44,6 +46,12 @@ class LiveEvents final : public LiveEventService {
     MergeTicketPass::SettleClaims();
     TaskTicketPass::SettleClaims();
     EndlessOffer::SettleClaims();
+  }
+  bool TaskPassPackBought() override {
+    return engine::PreferenceStore::Current().GetInt(EventPrefs::ep_BuyPack, 0) == 1;
+  }
+  bool TaskPassVipClaimed(int row) override {
+    return engine::PreferenceStore::Current().GetInt(EventPrefs::vip_item_status(row), 0) == 2;
   }
   bool CanDisPlayPackAfterOpen() override { return EventPassController::CanDisPlayPackAfterOpen(); }
   bool IsBuyPackSuper() override { return DataWrapperPassEvent::IsBuyPackSuper(); }

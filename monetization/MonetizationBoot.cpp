@@ -5,9 +5,7 @@
 #include "monetization/PimViews.h"
 #include "monetization/RemoveAds.h"
 #include "monetization/offers/OffersBoot.h"
-#include "monetization/shop/CurrencyPopups.h"
 #include "monetization/shop/ShopElements.h"
-#include "monetization/shop/ShopPanelController.h"
 #include "monetization/store/IAPSilentProcesser.h"
 #include "monetization/store/IAPTransactionStatus.h"
 #include "monetization/store/PackController.h"
@@ -17,10 +15,8 @@
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "ui/cell/DisplayItem.h"
 #include "ui/hub/UIController.h"
 #include "ui/reward/RewardPanelController.h"
-#include "ui/topbar/TopBarController.h"
 
 namespace mk {
 
@@ -38,9 +34,6 @@ void RegisterMonetization() {
   RegisterAdsScriptCommands();
 
   PackController::SetRewardPresenter([](const Pack& pack) { RewardPanelController::Spawn(pack); });
-  DisplayItem::OnNotEnoughGems() = [] {
-    if (auto* shop = ShopPanelController::Open()) shop->ChooseShopElement("GemsShop");
-  };
   // The restaurant's right-hand menu holds the remove-ads icon and the cross-promotion icon; each shows
   // itself only when its offer applies.
   GameSceneParts::Add("Decoration", GameSceneParts::kHud + 1, [] {
@@ -48,20 +41,6 @@ void RegisterMonetization() {
     RemoveAdsIcon::Spawn(panel, {0.5f, 0.5f}, {0.f, 120.f});
     PimAdsIcon::Spawn(panel, {0.5f, 0.5f}, {0.f, -120.f});
   });
-  // The top bar's shop, energy and exchange buttons open the store's popups.
-  for (const char* scene : {"Decoration", "Merge"}) {
-    GameSceneParts::Add(scene, GameSceneParts::kHud + 1, [] {
-      auto* topBar = &TopBarController::InScene();
-      topBar->shopPanelPrefab = [](const std::string& focus, bool byMiniMerge) {
-        ShopPanelController::Spawn(focus, byMiniMerge);
-      };
-      topBar->energyPanelPrefab = [] { BuyEnergyController::Spawn()->SetActionAfterClose(true); };
-      topBar->cashExchangePrefab = [] { CashExchangeController::Spawn(); };
-      UIController::InScene().energyPanelPrefab = [] {
-        BuyEnergyController::Spawn()->SetActionAfterClose(true);
-      };
-    });
-  }
 }
 
 }  // namespace mk

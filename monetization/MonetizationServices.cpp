@@ -1,10 +1,13 @@
 #include "core/services/AdsService.h"
+#include "core/services/HubServices.h"
 #include "core/services/OfferService.h"
 #include "monetization/AdsController.h"
 #include "monetization/AppsFlyerController.h"
 #include "monetization/IronSourceAdsController.h"
 #include "monetization/MonetizationBoot.h"
 #include "monetization/offers/StarterPackIcon.h"
+#include "monetization/shop/CurrencyPopups.h"
+#include "monetization/shop/ShopPanelController.h"
 #include "monetization/store/IAPSilentProcesser.h"
 #include "platform/Scene.h"
 
@@ -29,6 +32,13 @@ class MonetizationAds final : public AdsService {
     return ads && ads->IsRewardVideoAdsReady();
   }
   void LogLevelStart(int level) override { AppsFlyerController::LogLevelStart(level); }
+  bool IsInterstitialReady() override { return AdsController::Instance()->IsInterstitialReady(); }
+  bool ShowInterstitial(std::function<void()> onClose, const std::string& where) override {
+    auto* ads = AdsController::Instance();
+    if (!ads->IsInterstitialReady()) return false;
+    ads->ShowInterstitial(std::move(onClose), where);
+    return true;
+  }
   void AllowSilentPurchases() override {
     if (auto* processor = engine::SceneManager::FindObjectOfType<IAPSilentProcesser>())
       processor->canProcessIAP = true;
@@ -41,6 +51,20 @@ class StarterOffer final : public StarterOfferService {
   void OpenStarterPack() override { StarterPackIcon::OnClick(); }
 };
 
+// The top bar's shop, energy and exchange buttons, the hub's energy popup and
+// an item the player lacks gems for open the store's popups.
+class StorePopups final : public StorePopupService {
+ public:
+  void OpenShop(const std::string& focus, bool byMiniMerge) override {
+    ShopPanelController::Spawn(focus, byMiniMerge);
+  }
+  void OpenEnergyShop() override { BuyEnergyController::Spawn()->SetActionAfterClose(true); }
+  void OpenCashExchange() override { CashExchangeController::Spawn(); }
+  void OpenGemsShop() override {
+    if (auto* shop = ShopPanelController::Open()) shop->ChooseShopElement("GemsShop");
+  }
+};
+
 }  // namespace
 
 void RegisterMonetizationServices() {
@@ -48,6 +72,8 @@ void RegisterMonetizationServices() {
   Service<AdsService>::Register(&ads);
   static StarterOffer starter;
   Service<StarterOfferService>::Register(&starter);
+  static StorePopups popups;
+  Service<StorePopupService>::Register(&popups);
 }
 
 }  // namespace mk

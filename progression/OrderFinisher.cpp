@@ -7,6 +7,7 @@
 #include "core/data/OrderTickets.h"
 #include "core/devtools/CheatAccess.h"
 #include "core/messaging/MessageManager.h"
+#include "core/services/AdsService.h"
 #include "core/services/ProgressionServices.h"
 #include "core/store/DataController.h"
 #include "core/util/ToolHelper.h"
@@ -28,11 +29,6 @@ constexpr int kOrdersMission = 5;
 
 engine::PreferenceStore& Prefs() { return engine::PreferenceStore::Current(); }
 
-std::optional<InterstitialSeam>& InterstitialOverride() {
-  static std::optional<InterstitialSeam> seam;
-  return seam;
-}
-
 std::vector<std::string> Split(const std::string& text, char sep) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -45,23 +41,6 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 }
 
 }  // namespace
-
-InterstitialSeam OrderFinisher::Interstitial() {
-  if (InterstitialOverride()) return *InterstitialOverride();
-  InterstitialSeam seam;
-  seam.ready = [] { return AdsController::Instance()->IsInterstitialReady(); };
-  seam.show = [](std::function<void()> onClose, const std::string& where) {
-    auto* ads = AdsController::Instance();
-    if (!ads->IsInterstitialReady()) return false;
-    ads->ShowInterstitial(std::move(onClose), where);
-    return true;
-  };
-  return seam;
-}
-
-void OrderFinisher::SetInterstitial(std::optional<InterstitialSeam> seam) {
-  InterstitialOverride() = std::move(seam);
-}
 
 bool OrderFinisher::Press::Run(const GameTask& task, std::function<void()> complete) {
   if (state_->pressed) return false;
@@ -77,10 +56,10 @@ bool OrderFinisher::Press::Run(const GameTask& task, std::function<void()> compl
     if (afterAd) AppsFlyerController::LogInterDisplayed();
     complete();
   };
-  const auto seam = Interstitial();
-  if (seam.ready && seam.ready()) {
+  auto& ads = Service<AdsService>::Get();
+  if (ads.IsInterstitialReady()) {
     AppsFlyerController::LogInterShow();
-    if (seam.show && seam.show([once] { once(true); }, "ClickFinishTask")) return true;
+    if (ads.ShowInterstitial([once] { once(true); }, "ClickFinishTask")) return true;
     engine::Log::Info("interstitial could not be shown; the order completes at once");
   }
   once(false);

@@ -9,21 +9,10 @@
 
 namespace mk {
 
-// The interstitial an order's finish may show first. `show` returns false when
-// the ad could not be shown; its close callback then never comes.
-struct InterstitialSeam {
-  std::function<bool()> ready;
-  std::function<bool(std::function<void()> onClose, const std::string& where)> show;
-};
-
 // Finishing a customer order: the press of its finish button, the live-event
 // credit, and the completion that takes the items and pays.
 class OrderFinisher {
  public:
-  // The ad facade's interstitial; tests put their own in.
-  static InterstitialSeam Interstitial();
-  static void SetInterstitial(std::optional<InterstitialSeam> seam);
-
   // One finish button's press. The first Run starts the finish; later ones
   // are refused, and `complete` runs exactly once: when no interstitial is
   // ready, when it cannot be shown, or when it closes.

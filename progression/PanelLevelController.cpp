@@ -5,6 +5,7 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/segment/AdPlacements.h"
+#include "core/services/AdsService.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
 #include "monetization/AdsController.h"
@@ -365,7 +366,7 @@ void PanelLevelController::OnBtnLevelUpClick() {
   levelUpPressed_ = true;
   DisableChoices();
   AdsController::Instance()->currentDoneLevelCount += 1;
-  const auto seam = OrderFinisher::Interstitial();
+  auto& ads = Service<AdsService>::Get();
   engine::Ref<PanelLevelController> self(this);
   auto go = std::make_shared<bool>(false);
   auto levelUp = [self, go] {
@@ -373,14 +374,14 @@ void PanelLevelController::OnBtnLevelUpClick() {
     *go = true;
     if (auto* p = self.Get()) p->DoLevelUp();
   };
-  if (seam.ready && seam.ready()) {
+  if (ads.IsInterstitialReady()) {
     AppsFlyerController::LogInterShow();
-    if (seam.show && seam.show(
-                         [levelUp] {
-                           AppsFlyerController::LogInterDisplayed();
-                           levelUp();
-                         },
-                         "ClickLevelUp")) {
+    if (ads.ShowInterstitial(
+            [levelUp] {
+              AppsFlyerController::LogInterDisplayed();
+              levelUp();
+            },
+            "ClickLevelUp")) {
       return;
     }
   }

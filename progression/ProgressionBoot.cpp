@@ -1,6 +1,7 @@
 #include "progression/ProgressionBoot.h"
 
 #include "core/data/IntroductionIds.h"
+#include "core/services/HubServices.h"
 #include "core/services/ProgressionServices.h"
 #include "core/startup/GameSceneParts.h"
 #include "core/startup/SceneController.h"
@@ -17,7 +18,6 @@
 #include "progression/restaurant/RestaurantBoot.h"
 #include "progression/restaurant/TaskPanelController.h"
 #include "progression/tutorial/TutorialBoot.h"
-#include "ui/topbar/TopBarController.h"
 
 namespace mk {
 
@@ -64,6 +64,12 @@ class LevelTaskList final : public TaskListService {
   void OpenTaskList() override { TaskPanelController::Spawn(); }
 };
 
+// The top bar's level button opens the level panel.
+class LevelPanel final : public LevelPanelService {
+ public:
+  void OpenLevelPanel() override { PanelLevelController::Spawn(); }
+};
+
 class RestaurantIntroductions final : public RestaurantIntroductionService {
  public:
   bool StartDueIntroduction() override {
@@ -85,12 +91,6 @@ void RegisterProgression() {
   RegisterProgressionTables();
   RegisterProgressionServices();
   GameSceneParts::Add("Merge", GameSceneParts::kOverlay, [] { NewTaskUIController::Build(); });
-  // The top bar's level button opens the level panel.
-  for (const char* scene : {"Decoration", "Merge"}) {
-    GameSceneParts::Add(scene, GameSceneParts::kHud + 1, [] {
-      TopBarController::InScene().levelPanelPrefab = [] { PanelLevelController::Spawn(); };
-    });
-  }
   restaurant::RegisterRestaurant();
   RegisterDaily();
   RegisterTutorials();
@@ -107,6 +107,8 @@ void RegisterProgressionServices() {
   Service<OrderQueueService>::Register(&queue);
   static RestaurantIntroductions introductions;
   Service<RestaurantIntroductionService>::Register(&introductions);
+  static LevelPanel levelPanel;
+  Service<LevelPanelService>::Register(&levelPanel);
   RegisterDailyServices();
   RegisterTutorialServices();
 }

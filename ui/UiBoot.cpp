@@ -1,6 +1,5 @@
 #include "ui/UiBoot.h"
 
-#include "core/services/HubServices.h"
 #include "core/startup/GameSceneParts.h"
 #include "ui/ShellScriptCommands.h"
 #include "ui/hub/HudScene.h"
@@ -10,26 +9,7 @@
 
 namespace mk {
 
-namespace {
-
-// The data store reports first discoveries to the scene's hub.
-class HubDiscoveryReward final : public DiscoveryRewardService {
- public:
-  void ShowDiscoveryReward(const std::string& id, int level) override {
-    if (auto* hub = UIController::Current()) hub->ShowDiscoveryReward(id, level);
-  }
-  void ShowMiniDiscoveryReward(const std::string& id, int level) override {
-    if (auto* hub = UIController::Current()) hub->ShowMiniDiscoveryReward(id, level);
-  }
-};
-
-}  // namespace
-
-void RegisterUiServices() {
-  static HubDiscoveryReward discovery;
-  Service<DiscoveryRewardService>::Register(&discovery);
-  RegisterConsentPopup();
-}
+void RegisterUiServices() { RegisterConsentPopup(); }
 
 void RegisterUi() {
   GameSceneParts::Add("Decoration", GameSceneParts::kHud, [] { BuildHud(false); });

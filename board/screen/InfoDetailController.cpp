@@ -5,6 +5,7 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
 #include "core/registry/ResourceHelper.h"
+#include "core/services/HubServices.h"
 #include "core/services/ProgressionServices.h"
 #include "core/services/TutorialService.h"
 #include "core/store/DataController.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "ui/Palette.h"
-#include "ui/cell/DisplayItem.h"
 #include "ui/chain/ListItemInfoPanelController.h"
 #include "ui/hub/UIController.h"
 #include "ui/reward/RewardPanelController.h"
@@ -71,12 +71,7 @@ class GameInfoDetailServices final : public InfoDetailServices {
   void LogSpend(const std::string& cur, int amount, const std::string& source) override {
     if (auto* c = FirebaseServiceController::Existing()) c->LogSpend(cur, amount, source);
   }
-  void NotEnoughGem() override {
-    if (auto& open = DisplayItem::OnNotEnoughGems())
-      open();
-    else if (auto* top = engine::SceneManager::FindObjectOfType<TopBarController>())
-      top->OnClickOpenShop("GemsShop", false);
-  }
+  void NotEnoughGem() override { Service<StorePopupService>::Get().OpenGemsShop(); }
   std::string Translate(const std::string& key, const std::string& fallback) override {
     return engine::Localization::Current().Translate(key, fallback);
   }

@@ -6,6 +6,7 @@
 #include "board/screen/Inventory.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/messaging/MessageManager.h"
+#include "core/services/HubServices.h"
 #include "core/store/DataController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "ui/cell/DisplayItem.h"
 #include "ui/hub/UIController.h"
 #include "ui/popup/PopupView.h"
 #include "ui/topbar/TopBarController.h"
@@ -217,8 +217,8 @@ void InventoryPanelController::OnBuySlot() {
       engine::Tween::Value<float>(0.f, 1.f, 0.5f, [self](float a) {
         if (auto* p = self.Get()) p->textNoti->color.a = a;
       });
-    } else if (auto& open = DisplayItem::OnNotEnoughGems()) {
-      open();
+    } else {
+      Service<StorePopupService>::Get().OpenGemsShop();
     }
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "core/boot/GameScriptCommands.h"
 #include "core/config/FirebaseServiceController.h"
+#include "core/notifications/PushNotificationController.h"
 #include "core/services/PlayerDataService.h"
 #include "core/services/Service.h"
 #include "core/startup/StartupScenes.h"
@@ -42,6 +43,7 @@ void RegisterGameServices() {
   static StorePlayerData playerData;
   Service<PlayerDataService>::Register(&playerData);
   RegisterConsentStep();
+  PushNotificationController::RegisterSources();
 }
 
 void RegisterGame() {

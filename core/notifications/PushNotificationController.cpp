@@ -5,6 +5,7 @@
 #include "core/messaging/MessageManager.h"
 #include "core/notifications/LocalNotificationManager.h"
 #include "core/segment/AdPlacements.h"
+#include "core/services/NotificationSourceService.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
 #include "platform/Localization.h"
@@ -20,38 +21,27 @@ using LocalTime = PushNotificationController::LocalTime;
 
 constexpr float kStartDelaySeconds = 7.f;
 
-PushNotificationController::Sources& SharedSources() {
-  static PushNotificationController::Sources sources;
-  return sources;
-}
+class StoreNotificationSources final : public NotificationSourceService {
+ public:
+  std::string CurrentSceneName() override {
+    auto* scenes = SceneController::Existing();
+    return scenes ? scenes->currentScene : std::string();
+  }
+  int Energy() override {
+    auto* data = DataController::Existing();
+    return data ? data->Energy() : DataController::ENERGY_MAX;
+  }
+  const std::vector<IngameItemData>* BoardItems() override {
+    auto* data = DataController::Existing();
+    return data && data->GetGameData() ? &data->GetGameData()->IIDOnBoard : nullptr;
+  }
+  const ItemDataBase* ItemRow(const std::string& itemId) override {
+    auto* data = DataController::Existing();
+    return data ? data->GetItemDataBase(itemId) : nullptr;
+  }
+};
 
-std::string CurrentSceneName() {
-  const auto& source = SharedSources().currentSceneName;
-  if (source) return source();
-  auto* scenes = SceneController::Existing();
-  return scenes ? scenes->currentScene : std::string();
-}
-
-int CurrentEnergy() {
-  const auto& source = SharedSources().energy;
-  if (source) return source();
-  auto* data = DataController::Existing();
-  return data ? data->Energy() : DataController::ENERGY_MAX;
-}
-
-const std::vector<IngameItemData>* BoardItems() {
-  const auto& source = SharedSources().boardItems;
-  if (source) return source();
-  auto* data = DataController::Existing();
-  return data && data->GetGameData() ? &data->GetGameData()->IIDOnBoard : nullptr;
-}
-
-const ItemDataBase* ItemRow(const std::string& itemId) {
-  const auto& source = SharedSources().itemRow;
-  if (source) return source(itemId);
-  auto* data = DataController::Existing();
-  return data ? data->GetItemDataBase(itemId) : nullptr;
-}
+NotificationSourceService& Sources() { return Service<NotificationSourceService>::Get(); }
 
 std::string Translate(std::string_view key) { return engine::Localization::Current().Translate(key); }
 
@@ -71,7 +61,14 @@ std::string ShortTime(LocalTime time) {
 
 }  // namespace
 
-void PushNotificationController::SetSources(Sources sources) { SharedSources() = std::move(sources); }
+NotificationSourceService& PushNotificationController::StoreSources() {
+  static StoreNotificationSources sources;
+  return sources;
+}
+
+void PushNotificationController::RegisterSources() {
+  Service<NotificationSourceService>::Register(&StoreSources());
+}
 
 // --- time rules -------------------------------------------------------------------
 
@@ -200,13 +197,13 @@ void PushNotificationController::PlanLaunchNotifications() {
 
 void PushNotificationController::Handle(const Message& m) {
   if (m.type != WexelMessageType::OnLoadingCompleted) return;
-  if (CurrentSceneName() != "Decoration") return;
+  if (Sources().CurrentSceneName() != "Decoration") return;
   PlanRestaurantNotifications();
 }
 
 void PushNotificationController::PlanRestaurantNotifications() {
   const LocalTime now = engine::LocalClock::Current().Now();
-  const int energy = CurrentEnergy();
+  const int energy = Sources().Energy();
   if (energy < DataController::ENERGY_MAX) {
     CancelNotification(kEnergyFull);
     if (auto full = EnergyFullTime(now, energy)) {
@@ -228,11 +225,11 @@ void PushNotificationController::PlanRestaurantNotifications() {
 
 void PushNotificationController::ReSetNoti_ItemRecharged() {
   CancelNotification(kProducerReady);
-  const std::vector<IngameItemData>* board = BoardItems();
+  const std::vector<IngameItemData>* board = Sources().BoardItems();
   if (!board) return;
   for (const IngameItemData& item : *board) {
     if (item.DropItemTimeStamp == 0 || item.CurrentItemCandrop != 0) continue;
-    const ItemDataBase* row = ItemRow(item.ID);
+    const ItemDataBase* row = Sources().ItemRow(item.ID);
     if (!row || row->ItemType != 2) continue;
     if (item.DropItemTimeStamp == -1) return;
     const LocalTime due =

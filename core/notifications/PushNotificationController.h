@@ -15,6 +15,8 @@
 
 namespace mk {
 
+class NotificationSourceService;
+
 class LocalNotificationManager;
 
 // Plans the game's local notifications: daily reminders, reminders days after
@@ -41,15 +43,11 @@ class PushNotificationController final : public engine::Singleton<PushNotificati
     kEvening = 20,
   };
 
-  // The game state the plans read. An unset source reads the scene switcher
-  // and the data store (none: not the restaurant, full energy, empty board).
-  struct Sources {
-    std::function<std::string()> currentSceneName;  // the scene switcher's current scene
-    std::function<int()> energy;
-    std::function<const std::vector<IngameItemData>*()> boardItems;  // GameData.IIDOnBoard
-    std::function<const ItemDataBase*(const std::string& itemId)> itemRow;
-  };
-  static void SetSources(Sources sources);
+  // The game state the plans read (NotificationSourceService): the scene
+  // switcher and the data store (none: not the restaurant, full energy, empty
+  // board). The boot registers it.
+  static NotificationSourceService& StoreSources();
+  static void RegisterSources();
 
   void SendNotification(const std::string& title, const std::string& body, LocalTime deliveryTime,
                         std::optional<int> badgeNumber, bool reschedule, int id,

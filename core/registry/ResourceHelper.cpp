@@ -5,7 +5,6 @@
 #include "core/data/IntroductionIds.h"
 #include "core/services/LiveEventService.h"
 #include "core/store/DataController.h"
-#include "platform/PreferenceStore.h"
 
 namespace mk {
 
@@ -27,12 +26,10 @@ bool ResourceHelper::CanEffectItemHightLightBlue(const std::string& ID) const {
 engine::GameObject* ResourceHelper::GetSkeletonIconItem(const std::string&) const { return nullptr; }
 
 bool ResourceHelper::ReservedLookAvailable() {
-  auto& prefs = engine::PreferenceStore::Current();
+  auto& events = Service<LiveEventService>::Get();
   auto* data = DataController::Existing();
-  return prefs.GetInt(LiveEventService::kBuyPackKey, 0) == 1 &&
-         Service<LiveEventService>::Get().CanDisPlayPackAfterOpen() && data &&
-         data->IsDoneTutorial(IntroductionIds::ShowEventPass) &&
-         prefs.GetInt(LiveEventService::VipItemStatusKey(9), 0) == 2;
+  return events.TaskPassPackBought() && events.CanDisPlayPackAfterOpen() && data &&
+         data->IsDoneTutorial(IntroductionIds::ShowEventPass) && events.TaskPassVipClaimed(9);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/services/Service.h"
@@ -27,6 +28,11 @@ class AdsService {
   virtual void LogLevelStart(int level) = 0;
   // Lets the scene's silent purchase processor grant purchases waiting from earlier runs.
   virtual void AllowSilentPurchases() = 0;
+  // The interstitial an order's finish or a level-up may show first. Showing
+  // returns false when the ad could not be shown; its close callback then
+  // never comes.
+  virtual bool IsInterstitialReady() = 0;
+  virtual bool ShowInterstitial(std::function<void()> onClose, const std::string& where) = 0;
 };
 
 }  // namespace mk

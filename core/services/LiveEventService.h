@@ -23,10 +23,10 @@ class LiveEventService {
   // After the save is read: completes the reward claims a stop cut short
   // between their grant and their progress (each is paid once).
   virtual void SettleClaims() = 0;
-  // Preferences of the task-ticket pass that core and the shop read: 1 once
-  // its pack is bought; 2 once the paid reward of a row (from 0) is claimed.
-  static constexpr const char* kBuyPackKey = "ep_BuyPack";
-  static std::string VipItemStatusKey(int row) { return "vip_item_status_" + std::to_string(row); }
+  // The task-ticket pass as core and the shop read it: its pack is bought; the
+  // paid reward of a row (from 0) is claimed.
+  virtual bool TaskPassPackBought() = 0;
+  virtual bool TaskPassVipClaimed(int row) = 0;
 
   // EventPassController.CanDisPlayPackAfterOpen (the task-ticket pass).
   virtual bool CanDisPlayPackAfterOpen() = 0;

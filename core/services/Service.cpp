@@ -6,6 +6,7 @@
 #include "core/services/BoardServices.h"
 #include "core/services/HubServices.h"
 #include "core/services/LiveEventService.h"
+#include "core/services/NotificationSourceService.h"
 #include "core/services/OfferService.h"
 #include "core/services/PlayerDataService.h"
 #include "core/services/ProgressionServices.h"
@@ -33,7 +34,8 @@ std::vector<std::string> ServiceRegistry::Missing() {
   return MissingOf<PlayerDataService, ConsentStepService, DiscoveryRewardService, AdsService,
                    LiveEventService, BoardEventService, BoardScreenService, DailyOrdersService,
                    DailyMissionsService, DecorationService, OrderQueueService, TaskListService,
-                   OrderCardsService, TutorialService, StarterOfferService, RestaurantIntroductionService>();
+                   OrderCardsService, TutorialService, StarterOfferService, RestaurantIntroductionService,
+                   StorePopupService, LevelPanelService, NotificationSourceService>();
 }
 
 void ServiceRegistry::RequireAll() {

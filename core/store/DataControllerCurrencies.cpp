@@ -54,10 +54,8 @@ int DataController::Energy() { return GetCollectibleById(ENERGY_ID).amount; }
 
 bool DataController::PassPerkOwned() {
   auto& events = Service<LiveEventService>::Get();
-  const bool orderPassPerk = Prefs().GetInt(LiveEventService::kBuyPackKey, 0) == 1 &&
-                             events.CanDisPlayPackAfterOpen() &&
-                             IsDoneTutorial(IntroductionIds::ShowEventPass) &&
-                             Prefs().GetInt(LiveEventService::VipItemStatusKey(0), 0) == 2;
+  const bool orderPassPerk = events.TaskPassPackBought() && events.CanDisPlayPackAfterOpen() &&
+                             IsDoneTutorial(IntroductionIds::ShowEventPass) && events.TaskPassVipClaimed(0);
   const bool mergePassPerk = events.IsBuyPackSuper() && events.CanDisplayEventPass() &&
                              IsDoneTutorial(IntroductionIds::ShowEventPass2);
   return orderPassPerk || mergePassPerk;

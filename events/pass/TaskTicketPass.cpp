@@ -22,7 +22,7 @@ namespace {
 using Store = EventProgressStore;
 
 std::string StatusKey(TaskTicketPass::Track track, int level) {
-  if (track == TaskTicketPass::Vip) return LiveEventService::VipItemStatusKey(level);
+  if (track == TaskTicketPass::Vip) return EventPrefs::vip_item_status(level);
   return "free_item_status_" + std::to_string(level);
 }
 
@@ -113,7 +113,7 @@ bool TaskTicketPass::AddDeveloperTickets(int amount) {
 
 int TaskTicketPass::Status(Track track, int level) { return Store::GetInt(StatusKey(track, level)); }
 bool TaskTicketPass::Owned(Track track) {
-  return track == Free || Store::GetInt(LiveEventService::kBuyPackKey) == 1;
+  return track == Free || Store::GetInt(EventPrefs::ep_BuyPack) == 1;
 }
 
 bool TaskTicketPass::Claim(Track track, int level) {
@@ -152,7 +152,7 @@ bool TaskTicketPass::HasClaimable() {
 
 void TaskTicketPass::RecordPurchase(const std::string& productId) {
   if (productId != kGoldProduct) return;
-  Store::SetInt(LiveEventService::kBuyPackKey, 1);
+  Store::SetInt(EventPrefs::ep_BuyPack, 1);
   engine::Log::Info("task-ticket pass: the gold pass is owned");
   Changed();
 }

@@ -16,7 +16,6 @@
 #include "monetization/shop/CurrencyPopups.h"
 #include "monetization/shop/ShopContent.h"
 #include "monetization/shop/ShopElements.h"
-#include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
@@ -136,8 +135,7 @@ void ShopPanelController::SetupGoldPassPack() {
   if (data && data->showPackForIOSReview.isShow) goGoldPassPack->SetActive(true);
   if (data && data->IsDoneTutorial(IntroductionIds::ShowEventPass) &&
       Service<LiveEventService>::Get().CanDisPlayPackAfterOpen()) {
-    goGoldPassPack->SetActive(engine::PreferenceStore::Current().GetInt(LiveEventService::kBuyPackKey, 0) ==
-                              0);
+    goGoldPassPack->SetActive(!Service<LiveEventService>::Get().TaskPassPackBought());
   }
 }
 

@@ -1,4 +1,7 @@
+#include <optional>
+
 #include "core/devtools/CheatAccess.h"
+#include "core/services/AdsService.h"
 #include "progression/OrderCardRules.h"
 #include "progression/OrderFinisher.h"
 #include "progression/ProgressionFixture.h"
@@ -54,17 +57,11 @@ class OrderFinishTest : public testing::ProgressionFixture {
       if (id == 5) missions_ += value;
     };
   }
-  ~OrderFinishTest() override { OrderFinisher::SetInterstitial(std::nullopt); }
-
   // An interstitial that is ready or not, shows or fails, and keeps its close callback.
   void Ad(bool ready, bool shows) {
-    OrderFinisher::SetInterstitial(
-        InterstitialSeam{[ready] { return ready; },
-                         [this, shows](std::function<void()> onClose, const std::string&) {
-                           ++shown_;
-                           if (shows) onClose_ = std::move(onClose);
-                           return shows;
-                         }});
+    scopedAd_.reset();  // the registered one again
+    ad_.emplace(Service<AdsService>::Get(), ready, shows, *this);
+    scopedAd_.emplace(&*ad_);
   }
   void PressTwice(OrderFinisher::Press& press) {
     auto complete = [this] { completed_ += OrderFinisher::CompleteOrder(order_) ? 1 : 0; };
@@ -76,6 +73,31 @@ class OrderFinishTest : public testing::ProgressionFixture {
   GameTask order_;
   int missions_ = 0, shown_ = 0, completed_ = 0;
   std::function<void()> onClose_;
+
+  // The registered ad service with its interstitial replaced.
+  struct FakeInterstitial final : AdsService {
+    FakeInterstitial(AdsService& real, bool ready, bool shows, OrderFinishTest& test)
+        : real(real), ready(ready), shows(shows), test(test) {}
+    bool IsInterstitialReady() override { return ready; }
+    bool ShowInterstitial(std::function<void()> onClose, const std::string&) override {
+      ++test.shown_;
+      if (shows) test.onClose_ = std::move(onClose);
+      return shows;
+    }
+    void LoadAdsData() override { real.LoadAdsData(); }
+    void SetAdsTrackingAndInitIronsource() override { real.SetAdsTrackingAndInitIronsource(); }
+    bool IsMediationInitialized() override { return real.IsMediationInitialized(); }
+    bool MediationConsentGiven() override { return real.MediationConsentGiven(); }
+    bool CanShowAds(const std::string& name) override { return real.CanShowAds(name); }
+    bool IsRewardVideoAdsReady() override { return real.IsRewardVideoAdsReady(); }
+    void LogLevelStart(int level) override { real.LogLevelStart(level); }
+    void AllowSilentPurchases() override { real.AllowSilentPurchases(); }
+    AdsService& real;
+    bool ready, shows;
+    OrderFinishTest& test;
+  };
+  std::optional<FakeInterstitial> ad_;
+  std::optional<ScopedService<AdsService>> scopedAd_;
 };
 
 TEST_F(OrderFinishTest, EveryInterstitialOutcomePaysTheOrderOnce) {

@@ -7,6 +7,7 @@
 #include "board/BoardTables.h"
 #include "core/data/IngameItemData.h"
 #include "core/messaging/MessageManager.h"
+#include "core/notifications/PushNotificationController.h"
 #include "core/services/AdsService.h"
 #include "core/services/BoardServices.h"
 #include "core/services/HubServices.h"
@@ -89,6 +90,7 @@ class TestServices {
     RegisterProgressionServices();
     RegisterMonetizationServices();
     RegisterEventServices();
+    PushNotificationController::RegisterSources();
     static Adapter adapter;
     Service<PlayerDataService>::Register(&adapter.player);
     Service<ConsentStepService>::Register(&adapter.consent);

@@ -3,6 +3,7 @@
 #include "core/config/FirebaseServiceController.h"
 #include "core/data/Pack.h"
 #include "core/registry/ResourceHelper.h"
+#include "core/services/HubServices.h"
 #include "core/store/DataController.h"
 #include "core/store/PreferenceKeys.h"
 #include "platform/Localization.h"
@@ -49,11 +50,6 @@ void SetShown(const engine::Ref<engine::GameObject>& ref, bool shown) {
 }
 
 }  // namespace
-
-std::function<void()>& DisplayItem::OnNotEnoughGems() {
-  static std::function<void()> action;
-  return action;
-}
 
 DisplayItem* DisplayItem::Create(engine::GameObject* parent, std::string name, Vec2 size, bool withInfo,
                                  bool withName) {
@@ -214,7 +210,7 @@ bool DisplayItem::OnClickBuyItem() {
   const int cost = SalePrice();
   if (cost <= 0 || slot < 0 || StockLeft(slot, itemData->Limit) <= 0) return false;
   if (data->Gem() < cost) {
-    if (OnNotEnoughGems()) OnNotEnoughGems()();
+    Service<StorePopupService>::Get().OpenGemsShop();
     return false;
   }
   data->SetGem(data->Gem() - cost);

@@ -62,7 +62,6 @@ class DisplayItem : public engine::Component {
   static void TakeOneFromStock(int slot, int limit);
 
   // What a purchase that needs more gems does (the shop switches to its gem tab).
-  static std::function<void()>& OnNotEnoughGems();
 
  private:
   void FindShopRow();

@@ -3,6 +3,7 @@
 #include "core/messaging/MessageManager.h"
 #include "core/rewards/RewardGrantHelper.h"
 #include "core/services/BoardServices.h"
+#include "core/services/HubServices.h"
 #include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
 #include "platform/Animator.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/UiFactory.h"
 #include "ui/chain/ListItemInfoPanelController.h"
-#include "ui/popup/MessagePanel.h"
 #include "ui/popup/PopupView.h"
 #include "ui/reward/RewardEffects.h"
 #include "ui/topbar/TopBarController.h"
@@ -239,19 +239,7 @@ void UIController::SpawnFindItemEff(Vec2 spawnPosition, Vec2 endPosition) {
 
 void UIController::OnShowInfo(const IngameItemData* iid) { Service<BoardScreenService>::Get().ShowInfo(iid); }
 
-void UIController::ShowBuyEnergy() {
-  if (energyPanelPrefab) return energyPanelPrefab();
-  MessagePanel::Spawn(
-      popup::Tr("txt_no_energy", "Out of energy. It comes back with time: one point every 2 minutes."));
-}
-
-void UIController::ShowDiscoveryReward(const std::string& ItemID, int Level) {
-  if (DiscoveryRewardsPrefab) DiscoveryRewardsPrefab(ItemID, Level);
-}
-
-void UIController::ShowMiniDiscoveryReward(const std::string& ItemID, int Level) {
-  if (MiniDiscoveryRewardsPrefab) MiniDiscoveryRewardsPrefab(ItemID, Level);
-}
+void UIController::ShowBuyEnergy() { Service<StorePopupService>::Get().OpenEnergyShop(); }
 
 void UIController::Update() {
   auto* hand = handObj.Get();

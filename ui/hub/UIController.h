@@ -41,9 +41,6 @@ class UIController final : public engine::Component {
   engine::Ref<engine::GameObject> handObj;
   // Layer the hub's tokens fly in (above the screens and the top bar).
   engine::Ref<engine::GameObject> effectLayer;
-  // Popups owned by later features; unset ones are skipped (the energy one shows a notice).
-  std::function<void()> energyPanelPrefab;
-  std::function<void(const std::string&itemId, int level)> DiscoveryRewardsPrefab, MiniDiscoveryRewardsPrefab;
   bool isMergeScreen = false;  // a merge screen (the main board) is in this scene
   int countListItem = 0;
   double instructionTime = 0;
@@ -76,8 +73,6 @@ class UIController final : public engine::Component {
   // The selected-item bar shows `iid` (null: clears it).
   void OnShowInfo(const IngameItemData* iid);
   void ShowBuyEnergy();
-  void ShowDiscoveryReward(const std::string& ItemID, int Level);
-  void ShowMiniDiscoveryReward(const std::string& ItemID, int Level);
 
   // The world point of the hub (the fallback start of its effects).
   engine::Vec2 Position() const;

@@ -8,6 +8,7 @@
 #include "core/registry/ResourceHelper.h"
 #include "core/segment/AdPlacements.h"
 #include "core/services/AdsService.h"
+#include "core/services/HubServices.h"
 #include "core/startup/GameSceneParts.h"
 #include "core/store/DataController.h"
 #include "platform/Application.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "ui/popup/MessagePanel.h"
 #include "ui/popup/PopupView.h"
 
 namespace mk {
@@ -183,32 +183,24 @@ void TopBarController::CheckNotification() {
   dot->SetActive(show);
 }
 
-void TopBarController::ShowNotice(const std::string& key, const std::string& fallback) {
-  MessagePanel::Spawn(popup::Tr(key, fallback));
-}
-
 void TopBarController::OnClickEnergyBtn() {
   auto* data = Data();
   if (!data || data->Level() < kEnergyButtonLevel || data->UnlimitedEnergyDuration() > 0) return;
-  if (!energyPanelPrefab) return ShowNotice("txt_energy_shop_closed", "The energy shop opens soon.");
-  energyPanelPrefab();
+  Service<StorePopupService>::Get().OpenEnergyShop();
   data->showPopup = true;
 }
 
 void TopBarController::OnClickLevelBtn() {
   auto* data = Data();
   if (!data || (decorationSkinPanelOpen && decorationSkinPanelOpen())) return;
-  if (!levelPanelPrefab)
-    return ShowNotice("txt_level_panel_closed", "Finish the orders of this level to level up.");
-  levelPanelPrefab();
+  Service<LevelPanelService>::Get().OpenLevelPanel();
   data->showPopup = true;
 }
 
 void TopBarController::OnClickCashExchange() {
   auto* data = Data();
   if (!data) return;
-  if (!cashExchangePrefab) return ShowNotice("txt_exchange_closed", "The exchange opens soon.");
-  cashExchangePrefab();
+  Service<StorePopupService>::Get().OpenCashExchange();
   data->showPopup = true;
 }
 
@@ -216,11 +208,7 @@ void TopBarController::OnClickOpenShop(const std::string& focusRegion, bool isSh
   auto* data = Data();
   if (!data || data->Level() < kShopLevel) return;
   engine::PreferenceStore::Current().SetInt(SHOULD_SHOW_TOP_NOTIFICATION, 0);
-  if (!shopPanelPrefab) {
-    ShowNotice("txt_shop_closed", "The shop opens soon.");
-  } else {
-    shopPanelPrefab(focusRegion, isShowByMM);
-  }
+  Service<StorePopupService>::Get().OpenShop(focusRegion, isShowByMM);
   CheckNotification();
   data->showPopup = true;
 }

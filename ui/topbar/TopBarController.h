@@ -47,9 +47,6 @@ class TopBarController final : public engine::Component, public IMessageHandle {
   engine::ui::Image* energyIcon = nullptr;
   std::vector<std::string> imageEneryIcons{"icon_Energy", "icon_UnlimitedEnergy"};
   engine::Ref<engine::GameObject> effCanLevelUp, buyEnergyIcon, gemNotification;
-  // The popups the buttons open; features that own them set them (an unset one shows a short notice).
-  std::function<void()> energyPanelPrefab, levelPanelPrefab, cashExchangePrefab;
-  std::function<void(const std::string& focusRegion, bool isShowByMM)> shopPanelPrefab;
   // Whether a furniture-skin panel is open (the level button waits for it to close).
   std::function<bool()> decorationSkinPanelOpen;
   double timeStamp = 0, notiTimeStamp = 0;
@@ -94,7 +91,6 @@ class TopBarController final : public engine::Component, public IMessageHandle {
               bool animate);
   void AnimateCounter(Counter counter);
   void Refresh(bool force);
-  void ShowNotice(const std::string& key, const std::string& fallback);
   engine::ui::Text* TextOf(Counter counter) const;
   int BalanceOf(Counter counter) const;
 

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "core/devtools/OfflineRemoteConfig.h"
 #include "core/messaging/MessageManager.h"
 #include "core/notifications/LocalNotificationManager.h"
 #include "core/notifications/PushNotificationController.h"
+#include "core/services/NotificationSourceService.h"
 #include "core/startup/SceneController.h"
 #include "core/store/DataController.h"
 #include "platform/Application.h"
@@ -52,22 +54,14 @@ class PushNotificationTest : public ::testing::Test {
     engine::LocalClock::SetCurrent(&clock_);
     engine::Localization::SetCurrent(&localization_);
     LocalNotificationManager::SetDefaultPresenter(presenter_);
-    PushNotificationController::Sources sources;
-    sources.currentSceneName = [this] { return scene_; };
-    sources.energy = [this] { return energy_; };
-    sources.boardItems = [this] { return &board_; };
-    sources.itemRow = [this](const std::string& id) -> const ItemDataBase* {
-      auto it = rows_.find(id);
-      return it == rows_.end() ? nullptr : &it->second;
-    };
-    PushNotificationController::SetSources(sources);
+    sources_.emplace(&fake_);
   }
   void TearDown() override {
     // The managers write their schedule as they go, on destruction too: let them do so into this test's
     // folder.
     for (auto* manager : engine::SceneManager::FindObjectsOfType<LocalNotificationManager>())
       app_.DestroyImmediate(manager->gameObject());
-    PushNotificationController::SetSources({});
+    sources_.reset();
     LocalNotificationManager::SetDefaultPresenter(nullptr);
     engine::Localization::SetCurrent(nullptr);
     engine::LocalClock::SetCurrent(nullptr);
@@ -102,6 +96,20 @@ class PushNotificationTest : public ::testing::Test {
   int energy_ = 100;
   std::vector<IngameItemData> board_;
   std::map<std::string, ItemDataBase> rows_;
+
+  // The game state the plans read: the fields above.
+  struct FakeSources final : NotificationSourceService {
+    explicit FakeSources(PushNotificationTest& test) : test(test) {}
+    std::string CurrentSceneName() override { return test.scene_; }
+    int Energy() override { return test.energy_; }
+    const std::vector<IngameItemData>* BoardItems() override { return &test.board_; }
+    const ItemDataBase* ItemRow(const std::string& id) override {
+      auto it = test.rows_.find(id);
+      return it == test.rows_.end() ? nullptr : &it->second;
+    }
+    PushNotificationTest& test;
+  } fake_{*this};
+  std::optional<ScopedService<NotificationSourceService>> sources_;
 };
 
 TEST_F(PushNotificationTest, StartRegistersTheThreeChannels) {
@@ -365,7 +373,7 @@ TEST_F(ProducerReadyTest, ItemWithoutATableRowIsSkipped) {
 
 // Without test sources the plans read the scene switcher and the data store.
 TEST_F(PushNotificationTest, DefaultSourcesAreTheSceneSwitcherAndTheDataStore) {
-  PushNotificationController::SetSources({});
+  ScopedService<NotificationSourceService> store(&PushNotificationController::StoreSources());
   OfflineRemoteConfigScope remote;
   auto settings =
       engine::Settings::LoadFrom(std::string(MK_SOURCE_DATA_DIR) + "/settings.json", data_ / "none.json", {});
