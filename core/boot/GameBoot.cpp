@@ -1,5 +1,6 @@
 #include "core/boot/GameBoot.h"
 
+#include "core/audio/GameSounds.h"
 #include "core/boot/GameScriptCommands.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/services/PlayerDataService.h"
@@ -46,6 +47,7 @@ void RegisterGameServices() {
 
 void RegisterGame() {
   RegisterCoreTables();
+  RegisterGameSounds();
   StartupScenes::Register();
   RegisterGameServices();
   RegisterGameScriptCommands();
