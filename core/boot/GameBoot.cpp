@@ -1,5 +1,6 @@
 #include "core/boot/GameBoot.h"
 
+#include "core/art/GameArt.h"
 #include "core/audio/GameSounds.h"
 #include "core/boot/GameScriptCommands.h"
 #include "core/config/FirebaseServiceController.h"
@@ -48,6 +49,7 @@ void RegisterGameServices() {
 void RegisterGame() {
   RegisterCoreTables();
   RegisterGameSounds();
+  art::RegisterGameArt();
   StartupScenes::Register();
   RegisterGameServices();
   RegisterGameScriptCommands();
