@@ -14,6 +14,7 @@
 #include "board/BoardBoot.h"
 #include "board/BoardTables.h"
 #include "core/analytics/VantorSdkBridge.h"
+#include "core/art/TitleArt.h"
 #include "core/boot/GameBoot.h"
 #include "core/boot/ScriptWatches.h"
 #include "core/devtools/ContentChecker.h"
@@ -36,7 +37,6 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/ThreadPool.h"
-#include "platform/art/TitleArt.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SdlMixerAudioDevice.h"
 #include "platform/render/Backend.h"
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     engine::render::WindowOptions options;
     options.width = width;
     options.height = height;
-    options.icon = engine::art::DrawGameIcon(64);
+    options.icon = mk::art::DrawGameIcon(64);
     std::string windowError;
     mk::app::GameSession session(firstScene, [&] {
       auto backend = engine::render::MakeWindowBackend(options, &windowError);

@@ -11,6 +11,7 @@
 #include "board/BoardArt.h"
 #include "board/BoardController.h"
 #include "board/ItemController.h"
+#include "core/art/GameArt.h"
 #include "platform/art/DrawAhead.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/art/KeptArt.h"
@@ -31,7 +32,7 @@ struct BoardScreen {
   mk::BoardController* board = nullptr;
 
   BoardScreen() {
-    engine::art::EnsureDrawnArt();
+    mk::art::EnsureGameArt();
     store.FullBoard();
     const char* ids[] = {"1_1_1", "1_1_2", "2_1_1", "3_1_1", "4_1_1", "1_2_4", "204_4_3", "101_6_1"};
     auto& records = store.data->gameData->IIDOnBoard;

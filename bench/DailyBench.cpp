@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchStore.h"
+#include "core/art/GameArt.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/daily/DailyBoot.h"
@@ -39,7 +40,7 @@ void BM_DailyDrawOverTheWholeTable(benchmark::State& state) {
 BENCHMARK(BM_DailyDrawOverTheWholeTable);
 
 void BM_DailyCardsTickSixCards(benchmark::State& state) {
-  engine::art::EnsureDrawnArt();  // no interface runtime here draws the art, and this may run first
+  mk::art::EnsureGameArt();  // no interface runtime here draws the art, and this may run first
   DailyGame game;
   auto* parent = engine::ui::RectTransform::Create("TaskContainer", nullptr)->gameObject();
   std::vector<mk::DailytaskUIController*> cards;

@@ -10,6 +10,7 @@
 #include "board/screen/InfoDetailController.h"
 #include "board/screen/InventoryPanelController.h"
 #include "board/screen/ItemInQueueController.h"
+#include "core/art/GameArt.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/render/Backend.h"
 #include "platform/ui/UiFactory.h"
@@ -20,7 +21,7 @@ namespace {
 
 // The full board with a queued item, the bar showing the first record, and the hub.
 mk::InfoDetailController* BuildMergeScreen(bench::Store& store) {
-  engine::art::EnsureDrawnArt();
+  mk::art::EnsureGameArt();
   store.FullBoard();
   auto& records = store.data->gameData->IIDOnBoard;
   records.pop_back();  // a free cell for the queued item

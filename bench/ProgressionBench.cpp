@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchStore.h"
+#include "core/art/GameArt.h"
 #include "core/messaging/MessageManager.h"
 #include "platform/art/DrawnArt.h"
 #include "progression/DecorationDataController.h"
@@ -49,7 +50,7 @@ void BM_FinishOrder(benchmark::State& state) {
 BENCHMARK(BM_FinishOrder)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelUpWithPanel(benchmark::State& state) {
-  engine::art::EnsureDrawnArt();  // no interface runtime here draws the art, and this may run first
+  mk::art::EnsureGameArt();  // no interface runtime here draws the art, and this may run first
   Game game;
   const auto all = game.data->GetPlayerLevelData(1)->TaskRequire;
   for (auto _ : state) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/art/GameArt.h"
 #include "platform/Application.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/render/Backend.h"
@@ -41,7 +42,7 @@ void BuildBoardScreen() {
   grid->spacing = {4.f, 4.f};
   grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   grid->constraintCount = 7;
-  const std::vector<std::string> ids = art::KnownItemIds();
+  const std::vector<std::string> ids = mk::art::KnownItemIds();
   for (int i = 0; i < 63; ++i) {
     Image* cell = factory::MakeImage(board->gameObject(), "Cell" + std::to_string(i), art::kInterfaceAtlas,
                                      "cell", {0.5f, 0.5f}, {}, {144.f, 144.f});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/art/GameArt.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/art/KeptArt.h"
 #include "platform/art/Shapes.h"
@@ -112,7 +113,7 @@ PixelImage ClockFill() {
 }  // namespace
 
 void EnsureBoardArt() {
-  EnsureDrawnArt();
+  art::EnsureGameArt();
   auto* ui = engine::render::Sprites::Atlas(kInterfaceAtlas);
   if (!ui || ui->Has("eff_glow")) return;
   AddKept(*ui, "eff_glow", [] { return Glow(Hsv(0.13f, 0.7f, 1.f)); });

@@ -1,7 +1,8 @@
 #include "ui/ShellArt.h"
 
+#include "core/art/GameArt.h"
+#include "core/art/ItemIcons.h"
 #include "platform/art/DrawnArt.h"
-#include "platform/art/ItemIcons.h"
 #include "platform/art/KeptArt.h"
 #include "platform/art/Shapes.h"
 #include "platform/render/Sprite.h"
@@ -117,14 +118,14 @@ PixelImage Key() {
 }
 
 PixelImage UnlimitedEnergy() {
-  PixelImage img = *DrawCurrencyIcon("Energy");
+  PixelImage img = *art::DrawCurrencyIcon("Energy");
   Draw(img, Circle({98, 30}, 24), Fill{Hsv(0.55f, 0.7f, 1.f), Hsv(0.6f, 0.8f, 0.7f), kOutlineInk, 3.f});
   Draw(img, Union(Circle({90, 30}, 7), Circle({106, 30}, 7)), Color::White());
   return img;
 }
 
 PixelImage UpgradeEnergy() {
-  PixelImage img = *DrawCurrencyIcon("Energy");
+  PixelImage img = *art::DrawCurrencyIcon("Energy");
   Draw(img, Polygon({{98, 6}, {122, 34}, {108, 34}, {108, 56}, {88, 56}, {88, 34}, {74, 34}}),
        Fill{Hsv(0.32f, 0.7f, 0.95f), Hsv(0.32f, 0.8f, 0.6f), kOutlineInk, 3.f});
   return img;
@@ -159,7 +160,7 @@ PixelImage Jackpot() {
 }  // namespace
 
 void EnsureShellArt() {
-  EnsureDrawnArt();
+  art::EnsureGameArt();
   auto* ui = engine::render::Sprites::Atlas(kInterfaceAtlas);
   auto* items = engine::render::Sprites::Atlas(kItemAtlas);
   if (!ui || !items || ui->Has("ribbon")) return;
@@ -176,7 +177,7 @@ void EnsureShellArt() {
   AddKept(*ui, "switch_on", [] { return Switch(true); });
   AddKept(*ui, "switch_off", [] { return Switch(false); });
   AddKept(*ui, "glow", [] { return Glow(); });
-  AddKept(*items, "icon_Coin", [] { return *DrawCurrencyIcon("gold"); });
+  AddKept(*items, "icon_Coin", [] { return *art::DrawCurrencyIcon("gold"); });
   AddKept(*items, "icon_QuestionMask", [] { return QuestionMark(); });
   AddKept(*items, "icon_MiniTicket", [] { return Ticket(); });
   AddKept(*items, "icon_KeyEndless", [] { return Key(); });

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/audio/GameSounds.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Time.h"
-#include "platform/audio/ClipSynthesizer.h"
 
 namespace mk {
 
@@ -28,13 +28,14 @@ std::vector<std::string> AudioController::GameplaySoundNames() {
 }
 
 engine::GameObject* AudioController::Create(engine::GameObject* parent) {
+  RegisterGameSounds();
   engine::Application& app = engine::Application::Current();
   app.BeginBuild();
   engine::GameObject* root = engine::GameObject::Create("AudioController", parent);
   auto* controller = root->AddComponent<AudioController>();
 
   auto* music = engine::GameObject::Create("Music", root)->AddComponent<AudioSource>();
-  music->clip = AudioClip(std::string(engine::audio::ClipSynthesizer::kMusicLoop));
+  music->clip = AudioClip(std::string(kMusicLoop));
   music->loop = true;
   music->channel = AudioChannel::Music;
   music->SetVolume(kMusicVolume);

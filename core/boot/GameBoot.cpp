@@ -1,5 +1,7 @@
 #include "core/boot/GameBoot.h"
 
+#include "core/art/GameArt.h"
+#include "core/audio/GameSounds.h"
 #include "core/boot/GameScriptCommands.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/notifications/PushNotificationController.h"
@@ -48,6 +50,8 @@ void RegisterGameServices() {
 
 void RegisterGame() {
   RegisterCoreTables();
+  RegisterGameSounds();
+  art::RegisterGameArt();
   StartupScenes::Register();
   RegisterGameServices();
   RegisterGameScriptCommands();

@@ -3,6 +3,7 @@
 #include <string>
 #include <tuple>
 
+#include "core/art/GameArt.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/ui/UiFactory.h"
 
@@ -17,11 +18,11 @@ engine::GameObject* BuildTitleScreen(const char* name, int sortingOrder) {
   // screen's edge badly.
   auto* backdrop = engine::ui::RectTransform::Create("Backdrop", root);
   backdrop->Stretch(30.f, 30.f, 30.f, 30.f);
-  using engine::art::kBackdropColumns;
-  using engine::art::kBackdropRows;
+  using art::kBackdropColumns;
+  using art::kBackdropRows;
   for (int row = 0; row < kBackdropRows; ++row) {
     for (int col = 0; col < kBackdropColumns; ++col) {
-      const std::string tileName = engine::art::BackdropTileName(col, row);
+      const std::string tileName = art::BackdropTileName(col, row);
       Image* tile = ui::MakeImage(backdrop->gameObject(), tileName, atlas, tileName, {0.5f, 0.5f}, {}, {});
       const float x0 = static_cast<float>(col) / kBackdropColumns,
                   x1 = static_cast<float>(col + 1) / kBackdropColumns;

@@ -1,17 +1,10 @@
 #include "platform/art/DrawnArt.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <optional>
 
-#include "platform/ContentFolder.h"
-#include "platform/art/DecorArt.h"
-#include "platform/art/ItemIcons.h"
 #include "platform/art/KeptArt.h"
 #include "platform/art/Shapes.h"
-#include "platform/art/TitleArt.h"
 #include "platform/render/Sprite.h"
 
 namespace engine::art {
@@ -227,26 +220,6 @@ void AddInterfaceSprites(render::SpriteAtlas& ui) {
   AddKept(ui, "arrow", [] { return Arrow(); });
   AddKept(ui, "spark", [] { return Spark(); });
   AddKept(ui, "spin_wheel", [] { return Wheel(); });
-  // The title scenes and the loading curtain.
-  AddKept(ui, "title_emblem", [] { return DrawTitleEmblem(256); });
-  AddKept(ui, "title_ribbon", [] { return DrawTitleRibbon(); });
-  // The backdrop in tiles: the software renderer draws very large textured
-  // triangles wrongly, so each tile stays a fraction of the screen.
-  // The whole backdrop is drawn only when a tile is missing from the kept drawings.
-  std::optional<PixelImage> backdrop;
-  for (int row = 0; row < kBackdropRows; ++row) {
-    for (int col = 0; col < kBackdropColumns; ++col) {
-      AddKept(ui, BackdropTileName(col, row), [&] {
-        if (!backdrop) backdrop = DrawTitleBackdrop();
-        const int tileW = backdrop->width() / kBackdropColumns, tileH = backdrop->height() / kBackdropRows;
-        PixelImage tile(tileW, tileH);
-        for (int y = 0; y < tileH; ++y)
-          for (int x = 0; x < tileW; ++x) tile.Set(x, y, backdrop->At(col * tileW + x, row * tileH + y));
-        return tile;
-      });
-    }
-  }
-  AddKept(ui, "curtain", [] { return DrawCurtain(); });
   AddKept(ui, "loading_track",
           [] {
             return LoadingBar(Color{1.f, 0.96f, 0.88f, 1}, Hsv(0.07f, 0.6f, 0.4f));
@@ -256,61 +229,46 @@ void AddInterfaceSprites(render::SpriteAtlas& ui) {
           {16, 14, 16, 14});
 }
 
-}  // namespace
-
-std::string BackdropTileName(int column, int row) {
-  return "title_backdrop_" + std::to_string(column) + "_" + std::to_string(row);
-}
-
-std::vector<std::string> InterfaceSpriteNames() {
-  std::vector<std::string> names{
-      "btn_green",    "btn_blue",     "btn_red",       "btn_yellow",    "btn_gray",     "panel",
-      "panel_dark",   "top_bar",      "bar_bg",        "bar_fill",      "cell",         "cell_alt",
-      "frame_select", "bubble",       "cobweb",        "carton",        "chest",        "toggle_on",
-      "toggle_off",   "checkmark",    "slider_handle", "hand",          "arrow",        "spark",
-      "title_emblem", "title_ribbon", "curtain",       "loading_track", "loading_fill", "spin_wheel"};
-  for (int row = 0; row < kBackdropRows; ++row)
-    for (int col = 0; col < kBackdropColumns; ++col) names.push_back(BackdropTileName(col, row));
-  return names;
-}
-
-std::vector<std::string> KnownItemIds() {
-  std::vector<std::string> ids;
-  std::ifstream in(ContentFolder::File("Item_Data.json"));
-  if (!in) return ids;
-  const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
-  if (!table.is_array()) return ids;
-  for (const auto& row : table) {
-    if (row.is_object() && row.contains("ID") && row["ID"].is_string())
-      ids.push_back(row["ID"].get<std::string>());
-  }
+std::vector<std::string>& ShowcaseList() {
+  static std::vector<std::string> ids;
   return ids;
 }
 
-void EnsureDrawnArt() {
-  if (render::Sprites::Atlas(kItemAtlas)) return;
-  render::SpriteAtlas& items = render::Sprites::CreateAtlas(kItemAtlas);
-  for (const char* currency : {"gold", "Gem", "Energy", "Exp"}) {
-    AddKept(items, std::string("icon_") + currency, [currency] { return *DrawCurrencyIcon(currency); });
-  }
-  // Item icons are drawn on first use: a run needs only the few on screen.
-  items.SetGenerator([](std::string_view name, SpriteBorder&) -> std::optional<PixelImage> {
-    if (name.rfind("icon_", 0) != 0) return std::nullopt;
-    const auto key = ParseItemId(name.substr(5));
-    if (!key) return std::nullopt;
-    return KeptArt::Take(kItemAtlas, name, [&] { return std::optional(DrawItemIcon(*key)); });
-  });
+}  // namespace
 
-  AddInterfaceSprites(render::Sprites::CreateAtlas(kInterfaceAtlas));
-
-  render::SpriteAtlas& deco = render::Sprites::CreateAtlas(kDecorationAtlas);
-  deco.SetGenerator([](std::string_view name, SpriteBorder&) -> std::optional<PixelImage> {
-    const bool furniture = name.rfind("furniture_", 0) == 0, character = name.rfind("character_", 0) == 0;
-    if (!furniture && !character) return std::nullopt;
-    return KeptArt::Take(kDecorationAtlas, name, [&]() -> std::optional<PixelImage> {
-      return furniture ? DrawFurniture(name.substr(10)) : DrawCharacter(name.substr(10));
-    });
-  });
+std::vector<std::string> InterfaceSpriteNames() {
+  std::vector<std::string> names{
+      "btn_green", "btn_blue", "btn_red",  "btn_yellow",    "btn_gray",     "panel",        "panel_dark",
+      "top_bar",   "bar_bg",   "bar_fill", "cell",          "cell_alt",     "frame_select", "bubble",
+      "cobweb",    "carton",   "chest",    "toggle_on",     "toggle_off",   "checkmark",    "slider_handle",
+      "hand",      "arrow",    "spark",    "loading_track", "loading_fill", "spin_wheel"};
+  return names;
 }
+
+namespace {
+
+std::vector<ArtPainter>& Painters() {
+  static std::vector<ArtPainter> painters;
+  return painters;
+}
+
+}  // namespace
+
+void AddArtPainter(ArtPainter painter) {
+  auto& painters = Painters();
+  if (std::find(painters.begin(), painters.end(), painter) != painters.end()) return;
+  painters.push_back(painter);
+  if (render::Sprites::Atlas(kInterfaceAtlas)) painter();
+}
+
+void EnsureDrawnArt() {
+  if (!render::Sprites::Atlas(kInterfaceAtlas))
+    AddInterfaceSprites(render::Sprites::CreateAtlas(kInterfaceAtlas));
+  for (ArtPainter painter : Painters()) painter();
+}
+
+void SetShowcaseItems(std::vector<std::string> ids) { ShowcaseList() = std::move(ids); }
+
+const std::vector<std::string>& ShowcaseItems() { return ShowcaseList(); }
 
 }  // namespace engine::art

@@ -1,7 +1,9 @@
 #include "platform/art/KeptArt.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/ContentFolder.h"
@@ -134,9 +136,25 @@ bool Index(const std::string& bytes, std::uint64_t key, std::map<std::string, En
 
 }  // namespace
 
+namespace {
+
+std::vector<std::string>& ContentKeys() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+}  // namespace
+
+void KeptArt::KeyOnContent(const std::string& fileName) {
+  auto& files = ContentKeys();
+  if (std::find(files.begin(), files.end(), fileName) == files.end()) files.push_back(fileName);
+}
+
 std::uint64_t KeptArt::Key() {
-  const auto items = ReadFile(ContentFolder::File("Item_Data.json"));
-  return Fnv(items.value_or(""), Fnv(MK_ART_CODE_HASH));
+  std::uint64_t key = Fnv(MK_ART_CODE_HASH);
+  for (const std::string& file : ContentKeys())
+    key = Fnv(ReadFile(ContentFolder::File(file)).value_or(""), key);
+  return key;
 }
 
 void KeptArt::Open(const std::filesystem::path& path) {

@@ -14,8 +14,8 @@ namespace engine::art {
 
 // Drawings kept from one run to the next. The procedural art takes far longer
 // to draw than to copy, so a start takes its sprites from a file of earlier
-// drawings. The file belongs to the art code of this build and to the item
-// table (`Key`): a file of another key, or a damaged one, is ignored, the
+// drawings. The file belongs to the art code of this build and to the content
+// files the drawings follow (`Key`): a file of another key, or a damaged one, is ignored, the
 // sprites are drawn again and `Save` writes the file anew.
 class KeptArt {
  public:
@@ -36,7 +36,9 @@ class KeptArt {
   // logged reason, when the write fails.
   static bool Save();
 
-  // The art code of this build and the item table in use, as one number.
+  // Adds a file of the content folder (by name) whose text the drawings follow.
+  static void KeyOnContent(const std::string& fileName);
+  // The art code of this build and the content files in use, as one number.
   static std::uint64_t Key();
   // The sprites found in the file / drawn since the last Open.
   static int KeptCount();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,15 +44,18 @@ struct SynthClip {
   double Seconds() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
 };
 
-// Makes every sound of the game from its name: designed tones for the names
-// the game uses, a light music loop, and for any other name a short tone
-// derived from the name, so every clip is distinct and always the same.
+// Makes every sound from its name: the recipe the game's recipe book designs
+// for it (registered at boot), and for any other name a short tone derived
+// from the name, so every clip is distinct and always the same.
 class ClipSynthesizer {
  public:
   static constexpr int kSampleRate = 44100;
-  // The background music: eight bars that loop seamlessly.
-  static constexpr std::string_view kMusicLoop = "music_kitchen_loop";
+  // The designed recipe of a name, or nothing for a name it does not design.
+  using RecipeBook = std::optional<ClipRecipe> (*)(std::string_view name);
 
+  // Sets the recipe book (nullptr: every name gets its derived tone); a new
+  // book forgets the clips rendered so far.
+  static void UseRecipes(RecipeBook book);
   static ClipRecipe Recipe(std::string_view name);
   static std::vector<float> Render(const ClipRecipe& recipe, std::string_view seedName,
                                    int sampleRate = kSampleRate);

@@ -135,7 +135,7 @@ GameObject* ItemsPage() {
   layout->spacing = {2.f, 2.f};
   layout->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   layout->constraintCount = 12;
-  for (const std::string& id : art::KnownItemIds()) {
+  for (const std::string& id : art::ShowcaseItems()) {
     MakeImage(grid->gameObject(), id, art::kItemAtlas, "icon_" + id, {0.5f, 0.5f}, {}, {86.f, 86.f})
         ->raycastTarget = false;
   }
@@ -165,7 +165,7 @@ void ItemStrip(GameObject* safe, GameObject* itemsPage) {
   layout->padding = {6.f, 6.f, 0.f, 0.f};
   auto* fitter = content->gameObject()->AddComponent<ContentSizeFitter>();
   fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
-  for (const std::string& id : art::KnownItemIds()) {
+  for (const std::string& id : art::ShowcaseItems()) {
     MakeImage(content->gameObject(), id, art::kItemAtlas, "icon_" + id, {0.f, 0.5f}, {}, {110.f, 110.f});
   }
   auto* scroll = view->gameObject()->AddComponent<ScrollRect>();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "board/BoardController.h"
+#include "core/art/GameArt.h"
 #include "core/store/StoreFixture.h"
 #include "platform/art/DrawnArt.h"
 #include "platform/render/Backend.h"
@@ -16,7 +17,7 @@ namespace mk::testing {
 class BoardViewFixture : public StoreFixture {
  protected:
   void SetUp() override {
-    engine::art::EnsureDrawnArt();
+    mk::art::EnsureGameArt();
     data_ = &Loaded();
     backend_ = engine::render::MakeHeadlessBackend(1080, 1920);
     canvas_ = engine::ui::factory::MakeCanvas("BoardScreen")->gameObject();

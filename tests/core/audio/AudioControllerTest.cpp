@@ -7,12 +7,12 @@
 #include "core/audio/AudioController.h"
 #include "core/audio/AutoPlaySound.h"
 #include "core/audio/ButtonClickAudio.h"
+#include "core/audio/GameSounds.h"
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/audio/ClipSynthesizer.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "support/TempFolder.h"
 
@@ -21,7 +21,6 @@ using engine::GameObject;
 using engine::PreferenceStore;
 using engine::audio::AudioChannel;
 using engine::audio::AudioDevice;
-using engine::audio::ClipSynthesizer;
 using engine::audio::SilentAudioDevice;
 using mk::AudioController;
 
@@ -83,7 +82,7 @@ TEST_F(AudioControllerTest, AFreshInstallPlaysMusicAndEffects) {
 
   const auto music = device_.PlaysOn(AudioChannel::Music);
   ASSERT_EQ(music.size(), 1u);
-  EXPECT_EQ(music[0].clip, ClipSynthesizer::kMusicLoop);
+  EXPECT_EQ(music[0].clip, mk::kMusicLoop);
   EXPECT_TRUE(music[0].loop);
   EXPECT_FLOAT_EQ(music[0].volume, AudioController::kMusicVolume);
   EXPECT_FLOAT_EQ(audio->originVol, AudioController::kMusicVolume);

@@ -134,6 +134,7 @@ TEST_F(KeptArtTest, ADamagedOrForeignFileIsDrawnAgainAndWrittenAnew) {
 }
 
 TEST_F(KeptArtTest, AnotherItemTableMakesTheDrawingsStale) {
+  art::KeptArt::KeyOnContent("Item_Data.json");
   const std::uint64_t builtIn = art::KeptArt::Key();
   KeepTwo(file);
   std::filesystem::copy(ContentFolder::File("Item_Data.json"), dir / "Item_Data.json");

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "platform/audio/ClipSynthesizer.h"
 #include "platform/audio/SdlMixerAudioDevice.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "support/LogCapture.h"
@@ -14,8 +13,7 @@ TEST(SdlMixerAudioDevice, PlaysStopsAndLoopsThroughTheMixer) {
   std::unique_ptr<AudioDevice> device = SdlMixerAudioDevice::Open();
   ASSERT_NE(dynamic_cast<SdlMixerAudioDevice*>(device.get()), nullptr);
 
-  const VoiceId music =
-      device->Play(std::string(ClipSynthesizer::kMusicLoop), 0.6f, AudioChannel::Music, true);
+  const VoiceId music = device->Play("music_loop", 0.6f, AudioChannel::Music, true);
   const VoiceId effect = device->Play("sfx_collect_coins", 0.5f, AudioChannel::Effect, false);
   ASSERT_NE(music, 0u);
   ASSERT_NE(effect, 0u);

@@ -1,13 +1,13 @@
-#include "platform/art/DecorArt.h"
+#include "core/art/DecorArt.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "platform/art/ItemArt.h"
+#include "core/art/ItemArt.h"
 #include "platform/art/Sketch.h"
 
-namespace engine::art {
+namespace mk::art {
 namespace {
 
 using items::Below;
@@ -260,4 +260,4 @@ render::PixelImage DrawCharacter(std::string_view name) {
   return img;
 }
 
-}  // namespace engine::art
+}  // namespace mk::art

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "platform/art/ItemArt.h"
+#include "core/art/ItemArt.h"
 
-namespace engine::art::items {
+namespace mk::art::items {
 
 Color Gold() { return Hsv(0.125f, 0.8f, 1.f); }
 Color Wood() { return Hsv(0.075f, 0.6f, 0.72f); }
@@ -54,4 +54,4 @@ void Mug(Sketch& s, float x, float y, float size, Color body, Color drink) {
   s.Gloss(x - 8 * k, y - 2 * k, 2.5f * k, 7 * k, 0.45f);
 }
 
-}  // namespace engine::art::items
+}  // namespace mk::art::items

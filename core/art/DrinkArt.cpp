@@ -2,9 +2,9 @@
 #include <cmath>
 #include <tuple>
 
-#include "platform/art/ItemArt.h"
+#include "core/art/ItemArt.h"
 
-namespace engine::art::items {
+namespace mk::art::items {
 namespace {
 
 const Color kCoffee = Hsv(0.06f, 0.75f, 0.42f);
@@ -271,4 +271,4 @@ bool DrawDrink(Sketch& s, int chain, int level) {
 void DrawTeapot(Sketch& s, float x, float y, float k, Color body) { Teapot(s, x, y, k, body); }
 void DrawTeacup(Sketch& s, float x, float y, float k, Color cup, Color tea) { Teacup(s, x, y, k, cup, tea); }
 
-}  // namespace engine::art::items
+}  // namespace mk::art::items

@@ -1,9 +1,9 @@
 // Ingredients and dishes: vegetables, dairy, bread, pastries, sauces, soups, grill.
 #include <cmath>
 
-#include "platform/art/ItemArt.h"
+#include "core/art/ItemArt.h"
 
-namespace engine::art::items {
+namespace mk::art::items {
 namespace {
 
 const Color kLeaf = Hsv(0.3f, 0.7f, 0.72f);
@@ -435,4 +435,4 @@ bool DrawFood(Sketch& s, int chain, int level) {
   }
 }
 
-}  // namespace engine::art::items
+}  // namespace mk::art::items

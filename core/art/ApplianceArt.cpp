@@ -2,9 +2,9 @@
 // machine, spice rack, stove, dish cabinet, tea service and blender.
 #include <cmath>
 
-#include "platform/art/ItemArt.h"
+#include "core/art/ItemArt.h"
 
-namespace engine::art::items {
+namespace mk::art::items {
 namespace {
 
 const Color kEnamel{0.96f, 0.97f, 0.99f, 1.f};
@@ -374,4 +374,4 @@ bool DrawAppliance(Sketch& s, int chain, int level) {
   }
 }
 
-}  // namespace engine::art::items
+}  // namespace mk::art::items

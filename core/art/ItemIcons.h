@@ -3,9 +3,17 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/art/Shapes.h"
 #include "platform/render/PixelImage.h"
 
-namespace engine::art {
+namespace mk::art {
+// The engine's colours, shapes and drawing primitives, which the game's pictures are made of.
+using namespace engine;
+using namespace engine::art;
+namespace render = engine::render;
+}  // namespace mk::art
+
+namespace mk::art {
 
 // An item id "TypeID_ItemType_Level" split into its numbers.
 struct ItemKey {
@@ -27,4 +35,4 @@ render::PixelImage DrawItemThing(const ItemKey& key, int size = 128);
 // icons, drawn as the first coin, gem and energy items.
 std::optional<render::PixelImage> DrawCurrencyIcon(std::string_view name, int size = 128);
 
-}  // namespace engine::art
+}  // namespace mk::art

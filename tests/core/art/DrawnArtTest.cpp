@@ -2,8 +2,9 @@
 
 #include <set>
 
+#include "core/art/GameArt.h"
+#include "core/art/ItemIcons.h"
 #include "platform/art/DrawnArt.h"
-#include "platform/art/ItemIcons.h"
 #include "platform/render/Sprite.h"
 #include "support/TestOutput.h"
 
@@ -31,7 +32,7 @@ TEST(DrawnArt, ItemIdsParseAsChainKindAndLevel) {
       {"3_1", false, 0, 0, 0},  {"a_1_1", false, 0, 0, 0},    {"1_1_1x", false, 0, 0, 0},
       {"", false, 0, 0, 0},     {"1__1", false, 0, 0, 0}};
   for (const Case& c : cases) {
-    const auto key = art::ParseItemId(c.id);
+    const auto key = mk::art::ParseItemId(c.id);
     ASSERT_EQ(key.has_value(), c.ok) << c.id;
     if (!key) continue;
     EXPECT_EQ(key->chain, c.chain);
@@ -41,20 +42,22 @@ TEST(DrawnArt, ItemIdsParseAsChainKindAndLevel) {
 }
 
 TEST(DrawnArt, EveryItemOfTheTableHasItsOwnIcon) {
-  art::EnsureDrawnArt();
-  const std::vector<std::string> ids = art::KnownItemIds();
+  mk::art::EnsureGameArt();
+  const std::vector<std::string> ids = mk::art::KnownItemIds();
   ASSERT_FALSE(ids.empty()) << "the item table is readable";
   std::set<std::vector<std::uint32_t>> seen;
   for (const std::string& id : ids) {
-    const render::Sprite s = render::Sprites::Get(art::kItemAtlas, "icon_" + id);
+    const render::Sprite s = render::Sprites::Get(mk::art::kItemAtlas, "icon_" + id);
     ASSERT_FALSE(s.placeholder) << id;
     EXPECT_TRUE(seen.insert(Pixels(s)).second) << id << " looks like another item";
   }
   for (const char* currency : {"icon_gold", "icon_Gem", "icon_Energy", "icon_Exp"}) {
-    EXPECT_FALSE(render::Sprites::Get(art::kItemAtlas, currency).placeholder) << currency;
+    EXPECT_FALSE(render::Sprites::Get(mk::art::kItemAtlas, currency).placeholder) << currency;
   }
-  for (const std::string& name : art::InterfaceSpriteNames()) {
-    EXPECT_FALSE(render::Sprites::Get(art::kInterfaceAtlas, name).placeholder) << name;
+  std::vector<std::string> interfaceNames = mk::art::InterfaceSpriteNames();
+  for (const std::string& name : mk::art::TitleSpriteNames()) interfaceNames.push_back(name);
+  for (const std::string& name : interfaceNames) {
+    EXPECT_FALSE(render::Sprites::Get(mk::art::kInterfaceAtlas, name).placeholder) << name;
   }
 }
 
@@ -72,47 +75,47 @@ double Differing(const render::PixelImage& a, const render::PixelImage& b) {
 TEST(DrawnArt, EachLevelIsItsOwnThingAndEachChainItsOwnKind) {
   // Without the badge: the drawing alone must change from level to level, and
   // the first items of two chains must not look alike.
-  std::vector<art::ItemKey> firsts;
-  const std::vector<std::string> ids = art::KnownItemIds();
+  std::vector<mk::art::ItemKey> firsts;
+  const std::vector<std::string> ids = mk::art::KnownItemIds();
   for (size_t i = 0; i < ids.size(); ++i) {
-    const art::ItemKey key = *art::ParseItemId(ids[i]);
+    const mk::art::ItemKey key = *mk::art::ParseItemId(ids[i]);
     if (key.level == 1) firsts.push_back(key);
     if (i + 1 == ids.size()) break;
-    const art::ItemKey next = *art::ParseItemId(ids[i + 1]);
+    const mk::art::ItemKey next = *mk::art::ParseItemId(ids[i + 1]);
     if (next.chain != key.chain) continue;
-    EXPECT_GT(Differing(art::DrawItemThing(key, 64), art::DrawItemThing(next, 64)), 0.02)
+    EXPECT_GT(Differing(mk::art::DrawItemThing(key, 64), mk::art::DrawItemThing(next, 64)), 0.02)
         << ids[i] << " and " << ids[i + 1] << " look alike";
   }
   for (size_t i = 0; i < firsts.size(); ++i) {
     for (size_t j = i + 1; j < firsts.size(); ++j) {
-      EXPECT_GT(Differing(art::DrawItemThing(firsts[i], 64), art::DrawItemThing(firsts[j], 64)), 0.05)
+      EXPECT_GT(Differing(mk::art::DrawItemThing(firsts[i], 64), mk::art::DrawItemThing(firsts[j], 64)), 0.05)
           << firsts[i].chain << " and " << firsts[j].chain << " start alike";
     }
   }
-  const render::PixelImage icon = art::DrawItemIcon({3, 1, 4}, 64);
+  const render::PixelImage icon = mk::art::DrawItemIcon({3, 1, 4}, 64);
   EXPECT_EQ(icon.width(), 64);
   EXPECT_EQ(icon.height(), 64);
 }
 
 TEST(DrawnArt, CountersUseTheDrawingOfTheirItems) {
-  art::EnsureDrawnArt();
-  for (auto [counter, item] : {std::pair{"gold", art::ItemKey{204, 4, 1}},
-                               {"Gem", art::ItemKey{206, 4, 1}},
-                               {"Energy", art::ItemKey{202, 4, 1}}}) {
-    const render::PixelImage icon = *art::DrawCurrencyIcon(counter, 64);
-    const render::PixelImage thing = art::DrawItemThing(item, 64);
-    const render::PixelImage other = art::DrawItemThing({item.chain == 204 ? 206 : 204, 4, 1}, 64);
+  mk::art::EnsureGameArt();
+  for (auto [counter, item] : {std::pair{"gold", mk::art::ItemKey{204, 4, 1}},
+                               {"Gem", mk::art::ItemKey{206, 4, 1}},
+                               {"Energy", mk::art::ItemKey{202, 4, 1}}}) {
+    const render::PixelImage icon = *mk::art::DrawCurrencyIcon(counter, 64);
+    const render::PixelImage thing = mk::art::DrawItemThing(item, 64);
+    const render::PixelImage other = mk::art::DrawItemThing({item.chain == 204 ? 206 : 204, 4, 1}, 64);
     EXPECT_LT(Differing(icon, thing), 0.12) << counter << " looks like its item";
     EXPECT_GT(Differing(icon, other), 0.12) << counter << " does not look like another counter's item";
   }
 }
 
 TEST(DrawnArt, DecorationLooksAreDrawnOnFirstUse) {
-  art::EnsureDrawnArt();
-  EXPECT_FALSE(render::Sprites::Get(art::kDecorationAtlas, "furniture_1_100_2").placeholder);
-  EXPECT_FALSE(render::Sprites::Get(art::kDecorationAtlas, "character_host").placeholder);
-  EXPECT_NE(Pixels(render::Sprites::Get(art::kDecorationAtlas, "furniture_1_100_1")),
-            Pixels(render::Sprites::Get(art::kDecorationAtlas, "furniture_1_100_2")))
+  mk::art::EnsureGameArt();
+  EXPECT_FALSE(render::Sprites::Get(mk::art::kDecorationAtlas, "furniture_1_100_2").placeholder);
+  EXPECT_FALSE(render::Sprites::Get(mk::art::kDecorationAtlas, "character_host").placeholder);
+  EXPECT_NE(Pixels(render::Sprites::Get(mk::art::kDecorationAtlas, "furniture_1_100_1")),
+            Pixels(render::Sprites::Get(mk::art::kDecorationAtlas, "furniture_1_100_2")))
       << "each skin has its own colour";
 }
 
@@ -123,11 +126,11 @@ namespace {
 // Every item of the table, one chain a row, levels left to right: the sheet
 // people look at to judge the art (written to the tests' output folder).
 TEST(DrawnArt, ContactSheetsOfEveryItemAndTheFurnitureAreWritten) {
-  const std::vector<std::string> ids = art::KnownItemIds();
+  const std::vector<std::string> ids = mk::art::KnownItemIds();
   ASSERT_FALSE(ids.empty());
-  std::vector<std::vector<art::ItemKey>> rows;
+  std::vector<std::vector<mk::art::ItemKey>> rows;
   for (const std::string& id : ids) {
-    const auto key = art::ParseItemId(id);
+    const auto key = mk::art::ParseItemId(id);
     ASSERT_TRUE(key) << id;
     if (rows.empty() || rows.back().front().chain != key->chain ||
         rows.back().front().itemType != key->itemType) {
@@ -144,7 +147,7 @@ TEST(DrawnArt, ContactSheetsOfEveryItemAndTheFurnitureAreWritten) {
     for (int r = 0; r < count; ++r) {
       const auto& row = rows[first + r];
       for (size_t c = 0; c < row.size() && c < 10; ++c) {
-        const render::PixelImage icon = art::DrawItemIcon(row[c], kCell);
+        const render::PixelImage icon = mk::art::DrawItemIcon(row[c], kCell);
         for (int y = 0; y < kCell; ++y) {
           for (int x = 0; x < kCell; ++x) {
             sheet.Blend(static_cast<int>(c) * kCell + x, r * kCell + y,
@@ -157,7 +160,7 @@ TEST(DrawnArt, ContactSheetsOfEveryItemAndTheFurnitureAreWritten) {
         sheet.SavePng((TestOutputFolder() / ("item-icons-" + std::to_string(page) + ".png")).string()));
   }
   // The restaurant's furniture (every piece in its first look) and some people.
-  art::EnsureDrawnArt();
+  mk::art::EnsureGameArt();
   std::vector<std::string> deco;
   for (int piece = 100; piece <= 119; ++piece) deco.push_back("furniture_1_" + std::to_string(piece) + "_1");
   for (int piece = 200; piece <= 209; ++piece) deco.push_back("furniture_2_" + std::to_string(piece) + "_1");
@@ -166,7 +169,7 @@ TEST(DrawnArt, ContactSheetsOfEveryItemAndTheFurnitureAreWritten) {
   }
   render::PixelImage sheet(192 * 6, 192 * static_cast<int>((deco.size() + 5) / 6), 0xfff6e7cfu);
   for (size_t i = 0; i < deco.size(); ++i) {
-    const render::Sprite sprite = render::Sprites::Get(art::kDecorationAtlas, deco[i]);
+    const render::Sprite sprite = render::Sprites::Get(mk::art::kDecorationAtlas, deco[i]);
     const render::PixelImage& page = render::Sprites::AtlasById(sprite.atlas)->page();
     for (int y = 0; y < sprite.rect.height; ++y) {
       for (int x = 0; x < sprite.rect.width; ++x) {

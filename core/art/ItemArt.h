@@ -4,7 +4,14 @@
 // the Sketch's 100 x 100 design square (the thing stands on y about 86).
 #include "platform/art/Sketch.h"
 
-namespace engine::art::items {
+namespace mk::art {
+// The engine's colours, shapes and drawing primitives, which the game's pictures are made of.
+using namespace engine;
+using namespace engine::art;
+namespace render = engine::render;
+}  // namespace mk::art
+
+namespace mk::art::items {
 
 // Each draws the chain's thing at a level and is false for chains it does not know.
 bool DrawFood(Sketch& s, int chain, int level);       // ingredients and dishes
@@ -29,4 +36,4 @@ Color Wood();
 Color Steel();
 Color Porcelain();
 
-}  // namespace engine::art::items
+}  // namespace mk::art::items

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/audio/GameSounds.h"
 #include "platform/audio/ClipSynthesizer.h"
 
 using engine::audio::ClipSynthesizer;
@@ -40,9 +41,15 @@ double CrossingRate(const std::vector<float>& samples, double seconds) {
   return crossings / seconds;
 }
 
+// The game's recipe book, as the boot gives it to the synthesizer.
+class GameSounds : public ::testing::Test {
+ protected:
+  void SetUp() override { mk::RegisterGameSounds(); }
+};
+
 }  // namespace
 
-TEST(ClipSynthesizer, EveryGameSoundIsAShortCleanAudibleClip) {
+TEST_F(GameSounds, EveryGameSoundIsAShortCleanAudibleClip) {
   for (const std::string& name : kGameSounds) {
     SCOPED_TRACE(name);
     const auto clip = ClipSynthesizer::Get(name);
@@ -60,7 +67,7 @@ TEST(ClipSynthesizer, EveryGameSoundIsAShortCleanAudibleClip) {
   }
 }
 
-TEST(ClipSynthesizer, EveryNameSoundsDifferentAndTheSameEachTime) {
+TEST_F(GameSounds, EveryNameSoundsDifferentAndTheSameEachTime) {
   std::vector<std::string> names = kGameSounds;
   names.insert(names.end(), {"unknown_a", "unknown_b", "sfx_something_new"});
   std::set<std::vector<float>> distinct;
@@ -74,7 +81,7 @@ TEST(ClipSynthesizer, EveryNameSoundsDifferentAndTheSameEachTime) {
   EXPECT_EQ(distinct.size(), names.size());
 }
 
-TEST(ClipSynthesizer, MergeSoundsRiseWithTheLevel) {
+TEST_F(GameSounds, MergeSoundsRiseWithTheLevel) {
   double previous = 0.0;
   for (int level = 1; level <= 8; ++level) {
     const std::string name = "sfx_merge_0" + std::to_string(level);
@@ -84,8 +91,8 @@ TEST(ClipSynthesizer, MergeSoundsRiseWithTheLevel) {
   }
 }
 
-TEST(ClipSynthesizer, MusicLoopIsLongAndSeamless) {
-  const auto music = ClipSynthesizer::Get(ClipSynthesizer::kMusicLoop);
+TEST_F(GameSounds, MusicLoopIsLongAndSeamless) {
+  const auto music = ClipSynthesizer::Get(mk::kMusicLoop);
   EXPECT_NEAR(music->Seconds(), 19.2, 0.01);
   EXPECT_LE(Peak(music->samples), 0.9f);
   EXPECT_GT(Peak(music->samples), 0.1f);
@@ -93,7 +100,7 @@ TEST(ClipSynthesizer, MusicLoopIsLongAndSeamless) {
   EXPECT_LT(std::fabs(music->samples.back() - music->samples.front()), 0.02f);
 }
 
-TEST(ClipSynthesizer, ClipsAreMadeOncePerName) {
+TEST_F(GameSounds, ClipsAreMadeOncePerName) {
   EXPECT_EQ(ClipSynthesizer::Get("sfx_collect_coins"), ClipSynthesizer::Get("sfx_collect_coins"));
   EXPECT_NE(ClipSynthesizer::Get("sfx_collect_coins"), ClipSynthesizer::Get("sfx_collect_gems"));
 }

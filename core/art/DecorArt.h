@@ -2,9 +2,17 @@
 
 #include <string_view>
 
+#include "platform/art/Shapes.h"
 #include "platform/render/PixelImage.h"
 
-namespace engine::art {
+namespace mk::art {
+// The engine's colours, shapes and drawing primitives, which the game's pictures are made of.
+using namespace engine;
+using namespace engine::art;
+namespace render = engine::render;
+}  // namespace mk::art
+
+namespace mk::art {
 
 // A piece of restaurant furniture, "<restaurant>_<piece>_<skin>" (as "1_103_2"):
 // the piece picks the thing (door, counter, register, table, chairs, plants,
@@ -14,4 +22,4 @@ render::PixelImage DrawFurniture(std::string_view id);
 // the hair, skin tone and clothes; the host wears an apron and a chef's hat.
 render::PixelImage DrawCharacter(std::string_view name);
 
-}  // namespace engine::art
+}  // namespace mk::art

@@ -1,8 +1,16 @@
 #pragma once
 
+#include "platform/art/Shapes.h"
 #include "platform/render/PixelImage.h"
 
-namespace engine::art {
+namespace mk::art {
+// The engine's colours, shapes and drawing primitives, which the game's pictures are made of.
+using namespace engine;
+using namespace engine::art;
+namespace render = engine::render;
+}  // namespace mk::art
+
+namespace mk::art {
 
 // The game's emblem: a marigold on a plate under a chef's hat, on a warm tile.
 // The window icon and the title art share it.
@@ -17,4 +25,4 @@ render::PixelImage DrawTitleRibbon();
 render::PixelImage DrawTitleBackdrop();
 render::PixelImage DrawCurtain();
 
-}  // namespace engine::art
+}  // namespace mk::art

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/art/GameArt.h"
 #include "platform/Log.h"
 #include "platform/ParticleSystem.h"
 #include "platform/art/DrawnArt.h"
@@ -31,6 +32,9 @@ float CoveredArea(const render::RenderList& list) {
 
 class ImageDrawing : public ::testing::Test, public ui::testing::UiFixture {
  protected:
+  // The item icons these pictures use are the game's.
+  ImageDrawing() { mk::art::RegisterGameArt(); }
+
   Image* MakeFilled(Image::FillMethod method, float amount, int origin = 0) {
     Canvas* canvas = factory::MakeCanvas("C");
     Image* img = factory::MakeImage(canvas->gameObject(), "Fill", art::kItemAtlas, "icon_gold", {0.5f, 0.5f},

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "core/art/GameArt.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/art/DrawnArt.h"
@@ -51,6 +52,7 @@ nlohmann::json LayoutOf(GameObject* go, const std::string& prefix, nlohmann::jso
 
 // Runs the gallery on the backend, writes the screenshot and returns the layout.
 nlohmann::json RunGallery(render::Backend& backend, Application& app, const fs::path& png) {
+  mk::art::RegisterGameArt();
   ui::RegisterGalleryScene();
   SceneManager::LoadScene(ui::kGallerySceneName);
   for (int i = 0; i < 5 && backend.PumpEvents(); ++i) {
@@ -154,6 +156,7 @@ TEST(GalleryScreenshot, HeadlessPngHasTheScreenSizeAndShowsTheScene) {
 TEST(GalleryScreenshot, ThePageOfEveryItemShowsEachIconOfTheTable) {
   Application app;
   auto backend = render::MakeHeadlessBackend(1080, 1920);
+  mk::art::RegisterGameArt();
   ui::RegisterGalleryScene();
   SceneManager::LoadScene(ui::kGallerySceneName);
   auto frames = [&](int n) {
@@ -166,7 +169,7 @@ TEST(GalleryScreenshot, ThePageOfEveryItemShowsEachIconOfTheTable) {
   frames(2);
   GameObject* icons = GameObject::Find(std::string(ui::kItemsPageName) + "/Icons");
   ASSERT_NE(icons, nullptr) << "the page opened";
-  const std::vector<std::string> ids = art::KnownItemIds();
+  const std::vector<std::string> ids = mk::art::KnownItemIds();
   ASSERT_EQ(icons->ChildCount(), static_cast<int>(ids.size()));
   const render::ScreenRect page{0.f, 0.f, 1080.f, 1920.f};
   for (int i = 0; i < icons->ChildCount(); ++i) {

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/art/ItemArt.h"
+#include "core/art/ItemArt.h"
 
-namespace engine::art::items {
+namespace mk::art::items {
 namespace {
 
 const Color kBolt = Hsv(0.14f, 0.85f, 1.f);
@@ -309,4 +309,4 @@ bool DrawBonus(Sketch& s, int chain, int level) {
   }
 }
 
-}  // namespace engine::art::items
+}  // namespace mk::art::items

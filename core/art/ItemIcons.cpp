@@ -1,14 +1,14 @@
-#include "platform/art/ItemIcons.h"
+#include "core/art/ItemIcons.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "platform/art/ItemArt.h"
+#include "core/art/ItemArt.h"
 #include "platform/art/Shapes.h"
 #include "platform/art/Sketch.h"
 
-namespace engine::art {
+namespace mk::art {
 namespace {
 
 bool ParseInt(std::string_view s, int& out) {
@@ -92,4 +92,4 @@ std::optional<render::PixelImage> DrawCurrencyIcon(std::string_view name, int si
   return img;
 }
 
-}  // namespace engine::art
+}  // namespace mk::art

@@ -1,11 +1,11 @@
-#include "platform/art/TitleArt.h"
+#include "core/art/TitleArt.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/art/Shapes.h"
 
-namespace engine::art {
+namespace mk::art {
 namespace {
 
 const Color kInk{0.27f, 0.15f, 0.09f, 1.f};
@@ -138,4 +138,4 @@ render::PixelImage DrawCurtain() {
   return img;
 }
 
-}  // namespace engine::art
+}  // namespace mk::art
