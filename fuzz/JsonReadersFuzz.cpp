@@ -1,5 +1,6 @@
 // The two JSON readers over game table records: a text is refused with a
-// JsonError or read into values that write and read back unchanged.
+// JsonError or read into values that write and read back unchanged. A text
+// the one-pass reader takes reads the same through the document.
 
 #include "core/data/ItemDataBase.h"
 #include "core/data/TableRecords.h"
@@ -11,6 +12,17 @@ namespace {
 
 template <class T>
 void Mapped(std::string_view text) {
+  T fast{};
+  if (engine::json_detail::ReadTextFast<engine::json_detail::Dialect::Mapping>(text, fast)) {
+    T thorough{};
+    try {
+      engine::JsonMapping::Populate(text, thorough);
+    } catch (const engine::JsonError&) {
+      fuzz::Check(false, "a text the one-pass reader takes is taken through the document");
+    }
+    fuzz::Check(engine::JsonMapping::Serialize(fast) == engine::JsonMapping::Serialize(thorough),
+                "both readers read the same values");
+  }
   try {
     const T value = engine::JsonMapping::Deserialize<T>(text);
     const std::string written = engine::JsonMapping::Serialize(value);

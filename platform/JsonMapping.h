@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/JsonRecord.h"
+#include "platform/JsonTextReader.h"
 
 namespace engine {
 
@@ -28,6 +29,12 @@ class JsonMapping {
 
   template <class T>
   static T Deserialize(std::string_view text) {
+    // Most texts take the one-pass reader; any other goes through the
+    // document, which reports its faults.
+    {
+      T value{};
+      if (json_detail::ReadTextFast<json_detail::Dialect::Mapping>(text, value)) return value;
+    }
     T value{};
     Populate(text, value);
     return value;
