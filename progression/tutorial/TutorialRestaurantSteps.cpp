@@ -17,6 +17,7 @@
 #include "progression/tutorial/TutorialDialogViews.h"
 #include "progression/tutorial/TutorialSteps.h"
 #include "progression/tutorial/TutorialTemplate.h"
+#include "ui/popup/BasePanel.h"
 #include "ui/topbar/TopBarController.h"
 
 namespace mk {
@@ -191,6 +192,15 @@ void DialogPlacementTutorial::OnEnable() {
 // --- following a target ----------------------------------------------------------------------------
 
 void TutorialTargetFollower::Update() {
+  if (panel) {
+    const BasePanel* open = panel();
+    if (open && !open->IsClosing()) {
+      panelSeen_ = true;
+    } else if (panelSeen_) {
+      EndTutorial();
+      return;
+    }
+  }
   engine::GameObject* target = find ? find() : nullptr;
   if (target && !target->activeInHierarchy()) target = nullptr;
   if (marker) {
@@ -210,7 +220,10 @@ void TutorialTargetFollower::Update() {
     return;
   }
   missingFor_ += engine::Time::unscaledDeltaTime();
-  if (missingFor_ < missingGrace) return;
+  if (missingFor_ >= missingGrace) EndTutorial();
+}
+
+void TutorialTargetFollower::EndTutorial() {
   for (auto* object = gameObject(); object; object = object->parent()) {
     if (object->GetComponent<TutorialTemplate>()) {
       engine::Destroy(object);
