@@ -194,9 +194,12 @@ void DialogPlacementTutorial::OnEnable() {
 void TutorialTargetFollower::Update() {
   if (panel) {
     const BasePanel* open = panel();
+    // The step's own button may close the popup on its way to the next step.
+    const auto* step = GetComponent<DialogStepBase>();
+    const bool leaving = step && step->hasClickChangeState;
     if (open && !open->IsClosing()) {
       panelSeen_ = true;
-    } else if (panelSeen_) {
+    } else if (panelSeen_ && !leaving) {
       EndTutorial();
       return;
     }
