@@ -16,8 +16,10 @@
 #include "progression/restaurant/DecorationSkinPanel.h"
 #include "progression/restaurant/TaskPanelController.h"
 #include "progression/tutorial/TutorialCatalogue.h"
+#include "progression/tutorial/TutorialTemplate.h"
 #include "ui/Palette.h"
 #include "ui/hub/UIController.h"
+#include "ui/popup/BasePanel.h"
 #include "ui/popup/PopupView.h"
 #include "ui/settings/SettingsPopups.h"
 #include "ui/topbar/TopBarController.h"
@@ -275,6 +277,12 @@ void MenuDecorationState::Handle(const Message& message) {
 
 void MenuDecorationState::OnBannerAdsStateChange(bool bannerState) {
   PlaceRegions(bottomRegions, bannerState, 265.f, 165.f, true);
+}
+
+void MenuDecorationState::Update() {
+  if (!BasePanel::BackReachesScreen()) return;
+  if (engine::SceneManager::FindObjectOfType<TutorialTemplate>()) return;  // a guide's step waits for its tap
+  OnClickMenuBtn();
 }
 
 void MenuDecorationState::OnClickMenuBtn() {

@@ -68,6 +68,8 @@ class MenuDecorationState final : public engine::Component, public IMessageHandl
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  // The back key leaves decoration mode as the menu button does, when no popup or guide is over it.
+  void Update() override;
 };
 
 }  // namespace mk::restaurant

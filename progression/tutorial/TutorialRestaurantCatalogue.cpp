@@ -66,8 +66,10 @@ std::function<void()> Call(T* component, void (T::*method)()) {
 }
 
 // A glowing tap area kept over the game object `find` names; it presses `onClick`.
+// With `panel`, the popup that holds the target: closing it ends the tutorial.
 void TapOver(engine::GameObject* step, const std::string& name, engine::Vec2 size,
-             std::function<engine::GameObject*()> find, std::function<void()> onClick, float grace = 3.f) {
+             std::function<engine::GameObject*()> find, std::function<void()> onClick, float grace = 3.f,
+             std::function<const BasePanel*()> panel = {}) {
   auto* image = factory::MakeImage(step, name, engine::art::kInterfaceAtlas, "tut_frame", {0.5f, 0.5f},
                                    {0.f, 0.f}, size);
   image->gameObject()->SetActive(false);
@@ -77,6 +79,7 @@ void TapOver(engine::GameObject* step, const std::string& name, engine::Vec2 siz
   follower->find = std::move(find);
   follower->marker = image->gameObject();
   follower->missingGrace = grace;
+  follower->panel = std::move(panel);
 }
 
 // A button beside the bubble: under it, or over it where the bubble sits at the bottom.
@@ -115,6 +118,10 @@ engine::GameObject* TaskListObject() {
   return list ? list->gameObject() : nullptr;
 }
 
+const BasePanel* TaskList() { return TaskPanelController::Current(); }
+
+const BasePanel* TaskDetail() { return TaskDetailPanel::Current(); }
+
 engine::GameObject* LevelUpButton() {
   // The plain level-up where no video is offered, else the one beside the doubled claim.
   for (const char* path :
@@ -133,7 +140,7 @@ void ClaimStep(TutorialTemplate* tut, const std::string& key) {
   auto* detail = claim->AddComponent<TaskPanelTutorial>();
   // The popup opens after the camera has reached the task's furniture.
   TapOver(claim, "BtnClaim", {340.f, 140.f}, ClaimButton,
-          Call(detail, &TaskPanelTutorial::OnTaskDetailClickFinish), 4.f);
+          Call(detail, &TaskPanelTutorial::OnTaskDetailClickFinish), 4.f, TaskDetail);
 }
 
 // The first task's detail: what a task needs and pays, then the claim.
@@ -170,6 +177,7 @@ void Build15000000() {
   // No tap area: the follower only watches that the list is still open.
   auto* watch = rows->AddComponent<TutorialTargetFollower>();
   watch->find = TaskListObject;
+  watch->panel = TaskList;
   Finish(tut);
 }
 
@@ -253,7 +261,7 @@ void Build12000000() {
             list ? list->GetTaskItemController(std::string(TutorialConditions::kListTutorial.task)) : nullptr;
         return item && item->BtnFinish ? item->BtnFinish->gameObject() : nullptr;
       },
-      Call(row, &TaskPanelTutorial::OnClickFinishTask));
+      Call(row, &TaskPanelTutorial::OnClickFinishTask), 3.f, TaskList);
   ClaimStep(tut, "tut_12000000_claim");
   Finish(tut);
 }

@@ -17,6 +17,7 @@
 #include "progression/tutorial/TutorialDialogViews.h"
 #include "progression/tutorial/TutorialSteps.h"
 #include "progression/tutorial/TutorialTemplate.h"
+#include "ui/popup/BasePanel.h"
 #include "ui/topbar/TopBarController.h"
 
 namespace mk {
@@ -191,6 +192,18 @@ void DialogPlacementTutorial::OnEnable() {
 // --- following a target ----------------------------------------------------------------------------
 
 void TutorialTargetFollower::Update() {
+  if (panel) {
+    const BasePanel* open = panel();
+    // The step's own button may close the popup on its way to the next step.
+    const auto* step = GetComponent<DialogStepBase>();
+    const bool leaving = step && step->hasClickChangeState;
+    if (open && !open->IsClosing()) {
+      panelSeen_ = true;
+    } else if (panelSeen_ && !leaving) {
+      EndTutorial();
+      return;
+    }
+  }
   engine::GameObject* target = find ? find() : nullptr;
   if (target && !target->activeInHierarchy()) target = nullptr;
   if (marker) {
@@ -210,7 +223,10 @@ void TutorialTargetFollower::Update() {
     return;
   }
   missingFor_ += engine::Time::unscaledDeltaTime();
-  if (missingFor_ < missingGrace) return;
+  if (missingFor_ >= missingGrace) EndTutorial();
+}
+
+void TutorialTargetFollower::EndTutorial() {
   for (auto* object = gameObject(); object; object = object->parent()) {
     if (object->GetComponent<TutorialTemplate>()) {
       engine::Destroy(object);

@@ -14,6 +14,8 @@ class GameObject;
 
 namespace mk {
 
+class BasePanel;
+
 namespace restaurant {
 class DecorationItem;
 }
@@ -152,10 +154,12 @@ class DialogPlacementTutorial final : public engine::Component {
 // a game object found anew each frame, hidden while there is none. When the
 // target stays missing for `missingGrace` seconds of real time the tutorial has
 // lost its purpose and its template is destroyed, so a mask never blocks a
-// screen for good.
+// screen for good. When the target lives in a popup (`panel`), the player's
+// close of that popup ends the tutorial at once: its mask never outlives it.
 class TutorialTargetFollower final : public engine::Component {
  public:
   std::function<engine::GameObject*()> find;
+  std::function<const BasePanel*()> panel;
   engine::Ref<engine::GameObject> marker;
   float missingGrace = 3.f;
 
@@ -163,7 +167,9 @@ class TutorialTargetFollower final : public engine::Component {
   void Update() override;
 
  private:
+  void EndTutorial();
   float missingFor_ = 0.f;
+  bool panelSeen_ = false;
 };
 
 }  // namespace mk

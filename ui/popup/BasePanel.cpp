@@ -24,6 +24,7 @@ void DropDead() {
 bool IsTutorial(const BasePanel* panel) { return panel && panel->panelType == PanelType::Tutorial; }
 
 std::int64_t gBackFrame = -1;
+bool gBackFree = false;  // the stack was empty when the frame's back key came
 
 }  // namespace
 
@@ -86,9 +87,16 @@ bool BasePanel::HandleBack() {
   if (gBackFrame == engine::Time::frameCount()) return false;
   gBackFrame = engine::Time::frameCount();
   BasePanel* top = GetCurrentBasePanel();
+  gBackFree = top == nullptr;
   if (!top || IsTutorial(top) || top->IsClosing() || !top->ClosesOnBack()) return false;
   top->OnClickClose();
   return true;
+}
+
+bool BasePanel::BackReachesScreen() {
+  if (!engine::ui::Input::GetKeyDown(engine::ui::KeyCode::Escape)) return false;
+  HandleBack();
+  return gBackFree;
 }
 
 void BasePanel::Update() {

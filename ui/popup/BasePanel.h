@@ -48,6 +48,9 @@ class BasePanel : public engine::Component {
   // The back key: closes the top panel through its close action; false when
   // there is none (or a tutorial is on top). Runs at most once a frame.
   static bool HandleBack();
+  // Whether this frame's back key found no panel shown at all, so that the screen
+  // under the panels may take it as its own way back.
+  static bool BackReachesScreen();
 
   // Plays "Disappear" on the first animator among the object's children (when it has that state).
   static void PlayDisappear(engine::GameObject* root);

@@ -31,7 +31,6 @@
 #include "progression/PanelLevelController.h"
 #include "progression/daily/DailyMissionPanelController.h"
 #include "progression/restaurant/TaskPanelController.h"
-#include "progression/tutorial/TutorialConditions.h"
 #include "support/InteractiveGame.h"
 #include "support/RemoteConfigServer.h"
 #include "ui/settings/SettingPanelController.h"
@@ -161,7 +160,7 @@ Opens Panel(const std::string& name, int fromLevel = 1) { return {name, "", "", 
 Opens PanelThen(const std::string& name, int fromLevel, const std::string& then, int thenFrom) {
   return {name, "", "", fromLevel, then, thenFrom};
 }
-// A state of the restaurant's screen, left by its menu button.
+// A state of the restaurant's screen, left by its menu button or the back key.
 Opens State(const std::string& name) { return {"", name, "", 1}; }
 Opens Scene(const std::string& name) { return {"", "", name, 1}; }
 
@@ -283,9 +282,9 @@ class HubSweepTest : public testing::EventPlayTest,
           data.Day = std::max(data.Day, row["ID"].get<int>() + 1);
       }
       MarkIntroductionsPlayed(data);
-      // Past the first start's guide and the task list's (which holds the screen while it runs).
-      data.Tutorials.insert(data.Tutorials.end(),
-                            {"10000000", std::string(TutorialConditions::kListTutorial.tutorial)});
+      // Past the first start's guide. The task list's guide may start when the list opens: closing the
+      // list must take it away with it.
+      data.Tutorials.push_back("10000000");
     }));
     ASSERT_NO_FATAL_FAILURE(EditPrefs([&](engine::PreferenceStore& prefs) {
       for (const auto& [key, flag] :
@@ -395,9 +394,10 @@ class HubSweepTest : public testing::EventPlayTest,
       if (!opens.state.empty()) {
         EXPECT_TRUE(game_->AskOne("find MainCanvas/" + opens.state).value("active", false))
             << button.name << " opens " << opens.state;
-        Ask("tap MainCanvas/" + opens.state + "/BottomRegion/BtnMenu\nrun 1");
+        // The back key leaves it as its own menu button does.
+        Ask("key escape\nrun 1");
         EXPECT_TRUE(game_->AskOne("find MainCanvas/MainMenuState").value("active", false))
-            << "the menu button leaves " << opens.state;
+            << "Escape leaves " << opens.state;
         continue;
       }
       const auto stack = Popups();
