@@ -57,11 +57,7 @@ class EveryScreenFitsTest : public testing::EventPlayTest {
   void AtLevel(int level) {
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
     MarkCalendarSeen();
-    EditPrefs([](engine::PreferenceStore& prefs) {
-      prefs.SetInt("should_open_starter", 0);
-      prefs.SetInt("HasClickCloseSpinFirstTime", 1);
-      prefs.SetString("FirstCheckOpenShop", "1e12");
-    });
+    MarkArrivalPopupsSeen();
     EditSave([level](GameData& data) {
       data.Level = level;
       MarkIntroductionsPlayed(data);

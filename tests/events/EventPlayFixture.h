@@ -164,6 +164,17 @@ class EventPlayTest : public ::testing::Test {
     EditPrefs([](engine::PreferenceStore& prefs) { prefs.SetString("DateChangeDailyReward", kTestDay); });
   }
 
+  // A player whose first visit's popups are behind: the starter offer's one extra showing, the
+  // wheel's first close (which lets the restaurant's arrival go on), and the shop that opened by
+  // itself a moment ago, so a visit of the run leaves the screen free.
+  void MarkArrivalPopupsSeen() {
+    EditPrefs([](engine::PreferenceStore& prefs) {
+      prefs.SetInt("should_open_starter", 0);
+      prefs.SetInt("HasClickCloseSpinFirstTime", 1);
+      prefs.SetString("FirstCheckOpenShop", "1e12");
+    });
+  }
+
   TempFolder dir_;
 };
 

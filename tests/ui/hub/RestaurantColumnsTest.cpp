@@ -106,14 +106,7 @@ class RestaurantColumnsTest : public testing::EventPlayTest {
     EventPlayTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(StartNewGame());
     MarkCalendarSeen();
-    // The shop opened by itself a moment ago, so the first visit of the run leaves the screen free.
-    EditPrefs([](engine::PreferenceStore& prefs) {
-      // Its one extra showing of the starter offer, and the wheel's first close (which lets the
-      // restaurant's arrival go on), are behind this player.
-      prefs.SetInt("should_open_starter", 0);
-      prefs.SetInt("HasClickCloseSpinFirstTime", 1);
-      prefs.SetString("FirstCheckOpenShop", "1e12");
-    });
+    MarkArrivalPopupsSeen();
   }
 
   void AtLevel(int level) {
