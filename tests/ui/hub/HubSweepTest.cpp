@@ -33,6 +33,7 @@
 #include "progression/restaurant/TaskPanelController.h"
 #include "support/InteractiveGame.h"
 #include "support/RemoteConfigServer.h"
+#include "support/ScreenChecks.h"
 #include "ui/settings/SettingPanelController.h"
 #include "ui/topbar/TopBarController.h"
 
@@ -71,16 +72,7 @@ int TopLevel() {
 
 // --- what the screen holds ----------------------------------------------------------------------
 
-struct Box {
-  float x = 0, y = 0, w = 0, h = 0;
-  bool Overlaps(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
-  bool Inside(const Box& screen) const {
-    return x >= screen.x && y >= screen.y && x + w <= screen.x + screen.w && y + h <= screen.y + screen.h;
-  }
-  std::string Text() const { return json{x, y, w, h}.dump(); }
-};
-
-Box BoxOf(const json& rect) { return {rect[0], rect[1], rect[2], rect[3]}; }
+using testing::Box;
 
 const json& ChildrenOf(const json& o) {
   static const json none = json::array();
@@ -127,7 +119,7 @@ Screen Read(const json& scenes, const std::string& sceneName) {
         if (name == "TaskViewport") hub = false;
         const bool pressable = o.contains("interactable") || BoardButtons().count(name) > 0;
         if (hub && pressable && o.contains("rect")) {
-          screen.buttons.push_back({name == "Button" ? parentName : name, path, BoxOf(o["rect"])});
+          screen.buttons.push_back({name == "Button" ? parentName : name, path, Box::FromJson(o["rect"])});
           return;
         }
         for (const auto& child : ChildrenOf(o)) walk(child, path, name, hub);
@@ -136,7 +128,7 @@ Screen Read(const json& scenes, const std::string& sceneName) {
     if (scene["scene"] != sceneName) continue;
     for (const auto& root : scene["roots"]) {
       const std::string name = root.value("name", "");
-      if (name == "UIController" && root.contains("rect")) screen.bounds = BoxOf(root["rect"]);
+      if (name == "UIController" && root.contains("rect")) screen.bounds = Box::FromJson(root["rect"]);
       walk(root, "", "", HubRoots().count(name) > 0);
     }
   }
@@ -371,9 +363,9 @@ class HubSweepTest : public testing::EventPlayTest,
 
     // On the screen and apart.
     for (auto a = screen.buttons.begin(); a != screen.buttons.end(); ++a) {
-      EXPECT_TRUE(a->box.Inside(screen.bounds)) << a->path << " " << a->box.Text() << " leaves the screen";
+      EXPECT_TRUE(a->box.Inside(screen.bounds, 0)) << a->path << " " << a->box.Text() << " leaves the screen";
       for (auto b = std::next(a); b != screen.buttons.end(); ++b)
-        EXPECT_FALSE(a->box.Overlaps(b->box))
+        EXPECT_FALSE(a->box.Overlaps(b->box, 0))
             << a->path << " " << a->box.Text() << " overlaps " << b->path << " " << b->box.Text();
     }
 

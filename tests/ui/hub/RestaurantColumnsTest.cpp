@@ -11,17 +11,12 @@
 #include <vector>
 
 #include "events/EventPlayFixture.h"
+#include "support/ScreenChecks.h"
 
 namespace mk {
 namespace {
 
-struct Box {
-  float x, y, w, h;
-  bool Overlaps(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
-  bool Inside(float width, float height) const {
-    return x >= 0 && y >= 0 && x + w <= width && y + h <= height;
-  }
-};
+using testing::Box;
 
 // The column buttons and the panel each opens.
 const std::map<std::string, std::string>& ColumnButtons() {
@@ -87,7 +82,7 @@ Found ActiveButtons(const nlohmann::json& scenes) {
     std::string facePath = path;
     if (const auto* f = known ? face(o, facePath) : nullptr) {
       const auto& r = (*f)["rect"];
-      found.boxes[name] = {r[0], r[1], r[2], r[3]};
+      found.boxes[name] = Box::FromJson(r);
       found.paths[name] = facePath;
       return;
     }
@@ -132,9 +127,9 @@ TEST_F(RestaurantColumnsTest, AtLevelsWithLiveEventsEachColumnButtonHasItsSlotAn
     EXPECT_TRUE(buttons.count("BtnSpin") && buttons.count("BtnEndless") && buttons.count("BtnEventRank2"))
         << "the wheel, the endless offer and the league are live from level 10";
     for (auto a = buttons.begin(); a != buttons.end(); ++a) {
-      EXPECT_TRUE(a->second.Inside(1080.f, 1920.f)) << a->first << " leaves the screen";
+      EXPECT_TRUE(a->second.Inside(Box{0.f, 0.f, 1080.f, 1920.f}, 0)) << a->first << " leaves the screen";
       for (auto b = std::next(a); b != buttons.end(); ++b)
-        EXPECT_FALSE(a->second.Overlaps(b->second)) << a->first << " overlaps " << b->first;
+        EXPECT_FALSE(a->second.Overlaps(b->second, 0)) << a->first << " overlaps " << b->first;
     }
 
     // The restaurant offers the starter pack once it has loaded: close it first.
