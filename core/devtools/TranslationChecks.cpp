@@ -52,7 +52,8 @@ std::string Listed(const std::vector<std::string>& placeholders) {
 }  // namespace
 
 // Every language the settings offer must carry each English text, with the
-// same placeholders, or its players meet English (or a broken text) mid-game.
+// same placeholders, and no other, or its players meet English (or a broken
+// text) mid-game.
 void CheckTranslations(ContentCheckContext& ctx) {
   const Json* english = ctx.Localization();
   if (!english) return;
@@ -80,6 +81,10 @@ void CheckTranslations(ContentCheckContext& ctx) {
       const auto have = Placeholders(it->get<std::string>());
       if (have != want)
         ctx.Report(table, path, "placeholders " + Listed(have) + " differ from the English " + Listed(want));
+    }
+    // A key English does not have is never looked up: a misspelt key leaves its text unused.
+    for (const auto& [key, value] : texts->items()) {
+      if (!english->contains(key)) ctx.Report(table, code + "." + key, "not a text of the English table");
     }
   }
 }

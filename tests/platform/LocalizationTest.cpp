@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,13 +16,6 @@ using engine::PreferenceStore;
 namespace {
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 }  // namespace
 
@@ -177,44 +166,4 @@ TEST(LocalizationContent, TheGameTablesAreFlatObjectsOfTexts) {
   for (const auto& line : log.Lines()) {
     EXPECT_LT(line.level, LogLevel::Error) << line.text;
   }
-}
-
-// A translated text shows the same numbers and names as the English one: a lost "{0}" would show a
-// level without its number, a key English does not have is never looked up.
-TEST(LocalizationContent, TranslatedTablesKeepTheEnglishKeysAndPlaceholders) {
-  const std::filesystem::path folder = std::filesystem::path(MK_SOURCE_DATA_DIR) / "localization";
-  const auto read = [](const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return nlohmann::json::parse(in, nullptr, false);
-  };
-  const auto placeholders = [](const std::string& text) {
-    static const std::regex pattern(R"(\{[^}]*\}|%[-+0-9.]*[a-zA-Z])");
-    std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
-         ++it) {
-      found.push_back(it->str());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  };
-  const nlohmann::json english = read(folder / "en.json");
-  ASSERT_TRUE(english.is_object());
-  int tables = 0;
-  for (const auto& language : Localization::Languages()) {
-    const std::filesystem::path file = folder / (Lower(language.code) + ".json");
-    if (language.name == "English" || !std::filesystem::exists(file)) continue;
-    ++tables;
-    const nlohmann::json table = read(file);
-    ASSERT_TRUE(table.is_object()) << file;
-    for (const auto& [key, text] : table.items()) {
-      SCOPED_TRACE(std::string(language.name) + " / " + key);
-      if (!english.contains(key) || !text.is_string()) {
-        ADD_FAILURE() << "not a text of the English table";
-        continue;
-      }
-      EXPECT_FALSE(text.get<std::string>().empty());
-      EXPECT_EQ(placeholders(text.get<std::string>()), placeholders(english[key].get<std::string>()));
-    }
-  }
-  EXPECT_GT(tables, 0);
 }

@@ -426,6 +426,9 @@ const BrokenTable kBrokenTables[] = {
        EditTexts(c, "it", [](json& t) { t["txt_milestone_title"] = "Giorno %d"; });
      },
      Path("it.txt_milestone_title"), "placeholders %d differ from the English {0}"},
+    {"translation_key_misspelt", "localization/pt",
+     [](const ContentCopy& c) { EditTexts(c, "pt", [](json& t) { t["txt_claimm"] = "Resgatar"; }); },
+     Path("pt.txt_claimm"), "not a text of the English table"},
     {"translation_table_missing", "localization/it",
      [](const ContentCopy& c) { fs::remove(c.Dir() / "localization" / "it.json"); }, Path("it"),
      "missing (it.json)"},
