@@ -62,6 +62,7 @@ struct Screen {
   Application app;
   std::unique_ptr<render::Backend> backend = render::MakeHeadlessBackend(1080, 1920);
   Screen() {
+    mk::art::EnsureGameArt();  // no game boot here registers the item art, and this may run first
     BuildBoardScreen();
     app.RunFrame(1.f / 60.f);
   }
