@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench/ScratchFolder.h"
+#include "core/art/GameArt.h"
 #include "core/config/FirebaseServiceController.h"
 #include "core/store/DataController.h"
 #include "platform/Application.h"
@@ -49,6 +50,8 @@ struct Store {
     prefs = std::make_unique<engine::PreferenceStore>(dir / "prefs.sqlite3");
     engine::PreferenceStore::SetCurrent(prefs.get());
     mk::FirebaseServiceController::SetRemoteConfigService(std::make_shared<OfflineRemoteConfig>());
+    // As the game's boot does: the item art is drawn by the game's painter, whichever benchmark runs first.
+    mk::art::RegisterGameArt();
     app = std::make_unique<engine::Application>();
     data = engine::GameObject::Create("DataController")->AddComponent<mk::DataController>();
     app->RunFrames(1);

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchStore.h"
-#include "core/art/GameArt.h"
 #include "core/messaging/MessageManager.h"
 #include "platform/art/DrawnArt.h"
 #include "progression/DecorationDataController.h"
@@ -12,6 +11,7 @@
 #include "progression/OrderFinisher.h"
 #include "progression/PanelLevelController.h"
 #include "progression/TaskQueueManagerSimple.h"
+#include "ui/ShellArt.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ void BM_FinishOrder(benchmark::State& state) {
 BENCHMARK(BM_FinishOrder)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelUpWithPanel(benchmark::State& state) {
-  mk::art::EnsureGameArt();  // no interface runtime here draws the art, and this may run first
+  // No boot here draws the game's and the shell's art (the panel's close button), and this may run first.
+  mk::EnsureShellArt();
   Game game;
   const auto all = game.data->GetPlayerLevelData(1)->TaskRequire;
   for (auto _ : state) {
